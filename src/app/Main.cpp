@@ -1,0 +1,3 @@
+#include "app/VardeloApp.h"
+
+wxIMPLEMENT_APP(VardeloApp);

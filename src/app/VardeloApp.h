@@ -1,0 +1,8 @@
+#pragma once
+
+#include <wx/app.h>
+
+class VardeloApp : public wxApp {
+public:
+    bool OnInit() override;
+};

@@ -1,0 +1,226 @@
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+const char* Native(const wxString& path, wxScopedCharBuffer& holder)
+{
+    holder = path.fn_str();
+    return holder.data();
+}
+
+void SetError(int* error, int value)
+{
+    if (error)
+        *error = value;
+}
+
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa {}, sb {};
+    if (lstat(a, &sa) != 0 || lstat(b, &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+bool RenameNoReplace(const wxString& from, const wxString& to, int* error)
+{
+    wxScopedCharBuffer hf, ht;
+    const char* f = Native(from, hf);
+    const char* t = Native(to, ht);
+    if (from == to) {
+        SetError(error, EEXIST);
+        return false;
+    }
+    // A change of letter case only, on a file system that folds case: the "target" exists
+    // because it is the source itself.
+    if (from.CmpNoCase(to) == 0 && SameFile(f, t)) {
+        if (std::rename(f, t) == 0)
+            return true;
+        SetError(error, errno);
+        return false;
+    }
+    if (syscall(SYS_renameat2, AT_FDCWD, f, AT_FDCWD, t, RENAME_NOREPLACE) == 0)
+        return true;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) {
+        SetError(error, err);
+        return false;
+    }
+    // File systems without RENAME_NOREPLACE: link refuses an existing target.
+    struct stat st {};
+    if (lstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (access(t, F_OK) == 0) {
+            SetError(error, EEXIST);
+            return false;
+        }
+        if (std::rename(f, t) == 0)
+            return true;
+        SetError(error, errno);
+        return false;
+    }
+    if (link(f, t) != 0) {
+        SetError(error, errno);
+        return false;
+    }
+    if (unlink(f) != 0) {
+        const int e = errno;
+        unlink(t);
+        SetError(error, e);
+        return false;
+    }
+    return true;
+}
+
+bool CopyNoReplace(const wxString& from, const wxString& to, int* error)
+{
+    wxScopedCharBuffer hf, ht;
+    const char* f = Native(from, hf);
+    const char* t = Native(to, ht);
+    const int in = open(f, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetError(error, S_ISDIR(st.st_mode) ? EISDIR : errno);
+        close(in);
+        return false;
+    }
+    const int out = open(t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        SetError(error, errno);
+        close(in);
+        return false;
+    }
+    char buffer[1 << 16];
+    bool ok = true;
+    int err = 0;
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok = false;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok && fsync(out) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    close(in);
+    if (!ok) {
+        unlink(t);
+        SetError(error, err);
+    }
+    return ok;
+}
+
+bool IsWritableByUser(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    return access(Native(path, h), W_OK) == 0;
+}
+
+bool MakeOwnerWritable(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    const char* p = Native(path, h);
+    struct stat st {};
+    if (stat(p, &st) != 0)
+        return false;
+    return chmod(p, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
+}
+
+bool WriteFileAtomically(const wxString& path, const void* data, size_t size, int mode, int* error)
+{
+    const wxString temp = path + ".tmp~";
+    wxScopedCharBuffer hp, ht;
+    const char* p = Native(path, hp);
+    const char* t = Native(temp, ht);
+    unlink(t);
+    const int fd = open(t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    int err = 0;
+    while (done < size) {
+        const ssize_t w = write(fd, bytes + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (ok && fchmod(fd, mode) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(t, p) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(t);
+        SetError(error, err);
+    }
+    return ok;
+}
+
+bool IsSymbolicLink(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    struct stat st {};
+    return lstat(Native(StripTrailingSeparator(path), h), &st) == 0 && S_ISLNK(st.st_mode);
+}
