@@ -9,10 +9,12 @@ bool RunAndWait(wxThread& thread)
 {
     if (thread.Run() != wxTHREAD_NO_ERROR)
         return false;
-    const bool canYield = wxTheApp && wxThread::IsMain() && wxTheApp->IsMainLoopRunning() && wxTheApp->GetMainLoop();
+    // A console program's application object is no wxApp: ask its console base.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    const bool canYield = app && wxThread::IsMain() && app->IsMainLoopRunning() && app->GetMainLoop();
     if (canYield) {
         while (thread.IsAlive()) {
-            wxTheApp->GetMainLoop()->YieldFor(wxEVT_CATEGORY_UI);
+            app->GetMainLoop()->YieldFor(wxEVT_CATEGORY_UI);
             wxMilliSleep(1);
         }
     }

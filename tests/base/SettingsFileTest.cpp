@@ -1,0 +1,459 @@
+#include "base/SaveAppDataThread.h"
+#include "base/SettingsFile.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file the writer makes for these settings, line by line.
+AppData SampleSettings()
+{
+    AppData data;
+    data.BaseMasterFolder = "/photos/";
+    data.RemoteMasterFolder = "/net/share/photos/";
+    data.CurrentFolder = "/photos/2010s/2012/2012 07 14 Lake/";
+    data.DefaultFileType = "JPG";
+    data.EmailClientCommand = "/usr/bin/thunderbird";
+    data.GenerateDate = true;
+    data.AutoRotatePictures = true;
+    data.KeepOriginalPictures = true;
+    data.PrefixMode = false;
+    data.ShowDate = false;
+    data.ShowFolder = true;
+    data.SlideInterval = 4500;
+    data.JpgEditor = "/usr/bin/gimp-2.10";
+    data.RawEditor = "/opt/darktable/bin/darktable";
+    data.RawType = "CR2";
+    data.SuperposeCaption = true;
+    data.SuperposedCaptionColor = wxColour(255, 0, 0);
+    data.SuperposedCaptionFontSize = 22;
+    data.SuperposedPictureDate = true;
+    data.ScrollSpeed = 14;
+    data.FontSize = 12;
+    data.GlobalNameCorrectionEnabled = true;
+    return data;
+}
+
+std::vector<std::string> SampleLines()
+{
+    return {
+        "Vardelo version: 5.0101",
+        "File version: 3.00",
+        "[Default Folders]",
+        "Base Master folder: /photos/",
+        "Remote Master folder: /net/share/photos/",
+        "Last Opened Folder: /photos/2010s/2012/2012 07 14 Lake/",
+        "Default File Type: JPG",
+        "Email client: /usr/bin/thunderbird",
+        "GenerateDate",
+        "AutoRotatePictures",
+        "KeepOriginalPictures",
+        "[Captions]",
+        "Postfix",
+        "[Slide Show Style]",
+        "HideDate",
+        "ShowFolder",
+        "4500",
+        "JPG Picture editing application: /usr/bin/gimp-2.10",
+        "RAW Picture editing application: /opt/darktable/bin/darktable",
+        "RAW Type: CR2",
+        "Superpose Caption: Yes",
+        "Superposed Caption Color: rgb(255, 0, 0, 255)",
+        "Superposed Caption Font Size: 22",
+        "Superposed Picture date: Yes",
+        "Scroll speed: 14",
+        "FontSize: 12",
+        "Global name correction: Yes",
+        "[End of Application data]",
+    };
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end = "\n")
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size())
+            text += end;
+    }
+    return text;
+}
+
+// Settings that differ from SampleSettings in every member the file holds.
+AppData OtherSettings()
+{
+    AppData data;
+    data.BaseMasterFolder = "/srv/old/";
+    data.RemoteMasterFolder = "/x/";
+    data.CurrentFolder = "/srv/old/x/";
+    data.DefaultFileType = "PNG";
+    data.EmailClientCommand = "mutt";
+    data.GenerateDate = false;
+    data.AutoRotatePictures = false;
+    data.KeepOriginalPictures = false;
+    data.PrefixMode = true;
+    data.ShowDate = true;
+    data.ShowFolder = false;
+    data.SlideInterval = 1000;
+    data.JpgEditor = "a";
+    data.RawEditor = "b";
+    data.RawType = "NEF";
+    data.SuperposeCaption = false;
+    data.SuperposedCaptionColor = wxColour(1, 2, 3);
+    data.SuperposedCaptionFontSize = 40;
+    data.SuperposedPictureDate = false;
+    data.ScrollSpeed = 3;
+    data.FontSize = 9;
+    data.GlobalNameCorrectionEnabled = false;
+    return data;
+}
+
+void ExpectSameSettings(const AppData& a, const AppData& b)
+{
+    EXPECT_EQ(a.BaseMasterFolder, b.BaseMasterFolder);
+    EXPECT_EQ(a.RemoteMasterFolder, b.RemoteMasterFolder);
+    EXPECT_EQ(a.CurrentFolder, b.CurrentFolder);
+    EXPECT_EQ(a.DefaultFileType, b.DefaultFileType);
+    EXPECT_EQ(a.EmailClientCommand, b.EmailClientCommand);
+    EXPECT_EQ(a.GenerateDate, b.GenerateDate);
+    EXPECT_EQ(a.AutoRotatePictures, b.AutoRotatePictures);
+    EXPECT_EQ(a.KeepOriginalPictures, b.KeepOriginalPictures);
+    EXPECT_EQ(a.PrefixMode, b.PrefixMode);
+    EXPECT_EQ(a.ShowDate, b.ShowDate);
+    EXPECT_EQ(a.ShowFolder, b.ShowFolder);
+    EXPECT_EQ(a.SlideInterval, b.SlideInterval);
+    EXPECT_EQ(a.JpgEditor, b.JpgEditor);
+    EXPECT_EQ(a.RawEditor, b.RawEditor);
+    EXPECT_EQ(a.RawType, b.RawType);
+    EXPECT_EQ(a.SuperposeCaption, b.SuperposeCaption);
+    EXPECT_EQ(a.SuperposedCaptionColor, b.SuperposedCaptionColor);
+    EXPECT_EQ(a.SuperposedCaptionFontSize, b.SuperposedCaptionFontSize);
+    EXPECT_EQ(a.SuperposedPictureDate, b.SuperposedPictureDate);
+    EXPECT_EQ(a.ScrollSpeed, b.ScrollSpeed);
+    EXPECT_EQ(a.FontSize, b.FontSize);
+    EXPECT_EQ(a.GlobalNameCorrectionEnabled, b.GlobalNameCorrectionEnabled);
+}
+
+struct ReadOutcome {
+    bool ok;
+    AppData data;
+    AppDataDerived derived;
+};
+
+ReadOutcome ReadText(const std::string& text, AppData start = OtherSettings())
+{
+    TempDir dir;
+    EXPECT_TRUE(WriteTextFile(dir / "Vardelo5.ini", text));
+    ReadOutcome out{false, start, {}};
+    out.ok = ReadAppData(dir / "Vardelo5.ini", out.data, out.derived);
+    return out;
+}
+
+} // namespace
+
+TEST(SettingsFile, WriterMatchesGoldenFile)
+{
+    EXPECT_EQ(AppDataFileText(SampleSettings()), Join(SampleLines()));
+}
+
+TEST(SettingsFile, WrittenFileReadsBackEveryMember)
+{
+    TempDir dir;
+    const AppData written = SampleSettings();
+    ASSERT_TRUE(WriteAppDataFile(dir / "Vardelo5.ini", written));
+    EXPECT_EQ(ReadWholeFile(dir / "Vardelo5.ini"), Join(SampleLines()));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "Vardelo5.ini").fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    AppData read = OtherSettings();
+    AppDataDerived derived;
+    ASSERT_TRUE(ReadAppData(dir / "Vardelo5.ini", read, derived));
+    ExpectSameSettings(read, written);
+    EXPECT_EQ(derived.MasterFolder, "/photos/");
+    EXPECT_EQ(derived.CurrentMasterFolder, "/photos/");
+    EXPECT_EQ(derived.RemoteDatabasePath, "/net/share/photos/Vardelo5.db");
+    EXPECT_TRUE(derived.StartRemoteCheck);
+    EXPECT_EQ(derived.RemoteDatabaseCopyPath, "/photos/RemoteVardelo5.db");
+    EXPECT_EQ(derived.EmailClientName, "Thunderbird");
+    EXPECT_EQ(derived.JpgEditorName, "gimp-2");
+    EXPECT_TRUE(derived.ShowEditorButton);
+    EXPECT_EQ(derived.RawEditorName, "darktable");
+    EXPECT_EQ(derived.PrefixHint, "Postfix");
+    EXPECT_FALSE(derived.SettingsFileBlocked);
+
+    // And the other way round, so that every value is seen changing in both directions.
+    AppData second = OtherSettings();
+    second.AutoRotatePictures = true;
+    second.KeepOriginalPictures = true;
+    ASSERT_TRUE(WriteAppDataFile(dir / "Vardelo5.ini", second));
+    AppData readSecond = SampleSettings();
+    ASSERT_TRUE(ReadAppData(dir / "Vardelo5.ini", readSecond, derived));
+    ExpectSameSettings(readSecond, second);
+}
+
+TEST(SettingsFile, LastOpenedFolderNeverNamesASubFolder)
+{
+    struct Case {
+        const char* current;
+        const char* written;
+    } cases[] = {
+        {"/p/2010s/2012/2012 Lake/RAW/", "/p/2010s/2012/2012 Lake/"},
+        {"/p/2010s/2012/2012 Lake/Original/", "/p/2010s/2012/2012 Lake/"},
+        {"/p/2010s/2012/2012 Lake/Email/", "/p/2010s/2012/2012 Lake/"},
+        {"/p/2010s/2012/2012 Lake/", "/p/2010s/2012/2012 Lake/"},
+        {"/p/2010s/2012/2012 Lake/HEIC/", "/p/2010s/2012/2012 Lake/HEIC/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        AppData data = SampleSettings();
+        data.CurrentFolder = c.current;
+        std::vector<std::string> lines = SampleLines();
+        lines[5] = std::string("Last Opened Folder: ") + c.written;
+        EXPECT_EQ(AppDataFileText(data), Join(lines)) << c.current;
+    }
+}
+
+TEST(SettingsFile, CaptionColourKeepsFourComponents)
+{
+    struct Case {
+        wxColour colour;
+        const char* line;
+    } cases[] = {
+        {wxColour(255, 0, 0), "Superposed Caption Color: rgb(255, 0, 0, 255)"},
+        {wxColour(10, 20, 30, 128), "Superposed Caption Color: rgba(10, 20, 30, 0.502)"},
+    };
+    for (const auto& c : cases) {
+        AppData data = SampleSettings();
+        data.SuperposedCaptionColor = c.colour;
+        std::vector<std::string> lines = SampleLines();
+        lines[21] = c.line;
+        const std::string text = Join(lines);
+        EXPECT_EQ(AppDataFileText(data), text);
+        const ReadOutcome read = ReadText(text);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.data.SuperposedCaptionColor, c.colour) << c.line;
+    }
+    std::vector<std::string> lines = SampleLines();
+    lines[21] = "Superposed Caption Color: not a colour";
+    const ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.data.SuperposedCaptionColor, OtherSettings().SuperposedCaptionColor);
+}
+
+TEST(SettingsFile, MismatchedMandatoryLineFailsTheReading)
+{
+    struct Case {
+        size_t line; // index into SampleLines
+        const char* text;
+    } cases[] = {
+        {1, "File version: 3.01"},
+        {1, "File version: 3.00 "},
+        {2, "[Default folders]"},
+        {3, "Base Master folder: "},
+        {8, "generatedate"},
+        {9, "AutoRotate"},
+        {10, "KeepOriginalPictures "},
+        {13, "[Slide show style]"},
+        {14, "Date"},
+        {15, "HIDEFOLDER"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = SampleLines();
+        lines[c.line] = c.text;
+        EXPECT_FALSE(ReadText(Join(lines)).ok) << c.text;
+    }
+}
+
+TEST(SettingsFile, ReadingStopsWhereTheFileDoesNotMatch)
+{
+    // Cut off after the e-mail line: line 9 reads as empty and fails; what came before stays.
+    std::vector<std::string> lines = SampleLines();
+    lines.resize(8);
+    const ReadOutcome read = ReadText(Join(lines));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.data.BaseMasterFolder, "/photos/");
+    EXPECT_EQ(read.data.EmailClientCommand, "/usr/bin/thunderbird");
+    EXPECT_EQ(read.derived.MasterFolder, "/photos/");
+    // Members after the failing line are left as they were.
+    EXPECT_EQ(read.data.RawType, OtherSettings().RawType);
+
+    // A missing third line fails too.
+    EXPECT_FALSE(ReadText(Join({"Vardelo version: 5.0101", "File version: 3.00"})).ok);
+    EXPECT_FALSE(ReadText("").ok);
+}
+
+TEST(SettingsFile, FilesOfEarlierVersions)
+{
+    // No remote folder line, no caption-mode line, "Master folder: " without a trailing
+    // separator, and the file ends after the caption font size.
+    std::vector<std::string> lines = SampleLines();
+    lines[3] = "Master folder: /photos";
+    lines.erase(lines.begin() + 23, lines.end() - 1);
+    lines.erase(lines.begin() + 12);
+    lines.erase(lines.begin() + 4);
+    AppData start = OtherSettings();
+    start.PrefixMode = false;
+    start.SuperposedPictureDate = true;
+    const ReadOutcome read = ReadText(Join(lines), start);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.data.BaseMasterFolder, "/photos/");
+    EXPECT_EQ(read.data.RemoteMasterFolder, "");
+    EXPECT_EQ(read.derived.RemoteDatabasePath, "");
+    EXPECT_FALSE(read.derived.StartRemoteCheck);
+    EXPECT_EQ(read.derived.RemoteDatabaseCopyPath, "/photos/RemoteVardelo5.db");
+    EXPECT_EQ(read.data.CurrentFolder, "/photos/2010s/2012/2012 07 14 Lake/");
+    EXPECT_FALSE(read.data.PrefixMode);
+    EXPECT_EQ(read.derived.PrefixHint, "Postfix");
+    EXPECT_FALSE(read.data.ShowDate);
+    EXPECT_EQ(read.data.SlideInterval, 4500);
+    EXPECT_EQ(read.data.SuperposedCaptionFontSize, 22);
+    // Reset before reading, not found in the file.
+    EXPECT_FALSE(read.data.SuperposedPictureDate);
+    // Not in the file: left as they were.
+    EXPECT_EQ(read.data.ScrollSpeed, start.ScrollSpeed);
+    EXPECT_EQ(read.data.FontSize, start.FontSize);
+    EXPECT_EQ(read.data.GlobalNameCorrectionEnabled, start.GlobalNameCorrectionEnabled);
+}
+
+TEST(SettingsFile, AnyLineEndAndAByteOrderMark)
+{
+    const std::vector<std::string> lines = SampleLines();
+    const std::string texts[] = {
+        Join(lines, "\r\n"),
+        Join(lines, "\r"),
+        "\xEF\xBB\xBF" + Join(lines),
+        "\xEF\xBB\xBF" + Join(lines, "\r\n") + "\r\n",
+    };
+    for (const auto& text : texts) {
+        const ReadOutcome read = ReadText(text);
+        ASSERT_TRUE(read.ok);
+        ExpectSameSettings(read.data, SampleSettings());
+    }
+}
+
+TEST(SettingsFile, ValuesOutOfRangeAndOptionalLines)
+{
+    struct Case {
+        size_t line;
+        const char* text;
+        int32_t slideInterval;
+        int32_t scrollSpeed;
+        const char* fileType;
+    } cases[] = {
+        {16, "500", 3000, 14, "JPG"},
+        {16, "9000", 3000, 14, "JPG"},
+        {16, "abc", 3000, 14, "JPG"},
+        {16, "7000", 7000, 14, "JPG"},
+        {16, "1000", 1000, 14, "JPG"},
+        {16, "999", 3000, 14, "JPG"},
+        {16, "99999999999999", 3000, 14, "JPG"},
+        {24, "Scroll speed: -5", 4500, 10, "JPG"},
+        {24, "Scroll speed: 0", 4500, 0, "JPG"},
+        {6, "Default File Type: ", 4500, 14, "JPG"},
+        {6, "Default File Type: tif", 4500, 14, "TIF"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = SampleLines();
+        lines[c.line] = c.text;
+        const ReadOutcome read = ReadText(Join(lines));
+        ASSERT_TRUE(read.ok) << c.text;
+        EXPECT_EQ(read.data.SlideInterval, c.slideInterval) << c.text;
+        EXPECT_EQ(read.data.ScrollSpeed, c.scrollSpeed) << c.text;
+        EXPECT_EQ(read.data.DefaultFileType, c.fileType) << c.text;
+    }
+}
+
+TEST(SettingsFile, KeepingOriginalsNeedsAutoRotation)
+{
+    std::vector<std::string> lines = SampleLines();
+    lines[9] = "DoNotAutoRotatePictures";
+    const ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_FALSE(read.data.AutoRotatePictures);
+    EXPECT_FALSE(read.data.KeepOriginalPictures);
+}
+
+TEST(SettingsFile, EditorLinesWithoutLabelAreUsedUp)
+{
+    std::vector<std::string> lines = SampleLines();
+    lines[17] = "something else";
+    lines[19] = "";
+    const ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.data.JpgEditor, "");
+    EXPECT_FALSE(read.derived.ShowEditorButton);
+    EXPECT_EQ(read.data.RawEditor, "/opt/darktable/bin/darktable");
+    EXPECT_EQ(read.data.RawType, "");
+    EXPECT_TRUE(read.data.SuperposeCaption);
+}
+
+TEST(SettingsFile, TailIsReadOnlyInItsOrder)
+{
+    // Without the scroll speed the font size and the name-correction flag are not read.
+    std::vector<std::string> lines = SampleLines();
+    lines.erase(lines.begin() + 24);
+    ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(read.data.SuperposedPictureDate);
+    EXPECT_EQ(read.data.ScrollSpeed, OtherSettings().ScrollSpeed);
+    EXPECT_EQ(read.data.FontSize, OtherSettings().FontSize);
+    EXPECT_FALSE(read.data.GlobalNameCorrectionEnabled);
+
+    // Yes/No compare exactly: "yes" is No.
+    lines = SampleLines();
+    lines[20] = "Superpose Caption: yes";
+    lines[26] = "Global name correction: Yes ";
+    read = ReadText(Join(lines), SampleSettings());
+    ASSERT_TRUE(read.ok);
+    EXPECT_FALSE(read.data.SuperposeCaption);
+    EXPECT_FALSE(read.data.GlobalNameCorrectionEnabled);
+
+    // The end marker, or anything else, ends the reading.
+    lines = SampleLines();
+    lines.insert(lines.begin() + 23, "[End of Application data]");
+    read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_FALSE(read.data.SuperposedPictureDate);
+    EXPECT_EQ(read.data.FontSize, OtherSettings().FontSize);
+}
+
+TEST(SettingsFile, UnreadableFileIsBlockedAndNothingIsRead)
+{
+    MessageRecorder recorder;
+    TempDir dir;
+    ASSERT_TRUE(MakeFolders(dir / "Vardelo5.ini"));
+    AppData data = OtherSettings();
+    AppDataDerived derived;
+    derived.MasterFolder = "/kept/";
+    EXPECT_FALSE(ReadAppData(dir / "Vardelo5.ini", data, derived));
+    EXPECT_TRUE(derived.SettingsFileBlocked);
+    EXPECT_EQ(derived.MasterFolder, "/kept/");
+    ExpectSameSettings(data, OtherSettings());
+    ASSERT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_EQ(recorder.Texts()[0], "Only one copy of Vardelo can exist in the system");
+}
+
+TEST(SettingsFile, WorkerWritesTheDataFolderFile)
+{
+    TempDir dir;
+    wxSetEnv("VARDELO_DATA_DIR", dir.Path());
+    EXPECT_EQ(SettingsFilePath(), dir / "Vardelo5.ini");
+    ASSERT_TRUE(WriteTextFile(dir / "Vardelo5.ini", "old settings"));
+    EXPECT_TRUE(SaveAppData(SampleSettings()));
+    EXPECT_EQ(ReadWholeFile(dir / "Vardelo5.ini"), Join(SampleLines()));
+
+    // A write that fails leaves the previous file whole.
+    ASSERT_TRUE(MakeFolders(dir / "Vardelo5.ini.tmp~/x"));
+    EXPECT_FALSE(SaveAppData(OtherSettings()));
+    EXPECT_EQ(ReadWholeFile(dir / "Vardelo5.ini"), Join(SampleLines()));
+    wxUnsetEnv("VARDELO_DATA_DIR");
+}
