@@ -1,0 +1,239 @@
+#include "base/FolderRecords.h"
+
+#include "base/PictureDatabase.h"
+#include "base/UserMessage.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The first row's FolderIndex, or -1.
+int FirstFolderIndex(wxSQLite3Statement& query)
+{
+    wxSQLite3ResultSet rows = query.ExecuteQuery();
+    return rows.NextRow() ? rows.GetInt(0) : -1;
+}
+
+bool ParseIndex(const wxString& text, long long& value)
+{
+    return text.ToLongLong(&value, 10);
+}
+
+} // namespace
+
+int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
+{
+    wxSQLite3Statement exact =
+        db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
+    exact.Bind(1, folderPath);
+    const int index = FirstFolderIndex(exact);
+    if (index != -1)
+        return index;
+    // File names are case-sensitive here and may hold "%" or "_", so the ending is compared as
+    // plain text rather than through LIKE.
+    wxSQLite3Statement ending = db.PrepareStatement(
+        "SELECT FolderIndex FROM Folders WHERE length(FolderName) >= length(?1) "
+        "AND substr(FolderName, length(FolderName) - length(?1) + 1) = ?1");
+    ending.Bind(1, folderPath);
+    return FirstFolderIndex(ending);
+}
+
+int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
+                       const wxString& folderPath)
+{
+    try {
+        wxSQLite3ResultSet highest = db.ExecuteQuery("SELECT MAX(FolderIndex) FROM Folders");
+        const int index = (highest.NextRow() ? highest.GetInt(0, 0) : 0) + 1;
+        highest.Finalize();
+        wxSQLite3Statement insert = db.PrepareStatement(
+            "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
+        insert.Bind(1, index);
+        insert.Bind(2, folderPath.Mid(masterFolder.length() + 6, 4));
+        insert.Bind(3, folderPath);
+        insert.ExecuteUpdate();
+        return index;
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        return -1;
+    }
+}
+
+bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
+                      const wxString& fileType, const wxString& pictureDate, int folderIndex)
+{
+    try {
+        wxSQLite3Statement insert = db.PrepareStatement(
+            "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
+            "VALUES (?, ?, ?, ?, ?)");
+        insert.Bind(1, folderIndex);
+        insert.Bind(2, fileYear);
+        insert.Bind(3, fileName);
+        insert.Bind(4, fileType);
+        insert.Bind(5, pictureDate);
+        insert.ExecuteUpdate();
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        return false;
+    }
+}
+
+int MoveFileRecord(wxSQLite3Database& db, const wxString& oldName, const wxString& newName,
+                   int oldFolderIndex, int newFolderIndex)
+{
+    wxSQLite3Statement update = db.PrepareStatement(
+        "UPDATE Files SET FileName = ?, FolderIndex = ? WHERE FileName = ? AND FolderIndex = ?");
+    update.Bind(1, newName);
+    update.Bind(2, newFolderIndex);
+    update.Bind(3, oldName);
+    update.Bind(4, oldFolderIndex);
+    return update.ExecuteUpdate();
+}
+
+int MoveFileRecordWithType(wxSQLite3Database& db, const wxString& oldName,
+                           const wxString& newName, const wxString& oldFolderIndex,
+                           const wxString& newFolderIndex)
+{
+    long long oldIndex = 0, newIndex = 0;
+    if (!ParseIndex(oldFolderIndex, oldIndex) || !ParseIndex(newFolderIndex, newIndex))
+        return 0;
+    wxSQLite3Statement update = db.PrepareStatement(
+        "UPDATE Files SET FileName = ?, FolderIndex = ?, FileType = ? "
+        "WHERE FileName = ? AND FolderIndex = ?");
+    update.Bind(1, newName);
+    update.Bind(2, wxLongLong(newIndex));
+    update.Bind(3, wxFileName(newName).GetExt());
+    update.Bind(4, oldName);
+    update.Bind(5, wxLongLong(oldIndex));
+    return update.ExecuteUpdate();
+}
+
+int RenameFileById(wxSQLite3Database& db, const wxString& id, const wxString& newName)
+{
+    long long rowId = 0;
+    if (!ParseIndex(id, rowId))
+        return 0;
+    wxSQLite3Statement update = db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
+    update.Bind(1, newName);
+    update.Bind(2, wxLongLong(rowId));
+    return update.ExecuteUpdate();
+}
+
+int RenameFileInFolder(wxSQLite3Database& db, const wxString& oldName, const wxString& newName,
+                       int folderIndex)
+{
+    wxSQLite3Statement update = db.PrepareStatement(
+        "UPDATE Files SET FileName = ? WHERE FileName = ? AND FolderIndex = ?");
+    update.Bind(1, newName);
+    update.Bind(2, oldName);
+    update.Bind(3, folderIndex);
+    return update.ExecuteUpdate();
+}
+
+bool DeleteFolderRecords(wxSQLite3Database& db, const wxString& folderPath)
+{
+    bool began = false;
+    try {
+        wxSQLite3Statement find =
+            db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
+        find.Bind(1, folderPath);
+        const int index = FirstFolderIndex(find);
+        find.Finalize();
+        if (index == -1)
+            return true;
+        db.ExecuteUpdate("begin transaction");
+        began = true;
+        wxSQLite3Statement files = db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
+        files.Bind(1, index);
+        files.ExecuteUpdate();
+        wxSQLite3Statement folders = db.PrepareStatement("DELETE FROM Folders WHERE FolderName = ?");
+        folders.Bind(1, folderPath);
+        folders.ExecuteUpdate();
+        db.ExecuteUpdate("commit transaction");
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        if (began)
+            RollbackIfOpen(db);
+        return false;
+    }
+}
+
+bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folderIndex)
+{
+    bool began = false;
+    try {
+        wxSQLite3Statement find = db.PrepareStatement(
+            "SELECT COUNT(*) FROM Files WHERE FileName = ? AND FolderIndex = ?");
+        find.Bind(1, fileName);
+        find.Bind(2, folderIndex);
+        const bool recorded = find.ExecuteScalar() > 0;
+        find.Finalize();
+        if (!recorded)
+            return false;
+        db.ExecuteUpdate("begin transaction");
+        began = true;
+        wxSQLite3Statement remove =
+            db.PrepareStatement("DELETE FROM Files WHERE FileName = ? AND FolderIndex = ?");
+        remove.Bind(1, fileName);
+        remove.Bind(2, folderIndex);
+        remove.ExecuteUpdate();
+        db.ExecuteUpdate("UPDATE TableNumbers SET MaxId = (SELECT MAX(id) FROM Files), "
+                         "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
+        db.ExecuteUpdate("commit transaction");
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        if (began)
+            RollbackIfOpen(db);
+        return false;
+    }
+}
+
+wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath)
+{
+    wxSQLite3Statement find =
+        db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
+    find.Bind(1, folderPath);
+    wxSQLite3ResultSet folder = find.ExecuteQuery();
+    if (!folder.NextRow()) {
+        ShowMessage("Data base outdated. Regenerate (right-click Settings)");
+        return wxString();
+    }
+    const int index = folder.GetInt(0);
+    folder.Finalize();
+    wxSQLite3Statement type = db.PrepareStatement("SELECT FileType FROM Files WHERE FolderIndex = ?");
+    type.Bind(1, index);
+    wxSQLite3ResultSet rows = type.ExecuteQuery();
+    return rows.NextRow() ? rows.GetAsString(0) : wxString();
+}
+
+void LoadFileTypesAndYears(wxSQLite3Database& db, wxArrayString* fileTypes, wxArrayString* years)
+{
+    if (fileTypes) {
+        wxArrayString types;
+        types.Add("JPG");
+        wxSQLite3ResultSet rows =
+            db.ExecuteQuery("SELECT DISTINCT FileType FROM Files ORDER BY FileType");
+        while (rows.NextRow()) {
+            const wxString type = rows.GetAsString(0).Upper();
+            if (types.Index(type, true) == wxNOT_FOUND)
+                types.Add(type);
+        }
+        *fileTypes = types;
+    }
+    if (years) {
+        wxArrayString found;
+        wxSQLite3ResultSet rows =
+            db.ExecuteQuery("SELECT DISTINCT FolderYear FROM Folders ORDER BY FolderYear");
+        while (rows.NextRow())
+            found.Add(rows.GetAsString(0));
+        *years = found;
+    }
+}
+
+wxString EscapeSqlQuotes(const wxString& text)
+{
+    wxString escaped = text;
+    escaped.Replace("'", "''");
+    return escaped;
+}

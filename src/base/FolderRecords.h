@@ -1,0 +1,57 @@
+// Row operations on the Folders and Files tables of a master folder's database.
+//
+// Values always go into statements as bound parameters. Unless said otherwise an operation runs
+// inside the caller's transaction and lets a wxSQLite3Exception pass to the caller.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// The FolderIndex of the folder recorded under exactly `folderPath`; else of the first row whose
+// FolderName ends exactly (letter case counting, no wildcards) with `folderPath`; else -1.
+int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath);
+
+// Records a folder under the next free index (the highest + 1; gaps are not reused) with the
+// name of its year folder as year, and returns the index. On a failure the caller's transaction
+// is rolled back and the result is -1.
+int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
+                       const wxString& folderPath);
+
+// Records one file. On a failure the caller's transaction is rolled back and the result is
+// false.
+bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
+                      const wxString& fileType, const wxString& pictureDate, int folderIndex);
+
+// Renames and moves the rows of (old name, old folder); same index twice to rename only.
+// Results are the number of rows changed.
+int MoveFileRecord(wxSQLite3Database& db, const wxString& oldName, const wxString& newName,
+                   int oldFolderIndex, int newFolderIndex);
+// The same with the indexes as decimal texts, also setting FileType to the new name's extension
+// as written. Indexes that are not decimal numbers change nothing.
+int MoveFileRecordWithType(wxSQLite3Database& db, const wxString& oldName,
+                           const wxString& newName, const wxString& oldFolderIndex,
+                           const wxString& newFolderIndex);
+// Renames the row with the given id (decimal text; anything else changes nothing).
+int RenameFileById(wxSQLite3Database& db, const wxString& id, const wxString& newName);
+int RenameFileInFolder(wxSQLite3Database& db, const wxString& oldName, const wxString& newName,
+                       int folderIndex);
+
+// Delete a folder's rows (its Files rows and its Folders row) or one file's rows, in a
+// transaction of their own; call them while no transaction is open. Nothing of a failed
+// deletion remains. DeleteFolderRecords is true also when the folder is not recorded;
+// DeleteFileRecord is false when no such row exists.
+bool DeleteFolderRecords(wxSQLite3Database& db, const wxString& folderPath);
+bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folderIndex);
+
+// The type of the folder's first file row; empty when the folder has no file rows, or (after
+// telling the user the database is outdated) when the folder is not recorded.
+wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath);
+
+// Refills the lists that are given: the file types upper-cased, "JPG" first, each once; the
+// years of Folders in ascending order.
+void LoadFileTypesAndYears(wxSQLite3Database& db, wxArrayString* fileTypes, wxArrayString* years);
+
+// The text with every single quote doubled, as SQL writes it inside a quoted literal.
+wxString EscapeSqlQuotes(const wxString& text);
