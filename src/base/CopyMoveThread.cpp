@@ -1,0 +1,66 @@
+#include "base/CopyMoveThread.h"
+
+#include "base/FileOperations.h"
+#include "base/UserMessage.h"
+#include "platform/FileSystem.h"
+#include "platform/WorkerWait.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool FileSize(const wxString& path, off_t& size)
+{
+    struct stat st {};
+    if (stat(path.fn_str(), &st) != 0)
+        return false;
+    size = st.st_size;
+    return true;
+}
+
+} // namespace
+
+CopyMoveThread::CopyMoveThread(const wxString& source, const wxString& target, bool isMove,
+                               Remover remover)
+    : wxThread(wxTHREAD_JOINABLE), source_(source), target_(target), isMove_(isMove),
+      remover_(remover ? std::move(remover) : Remover([](const wxString& path) {
+          return RemoveFileChecked(path);
+      }))
+{
+}
+
+wxThread::ExitCode CopyMoveThread::Entry()
+{
+    result_ = CopyMoveFailed;
+    if (!CopyNoReplace(source_, target_))
+        return reinterpret_cast<ExitCode>(static_cast<intptr_t>(result_));
+    off_t sourceSize = 0, targetSize = 0;
+    if (!FileSize(source_, sourceSize) || !FileSize(target_, targetSize) ||
+        sourceSize != targetSize) {
+        result_ = CopyMoveSizeDiffers;
+    } else if (!isMove_ || remover_(source_)) {
+        result_ = CopyMoveDone;
+    } else {
+        failedRemovals_.push_back(source_);
+        if (!remover_(target_))
+            failedRemovals_.push_back(target_);
+        result_ = CopyMoveSourceKept;
+    }
+    return reinterpret_cast<ExitCode>(static_cast<intptr_t>(result_));
+}
+
+void ReportFailedRemovals(const std::vector<wxString>& paths)
+{
+    for (const wxString& path : paths)
+        ShowMessage("File '*' could not be deleted - it is probably used in another application",
+                    MessageTokens().Star(path));
+}
+
+CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove)
+{
+    CopyMoveThread thread(source, target, isMove);
+    if (thread.Create() != wxTHREAD_NO_ERROR || !RunAndWait(thread))
+        return CopyMoveFailed;
+    ReportFailedRemovals(thread.FailedRemovals());
+    return thread.Result();
+}

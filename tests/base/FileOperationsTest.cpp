@@ -1,0 +1,165 @@
+#include "base/FileOperations.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const Question = "File '*' is protected against removal.\n\nRemove just the same?";
+const char* const Failure = "File '*' could not be deleted";
+
+} // namespace
+
+TEST(RemoveFileChecked, AsksOnlyForProtectedFiles)
+{
+    enum class Kind { Writable, ReadOnly, Missing, Folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool ask;
+        int answer;
+        bool result;
+        std::vector<wxString> messages; // "*" stands for the path, "#" for the file's name
+    } cases[] = {
+        {"writable", Kind::Writable, true, wxYES, true, {}},
+        {"read-only, Yes", Kind::ReadOnly, true, wxYES, true, {Question}},
+        {"read-only, No", Kind::ReadOnly, true, wxNO, false, {Question}},
+        {"read-only, no question", Kind::ReadOnly, false, wxYES, true, {}},
+        {"missing", Kind::Missing, false, wxYES, false, {Failure}},
+        {"folder in its place", Kind::Folder, false, wxYES, false, {Failure}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "01  Lake.JPG";
+        if (c.kind == Kind::Writable || c.kind == Kind::ReadOnly) {
+            ASSERT_TRUE(WriteTextFile(path, "x"));
+        }
+        if (c.kind == Kind::ReadOnly) {
+            ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+        }
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(MakeFolders(path));
+        }
+        MessageRecorder recorder;
+        recorder.QueueAnswer(c.answer);
+        EXPECT_EQ(RemoveFileChecked(path, c.ask ? Question : "", Failure), c.result);
+        std::vector<wxString> expected;
+        for (const auto& m : c.messages)
+            expected.push_back(MessageTokens()
+                                   .Star(m == Question ? wxString("01  Lake.JPG") : path)
+                                   .Apply(m));
+        EXPECT_EQ(recorder.Texts(), expected);
+        if (!recorder.Messages().empty()) {
+            EXPECT_EQ(recorder.Messages()[0].caption, c.ask ? "" : "Message");
+        }
+        const bool gone = access(path.fn_str(), F_OK) != 0;
+        EXPECT_EQ(gone, c.result || c.kind == Kind::Missing);
+        if (c.kind == Kind::ReadOnly && !c.result) {
+            EXPECT_EQ(ReadWholeFile(path), "x");
+        }
+    }
+}
+
+TEST(CopyFolderTree, CopiesOnlyWhatIsMissing)
+{
+    TempDir dir;
+    const wxString src = dir / "2012 Lake/";
+    ASSERT_TRUE(MakeFolders(src + "RAW"));
+    ASSERT_TRUE(MakeFolders(src + "Email/empty"));
+    ASSERT_TRUE(WriteTextFile(src + "01  Lake.JPG", "one"));
+    ASSERT_TRUE(WriteTextFile(src + "02  Lake.JPG", "two"));
+    ASSERT_TRUE(WriteTextFile(src + ".hidden", "h"));
+    ASSERT_TRUE(WriteTextFile(src + "RAW/01  Lake.CR2", "raw"));
+    const wxString dst = dir / "backup/1/2012 Lake";
+    ASSERT_TRUE(MakeFolders(dst + "/RAW"));
+    ASSERT_TRUE(WriteTextFile(dst + "/02  Lake.JPG", "kept"));
+    ASSERT_TRUE(WriteTextFile(dst + "/RAW/01  Lake.CR2", "kept raw"));
+
+    MessageRecorder recorder;
+    EXPECT_TRUE(CopyFolderTree(src, dst));
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(ReadWholeFile(dst + "/01  Lake.JPG"), "one");
+    EXPECT_EQ(ReadWholeFile(dst + "/02  Lake.JPG"), "kept");
+    EXPECT_EQ(ReadWholeFile(dst + "/.hidden"), "h");
+    EXPECT_EQ(ReadWholeFile(dst + "/RAW/01  Lake.CR2"), "kept raw");
+    EXPECT_TRUE(wxFileName::DirExists(dst + "/Email/empty"));
+}
+
+TEST(CopyFolderTree, FailuresStopTheirOwnFolderOnly)
+{
+    TempDir dir;
+    const wxString src = dir / "src/";
+    ASSERT_TRUE(MakeFolders(src + "sub"));
+    ASSERT_TRUE(WriteTextFile(src + "a.jpg", "a"));
+    ASSERT_TRUE(WriteTextFile(src + "z.jpg", "z"));
+    // A link to nothing cannot be copied.
+    ASSERT_EQ(symlink("/nonexistent/file", (src + "sub/b.jpg").fn_str()), 0);
+    ASSERT_TRUE(WriteTextFile(src + "sub/c.jpg", "c"));
+
+    MessageRecorder recorder;
+    EXPECT_TRUE(CopyFolderTree(src, dir / "dst"));
+    ASSERT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_EQ(recorder.Texts()[0],
+              "Could not copy " + src + "sub/b.jpg to " + dir / "dst/sub/b.jpg !");
+    EXPECT_FALSE(wxFileName::FileExists(dir / "dst/sub/c.jpg"));
+    EXPECT_EQ(ReadWholeFile(dir / "dst/z.jpg"), "z");
+
+    // The same failure directly in the given folder makes the result false.
+    recorder.Clear();
+    EXPECT_FALSE(CopyFolderTree(src + "sub", dir / "dst2"));
+    EXPECT_EQ(recorder.Texts().size(), 1u);
+
+    // A file standing where the target folder must be created.
+    recorder.Clear();
+    ASSERT_TRUE(WriteTextFile(dir / "file", "f"));
+    EXPECT_FALSE(CopyFolderTree(src, dir / "file/dst"));
+    EXPECT_EQ(recorder.Texts(), std::vector<wxString>{dir / "file/dst/ could not be created!"});
+}
+
+TEST(CopyFolderTree, LinksAndTargetsInsideTheSourceEnd)
+{
+    TempDir dir;
+    const wxString src = dir / "src/";
+    ASSERT_TRUE(MakeFolders(src + "sub"));
+    ASSERT_TRUE(WriteTextFile(src + "sub/a.jpg", "a"));
+    ASSERT_EQ(symlink(src.fn_str(), (src + "sub/loop").fn_str()), 0);
+    MessageRecorder recorder;
+    EXPECT_TRUE(CopyFolderTree(src, src + "backup"));
+    EXPECT_EQ(ReadWholeFile(src + "backup/sub/a.jpg"), "a");
+    EXPECT_FALSE(wxFileName::Exists(src + "backup/sub/loop"));
+    EXPECT_FALSE(wxFileName::DirExists(src + "backup/backup"));
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+TEST(ScaleImageToFit, ShapesFillTheirSideOfTheBox)
+{
+    struct Case {
+        int w, h, boxW, boxH, expectW, expectH;
+    } cases[] = {
+        {4000, 3000, 1000, 1000, 1000, 750}, {3000, 4000, 1000, 1000, 750, 1000},
+        {2000, 2000, 1000, 1000, 1000, 1000}, {4000, 3000, 400, 200, 400, 300},
+        {2000, 2000, 300, 100, 100, 100},     {3000, 4000, 100, 200, 150, 200},
+        {3, 2, 10, 10, 10, 6},                {20000, 1, 100, 100, 100, 1},
+    };
+    for (const auto& c : cases) {
+        const wxImage scaled = ScaleImageToFit(wxImage(c.w, c.h), c.boxW, c.boxH);
+        ASSERT_TRUE(scaled.IsOk());
+        EXPECT_EQ(scaled.GetWidth(), c.expectW) << c.w << "x" << c.h;
+        EXPECT_EQ(scaled.GetHeight(), c.expectH) << c.w << "x" << c.h;
+    }
+    EXPECT_FALSE(ScaleImageToFit(wxImage(), 100, 100).IsOk());
+    EXPECT_FALSE(ScaleImageToFit(wxImage(10, 10), 0, 100).IsOk());
+}
+
+TEST(FileOperations, FolderNotDeletedMessage)
+{
+    EXPECT_EQ(FolderNotDeletedMessage(), "Folder '*' could not be deleted - it (or one of its "
+                                         "files) is probably opened in another application");
+}
