@@ -1,0 +1,85 @@
+// How pictures are named, where event folders lie and what date a picture carries.
+//
+// A picture's file name is a number of 2 to 6 digits, a separator (DoubleDash when the picture
+// is only numbered, DoubleSpace before a caption), the caption, a full stop and the upper-case
+// extension. An event folder lies under its decade folder ("2010s") and year folder ("2013")
+// and is named by the year, an optional two-digit month and day, and a caption, separated by
+// single blanks.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+inline const wxString SingleSpace = " ";
+inline const wxString DoubleSpace = "  ";
+inline const wxString DoubleDash = "--";
+
+// Numeric text: optional leading white space, an optional sign, at least one decimal digit and
+// nothing behind, inside the 32-bit signed range (what the toolkit's base-10 ToLong accepts on a
+// platform with 32-bit long).
+bool IsNumericText(const wxString& text);
+bool ParseNumericText(const wxString& text, int32_t& value);
+
+// Number of digits a text starts with; 0 when the text is empty or all digits.
+int LeadingDigitCount(const wxString& text);
+
+// Length of a picture name's number in front of its separator: the position of `first` when it
+// stands at 2 to 6 behind a number; else that of `second` when it stands at 2 to 6 (-1 when the
+// part in front is not numeric); else the position of `second` as found (-1 when absent, 0, 1 or
+// beyond 6). Callers pass DoubleDash and DoubleSpace.
+int NumericPrefixLength(const wxString& text, const wxString& first, const wxString& second);
+
+// The first four characters (the whole text when shorter) are numeric.
+bool HasYearPrefix(const wxString& text);
+
+// Entry checks, run on every keystroke: 1 the entry is a complete, valid value; 0 empty or not
+// yet complete (no message); -1 rejected after showing one of the two messages, which come
+// translated from the caller ("*" in the out-of-bounds message is replaced by the entry).
+int ValidateYearText(const wxString& year, const wxString& outOfBoundsMessage,
+                     const wxString& nonNumericMessage);
+int ValidateMonthText(const wxString& month, const wxString& outOfBoundsMessage,
+                      const wxString& nonNumericMessage);
+// Expects month and year entries that their own checks accepted.
+int ValidateDayText(const wxString& day, const wxString& month, const wxString& year,
+                    const wxString& outOfBoundsMessage, const wxString& nonNumericMessage);
+
+// The date part of an event folder's name: the year as typed, the month and the day in two
+// digits ("00" when not given), separated by single blanks; empty when not a valid date.
+wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day);
+
+// Checks the last character of a caption or folder-name entry (each keystroke checks the
+// character just typed). A forbidden one shows `message` with every "x" replaced by it and
+// gives false; an empty text gives false without a message.
+bool CheckCaptionCharacter(const wxString& text, const wxString& message);
+
+// The characters no caption or folder name may hold: . / \ : * ? " < > |
+bool IsForbiddenCaptionCharacter(wxUniChar c);
+// A whole caption or folder name that may become part of a path: none of the forbidden
+// characters, no NUL, and neither "." nor "..". The empty text is accepted (a picture that is
+// only numbered has no caption).
+bool IsAcceptedCaptionText(const wxString& text);
+
+// master + decade folder + year folder + event folder, ending with a separator. `master` is
+// expected to end with a separator; nothing is tested.
+wxString BuildFolderPath(const wxString& master, const wxString& folderName);
+
+// The full path of a picture. A picture name that starts with a year and holds no separator is
+// an entry of a year's virtual list (event folder name, separator, file name) and is placed
+// below its own event folder; `folderName` is then not used.
+wxString BuildPicturePath(const wxString& master, const wxString& folderName,
+                          const wxString& pictureName, const wxString& extension);
+
+// Creates the decade, year and event folders below `master` as far as they are missing. On
+// success `fullPath` is the event folder's path (ending with a separator) and `year` the first
+// four characters of the name. A name without a year prefix, or one that is not a single path
+// component, gives false and leaves both outputs alone; a failed creation gives false with
+// `year` set and `fullPath` alone, and the folders made before it stay.
+bool CreateEventFolderChain(const wxString& master, const wxString& folderName,
+                            wxString& fullPath, wxString& year);
+
+// A picture's date: its EXIF DateTimeOriginal, DateTime or DateTimeDigitized text; else the date
+// in its event folder's name ("2013", "2013:07" or "2013:07:14"), else its year folder's name,
+// else "Unknown". Files that are not "JPG" are taken to lie in a type sub-folder of the event
+// folder. A year folder named "Drop" is reported to the user.
+wxString GetPictureDateText(const wxString& picturePath);
