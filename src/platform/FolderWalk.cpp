@@ -1,0 +1,81 @@
+#include "platform/FolderWalk.h"
+
+#include "platform/Paths.h"
+
+#include <wx/strconv.h>
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+enum class EntryKind { File, Folder, Other };
+
+EntryKind KindOf(DIR* dir, const dirent* entry)
+{
+    switch (entry->d_type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::Other;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Other;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
+// False for a name that does not survive the round trip through the file-name encoding: a path
+// built from it would name another file or none.
+bool ToName(const char* raw, wxString& name)
+{
+    name = wxString(raw, *wxConvFileName);
+    if (name.empty())
+        return false;
+    for (const char* p = raw; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return std::strcmp(name.fn_str(), raw) == 0;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<FolderListing> ListFolderTree(const wxString& root)
+{
+    std::vector<FolderListing> listings;
+    std::vector<wxString> pending{EnsureTrailingSeparator(root)};
+    while (!pending.empty()) {
+        FolderListing listing;
+        listing.folder = pending.back();
+        pending.pop_back();
+        DIR* dir = opendir(listing.folder.fn_str());
+        if (!dir)
+            continue;
+        while (const dirent* entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            const EntryKind kind = KindOf(dir, entry);
+            wxString name;
+            if (kind == EntryKind::Other || !ToName(entry->d_name, name))
+                continue;
+            if (kind == EntryKind::File)
+                listing.fileNames.push_back(name);
+            else
+                pending.push_back(listing.folder + name + wxFILE_SEP_PATH);
+        }
+        closedir(dir);
+        listings.push_back(std::move(listing));
+    }
+    return listings;
+}
