@@ -1,0 +1,21 @@
+// Recording a master folder's Folders and Files rows again from what lies on disk.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// Reopens the connection on the master folder's database file and, in one transaction, replaces
+// every Folders and Files row: one Folders row (numbered 1, 2, 3 ... in path order) for each
+// folder below the year level that holds recorded files, one Files row per file with its year
+// folder, upper-case extension and picture date. Ignored names and files of the master, decade
+// and year folders get no row; symbolic links are not followed. Then refills the two lists
+// ("JPG" first, then the other types, and the years, in ascending order) and shows the elapsed
+// time and the counts.
+//
+// False, with the database and the lists as they were and no message, when the rows cannot be
+// written. A file that cannot be opened as a database, or lists that cannot be read back after
+// the commit, pass to the caller as wxSQLite3Exception.
+bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
+                     wxArrayString& fileTypes, wxArrayString& years);

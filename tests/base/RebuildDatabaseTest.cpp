@@ -1,0 +1,196 @@
+#include "DatabaseTestSupport.h"
+
+#include "base/DatabaseRebuild.h"
+#include "base/FolderRecords.h"
+#include "platform/Paths.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+wxString Fixture(const char* name)
+{
+    return wxString(VARDELO_FIXTURES_DIR) + "/camera/" + name;
+}
+
+struct Collection : TestDatabase {
+    wxString master = dir.Path();
+
+    Collection() { CreateSchema(); }
+
+    void Put(const wxString& relative, const std::string& bytes = "not a picture")
+    {
+        ASSERT_TRUE(MakeFolders(ParentFolder(master + relative)));
+        ASSERT_TRUE(WriteTextFile(master + relative, bytes));
+    }
+    void PutPicture(const wxString& relative, const char* fixture)
+    {
+        Put(relative, ReadWholeFile(Fixture(fixture)));
+    }
+    void Link(const char* target, const wxString& relative)
+    {
+        ASSERT_EQ(symlink(target, (master + relative).fn_str()), 0);
+    }
+    std::vector<TextRow> Folders()
+    {
+        return QueryRows(db, "SELECT FolderIndex, FolderYear, substr(FolderName, " +
+                                 wxString::Format("%zu", master.length() + 1) +
+                                 "), NumberOfFiles FROM Folders ORDER BY rowid");
+    }
+    std::vector<TextRow> Files()
+    {
+        return QueryRows(db, "SELECT FolderIndex, FileYear, FileName, FileType, PictureDate "
+                             "FROM Files ORDER BY id");
+    }
+};
+
+std::vector<wxString> Listed(const wxArrayString& list)
+{
+    return std::vector<wxString>(list.begin(), list.end());
+}
+
+} // namespace
+
+TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
+{
+    Collection c;
+    const wxString canon = "2000s/2008/2008 05 30 Canon/";
+    const wxString beach = "2010s/2013/2013 07 Beach/";
+    c.Put("stray.JPG");
+    c.Put("RemoteVardelo5.db");
+    c.Put("Vardelo5.db-journal");
+    c.Put("2000s/stray.JPG");
+    c.Put("2000s/2008/loose.JPG");
+    c.PutPicture(canon + "01  Canon.JPG", "Canon_40D.jpg");
+    c.PutPicture(canon + "02--.JPG", "PaintTool_sample.jpg");
+    c.PutPicture(canon + ".hidden.JPG", "Canon_40D.jpg");
+    // Unnumbered names that sort on both sides of the "MOV" sub-folder.
+    c.Put(canon + "Alpha.JPG");
+    c.Put(canon + "Zulu.JPG");
+    c.Put(canon + "notes.txt");
+    c.Put(canon + "Thumbs.db");
+    c.Put(canon + ".DS_Store");
+    c.Put(canon + "._01  Canon.JPG");
+    c.Put(canon + "MOV/01--.MOV");
+    c.PutPicture(canon + "Email/01  Canon.JPG", "Canon_40D.jpg");
+    c.PutPicture(canon + "Original/01  Canon.JPG", "Canon_40D.jpg");
+    c.PutPicture(beach + "01--.jpg", "Nikon_D70.jpg");
+    c.Put(beach + "02--.jpeg");
+    c.Link("../../..", beach + "loop");
+    c.Link("01--.jpg", beach + "link.JPG");
+    c.Put("2010s/2013/2013 08 Only ignored/Thumbs.db");
+
+    // Rows of a database that lost its folders but kept files, and rows the rebuild keeps.
+    c.db.ExecuteUpdate("INSERT INTO Files (FolderIndex, FileYear, FileName, FileType) "
+                       "VALUES (9, '1999', 'old.JPG', 'JPG')");
+    c.db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0101')");
+    c.db.ExecuteUpdate("INSERT INTO Names (Name) VALUES ('Beach')");
+    c.db.ExecuteUpdate("UPDATE TableNumbers SET MaxId = 42, SecondsToLoad = '3'");
+    c.db.SetBusyTimeout(0);
+
+    MessageRecorder recorder;
+    wxArrayString types, years;
+    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+
+    EXPECT_EQ(c.Folders(), (std::vector<TextRow>{
+                               {"1", "2008", (canon).ToStdString(), "6"},
+                               {"2", "2008", (canon + "Email/").ToStdString(), "1"},
+                               {"3", "2008", (canon + "MOV/").ToStdString(), "1"},
+                               {"4", "2008", (canon + "Original/").ToStdString(), "1"},
+                               {"5", "2013", (beach).ToStdString(), "2"},
+                           }));
+    EXPECT_EQ(c.Files(), (std::vector<TextRow>{
+                             {"1", "2008", ".hidden.JPG", "JPG", "2008:05:30 15:56:01"},
+                             {"1", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
+                             {"1", "2008", "02--.JPG", "JPG", "2008:05:30"},
+                             {"1", "2008", "Alpha.JPG", "JPG", "2008:05:30"},
+                             {"1", "2008", "Zulu.JPG", "JPG", "2008:05:30"},
+                             {"1", "2008", "notes.txt", "TXT", "2008"},
+                             {"2", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
+                             {"3", "2008", "01--.MOV", "MOV", "2008:05:30"},
+                             {"4", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
+                             {"5", "2013", "01--.jpg", "JPG", "2008:03:15 09:52:01"},
+                             {"5", "2013", "02--.jpeg", "JPEG", "2013"},
+                         }));
+    EXPECT_EQ(QueryRows(c.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
+              (std::vector<TextRow>{{"42", "11", "3"}}));
+    EXPECT_EQ(QueryRows(c.db, "SELECT * FROM Version"), (std::vector<TextRow>{{"5.0101"}}));
+    EXPECT_EQ(QueryRows(c.db, "SELECT Name FROM Names"), (std::vector<TextRow>{{"Beach"}}));
+    EXPECT_EQ(Listed(types), (std::vector<wxString>{"JPG", "JPEG", "MOV", "TXT"}));
+    EXPECT_EQ(Listed(years), (std::vector<wxString>{"2008", "2013"}));
+    EXPECT_EQ(c.db.ExecuteScalar("PRAGMA busy_timeout"), DatabaseBusyTimeoutMs);
+    EXPECT_TRUE(c.db.GetAutoCommit());
+
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    const wxString text = recorder.Messages()[0].text;
+    EXPECT_TRUE(text.StartsWith("Elapsed time: ")) << text;
+    EXPECT_TRUE(text.EndsWith("s\nFiles: 11\nFolders: 5")) << text;
+    EXPECT_EQ(recorder.Messages()[0].caption, "Message");
+}
+
+TEST(RebuildDatabase, FileTypeListStartsWithJpgEvenWithoutJpegFiles)
+{
+    struct Case {
+        std::vector<const char*> files;
+        std::vector<wxString> expectedTypes;
+        std::vector<wxString> expectedYears;
+    } cases[] = {
+        {{"2010s/2013/2013 A/MOV/01--.MOV", "2000s/2009/2009 B/NEF/01--.nef"},
+         {"JPG", "MOV", "NEF"},
+         {"2009", "2013"}},
+        {{"2010s/2013/2013 A/01--.MTS", "2010s/2013/2013 A/02--.JPG"}, {"JPG", "MTS"}, {"2013"}},
+        {{}, {"JPG"}, {}},
+    };
+    for (const Case& cs : cases) {
+        Collection c;
+        for (const char* file : cs.files)
+            c.Put(file);
+        MessageRecorder recorder;
+        wxArrayString types, years;
+        types.Add("stale");
+        ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+        EXPECT_EQ(Listed(types), cs.expectedTypes);
+        EXPECT_EQ(Listed(years), cs.expectedYears);
+        ASSERT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_TRUE(recorder.Messages()[0].text.EndsWith(
+            wxString::Format("s\nFiles: %zu\nFolders: %zu", cs.files.size(), cs.expectedYears.size())));
+    }
+}
+
+TEST(RebuildDatabase, FailureLeavesTheDatabaseAsItWas)
+{
+    Collection c;
+    c.Put("2010s/2013/2013 A/01--.JPG");
+    c.Put("2010s/2013/2013 B/01--.JPG");
+    c.Put("2010s/2013/2013 B/02--.JPG");
+    c.db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                       "VALUES (7, 2012, '/old/2010s/2012/2012 Old/')");
+    c.db.ExecuteUpdate("INSERT INTO Files (FolderIndex, FileYear, FileName, FileType) "
+                       "VALUES (7, '2012', '01--.JPG', 'JPG')");
+    c.db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE INSERT ON Files WHEN NEW.FileName = '02--.JPG' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::vector<TextRow> before = WholeDatabase(c.db);
+
+    MessageRecorder recorder;
+    wxArrayString types, years;
+    types.Add("MOV");
+    years.Add("2012");
+    EXPECT_FALSE(RebuildDatabase(c.db, c.master, types, years));
+    EXPECT_TRUE(c.db.GetAutoCommit());
+    EXPECT_EQ(WholeDatabase(c.db), before);
+    EXPECT_EQ(Listed(types), std::vector<wxString>{"MOV"});
+    EXPECT_EQ(Listed(years), std::vector<wxString>{"2012"});
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+TEST(RebuildDatabase, DatabaseFileThatCannotBeOpenedGoesToTheCaller)
+{
+    TempDir t;
+    ASSERT_TRUE(MakeFolders(t / "Master/Vardelo5.db"));
+    wxSQLite3Database db;
+    wxArrayString types, years;
+    EXPECT_THROW(RebuildDatabase(db, t / "Master/", types, years), wxSQLite3Exception);
+}
