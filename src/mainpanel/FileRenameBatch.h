@@ -1,0 +1,96 @@
+// Many file renames done as one unit: planned whole, never replacing a file, and put back
+// whole when a rename that must succeed fails or the database work that goes with them fails.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class wxSQLite3Database;
+
+struct PlannedRename {
+    wxString from;
+    wxString to;
+    // When not empty the file goes through this name first, so that no file meets its new
+    // name while another file still bears it. A temporary name that is taken on disk is
+    // varied ("~2", "~3" before the extension) rather than replaced.
+    wxString temporary;
+    // A rename that may fail on its own: the file keeps its name and the others go on.
+    bool optional = false;
+};
+
+class FileRenameBatch {
+public:
+    // Returns the index of the rename within the batch.
+    size_t Add(PlannedRename rename);
+    size_t Size() const { return renames_.size(); }
+    const PlannedRename& At(size_t index) const { return renames_[index]; }
+
+    // Renames every file: first every one-step rename and every file to its temporary name,
+    // in the order added, then every temporary name to its target. False when a required
+    // rename failed; every rename done is then put back.
+    bool Run();
+    // The file reached its target (a rename to the same name counts as reached).
+    bool Reached(size_t index) const;
+
+    // The required rename that stopped the batch: its source, its target and errno.
+    const wxString& FailedFrom() const { return failedFrom_; }
+    const wxString& FailedTo() const { return failedTo_; }
+    int FailedError() const { return failedError_; }
+
+    // Undoes every rename done, latest first. False when a file could not get its name
+    // back; those files are listed by the name they keep.
+    bool PutBack();
+    const std::vector<wxString>& NotPutBack() const { return notPutBack_; }
+
+private:
+    enum class Where { Source, Temporary, Target };
+    struct Step {
+        wxString from;
+        wxString to;
+    };
+
+    bool Move(const wxString& from, const wxString& to, int& error);
+    wxString FreeTemporary(const wxString& wanted) const;
+    void Fail(const wxString& from, const wxString& to, int error);
+
+    std::vector<PlannedRename> renames_;
+    std::vector<Where> where_;
+    std::vector<wxString> temporaryUsed_;
+    std::vector<Step> journal_;
+    std::vector<wxString> notPutBack_;
+    wxString failedFrom_;
+    wxString failedTo_;
+    int failedError_ = 0;
+};
+
+enum class BatchOutcome { Done, RenameFailed, DatabaseFailed };
+
+// Runs the batch and then `updateRows` in one transaction of `db`: the transaction is begun
+// here and committed when both succeed. When a rename fails nothing is left changed; when
+// `updateRows` returns false or the database throws, the transaction is rolled back and the
+// files are put back. No database exception leaves this function; its text goes to
+// `databaseError`.
+BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
+                              const std::function<bool()>& updateRows,
+                              wxString* databaseError = nullptr);
+
+// The ids of a folder's Files rows by file name, read whole before any row changes, so that
+// each row is known by its identity while names move.
+std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db,
+                                                           int folderIndex);
+
+// A file to rename and the Files rows that follow it.
+struct FileWithRows {
+    PlannedRename file;
+    std::vector<wxString> rowIds;
+    wxString rowName; // the rows' new FileName
+};
+
+// Adds the files to `batch` and renames them with their rows as one unit: a row follows its
+// file only when the file reached its new name; a row that cannot be renamed counts as a
+// database failure.
+BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
+                                 FileRenameBatch& batch, wxString* databaseError = nullptr);

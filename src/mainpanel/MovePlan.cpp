@@ -1,0 +1,233 @@
+#include "mainpanel/MovePlan.h"
+
+#include "base/PictureNames.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const char* const NotNumberedAlike =
+    "The pictures of this folder are not numbered alike - open the folder again";
+
+long NumberOf(const wxString& entry, int width)
+{
+    unsigned long value = 0;
+    entry.Left(width).ToULong(&value);
+    return static_cast<long>(value);
+}
+
+// Every entry starts with a number of `width` digits followed by something else.
+bool NumberedAlike(const std::vector<wxString>& entries, int width)
+{
+    if (width <= 0)
+        return false;
+    return std::all_of(entries.begin(), entries.end(), [width](const wxString& e) {
+        return LeadingDigitCount(e) == width;
+    });
+}
+
+// Fills the changes from the final names, refusing a plan in which a temporary name equals
+// a name the folder keeps or gets.
+ListRenamePlan Finish(const std::vector<wxString>& entries, const std::vector<int>& order,
+                      std::vector<wxString> finalNames, const std::vector<bool>& renamed,
+                      const std::vector<wxString>& temporaries)
+{
+    ListRenamePlan plan;
+    std::set<wxString> names(finalNames.begin(), finalNames.end());
+    if (names.size() != finalNames.size()) {
+        plan.problem = NotNumberedAlike;
+        return plan;
+    }
+    for (size_t pos = 0; pos < order.size(); ++pos) {
+        const int index = order[pos];
+        if (!renamed[pos] || finalNames[pos] == entries[index])
+            continue;
+        if (names.count(temporaries[pos]) != 0) {
+            ListRenamePlan refused;
+            refused.problem = NotNumberedAlike;
+            return refused;
+        }
+        plan.changes.push_back({index, entries[index], finalNames[pos], temporaries[pos]});
+    }
+    plan.finalNames = std::move(finalNames);
+    plan.ok = true;
+    return plan;
+}
+
+} // namespace
+
+wxString FormatNumber(long number, int width)
+{
+    return wxString::Format("%0*ld", width, number);
+}
+
+int DecimalDigits(long number)
+{
+    int digits = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int count, int direction,
+                        int target)
+{
+    ListRenamePlan refused;
+    const int n = static_cast<int>(entries.size());
+    if (count <= 0 || first < 0 || first + count > n) {
+        refused.problem = "Nothing to move";
+        return refused;
+    }
+    const int width = LeadingDigitCount(entries[0]);
+    if (!NumberedAlike(entries, width)) {
+        refused.problem = NotNumberedAlike;
+        return refused;
+    }
+    const int last = first + count - 1;
+    std::vector<int> order;
+    order.reserve(n);
+    const auto append = [&order](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            order.push_back(i);
+    };
+    // Positions whose entries are renamed when their name changes; the others keep theirs.
+    int renamedFrom = 0;
+    int renamedTo = n - 1;
+    long base = 0;
+    if (direction == MoveUp) {
+        const int t = std::clamp(target, 0, first);
+        append(0, t - 1);
+        append(first, last);
+        append(t, first - 1);
+        append(last + 1, n - 1);
+        renamedTo = last;
+        base = NumberOf(entries[n - 1], width) - (n - 1);
+    } else {
+        const int t = std::clamp(target, last + 1, n);
+        append(0, first - 1);
+        append(last + 1, t - 1);
+        append(first, last);
+        append(t, n - 1);
+        renamedFrom = first;
+        base = NumberOf(entries[0], width);
+    }
+    long highest = 1;
+    for (int k = 0; k < width; ++k)
+        highest *= 10;
+    if (base < 0 || base + n - 1 >= highest) {
+        refused.problem = NotNumberedAlike;
+        return refused;
+    }
+    std::vector<wxString> finalNames(n);
+    std::vector<wxString> temporaries(n);
+    std::vector<bool> renamed(n);
+    for (int pos = 0; pos < n; ++pos) {
+        const wxString& old = entries[order[pos]];
+        renamed[pos] = pos >= renamedFrom && pos <= renamedTo;
+        if (!renamed[pos]) {
+            finalNames[pos] = old;
+            continue;
+        }
+        finalNames[pos] = FormatNumber(base + pos, width) + old.Mid(width);
+        temporaries[pos] = finalNames[pos];
+        temporaries[pos][width] = 'z';
+    }
+    return Finish(entries, order, std::move(finalNames), renamed, temporaries);
+}
+
+int TargetAfterNumber(const std::vector<wxString>& entries, long number)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int width = LeadingDigitCount(entries[i]);
+        if (width > 0 && NumberOf(entries[i], width) > number)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(entries.size());
+}
+
+ListRenamePlan PlanRenumber(const std::vector<wxString>& entries, long start, int digits)
+{
+    ListRenamePlan refused;
+    const long n = static_cast<long>(entries.size());
+    if (start < 0) {
+        refused.problem = "Number should not be negative";
+        return refused;
+    }
+    if (digits < 2 || digits > 6) {
+        refused.problem = "Number of digits is between 2 and 6";
+        return refused;
+    }
+    if (n > 0 && DecimalDigits(start + n - 1) > digits) {
+        refused.problem = "Not enough digits to proceed";
+        return refused;
+    }
+    std::vector<int> order(n);
+    std::vector<wxString> finalNames(n);
+    std::vector<wxString> temporaries(n);
+    std::vector<bool> renamed(n, true);
+    for (long i = 0; i < n; ++i) {
+        order[i] = static_cast<int>(i);
+        const wxString& old = entries[i];
+        const int w = LeadingDigitCount(old);
+        const wxString rest = w > 0 ? old.Mid(w) : DoubleDash + old;
+        const wxString number = FormatNumber(start + i, digits);
+        finalNames[i] = number + rest;
+        temporaries[i] = number + "Y" + rest;
+    }
+    return Finish(entries, order, std::move(finalNames), renamed, temporaries);
+}
+
+ListRenamePlan PlanRunRenumber(const std::vector<wxString>& entries, int firstIndex,
+                               long firstNumber, int count, int direction, int width)
+{
+    ListRenamePlan refused;
+    const int n = static_cast<int>(entries.size());
+    const int step = direction == MoveDown ? 1 : -1;
+    const int lastIndex = firstIndex + step * (count - 1);
+    if (count < 0 || width <= 0 || (count > 0 && (std::min(firstIndex, lastIndex) < 0
+                                                  || std::max(firstIndex, lastIndex) >= n))) {
+        refused.problem = "Nothing to move";
+        return refused;
+    }
+    std::vector<int> order(n);
+    std::vector<wxString> finalNames(entries);
+    std::vector<wxString> temporaries(n);
+    std::vector<bool> renamed(n, false);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    for (int k = 0; k < count; ++k) {
+        const int index = firstIndex + step * k;
+        wxString name = entries[index];
+        if (static_cast<int>(name.length()) <= width + 1) {
+            refused.problem = NotNumberedAlike;
+            return refused;
+        }
+        // A "*" in the separator's place stands for the character after it.
+        if (name[width] == '*')
+            name[width] = name[width + 1];
+        renamed[index] = true;
+        finalNames[index] = FormatNumber(firstNumber + step * k, width) + name.Mid(width);
+        temporaries[index] = finalNames[index];
+        temporaries[index][width] = 'Z';
+    }
+    return Finish(entries, order, std::move(finalNames), renamed, temporaries);
+}
+
+std::vector<FileWithRows> FilesOfPlan(const ListRenamePlan& plan, const wxString& folder,
+                                      const wxString& extension,
+                                      const std::map<wxString, std::vector<wxString>>& rowIds)
+{
+    std::vector<FileWithRows> files;
+    files.reserve(plan.changes.size());
+    for (const NameChange& c : plan.changes) {
+        const auto ids = rowIds.find(c.oldName + extension);
+        files.push_back({{folder + c.oldName + extension, folder + c.newName + extension,
+                          folder + c.temporaryName + extension, false},
+                         ids == rowIds.end() ? std::vector<wxString>() : ids->second,
+                         c.newName + extension});
+    }
+    return files;
+}

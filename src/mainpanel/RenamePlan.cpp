@@ -1,0 +1,162 @@
+#include "mainpanel/RenamePlan.h"
+
+#include "base/FolderRecords.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+void CollectFiles(const wxString& folder, bool takeFiles, std::vector<wxString>& paths)
+{
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    wxString name;
+    if (takeFiles) {
+        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more;
+             more = dir.GetNext(&name))
+            paths.push_back(JoinPath(folder, name));
+    }
+    std::vector<wxString> folders;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&name))
+        folders.push_back(JoinPath(folder, name));
+    for (const wxString& sub : folders) {
+        if (!IsSymbolicLink(sub))
+            CollectFiles(EnsureTrailingSeparator(sub), true, paths);
+    }
+}
+
+// Name without extension and the point with the extension; a point that starts the name
+// does not start an extension.
+void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
+{
+    const int dot = leaf.Find('.', true);
+    if (dot <= 0) {
+        stem = leaf;
+        extension.clear();
+        return;
+    }
+    stem = leaf.Left(dot);
+    extension = leaf.Mid(dot);
+}
+
+} // namespace
+
+std::vector<wxString> RenamePlan::ListCompanionFiles(const wxString& eventFolder)
+{
+    std::vector<wxString> paths;
+    CollectFiles(EnsureTrailingSeparator(eventFolder), false, paths);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void RenamePlan::SetCompanionFiles(const std::vector<wxString>& paths)
+{
+    companions_.clear();
+    for (const wxString& path : paths) {
+        wxString stem, extension;
+        SplitLeaf(PathLeaf(path), stem, extension);
+        companions_.emplace(stem, std::make_pair(ParentFolder(path), extension));
+    }
+}
+
+RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
+{
+    record_ = RenameRecord();
+    problem_.clear();
+    companionsRenamed_ = 0;
+    std::vector<FileWithRows> files;
+    std::vector<wxString> oldRowNames;
+    try {
+        std::map<int, std::map<wxString, std::vector<wxString>>> rowsByFolder;
+        std::map<wxString, int> folderIndexes;
+        const auto rowIds = [&](int folderIndex, const wxString& fileName) {
+            if (folderIndex < 0)
+                return std::vector<wxString>();
+            auto rows = rowsByFolder.find(folderIndex);
+            if (rows == rowsByFolder.end())
+                rows = rowsByFolder.emplace(folderIndex, ReadFolderRowIds(db, folderIndex)).first;
+            const auto found = rows->second.find(fileName);
+            return found == rows->second.end() ? std::vector<wxString>() : found->second;
+        };
+        for (const CaptionTarget& t : targets_) {
+            if (t.oldName == t.newName)
+                continue;
+            const wxString from = t.folder + t.oldName + extension_;
+            const wxString to = t.folder + t.newName + extension_;
+            if (wxFileName::Exists(to)) {
+                problem_ = to;
+                return Outcome::TargetExists;
+            }
+            files.push_back({{from, to, wxString(), false},
+                             rowIds(t.folderIndex, t.oldName + extension_),
+                             t.newName + extension_});
+            oldRowNames.push_back(t.oldName + extension_);
+            const auto range = companions_.equal_range(t.oldName);
+            for (auto c = range.first; c != range.second; ++c) {
+                const wxString& folder = c->second.first;
+                const wxString& extension = c->second.second;
+                auto index = folderIndexes.find(folder);
+                if (index == folderIndexes.end())
+                    index = folderIndexes.emplace(folder, GetFolderIndex(db, folder)).first;
+                files.push_back({{folder + t.oldName + extension, folder + t.newName + extension,
+                                  wxString(), true},
+                                 rowIds(index->second, t.oldName + extension),
+                                 t.newName + extension});
+                oldRowNames.push_back(t.oldName + extension);
+            }
+        }
+    } catch (const wxSQLite3Exception& e) {
+        problem_ = e.GetMessage();
+        return Outcome::DatabaseFailed;
+    }
+    FileRenameBatch batch;
+    wxString databaseError;
+    switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
+    case BatchOutcome::RenameFailed:
+        problem_ = batch.FailedFrom();
+        return Outcome::RenameFailed;
+    case BatchOutcome::DatabaseFailed:
+        problem_ = databaseError;
+        return Outcome::DatabaseFailed;
+    case BatchOutcome::Done:
+        break;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!batch.Reached(i))
+            continue;
+        const PlannedRename& done = files[i].file;
+        if (done.optional)
+            ++companionsRenamed_;
+        record_.back.push_back(
+            {{done.to, done.from, wxString(), done.optional}, files[i].rowIds, oldRowNames[i]});
+    }
+    if (!targets_.empty())
+        record_.eventFolder = targets_.front().folder;
+    return Outcome::Done;
+}
+
+bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem)
+{
+    FileRenameBatch batch;
+    wxString databaseError;
+    switch (RenameFilesWithRows(db, record.back, batch, &databaseError)) {
+    case BatchOutcome::Done:
+        return true;
+    case BatchOutcome::RenameFailed:
+        if (problem)
+            *problem = batch.FailedFrom();
+        return false;
+    case BatchOutcome::DatabaseFailed:
+        if (problem)
+            *problem = databaseError;
+        return false;
+    }
+    return false;
+}

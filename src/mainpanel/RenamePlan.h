@@ -1,0 +1,74 @@
+// The renames of one click on "Rename": every selected picture gets its new caption, its
+// companion files in the sub-folders of its event folder follow it, and the Files rows of
+// all of them follow their files, all as one unit that is put back whole when it fails. A
+// successful plan leaves the record with which the rename is taken back.
+#pragma once
+
+#include "mainpanel/FileRenameBatch.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+class wxSQLite3Database;
+
+struct CaptionTarget {
+    int listIndex = 0;
+    wxString folder;  // the picture's folder, ending with a separator
+    wxString oldName; // without extension
+    wxString newName;
+    int folderIndex = -1;
+};
+
+// What a rename did, kept so that it can be taken back: each file's renames the other way.
+struct RenameRecord {
+    wxString eventFolder;
+    std::vector<FileWithRows> back;
+
+    bool Empty() const { return back.empty(); }
+};
+
+class RenamePlan {
+public:
+    // `extension` is the pictures' point and extension (".JPG").
+    explicit RenamePlan(const wxString& extension) : extension_(extension) {}
+
+    void Add(const CaptionTarget& target) { targets_.push_back(target); }
+    const std::vector<CaptionTarget>& Targets() const { return targets_; }
+
+    // The companion files of the pictures of `eventFolder`: every file that is not hidden in
+    // its sub-folders at any depth (hidden folders are not entered, links to folders not
+    // followed), as full paths sorted by character code.
+    static std::vector<wxString> ListCompanionFiles(const wxString& eventFolder);
+    // The companions that follow the pictures; none for pictures of a virtual folder.
+    void SetCompanionFiles(const std::vector<wxString>& paths);
+
+    enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed };
+    // Renames everything. TargetExists (a picture's new name is taken by another file) and
+    // RenameFailed leave everything as it was; so does DatabaseFailed, after which the
+    // transaction was rolled back and the files put back. A companion file that cannot be
+    // renamed keeps its name and its row.
+    Outcome Execute(wxSQLite3Database& db);
+    // The path that stopped the rename, or the database's text.
+    const wxString& Problem() const { return problem_; }
+
+    // After Done: what the rename did, to take it back with UndoRename.
+    const RenameRecord& Record() const { return record_; }
+    // After Done: the companion files that were renamed.
+    int CompanionsRenamed() const { return companionsRenamed_; }
+
+private:
+    wxString extension_;
+    std::vector<CaptionTarget> targets_;
+    // Companion files by their name without extension: folder, and the point and extension.
+    std::multimap<wxString, std::pair<wxString, wxString>> companions_;
+    RenameRecord record_;
+    wxString problem_;
+    int companionsRenamed_ = 0;
+};
+
+// Gives the files of a rename their former names and rows back, as one unit. False after a
+// failure, which leaves everything as the rename left it; `problem` names the file or the
+// database's text.
+bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem = nullptr);

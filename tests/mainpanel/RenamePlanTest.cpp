@@ -1,0 +1,160 @@
+#include "mainpanel/CaptionFields.h"
+#include "mainpanel/RenamePlan.h"
+
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace {
+
+// Five numbered pictures, a RAW copy and an "Original" copy of the first two, and files that
+// only look like companions.
+class RenamePlanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 5; ++i)
+            f.AddPicture(wxString::Format("0%d--.JPG", i), wxString::Format("2013:07:14 10:00:0%d", i));
+        nef = f.AddSubFolder("NEF");
+        original = f.AddSubFolder("Original");
+        f.AddFile(f.EventFolder() + "NEF/", "01--.NEF", "2013:07:14 10:00:01", nef);
+        f.AddFile(f.EventFolder() + "NEF/", "02--.NEF", "2013:07:14 10:00:02", nef);
+        f.AddFile(f.EventFolder() + "Original/", "01--.JPG", "2013:07:14 10:00:01", original);
+        f.AddFile(f.EventFolder() + "NEF/", "01--X.NEF", "2013:07:14 11:00:00", nef);
+        f.AddFile(f.EventFolder() + "NEF/", ".01--.NEF", "");
+        MakeFolders(f.EventFolder() + ".cache");
+        f.AddFile(f.EventFolder() + ".cache/", "01--.JPG", "");
+    }
+
+    // Every selected picture gets prefix + caption.
+    RenamePlan Plan(const std::vector<int>& numbers, const wxString& prefix, const wxString& caption)
+    {
+        RenamePlan plan(".JPG");
+        for (int n : numbers) {
+            const wxString old = wxString::Format("0%d--", n);
+            plan.Add({n - 1, f.EventFolder(), old, CaptionedName(old, 2, prefix, caption),
+                      f.FolderIndex()});
+        }
+        plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(f.EventFolder()));
+        return plan;
+    }
+
+    struct Snapshot {
+        std::vector<wxString> event, raw, originals, hidden;
+        std::map<wxString, wxString> eventRows, rawRows, originalRows;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take()
+    {
+        return {PictureFolderFixture::FileNames(f.EventFolder()),
+                PictureFolderFixture::FileNames(f.EventFolder() + "NEF/"),
+                PictureFolderFixture::FileNames(f.EventFolder() + "Original/"),
+                PictureFolderFixture::FileNames(f.EventFolder() + ".cache/"),
+                f.Rows(), f.Rows(nef), f.Rows(original)};
+    }
+
+    PictureFolderFixture f;
+    int nef = -1;
+    int original = -1;
+};
+
+} // namespace
+
+TEST_F(RenamePlanTest, CompanionFilesAreListedBelowTheSubFoldersOnly)
+{
+    const std::vector<wxString> expected = {
+        f.EventFolder() + "NEF/01--.NEF", f.EventFolder() + "NEF/01--X.NEF",
+        f.EventFolder() + "NEF/02--.NEF", f.EventFolder() + "Original/01--.JPG"};
+    EXPECT_EQ(RenamePlan::ListCompanionFiles(f.EventFolder()), expected);
+}
+
+TEST_F(RenamePlanTest, RenamesPicturesCompanionsAndRowsTogether)
+{
+    RenamePlan plan = Plan({1, 2, 4}, "Paris -- ", "Eiffel");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+    EXPECT_EQ(plan.CompanionsRenamed(), 3);
+
+    const Snapshot s = Take();
+    EXPECT_EQ(s.event, (std::vector<wxString>{"01  Paris -- Eiffel.JPG", "02  Paris -- Eiffel.JPG",
+                                              "03--.JPG", "04  Paris -- Eiffel.JPG", "05--.JPG"}));
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Paris -- Eiffel.NEF", "01--X.NEF",
+                                            "02  Paris -- Eiffel.NEF"}));
+    EXPECT_EQ(s.originals, (std::vector<wxString>{"01  Paris -- Eiffel.JPG"}));
+    EXPECT_EQ(s.hidden, (std::vector<wxString>{"01--.JPG"}));
+    // Each row keeps its own date.
+    EXPECT_EQ(s.eventRows.at("01  Paris -- Eiffel.JPG"), "2013:07:14 10:00:01");
+    EXPECT_EQ(s.eventRows.at("04  Paris -- Eiffel.JPG"), "2013:07:14 10:00:04");
+    EXPECT_EQ(s.eventRows.at("03--.JPG"), "2013:07:14 10:00:03");
+    EXPECT_EQ(s.eventRows.size(), 5u);
+    EXPECT_EQ(s.rawRows.at("02  Paris -- Eiffel.NEF"), "2013:07:14 10:00:02");
+    EXPECT_EQ(s.rawRows.at("01--X.NEF"), "2013:07:14 11:00:00");
+    EXPECT_EQ(s.originalRows.at("01  Paris -- Eiffel.JPG"), "2013:07:14 10:00:01");
+}
+
+TEST_F(RenamePlanTest, ATakenTargetChangesNothing)
+{
+    f.AddFile(f.EventFolder(), "04  Beach.JPG", "");
+    const Snapshot before = Take();
+    RenamePlan plan = Plan({1, 2, 4}, "", "Beach");
+    EXPECT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::TargetExists);
+    EXPECT_EQ(plan.Problem(), f.EventFolder() + "04  Beach.JPG");
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(RenamePlanTest, ADatabaseFailurePutsEverythingBack)
+{
+    const Snapshot before = Take();
+    f.FailUpdatesContaining("04  Beach");
+    RenamePlan plan = Plan({1, 2, 4, 5}, "", "Beach");
+    EXPECT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::DatabaseFailed);
+    EXPECT_NE(plan.Problem().Find("injected failure"), wxNOT_FOUND) << plan.Problem();
+    EXPECT_TRUE(f.Db().GetAutoCommit());
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(RenamePlanTest, ACompanionThatCannotBeRenamedKeepsItsNameAndRow)
+{
+    f.AddFile(f.EventFolder() + "NEF/", "02  Beach.NEF", "");
+    RenamePlan plan = Plan({1, 2}, "", "Beach");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    EXPECT_EQ(plan.CompanionsRenamed(), 2);
+    const Snapshot s = Take();
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02  Beach.NEF",
+                                            "02--.NEF"}));
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/02--.NEF"), "02--.NEF");
+    EXPECT_EQ(s.rawRows.count("02--.NEF"), 1u);
+    EXPECT_EQ(s.eventRows.count("02  Beach.JPG"), 1u);
+}
+
+TEST_F(RenamePlanTest, UndoGivesNamesRowsAndDatesBack)
+{
+    const Snapshot before = Take();
+    RenamePlan plan = Plan({1, 2, 3}, "Rome -- ", "Forum");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_NE(Take(), before);
+    wxString problem;
+    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(RenamePlanTest, UndoThatFailsLeavesTheRenameInPlace)
+{
+    RenamePlan plan = Plan({1, 2}, "", "Beach");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    const Snapshot renamed = Take();
+    f.FailUpdatesContaining("02--");
+    wxString problem;
+    EXPECT_FALSE(UndoRename(f.Db(), plan.Record(), &problem));
+    EXPECT_EQ(Take(), renamed);
+}
+
+TEST_F(RenamePlanTest, RenamingToTheSameNameChangesNothing)
+{
+    const Snapshot before = Take();
+    RenamePlan plan = Plan({3}, "", "");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    EXPECT_TRUE(plan.Record().Empty());
+    EXPECT_EQ(Take(), before);
+}
