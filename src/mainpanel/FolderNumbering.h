@@ -1,0 +1,82 @@
+// Reading an event folder: its files are listed in name order, numbered, renamed with their
+// database rows in one transaction, and the dates still missing are recorded. The window that
+// shows the result (Vardelo::ReadFolder) only adds the list, labels and cursor.
+#pragma once
+
+#include <wx/string.h>
+
+#include <set>
+#include <vector>
+
+class wxSQLite3Database;
+
+// Names a folder read leaves alone: neither numbered, recorded nor listed.
+bool IsSkippedByFolderRead(const wxString& fileName);
+
+// The folder's own files (no sub-folders, no hidden files) in character-code order of their
+// names, and every name the folder holds (hidden entries and sub-folders included), which a
+// new name must not meet. False when the folder cannot be read.
+bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
+                     std::set<wxString>* allNames = nullptr);
+
+// Digits of the numbers for n files: 2 up to 99, 3 up to 999, 4 from 1000 on.
+int NumberWidthFor(int fileCount);
+
+// Splits at the last full stop; a full stop that starts the name does not count. False when
+// the name has no extension (none, or an empty one).
+bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension);
+
+// The extension as a picture name carries it: upper case, "JPEG" written "JPG".
+wxString PictureExtension(const wxString& extension);
+
+// The name a file gets at `position` (from 1) with `width` digits: the number, "--" when the
+// old name (full stops removed) does not start with digits, the old name without its leading
+// digits, and the picture extension. The name must have an extension.
+wxString NumberedFileName(int position, int width, const wxString& oldName);
+
+struct NumberingStep {
+    wxString oldName;
+    wxString newName;       // equal to oldName when the file keeps its name
+    wxString temporaryName; // set only when the plan goes through temporary names
+};
+
+struct NumberingPlan {
+    int width = 2;
+    // The files numbered, in order. When a file without extension stops the numbering, the
+    // files before it only.
+    std::vector<NumberingStep> steps;
+    // The first file without an extension, empty when every file has one.
+    wxString stoppedAt;
+    // Some new name is the present name of another file of the plan: every renamed file
+    // first moves to its temporary name, then to its new one.
+    bool twoPasses = false;
+};
+
+// Plans the numbering of `sortedNames` (the folder's files in listing order, special names
+// already left out). `taken` holds every name present in the folder; temporary names avoid it.
+NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
+                            const std::set<wxString>& taken);
+
+// What the list shows of a read folder; no filter means the folder is only numbered.
+struct FolderListFilter {
+    wxString shownFileType;      // empty: every type
+    wxString originalFolderName; // the type that stands for an "Original" folder: every file
+};
+
+struct FolderReadResult {
+    int fileCount = 0;     // files numbered (special names not counted); 0 after a stop
+    int folderIndex = -1;  // the folder's FolderIndex, -1 when nothing was recorded
+    int numberWidth = 0;   // the width the numbering used
+    std::vector<wxString> fileNames; // every file's name at the end, in order
+    std::vector<wxString> listed;    // list entries (names without extension), filter only
+    bool databaseFailed = false;     // rolled back; the files carry their old names again
+    bool databaseChanged = false;    // a row was added or changed and committed
+};
+
+// Reads, numbers and records one folder (path ending with a separator) of the master folder.
+// Renames never replace a file. A file without extension stops the numbering (the files
+// before it keep their new names and rows); a database failure rolls the transaction back and
+// renames the files back. Messages go through the program's message boxes.
+FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& masterFolder,
+                                     const wxString& folderPath,
+                                     const FolderListFilter* filter);

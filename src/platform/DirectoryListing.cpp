@@ -1,0 +1,116 @@
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct DirCloser {
+    DIR* dir;
+    ~DirCloser()
+    {
+        if (dir)
+            closedir(dir);
+    }
+};
+
+} // namespace
+
+bool NameLess(const wxString& a, const wxString& b)
+{
+    // wxString holds code points on this platform, so this is code-point order.
+    return a.compare(b) < 0;
+}
+
+bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries)
+{
+    entries.clear();
+    const wxScopedCharBuffer native = folder.fn_str();
+    DirCloser handle{opendir(native.data())};
+    if (!handle.dir)
+        return false;
+    const int fd = dirfd(handle.dir);
+    while (dirent* e = readdir(handle.dir)) {
+        const char* raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        DirectoryEntry entry;
+        entry.name = wxString(raw, *wxConvFileName);
+        if (entry.name.empty())
+            entry.name = wxString::FromUTF8(raw);
+        // A name that is no text in any encoding cannot be named back to the system.
+        if (entry.name.empty())
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (type == DT_LNK) {
+            entry.isLink = true;
+            struct stat st {};
+            entry.isFolder = fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        } else {
+            entry.isFolder = type == DT_DIR;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameLess(a.name, b.name); });
+    return true;
+}
+
+namespace {
+
+// False once the sink asked to stop. `entries` are the folder's, already read.
+bool TraverseLevel(const wxString& folder, const std::vector<DirectoryEntry>& entries,
+                   wxDirTraverser& sink, size_t& count)
+{
+    const wxString base = EnsureTrailingSeparator(folder);
+    for (const DirectoryEntry& entry : entries) {
+        if (!entry.isFolder || entry.isLink)
+            continue;
+        const wxString path = base + entry.name;
+        ++count;
+        const wxDirTraverseResult answer = sink.OnDir(path);
+        if (answer == wxDIR_STOP)
+            return false;
+        if (answer != wxDIR_CONTINUE)
+            continue;
+        std::vector<DirectoryEntry> inner;
+        bool opened = ListDirectory(path, inner);
+        // The sink may ask to try again; a few attempts, never an endless loop.
+        for (int attempt = 0; !opened && attempt < 3; ++attempt) {
+            const wxDirTraverseResult retry = sink.OnOpenError(path);
+            if (retry == wxDIR_STOP)
+                return false;
+            if (retry != wxDIR_CONTINUE)
+                break;
+            opened = ListDirectory(path, inner);
+        }
+        if (opened && !TraverseLevel(path, inner, sink, count))
+            return false;
+    }
+    for (const DirectoryEntry& entry : entries) {
+        if (entry.isFolder)
+            continue;
+        ++count;
+        if (sink.OnFile(base + entry.name) == wxDIR_STOP)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+size_t TraverseFolder(const wxString& root, wxDirTraverser& sink)
+{
+    size_t count = 0;
+    std::vector<DirectoryEntry> entries;
+    if (ListDirectory(root, entries))
+        TraverseLevel(root, entries, sink, count);
+    return count;
+}

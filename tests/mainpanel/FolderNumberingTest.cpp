@@ -1,0 +1,426 @@
+#include "mainpanel/FolderNumbering.h"
+
+#include "MasterFolderFixture.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Native(const wxString& path)
+{
+    return fs::path(path.ToStdString(wxConvUTF8));
+}
+
+// The folder's regular files as the disk has them, sorted, independent of the code under test.
+std::vector<wxString> FilesOnDisk(const wxString& folder)
+{
+    std::vector<wxString> names;
+    for (const auto& entry : fs::directory_iterator(Native(folder)))
+        if (entry.is_regular_file())
+            names.push_back(wxString::FromUTF8(entry.path().filename().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<wxString> Sorted(std::vector<wxString> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct NumberingFolder : MasterFolderFixture {
+    wxString folder = EventFolder("2015 07 14 Trip");
+
+    FolderReadResult Read(bool fill = true, const wxString& shownType = "JPG")
+    {
+        FolderListFilter filter{shownType, "Original"};
+        return ReadAndNumberFolder(db, Master(), folder, fill ? &filter : nullptr);
+    }
+    int Index()
+    {
+        return db.ExecuteScalar("SELECT FolderIndex FROM Folders WHERE FolderName = '" +
+                                EscapeQuotes(folder) + "'");
+    }
+    static wxString EscapeQuotes(wxString text)
+    {
+        text.Replace("'", "''");
+        return text;
+    }
+};
+
+} // namespace
+
+TEST(FolderNumbering, NewNamesFollowThePictureNameScheme)
+{
+    struct Case {
+        int position, width;
+        const char* oldName;
+        const char* expected;
+    } cases[] = {
+        {1, 2, "IMG_0001.jpeg", "01--IMG_0001.JPG"},
+        {1, 2, "DSC.0042.jpg", "01--DSC0042.JPG"},
+        {3, 2, "12--Holiday.JPG", "03--Holiday.JPG"},
+        {1, 2, "05  Birthday.jpg", "01  Birthday.JPG"},
+        {1, 2, "123.jpg", "01--123.JPG"},
+        {1, 2, "01--a.jpg", "01--a.JPG"},
+        {1, 2, "01--a.JPG", "01--a.JPG"},
+        {100, 3, "99--x.JPG", "100--x.JPG"},
+        {1, 3, "01--x.JPG", "001--x.JPG"},
+        {7, 4, "0007  Sea.JPG", "0007  Sea.JPG"},
+        {12345, 4, "x.jpg", "12345--x.JPG"},
+        {2, 2, "clip.MoV", "02--clip.MOV"},
+        {2, 2, "raw.Jpeg", "02--raw.JPG"},
+        {1, 2, "notes.txt", "01--notes.TXT"},
+        {1, 2, "..jpg", "01--.JPG"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberedFileName(c.position, c.width, wxString::FromUTF8(c.oldName)),
+                  wxString::FromUTF8(c.expected))
+            << c.oldName;
+    EXPECT_EQ(NumberedFileName(4, 2, wxString::FromUTF8("été 50%_l'an.jpeg")),
+              wxString::FromUTF8("04--été 50%_l'an.JPG"));
+}
+
+TEST(FolderNumbering, WidthFollowsTheNumberOfFiles)
+{
+    const std::pair<int, int> cases[] = {{1, 2}, {99, 2}, {100, 3}, {999, 3}, {1000, 4}, {20000, 4}};
+    for (auto [count, width] : cases)
+        EXPECT_EQ(NumberWidthFor(count), width) << count;
+}
+
+TEST(FolderNumbering, ExtensionIsTheTextAfterTheLastFullStop)
+{
+    struct Case {
+        const char* name;
+        bool has;
+        const char* stem;
+        const char* extension;
+    } cases[] = {
+        {"a.b.jpg", true, "a.b", "jpg"}, {"noext", false, "", ""}, {".hidden", false, "", ""},
+        {"ends.", false, "", ""},        {".a.mov", true, ".a", "mov"},
+    };
+    for (const Case& c : cases) {
+        wxString stem, extension;
+        EXPECT_EQ(SplitFileName(c.name, stem, extension), c.has) << c.name;
+        if (c.has) {
+            EXPECT_EQ(stem, c.stem);
+            EXPECT_EQ(extension, c.extension);
+        }
+    }
+}
+
+TEST(FolderNumbering, CollidingNamesGoThroughTemporaryNamesThatAvoidTheFolder)
+{
+    const std::vector<wxString> names = {"01--Holiday (2).JPG", "01--Holiday.JPG", "02--Holiday.JPG"};
+    std::set<wxString> taken(names.begin(), names.end());
+    taken.insert("~02--Holiday.JPG");
+    const NumberingPlan plan = PlanNumbering(names, taken);
+    ASSERT_EQ(plan.steps.size(), 3u);
+    EXPECT_TRUE(plan.twoPasses);
+    EXPECT_EQ(plan.steps[0].newName, "01--Holiday (2).JPG");
+    EXPECT_TRUE(plan.steps[0].temporaryName.empty());
+    EXPECT_EQ(plan.steps[1].newName, "02--Holiday.JPG");
+    EXPECT_EQ(plan.steps[2].newName, "03--Holiday.JPG");
+    EXPECT_FALSE(taken.count(plan.steps[1].temporaryName));
+    EXPECT_FALSE(plan.steps[1].temporaryName.empty());
+    EXPECT_NE(plan.steps[1].temporaryName, plan.steps[2].temporaryName);
+
+    // Names that only move away from each other need no temporary names.
+    const NumberingPlan simple = PlanNumbering({"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    EXPECT_FALSE(simple.twoPasses);
+}
+
+TEST(FolderNumbering, ListingIsInCharacterCodeOrderWithoutFoldersOrHiddenFiles)
+{
+    TempDir dir;
+    for (const char* name : {"a.JPG", "B.JPG", "11--z.JPG", "100--x.JPG", "10--y.JPG", ".x.jpg"})
+        WriteTextFile(dir / name, "x");
+    MakeFolders(dir / "sub");
+    std::vector<wxString> files;
+    std::set<wxString> all;
+    ASSERT_TRUE(ListFolderFiles(dir.Path(), files, &all));
+    const std::vector<wxString> expected = {"10--y.JPG", "100--x.JPG", "11--z.JPG", "B.JPG", "a.JPG"};
+    EXPECT_EQ(files, expected);
+    EXPECT_TRUE(all.count("sub"));
+    EXPECT_TRUE(all.count(".x.jpg"));
+    EXPECT_FALSE(ListFolderFiles(dir / "missing/", files));
+}
+
+TEST(FolderNumbering, HundredthPictureRenumbersEveryFileWithThreeDigits)
+{
+    NumberingFolder f;
+    MessageRecorder messages;
+    for (int i = 1; i <= 99; ++i)
+        f.Put(f.folder + wxString::Format("%02d--p.JPG", i), std::to_string(i));
+    FolderReadResult first = f.Read();
+    EXPECT_EQ(first.fileCount, 99);
+    EXPECT_EQ(first.numberWidth, 2);
+    EXPECT_EQ(first.listed.front(), "01--p");
+    EXPECT_EQ(FilesOnDisk(f.folder).size(), 99u);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Files"), 99);
+
+    f.Put(f.folder + "zz.jpg", "100");
+    FolderReadResult second = f.Read();
+    EXPECT_EQ(second.fileCount, 100);
+    EXPECT_EQ(second.numberWidth, 3);
+    const std::vector<wxString> disk = FilesOnDisk(f.folder);
+    ASSERT_EQ(disk.size(), 100u);
+    EXPECT_EQ(disk.front(), "001--p.JPG");
+    EXPECT_EQ(disk.back(), "100--zz.JPG");
+    for (int i = 1; i <= 99; ++i)
+        EXPECT_EQ(ReadWholeFile(f.folder + wxString::Format("%03d--p.JPG", i)), std::to_string(i));
+    EXPECT_EQ(Sorted(f.RowNames(second.folderIndex)), disk);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(FolderNumbering, ThousandFilesGetFourDigits)
+{
+    NumberingFolder f;
+    for (int i = 0; i < 1000; ++i)
+        f.Put(f.folder + wxString::Format("IMG_%04d.JPG", i));
+    const FolderReadResult result = f.Read(false);
+    EXPECT_EQ(result.numberWidth, 4);
+    EXPECT_EQ(FilesOnDisk(f.folder).front(), "0001--IMG_0000.JPG");
+    EXPECT_EQ(FilesOnDisk(f.folder).back(), "1000--IMG_0999.JPG");
+}
+
+TEST(FolderNumbering, CollisionExampleKeepsAllThreeFiles)
+{
+    NumberingFolder f;
+    MessageRecorder messages;
+    f.Put(f.folder + "01--Holiday (2).JPG", "first");
+    f.Put(f.folder + "01--Holiday.JPG", "second");
+    f.Put(f.folder + "02--Holiday.JPG", "third");
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    f.AddFileRow(index, "01--Holiday (2).JPG", "2015:07:14 10:00:01");
+    const long long second = f.AddFileRow(index, "01--Holiday.JPG", "2015:07:14 10:00:02");
+    const long long third = f.AddFileRow(index, "02--Holiday.JPG", "2015:07:14 10:00:03");
+
+    const FolderReadResult result = f.Read();
+    EXPECT_EQ(result.fileCount, 3);
+    const std::vector<wxString> expected = {"01--Holiday (2).JPG", "02--Holiday.JPG", "03--Holiday.JPG"};
+    EXPECT_EQ(FilesOnDisk(f.folder), expected);
+    EXPECT_EQ(ReadWholeFile(f.folder + "01--Holiday (2).JPG"), "first");
+    EXPECT_EQ(ReadWholeFile(f.folder + "02--Holiday.JPG"), "second");
+    EXPECT_EQ(ReadWholeFile(f.folder + "03--Holiday.JPG"), "third");
+    // Each row followed its own file.
+    for (const FileRowText& row : f.Rows()) {
+        if (row.id == second) {
+            EXPECT_EQ(row.name, "02--Holiday.JPG");
+        }
+        if (row.id == third) {
+            EXPECT_EQ(row.name, "03--Holiday.JPG");
+        }
+    }
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Files"), 3);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(FolderNumbering, RightNamesAreLeftAloneAndOnlyChangedNamesTouchRows)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(4, f.folder, 2015);
+    f.Put(f.folder + "01--kept.JPG");
+    f.Put(f.folder + "02--a.jpg");
+    f.AddFileRow(index, "01--kept.JPG", "2015:01:01 00:00:00");
+    f.AddFileRow(index, "02--a.jpg", "2015:01:01 00:00:00");
+    // Any change of the right name's row fails the read.
+    f.db.ExecuteUpdate("CREATE TRIGGER Guard BEFORE UPDATE ON Files WHEN OLD.FileName = "
+                       "'01--kept.JPG' BEGIN SELECT RAISE(ABORT, 'touched'); END");
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read();
+    EXPECT_FALSE(result.databaseFailed);
+    const std::vector<wxString> expected = {"01--kept.JPG", "02--a.JPG"};
+    EXPECT_EQ(FilesOnDisk(f.folder), expected);
+    EXPECT_EQ(Sorted(f.RowNames(index)), expected);
+    EXPECT_EQ(result.folderIndex, 4);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(FolderNumbering, SpecialFilesAreNeitherNumberedNorCounted)
+{
+    NumberingFolder f;
+    for (const char* name : {".DS_Store", "._.DS_Store", "Vardelo5.db", "Vardelo5.db-journal", "b.jpg", "a.jpg"})
+        f.Put(f.folder + name);
+    const FolderReadResult result = f.Read();
+    EXPECT_EQ(result.fileCount, 2);
+    const std::vector<wxString> expected = {"01--a.JPG", "02--b.JPG", "Vardelo5.db", "Vardelo5.db-journal"};
+    EXPECT_EQ(FilesOnDisk(f.folder).size(), 6u);
+    for (const wxString& name : expected)
+        EXPECT_TRUE(wxFileName::FileExists(f.folder + name)) << name;
+    EXPECT_TRUE(wxFileName::FileExists(f.folder + ".DS_Store"));
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Files"), 2);
+}
+
+TEST(FolderNumbering, FileWithoutExtensionStopsTheReadAfterTheFilesBeforeIt)
+{
+    NumberingFolder f;
+    MessageRecorder messages;
+    f.Put(f.folder + "a.jpg");
+    f.Put(f.folder + "b");
+    f.Put(f.folder + "c.jpg");
+    const FolderReadResult result = f.Read();
+    EXPECT_EQ(result.fileCount, 0);
+    EXPECT_TRUE(result.listed.empty());
+    const std::vector<wxString> expected = {"01--a.JPG", "b", "c.jpg"};
+    EXPECT_EQ(FilesOnDisk(f.folder), expected);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "File 'b' has no extension\n\nPlease investigate");
+    EXPECT_TRUE(f.db.GetAutoCommit());
+    const std::vector<wxString> rows = {"01--a.JPG"};
+    EXPECT_EQ(f.RowNames(f.Index()), rows);
+}
+
+TEST(FolderNumbering, ListShowsNonEmptyFilesOfTheShownTypeAndDatesThem)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(2, f.folder, 2015);
+    f.Put(f.folder + "a.jpg");
+    f.Put(f.folder + "b.jpg", "");
+    f.Put(f.folder + "c.txt");
+    f.Put(f.folder + "d.mov");
+    f.AddFileRow(index, "a.jpg");
+    f.AddFileRow(index, "b.jpg");
+    const FolderReadResult result = f.Read();
+    EXPECT_EQ(result.fileCount, 4);
+    const std::vector<wxString> listed = {"01--a"};
+    EXPECT_EQ(result.listed, listed);
+    for (const FileRowText& row : f.Rows()) {
+        if (row.name == "01--a.JPG") {
+            EXPECT_EQ(row.date, "2015:07:14");
+        }
+        if (row.name == "02--b.JPG") {
+            EXPECT_EQ(row.date, "") << "an empty picture is not dated";
+        }
+    }
+
+    const FolderReadResult movies = f.Read(true, "MOV");
+    EXPECT_EQ(movies.listed, std::vector<wxString>{"04--d"});
+    const FolderReadResult original = f.Read(true, "Original");
+    const std::vector<wxString> all = {"01--a", "03--c", "04--d"};
+    EXPECT_EQ(original.listed, all);
+}
+
+TEST(FolderNumbering, WithoutFillTheFolderIsNumberedAndNothingListed)
+{
+    NumberingFolder f;
+    f.Put(f.folder + "x.jpg");
+    const FolderReadResult result = f.Read(false);
+    EXPECT_EQ(result.fileCount, 1);
+    EXPECT_TRUE(result.listed.empty());
+    EXPECT_EQ(FilesOnDisk(f.folder), std::vector<wxString>{"01--x.JPG"});
+}
+
+TEST(FolderNumbering, EmptyFolderRecordsNothing)
+{
+    NumberingFolder f;
+    f.Put(f.folder + ".hidden.jpg");
+    const FolderReadResult result = f.Read();
+    EXPECT_EQ(result.fileCount, 0);
+    EXPECT_EQ(result.folderIndex, -1);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Folders"), 0);
+}
+
+TEST(FolderNumbering, MissingRowsAreAddedWithYearTypeAndDate)
+{
+    NumberingFolder f;
+    f.Put(f.folder + "IMG_0001.jpeg");
+    f.Put(f.folder + "clip.mov");
+    const FolderReadResult result = f.Read(false);
+    ASSERT_NE(result.folderIndex, -1);
+    const std::vector<FileRowText> rows = f.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "01--IMG_0001.JPG");
+    EXPECT_EQ(rows[0].type, "JPG");
+    EXPECT_EQ(rows[0].year, "2015");
+    EXPECT_EQ(rows[0].date, "2015:07:14");
+    EXPECT_EQ(rows[1].name, "02--clip.MOV");
+    EXPECT_EQ(rows[1].type, "MOV");
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Folders WHERE FolderYear = 2015"), 1);
+}
+
+TEST(FolderNumbering, DatabaseFailureMidwayPutsTheFilesBack)
+{
+    struct Case {
+        const char* name;
+        const char* trigger;
+    } cases[] = {
+        {"rename", "CREATE TRIGGER Fail BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '03%' "
+                   "BEGIN SELECT RAISE(ABORT, 'injected'); END"},
+        {"insert", "CREATE TRIGGER Fail BEFORE INSERT ON Files WHEN NEW.FileName LIKE '04%' "
+                   "BEGIN SELECT RAISE(ABORT, 'injected'); END"},
+        {"date", "CREATE TRIGGER Fail BEFORE UPDATE OF PictureDate ON Files "
+                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberingFolder f;
+        const int index = f.AddFolderRow(1, f.folder, 2015);
+        const std::vector<wxString> before = {"01--Holiday.JPG", "02--Holiday.JPG", "a.jpg", "b.jpg"};
+        for (const char* name : {"01--Holiday.JPG", "a.jpg", "b.jpg", "02--Holiday.JPG"})
+            f.Put(f.folder + name, name);
+        f.AddFileRow(index, "01--Holiday.JPG", "2015:07:14 10:00:00");
+        f.AddFileRow(index, "02--Holiday.JPG", "2015:07:14 10:00:00");
+        f.AddFileRow(index, "a.jpg");
+        f.db.ExecuteUpdate(c.trigger);
+        MessageRecorder messages;
+        const FolderReadResult result = f.Read();
+        EXPECT_TRUE(result.databaseFailed);
+        EXPECT_EQ(result.fileCount, 4);
+        EXPECT_EQ(FilesOnDisk(f.folder), before);
+        for (const wxString& name : before)
+            EXPECT_EQ(ReadWholeFile(f.folder + name), name.ToStdString());
+        const std::vector<wxString> rows = {"01--Holiday.JPG", "02--Holiday.JPG", "a.jpg"};
+        EXPECT_EQ(f.RowNames(index), rows);
+        EXPECT_TRUE(f.db.GetAutoCommit());
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0], "ReadFolder failed " + f.folder);
+    }
+}
+
+TEST(FolderNumbering, RenameThatWouldReplaceSomethingFailsForThatFileOnly)
+{
+    NumberingFolder f;
+    f.Put(f.folder + "a.jpg", "a");
+    f.Put(f.folder + "b.jpg", "b");
+    MakeFolders(f.folder + "02--b.JPG");
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read(false);
+    EXPECT_EQ(result.fileCount, 2);
+    const std::vector<wxString> expected = {"01--a.JPG", "b.jpg"};
+    EXPECT_EQ(FilesOnDisk(f.folder), expected);
+    EXPECT_EQ(ReadWholeFile(f.folder + "b.jpg"), "b");
+    EXPECT_EQ(Sorted(f.RowNames(result.folderIndex)), expected);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Error in renaming file '" + f.folder + "b.jpg'");
+}
+
+TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)
+{
+    NumberingFolder f;
+    const wxString name = wxString::FromUTF8("2015 07 14 50%_l'été");
+    const wxString folder = f.EventFolder(name);
+    // A folder that a LIKE pattern of the path would take for it.
+    const wxString lookalike = f.EventFolder(wxString::FromUTF8("2015 07 14 50abcDl'été"));
+    const int other = f.AddFolderRow(1, lookalike, 2015);
+    f.AddFileRow(other, wxString::FromUTF8("Ça va.jpg"));
+    f.Put(folder + wxString::FromUTF8("Ça va.jpg"));
+    f.Put(folder + wxString::FromUTF8("ça \"va\".JPG"));
+
+    FolderListFilter filter{"JPG", "Original"};
+    const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), folder, &filter);
+    ASSERT_NE(result.folderIndex, other);
+    const std::vector<wxString> expected = {wxString::FromUTF8("01--Ça va.JPG"),
+                                            wxString::FromUTF8("02--ça \"va\".JPG")};
+    EXPECT_EQ(FilesOnDisk(folder), expected);
+    EXPECT_EQ(Sorted(f.RowNames(result.folderIndex)), expected);
+    EXPECT_EQ(f.RowNames(other), std::vector<wxString>{wxString::FromUTF8("Ça va.jpg")});
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Folders"), 2);
+}
