@@ -1,0 +1,29 @@
+// Bringing a master folder's database in step with its disk: event folders and files that
+// reached the disk without the program get their rows; nothing is ever removed.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class wxSQLite3Database;
+
+struct DiskSyncServices {
+    // Reads, numbers and records one folder (path ending with a separator) without showing
+    // it; returns the number of files read, 0 when it recorded nothing.
+    std::function<int(const wxString& folderPath)> readFolder;
+    // Shown while the tree is walked and folders are read; may be empty.
+    std::function<void(bool busy)> setBusy;
+};
+
+// True when a folder path (as a walk gives it, without trailing separator) can be an event
+// folder of `masterFolder`: deeper than a decade and a year level, no "._" in it.
+bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder);
+
+// The work of Vardelo::SynchronizeDatabase. `masterFolder` ends with a separator. Rebuilds
+// the database when it records no folder yet. Failures of the database while files are
+// looked up and recorded reach the caller as wxSQLite3Exception.
+void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                         wxArrayString& fileTypeList, wxArrayString& yearList,
+                         const DiskSyncServices& services);
