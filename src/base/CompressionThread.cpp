@@ -1,0 +1,37 @@
+#include "base/CompressionThread.h"
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cstdint>
+
+CompressionThread::CompressionThread(const wxImage* picture, const wxString& folder,
+                                     const wxString& pictureName, const wxString& extension,
+                                     ExifSaveResult* exifSaveCode, bool* compressionDone)
+    : wxThread(wxTHREAD_JOINABLE), picture_(picture), folder_(folder),
+      fileName_(pictureName + extension), exifSaveCode_(exifSaveCode),
+      compressionDone_(compressionDone)
+{
+}
+
+wxSize CompressionThread::ReducedSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return wxSize(0, 0);
+    if (width < height)
+        return wxSize(std::max<int64_t>(1, int64_t(width) * 1000 / height), 1000);
+    return wxSize(1000, std::max<int64_t>(1, int64_t(height) * 1000 / width));
+}
+
+wxThread::ExitCode CompressionThread::Entry()
+{
+    wxImage reduced;
+    if (picture_->IsOk()) {
+        const wxSize size = ReducedSize(picture_->GetWidth(), picture_->GetHeight());
+        reduced = picture_->Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_NORMAL);
+    }
+    ExifSave save(folder_, fileName_, reduced, false, exifSaveCode_, true);
+    *compressionDone_ = true;
+    return nullptr;
+}

@@ -1,0 +1,31 @@
+// The worker that makes the reduced e-mail copy of a picture.
+#pragma once
+
+#include "base/ExifSave.h"
+
+#include <wx/thread.h>
+
+class wxImage;
+
+class CompressionThread : public wxThread {
+public:
+    // `picture` is the loaded picture; the copy goes to folder + "Email/" + pictureName +
+    // extension. The worker writes `exifSaveCode` and then sets `compressionDone`; its owner
+    // reads both after the wait.
+    CompressionThread(const wxImage* picture, const wxString& folder, const wxString& pictureName,
+                      const wxString& extension, ExifSaveResult* exifSaveCode,
+                      bool* compressionDone);
+
+    // The size of the copy: the longer side 1000 pixels, the other in proportion.
+    static wxSize ReducedSize(int width, int height);
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    const wxImage* picture_;
+    wxString folder_;
+    wxString fileName_;
+    ExifSaveResult* exifSaveCode_;
+    bool* compressionDone_;
+};

@@ -1,0 +1,405 @@
+#include "base/ExifSave.h"
+
+#include "base/ExifReader.h"
+#include "base/RemoveThread.h"
+#include "base/RenameThread.h"
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+#include "platform/WorkerWait.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <jpeglib.h>
+
+wxIMPLEMENT_CLASS(ExifSave, wxObject);
+
+namespace {
+
+// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16.
+const size_t EncoderPrefixSize = 20;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, buffer + done, size - done, position + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+enum class Leading { NotJpeg, Unreadable, NotExif, NoMemory, Read };
+
+bool ReadSectionStart(int fd, off_t position, unsigned& marker, unsigned& length)
+{
+    unsigned char b[4];
+    if (!ReadAt(fd, b, 4, position) || b[0] != 0xFF)
+        return false;
+    marker = b[1];
+    length = (unsigned(b[2]) << 8) | b[3];
+    return length >= 2;
+}
+
+bool IsExifSection(int fd, off_t position, unsigned marker, unsigned length)
+{
+    unsigned char b[4];
+    return marker == 0xE1 && length >= 6 && ReadAt(fd, b, 4, position + 4) &&
+           std::memcmp(b, "Exif", 4) == 0;
+}
+
+// The picture's SOI, its APP0 when one follows, and its first APP1 or APP2 section, whole.
+// When that section is not the EXIF data but further application sections lead to it (an
+// ICC profile in front of the EXIF APP1), the header runs on to the end of the EXIF section,
+// so that no picture loses its dates and camera.
+Leading ReadLeadingSections(const wxString& path, std::vector<unsigned char>& header, mode_t& mode)
+{
+    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Leading::Unreadable;
+    mode = st.st_mode & 07777;
+    unsigned char soi[2];
+    if (!ReadAt(file.Get(), soi, 2, 0) || soi[0] != 0xFF || soi[1] != 0xD8)
+        return Leading::NotJpeg;
+    off_t position = 2;
+    unsigned marker = 0, length = 0;
+    if (!ReadSectionStart(file.Get(), position, marker, length))
+        return Leading::NotExif;
+    if (marker == 0xE0) {
+        position += 2 + off_t(length);
+        if (!ReadSectionStart(file.Get(), position, marker, length))
+            return Leading::NotExif;
+    }
+    if (marker != 0xE1 && marker != 0xE2)
+        return Leading::NotExif;
+    off_t end = position + 2 + off_t(length);
+    if (!IsExifSection(file.Get(), position, marker, length)) {
+        off_t next = end;
+        for (int sections = 0; sections < 20; ++sections) {
+            if (!ReadSectionStart(file.Get(), next, marker, length) || marker < 0xE0 || marker > 0xEF)
+                break;
+            const off_t after = next + 2 + off_t(length);
+            if (IsExifSection(file.Get(), next, marker, length)) {
+                end = after;
+                break;
+            }
+            next = after;
+        }
+    }
+    try {
+        header.resize(size_t(end));
+    } catch (const std::bad_alloc&) {
+        return Leading::NoMemory;
+    }
+    // A section cut off by the end of the file is no section.
+    if (!ReadAt(file.Get(), header.data(), header.size(), 0))
+        return Leading::NotExif;
+    return Leading::Read;
+}
+
+bool HasEncoderPrefix(const unsigned char* data, size_t size)
+{
+    static const unsigned char prefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
+    return size > EncoderPrefixSize && std::memcmp(data, prefix, sizeof prefix) == 0;
+}
+
+struct DecodeErrors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void OnDecodeError(j_common_ptr info)
+{
+    longjmp(reinterpret_cast<DecodeErrors*>(info->err)->jump, 1);
+}
+
+void OnDecodeMessage(j_common_ptr, int) {}
+
+// Decodes the whole entropy-coded image (scaled down in the DCT, which still reads every
+// block) and checks its size; a warning about corrupt data counts as failure.
+bool DecodesAs(const unsigned char* data, size_t size, int width, int height)
+{
+    jpeg_decompress_struct info;
+    DecodeErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnDecodeError;
+    errors.manager.emit_message = OnDecodeMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        int(info.image_width) != width || int(info.image_height) != height) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+    const size_t rowSize = size_t(info.output_width) * size_t(info.output_components);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               JDIMENSION(rowSize), 1);
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, row, 1);
+    jpeg_finish_decompress(&info);
+    const bool clean = errors.manager.num_warnings == 0;
+    jpeg_destroy_decompress(&info);
+    return clean;
+}
+
+// Writes a new file whole and flushed; never opens an existing one. A partial file is removed.
+bool WriteNewFile(const wxString& path, mode_t mode, const unsigned char* header, size_t headerSize,
+                  const unsigned char* body, size_t bodySize)
+{
+    Descriptor file(open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (file.Get() < 0)
+        return false;
+    const bool ok = fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), header, headerSize) &&
+                    WriteAll(file.Get(), body, bodySize) && fsync(file.Get()) == 0;
+    if (!file.Close() || !ok) {
+        unlink(path.fn_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes)
+{
+    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (file.Get() < 0 || fstat(file.Get(), &st) != 0)
+        return false;
+    try {
+        bytes.resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
+}
+
+uint16_t Read16(const unsigned char* p, bool motorola)
+{
+    return motorola ? uint16_t((p[0] << 8) | p[1]) : uint16_t((p[1] << 8) | p[0]);
+}
+
+} // namespace
+
+ExifSave::ExifSave(const wxString& folder, const wxString& fileName, const wxImage& image,
+                   bool resetOrientation, ExifSaveResult* result, bool emailMode)
+{
+    const wxString base = EnsureTrailingSeparator(folder);
+    SourcePath = base + fileName;
+    if (emailMode) {
+        const wxString email = base + "Email" + PathSeparator();
+        TargetPath = email + "C" + fileName;
+        DestinationPath = email + fileName;
+    } else {
+        TargetPath = base + "C" + fileName;
+        DestinationPath = SourcePath;
+    }
+    const ExifSaveResult code = Save(image, resetOrientation, emailMode);
+    if (result)
+        *result = code;
+}
+
+ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool emailMode)
+{
+    std::vector<unsigned char> header;
+    mode_t mode = 0644;
+    switch (ReadLeadingSections(SourcePath, header, mode)) {
+    case Leading::NotJpeg:
+        return ExifSaveDone;
+    case Leading::Unreadable:
+        return ExifSaveImageFailed;
+    case Leading::NotExif:
+        return ExifSaveNotExif;
+    case Leading::NoMemory:
+        return ExifSaveHeaderMemory;
+    case Leading::Read:
+        break;
+    }
+    if (!image.IsOk())
+        return ExifSaveImageFailed;
+
+    try {
+        wxMemoryOutputStream encoded;
+        {
+            wxLogNull quiet;
+            if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
+                return ExifSaveImageFailed;
+        }
+        const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
+        const auto* data = static_cast<const unsigned char*>(buffer->GetBufferStart());
+        const size_t size = size_t(encoded.GetLength());
+        if (!HasEncoderPrefix(data, size))
+            return ExifSaveImageFailed;
+        if (resetOrientation)
+            ResetExifOrientation(header.data(), header.size());
+        if (!WriteNewFile(TargetPath, mode, header.data(), header.size(), data + EncoderPrefixSize,
+                          size - EncoderPrefixSize))
+            return ExifSaveImageFailed;
+    } catch (const std::bad_alloc&) {
+        unlink(TargetPath.fn_str());
+        return ExifSaveImageFailed;
+    }
+
+    // What is on disk must decode as the new image before it may replace anything.
+    std::vector<unsigned char> written;
+    if (!ReadWhole(TargetPath, written) ||
+        !DecodesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight())) {
+        unlink(TargetPath.fn_str());
+        return ExifSaveImageFailed;
+    }
+    written = std::vector<unsigned char>();
+
+    if (emailMode) {
+        // The e-mail copy runs on a worker already: no further threads.
+        if (std::rename(TargetPath.fn_str(), DestinationPath.fn_str()) != 0) {
+            unlink(TargetPath.fn_str());
+            return ExifSaveImageFailed;
+        }
+        return ExifSaveDone;
+    }
+    return PutInPlace();
+}
+
+ExifSaveResult ExifSave::PutInPlace()
+{
+    {
+        RenameThread rename(this);
+        if (rename.Create() == wxTHREAD_NO_ERROR && RunAndWait(rename) && rename.Succeeded())
+            return ExifSaveDone;
+    }
+    RemoveThread remove(this);
+    if (remove.Create() != wxTHREAD_NO_ERROR || !RunAndWait(remove))
+        return ExifSaveThreadFailed;
+    return ExifSaveRenameFailed;
+}
+
+wxImage RotatedImage(const wxImage& image, int angle)
+{
+    if (!image.IsOk())
+        return wxImage();
+    if (angle == 90)
+        return image.Rotate90(true);
+    if (angle == 180)
+        return image.Rotate180();
+    return image.Rotate90(false);
+}
+
+ExifSaveResult RotatePictureFile(const wxString& path, int angle)
+{
+    wxImage image;
+    {
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    ExifSaveResult result = ExifSaveDone;
+    ExifSave save(ParentFolder(path), PathLeaf(path), RotatedImage(image, angle), true, &result,
+                  false);
+    wxString name = PathLeaf(path);
+    if (name.find('.') != wxString::npos)
+        name = name.BeforeLast('.');
+    ReportExifSaveError(name, result);
+    return result;
+}
+
+void ResetExifOrientation(unsigned char* sections, size_t size)
+{
+    ExifReader reader;
+    reader.LoadFromMemory(sections, size);
+    const PictureExifInfo& info = *reader.Info;
+    const int64_t tiff = info.TiffHeaderPosition;
+    const int64_t at = info.OrientationPosition;
+    if (!info.HasExif || tiff <= 0 || at <= tiff || tiff + 8 > int64_t(size) ||
+        at + 2 > int64_t(size))
+        return;
+    const bool motorola = sections[tiff] == 'M' && sections[tiff + 1] == 'M';
+    if (!motorola && !(sections[tiff] == 'I' && sections[tiff + 1] == 'I'))
+        return;
+    if (Read16(sections + at, motorola) == 1)
+        return;
+    sections[at] = motorola ? 0 : 1;
+    sections[at + 1] = motorola ? 1 : 0;
+}
+
+void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result)
+{
+    switch (result) {
+    case ExifSaveHeaderMemory:
+        ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (1) failed. Abandoned");
+        break;
+    case ExifSaveImageFailed:
+        ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned");
+        break;
+    case ExifSaveThreadFailed:
+        ShowTranslatedMessage("Create Thread error");
+        break;
+    case ExifSaveRenameFailed:
+        ShowTranslatedMessage("Rename Thread error");
+        break;
+    case ExifSaveNotExif:
+        ShowMessage("Picture '*' not in EXIF format and cannot be processed.\n\nRepair (example: "
+                    "Open and Overwrite with GIMP) and retry",
+                    MessageTokens().Star(pictureName));
+        break;
+    case ExifSaveDone:
+        break;
+    }
+}

@@ -1,0 +1,67 @@
+// Saving a re-encoded picture behind its own leading sections, so that its EXIF data (dates,
+// camera, orientation) survives a rotation or the reduction for e-mail.
+#pragma once
+
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class wxImage;
+
+// How a save ended. There is no code 3.
+enum ExifSaveResult : int32_t {
+    // Saved; also when the source is no JPEG (it does not begin with SOI): then nothing is done.
+    ExifSaveDone = 0,
+    // The copy of the leading sections could not be allocated.
+    ExifSaveHeaderMemory = 1,
+    // The new image could not be encoded, written, read back or decoded, or the picture could
+    // not be read.
+    ExifSaveImageFailed = 2,
+    // No worker could be created to clean up after a failed replacement: the new file stays
+    // beside the picture under the "C" name.
+    ExifSaveThreadFailed = 4,
+    // The new file could not be put in place of the picture; it was removed again.
+    ExifSaveRenameFailed = 5,
+    // The picture's first sections are not SOI, an optional APP0, then APP1 or APP2.
+    ExifSaveNotExif = 6,
+};
+
+// One save, performed by the constructor. The picture is replaced only by one rename of the
+// complete, decodable new file over it; every failure leaves it byte-identical and leaves no
+// new file behind. In e-mail mode the new file goes into the "Email" sub-folder under the
+// picture's name and the picture is not touched.
+class ExifSave : public wxObject {
+public:
+    ExifSave(const wxString& folder, const wxString& fileName, const wxImage& image,
+             bool resetOrientation, ExifSaveResult* result, bool emailMode);
+
+    // The picture itself: folder + file name.
+    wxString SourcePath;
+    // The new file while it is written: folder + "C" + file name (in e-mail mode inside the
+    // "Email" sub-folder).
+    wxString TargetPath;
+    // Where the new file ends: the picture itself, or folder + "Email/" + file name.
+    wxString DestinationPath;
+
+private:
+    ExifSaveResult Save(const wxImage& image, bool resetOrientation, bool emailMode);
+    ExifSaveResult PutInPlace();
+
+    wxDECLARE_CLASS(ExifSave);
+};
+
+// Turns the picture: 90 a quarter turn clockwise, 180 a half turn, any other angle a quarter
+// turn counter-clockwise; the EXIF orientation becomes 1. Reports a failure and returns it.
+ExifSaveResult RotatePictureFile(const wxString& path, int angle);
+
+// The image turned as RotatePictureFile turns it.
+wxImage RotatedImage(const wxImage& image, int angle);
+
+// Sets the EXIF Orientation value in a copy of a file's leading sections to 1, at the position
+// where the EXIF reader finds it; a copy without one is left as it is.
+void ResetExifOrientation(unsigned char* sections, size_t size);
+
+// Shows the message of a failed save, when the code has one.
+void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result);

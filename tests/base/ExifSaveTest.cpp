@@ -1,0 +1,377 @@
+#include "base/CompressionThread.h"
+#include "base/ExifReader.h"
+#include "base/ExifSave.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wxString FixtureFolder = wxString(VARDELO_FIXTURES_DIR) + "/camera/";
+
+wxString CopyFixture(const TempDir& dir, const wxString& fixture, const wxString& name)
+{
+    const wxString path = dir / name;
+    EXPECT_TRUE(WriteTextFile(path, ReadWholeFile(FixtureFolder + fixture))) << fixture;
+    return path;
+}
+
+// Length of SOI, an APP0 right behind it, and the APP1 or APP2 section after that; when that
+// is not the EXIF section, up to the end of the EXIF section among the application sections
+// that follow.
+size_t LeadingLength(const std::string& bytes)
+{
+    auto marker = [&](size_t at) { return uint8_t(bytes[at + 1]); };
+    auto end = [&](size_t at) {
+        return at + 2 + ((size_t(uint8_t(bytes[at + 2])) << 8) | uint8_t(bytes[at + 3]));
+    };
+    auto isExif = [&](size_t at) { return marker(at) == 0xE1 && bytes.compare(at + 4, 4, "Exif") == 0; };
+    size_t position = 2;
+    if (marker(position) == 0xE0)
+        position = end(position);
+    if (isExif(position))
+        return end(position);
+    for (size_t at = end(position); at + 4 <= bytes.size() && marker(at) >= 0xE0 && marker(at) <= 0xEF;
+         at = end(at))
+        if (isExif(at))
+            return end(at);
+    return end(position);
+}
+
+wxImage Decode(const wxString& path)
+{
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_JPEG);
+    return image;
+}
+
+// Mean absolute difference of two images of the same size, per channel.
+double MeanDifference(const wxImage& a, const wxImage& b)
+{
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += std::abs(int(a.GetData()[i]) - int(b.GetData()[i]));
+    return sum / double(n);
+}
+
+std::vector<wxString> FolderEntries(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A picture as the toolkit writes it: SOI, JFIF APP0, then the tables.
+std::string EncodedByToolkit(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, (x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255);
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_JPEG);
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+uint16_t OrientationAt(const std::string& bytes, int64_t tiff, int64_t at)
+{
+    const bool motorola = bytes[tiff] == 'M';
+    const auto hi = uint8_t(bytes[at + (motorola ? 0 : 1)]);
+    const auto lo = uint8_t(bytes[at + (motorola ? 1 : 0)]);
+    return uint16_t((hi << 8) | lo);
+}
+
+} // namespace
+
+TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
+{
+    struct Case {
+        const char* fixture;
+        int angle;
+    } cases[] = {
+        {"orientation_landscape_6.jpg", 90},     // JFIF APP0, then EXIF, orientation 6
+        {"orientation_portrait_8.jpg", -90},     // the same, orientation 8
+        {"exif-org_fujifilm-finepix40i.jpg", 90}, // EXIF right behind SOI, big-endian
+        {"exif-org_canon-ixus.jpg", 270},         // EXIF right behind SOI, little-endian
+        {"Canon_40D.jpg", 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempDir dir;
+        const wxString path = CopyFixture(dir, c.fixture, "07  Lake.JPG");
+        ASSERT_EQ(chmod(path.fn_str(), 0640), 0);
+        const std::string before = ReadWholeFile(path);
+        const wxImage original = Decode(path);
+        ExifReader reader;
+        reader.Load(path);
+        const PictureExifInfo old = *reader.Info;
+        ASSERT_TRUE(old.HasExif);
+        ASSERT_GT(old.OrientationPosition, 0);
+
+        MessageRecorder recorder;
+        EXPECT_EQ(RotatePictureFile(path, c.angle), ExifSaveDone);
+        EXPECT_TRUE(recorder.Messages().empty());
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+        struct stat st {};
+        ASSERT_EQ(stat(path.fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+        const wxImage turned = Decode(path);
+        ASSERT_TRUE(turned.IsOk());
+        if (c.angle == 180) {
+            EXPECT_EQ(turned.GetSize(), original.GetSize());
+        } else {
+            EXPECT_EQ(turned.GetWidth(), original.GetHeight());
+            EXPECT_EQ(turned.GetHeight(), original.GetWidth());
+        }
+        EXPECT_LT(MeanDifference(turned, RotatedImage(original, c.angle)), 6.0);
+
+        const std::string after = ReadWholeFile(path);
+        const size_t header = LeadingLength(before);
+        ASSERT_GT(after.size(), header);
+        std::string expected = before.substr(0, header);
+        std::string got = after.substr(0, header);
+        EXPECT_EQ(OrientationAt(got, old.TiffHeaderPosition, old.OrientationPosition), 1);
+        // Apart from the orientation the leading sections are those of before, byte for byte.
+        got[old.OrientationPosition] = expected[old.OrientationPosition];
+        got[old.OrientationPosition + 1] = expected[old.OrientationPosition + 1];
+        EXPECT_EQ(got, expected);
+
+        reader.Load(path);
+        EXPECT_EQ(reader.Info->Orientation, 1);
+        EXPECT_STREQ(reader.Info->DateTimeOriginal, old.DateTimeOriginal);
+        EXPECT_STREQ(reader.Info->Make, old.Make);
+        EXPECT_STREQ(reader.Info->Model, old.Model);
+        EXPECT_EQ(reader.Info->DateTimeOriginalPosition, old.DateTimeOriginalPosition);
+        EXPECT_EQ(reader.Info->DateTimeOriginalOffset, old.DateTimeOriginalOffset);
+    }
+}
+
+TEST(RotatePictureFile, HalfTurnIsTwoQuarterTurns)
+{
+    const wxImage image = Decode(FixtureFolder + "orientation_landscape_1.jpg");
+    ASSERT_TRUE(image.IsOk());
+    const wxImage half = RotatedImage(image, 180);
+    const wxImage twice = RotatedImage(RotatedImage(image, 90), 90);
+    ASSERT_EQ(half.GetSize(), twice.GetSize());
+    EXPECT_EQ(0, memcmp(half.GetData(), twice.GetData(), size_t(half.GetWidth()) * half.GetHeight() * 3));
+    const wxImage back = RotatedImage(RotatedImage(image, -90), 90);
+    EXPECT_EQ(0, memcmp(back.GetData(), image.GetData(), size_t(image.GetWidth()) * image.GetHeight() * 3));
+
+    // On files: a half turn and two quarter turns give the same picture, up to re-encoding.
+    TempDir dir;
+    const wxString a = CopyFixture(dir, "orientation_landscape_1.jpg", "a.JPG");
+    const wxString b = CopyFixture(dir, "orientation_landscape_1.jpg", "b.JPG");
+    ASSERT_EQ(RotatePictureFile(a, 180), ExifSaveDone);
+    ASSERT_EQ(RotatePictureFile(b, 90), ExifSaveDone);
+    ASSERT_EQ(RotatePictureFile(b, 90), ExifSaveDone);
+    EXPECT_LT(MeanDifference(Decode(a), Decode(b)), 8.0);
+}
+
+TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
+{
+    const std::string toolkitJpeg = EncodedByToolkit(64, 48);
+    // SOI directly followed by the quantisation tables.
+    const std::string tablesFirst = toolkitJpeg.substr(0, 2) + toolkitJpeg.substr(20);
+    const std::string camera = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
+    const std::string notExifMessage =
+        "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
+        "Open and Overwrite with GIMP) and retry";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ExifSaveResult result;
+        std::string message;
+    } cases[] = {
+        {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", ExifSaveDone, ""},
+        {"empty file", "", ExifSaveDone, ""},
+        {"JFIF APP0, then tables", toolkitJpeg, ExifSaveNotExif, notExifMessage},
+        {"tables right behind SOI", tablesFirst, ExifSaveNotExif, notExifMessage},
+        {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveNotExif, notExifMessage},
+        {"EXIF section cut off", camera.substr(0, 300), ExifSaveNotExif, notExifMessage},
+        {"EXIF section, no image", camera.substr(0, LeadingLength(camera)), ExifSaveImageFailed,
+         "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "07  Lake.JPG";
+        ASSERT_TRUE(WriteTextFile(path, c.bytes));
+        MessageRecorder recorder;
+        EXPECT_EQ(RotatePictureFile(path, 90), c.result);
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+        if (c.message.empty()) {
+            EXPECT_TRUE(recorder.Messages().empty());
+        } else {
+            EXPECT_EQ(recorder.Texts(), std::vector<wxString>{wxString::FromUTF8(c.message)});
+        }
+    }
+}
+
+TEST(RotatePictureFile, MissingPictureIsAFailure)
+{
+    TempDir dir;
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(dir / "07  Lake.JPG", 90), ExifSaveImageFailed);
+    EXPECT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_TRUE(FolderEntries(dir.Path()).empty());
+}
+
+TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
+{
+    TempDir dir;
+    const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
+    const std::string before = ReadWholeFile(path);
+    ASSERT_TRUE(WriteTextFile(dir / "C07  Lake.JPG", "someone's file"));
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(ReadWholeFile(dir / "C07  Lake.JPG"), "someone's file");
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<wxString>{"07  Lake.JPG", "C07  Lake.JPG"}));
+}
+
+TEST(ResetExifOrientation, WorksWhereverTheReaderFindsTheValue)
+{
+    // EXIF right behind SOI, behind a JFIF APP0 of 16 bytes, and behind a longer APP0.
+    const std::string direct = ReadWholeFile(FixtureFolder + "exif-org_fujifilm-finepix40i.jpg");
+    const std::string jfif = ReadWholeFile(FixtureFolder + "orientation_landscape_6.jpg");
+    const std::string longApp0 = std::string("\xFF\xD8\xFF\xE0\x00\x1E", 6) + "JFXX" +
+                                 std::string(24, '\x01') + jfif.substr(20);
+    for (const std::string* file : {&direct, &jfif, &longApp0}) {
+        std::string header = file->substr(0, LeadingLength(*file));
+        ExifReader reader;
+        reader.LoadFromMemory(reinterpret_cast<const unsigned char*>(header.data()), header.size());
+        const int64_t tiff = reader.Info->TiffHeaderPosition;
+        const int64_t at = reader.Info->OrientationPosition;
+        ASSERT_GT(at, tiff);
+        // Give the picture orientation 3 so that the reset has something to do.
+        const bool motorola = header[tiff] == 'M';
+        header[at] = motorola ? 0 : 3;
+        header[at + 1] = motorola ? 3 : 0;
+        std::string expected = header;
+        expected[at] = motorola ? 0 : 1;
+        expected[at + 1] = motorola ? 1 : 0;
+        ResetExifOrientation(reinterpret_cast<unsigned char*>(header.data()), header.size());
+        EXPECT_EQ(header, expected);
+    }
+    // No EXIF data: nothing changes.
+    std::string plain = EncodedByToolkit(16, 16).substr(0, 20);
+    const std::string copy = plain;
+    ResetExifOrientation(reinterpret_cast<unsigned char*>(plain.data()), plain.size());
+    EXPECT_EQ(plain, copy);
+}
+
+TEST(CompressionThread, ReducedSizeHasALongerSideOf1000)
+{
+    struct Case {
+        int w, h, expectW, expectH;
+    } cases[] = {
+        {4000, 3000, 1000, 750}, {3000, 4000, 750, 1000}, {2000, 2000, 1000, 1000},
+        {600, 450, 1000, 750},   {1000, 3, 1000, 3},       {5000, 1, 1000, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompressionThread::ReducedSize(c.w, c.h), wxSize(c.expectW, c.expectH))
+            << c.w << "x" << c.h;
+}
+
+TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
+{
+    TempDir dir;
+    const wxString path = CopyFixture(dir, "orientation_portrait_6.jpg", "07  Lake.JPG");
+    ASSERT_TRUE(MakeFolders(dir / "Email"));
+    const std::string before = ReadWholeFile(path);
+    const wxImage picture = Decode(path);
+    ExifSaveResult code = ExifSaveNotExif;
+    bool done = false;
+    CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
+    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
+    thread.Wait();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(code, ExifSaveDone);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(FolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
+
+    const wxString copy = dir / "Email/07  Lake.JPG";
+    const wxImage reduced = Decode(copy);
+    EXPECT_EQ(reduced.GetSize(), CompressionThread::ReducedSize(picture.GetWidth(), picture.GetHeight()));
+    const std::string copied = ReadWholeFile(copy);
+    const size_t header = LeadingLength(before);
+    EXPECT_EQ(copied.substr(0, header), before.substr(0, header));
+    ExifReader reader;
+    reader.Load(copy);
+    EXPECT_EQ(reader.Info->Orientation, 6);
+
+    // A copy made again replaces the earlier copy of the same picture.
+    done = false;
+    CompressionThread again(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
+    ASSERT_EQ(again.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(again.Run(), wxTHREAD_NO_ERROR);
+    again.Wait();
+    EXPECT_EQ(code, ExifSaveDone);
+    EXPECT_EQ(ReadWholeFile(copy), copied);
+}
+
+TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)
+{
+    TempDir dir;
+    const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
+    ASSERT_TRUE(MakeFolders(dir / "Email"));
+    const wxImage none;
+    ExifSaveResult code = ExifSaveDone;
+    bool done = false;
+    CompressionThread thread(&none, dir.Path(), "07  Lake", ".JPG", &code, &done);
+    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
+    thread.Wait();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(code, ExifSaveImageFailed);
+    EXPECT_TRUE(FolderEntries(dir / "Email").empty());
+}
+
+TEST(ReportExifSaveError, EveryCodeWithAText)
+{
+    struct Case {
+        ExifSaveResult code;
+        const char* text;
+    } cases[] = {
+        {ExifSaveDone, nullptr},
+        {ExifSaveHeaderMemory, "ExifSave - Rotation/Reduction: memory allocation (1) failed. Abandoned"},
+        {ExifSaveImageFailed, "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned"},
+        {ExifSaveThreadFailed, "Create Thread error"},
+        {ExifSaveRenameFailed, "Rename Thread error"},
+        {ExifSaveNotExif, "Picture 'a*b' not in EXIF format and cannot be processed.\n\nRepair "
+                          "(example: Open and Overwrite with GIMP) and retry"},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder recorder;
+        ReportExifSaveError("a*b", c.code);
+        if (!c.text) {
+            EXPECT_TRUE(recorder.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.Messages().size(), 1u) << c.code;
+        EXPECT_EQ(recorder.Messages()[0].text, c.text);
+        EXPECT_EQ(recorder.Messages()[0].caption, "Message");
+        EXPECT_EQ(recorder.Messages()[0].style, wxOK);
+    }
+}
