@@ -1,0 +1,81 @@
+#include "support/WindowDriver.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+void TypeText(wxTextCtrl* field, const wxString& text)
+{
+    field->SetValue(text);
+    field->SetInsertionPointEnd();
+}
+
+void ClickCheckBox(wxCheckBox* box)
+{
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue() ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
+void ClickButton(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void ReleaseMouse(wxWindow* window, bool right, bool shift)
+{
+    wxMouseEvent event(right ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.SetShiftDown(shift);
+    event.m_x = 2;
+    event.m_y = 2;
+    window->ProcessWindowEvent(event);
+}
+
+void ClickListEntry(wxListBox* list, int index, bool select)
+{
+    if (select)
+        list->SetSelection(index);
+    else
+        list->Deselect(index);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(index);
+    event.SetExtraLong(select ? 1 : 0);
+    if (index >= 0 && index < static_cast<int>(list->GetCount()))
+        event.SetString(list->GetString(index));
+    list->ProcessWindowEvent(event);
+}
+
+void PressKey(wxWindow* window, int keyCode, bool control, bool shift, bool alt)
+{
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.m_keyCode = keyCode;
+    event.m_controlDown = control;
+    event.m_shiftDown = shift;
+    event.m_altDown = alt;
+    window->ProcessWindowEvent(event);
+}
+
+int RunModal(wxDialog& dialog, std::function<void()> actions)
+{
+    dialog.CallAfter([actions] { actions(); });
+    return dialog.ShowModal();
+}
+
+void ProcessPending()
+{
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}

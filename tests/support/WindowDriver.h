@@ -1,0 +1,31 @@
+// Drives windows from a test the way a user's actions reach them: through their events.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class wxButton;
+class wxCheckBox;
+class wxListBox;
+class wxTextCtrl;
+class wxWindow;
+
+// Replaces the text as typing would, raising the text event.
+void TypeText(wxTextCtrl* field, const wxString& text);
+// Toggles the box and raises its event.
+void ClickCheckBox(wxCheckBox* box);
+// A button's command event (keyboard or click).
+void ClickButton(wxWindow* button);
+// The release of the left or right mouse button over a window, with SHIFT when asked.
+void ReleaseMouse(wxWindow* window, bool right = false, bool shift = false);
+// Selects or deselects one entry of a list box as a click would, raising its selection event.
+void ClickListEntry(wxListBox* list, int index, bool select = true);
+// A key press in a window: its char event, with CTRL, SHIFT or ALT held as asked.
+void PressKey(wxWindow* window, int keyCode, bool control = false, bool shift = false,
+              bool alt = false);
+// Runs the dialog modally; `actions` run inside its modal loop and must end it.
+int RunModal(wxDialog& dialog, std::function<void()> actions);
+// Lets the toolkit handle what is pending.
+void ProcessPending();
