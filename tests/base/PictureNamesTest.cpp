@@ -1,5 +1,6 @@
 #include "base/PictureNames.h"
 #include "platform/Paths.h"
+#include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -416,4 +417,37 @@ TEST(PictureNames, PictureDateOfDropAndRootFolders)
     EXPECT_EQ(GetPictureDateText("/01--.JPG"), "Unknown");
     EXPECT_EQ(GetPictureDateText("01--.JPG"), "Unknown");
     EXPECT_TRUE(recorder.Messages().empty());
+}
+
+TEST(PictureNames, PictureDateTakesTheFirstExifDateFound)
+{
+    TempDir temp;
+    struct Case {
+        const char* original;
+        const char* plain;
+        const char* digitized;
+        const char* date;
+    } cases[] = {
+        {"2001:01:01 01:01:01", "2002:02:02 02:02:02", "2003:03:03 03:03:03",
+         "2001:01:01 01:01:01"},
+        {"", "2002:02:02 02:02:02", "2003:03:03 03:03:03", "2002:02:02 02:02:02"},
+        {"", "", "2003:03:03 03:03:03", "2003:03:03 03:03:03"},
+        {"", "", "", "2013:07"},
+        // Taken as stored, whatever its form.
+        {"0000:00:00", "", "", "0000:00:00"},
+    };
+    const wxString path = temp / "2010s/2013/2013 07 Beach/01--.JPG";
+    ASSERT_TRUE(MakeFolders(ParentFolder(path)));
+    for (const auto& c : cases) {
+        ExifBuilder exif(ExifByteOrder::Motorola);
+        exif.Make("Cam");
+        if (*c.original)
+            exif.DateTimeOriginal(c.original);
+        if (*c.plain)
+            exif.DateTime(c.plain);
+        if (*c.digitized)
+            exif.DateTimeDigitized(c.digitized);
+        ASSERT_TRUE(JpegBuilder().Soi().Exif(exif).Image(8, 8).WriteTo(path));
+        EXPECT_EQ(GetPictureDateText(path), c.date);
+    }
 }

@@ -1,0 +1,513 @@
+#include "support/JpegBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr uint16_t TagExifLink = 0x8769;
+constexpr uint16_t TagInteropLink = 0xA005;
+constexpr uint16_t TagThumbnailOffset = 0x0201;
+constexpr uint16_t TagThumbnailLength = 0x0202;
+
+size_t Index(ExifDirectory dir)
+{
+    return static_cast<size_t>(dir);
+}
+
+void Append(Bytes& out, const Bytes& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+void Append(Bytes& out, const std::string& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+} // namespace
+
+struct ExifBuilder::Layout {
+    // Entries per directory, automatic links included, in writing order.
+    std::vector<Entry> entries[4];
+    bool present[4] = {};
+    uint32_t directoryOffset[4] = {};
+    // Per directory and entry: where its value lies in the TIFF data.
+    std::vector<uint32_t> valueOffset[4];
+    uint32_t thumbnailOffset = 0;
+    size_t size = 0;
+};
+
+ExifBuilder::ExifBuilder(ExifByteOrder order) : order_(order) {}
+
+ExifBuilder& ExifBuilder::Add(ExifDirectory dir, Entry entry)
+{
+    entries_[Index(dir)].push_back(std::move(entry));
+    return *this;
+}
+
+Bytes ExifBuilder::Encode16(uint32_t value) const
+{
+    Bytes out(2);
+    Put16(out, 0, value);
+    return out;
+}
+
+Bytes ExifBuilder::Encode32(uint32_t value) const
+{
+    Bytes out(4);
+    Put32(out, 0, value);
+    return out;
+}
+
+void ExifBuilder::Put16(Bytes& out, size_t at, uint32_t value) const
+{
+    if (order_ == ExifByteOrder::Motorola) {
+        out[at] = static_cast<uint8_t>(value >> 8);
+        out[at + 1] = static_cast<uint8_t>(value);
+    } else {
+        out[at] = static_cast<uint8_t>(value);
+        out[at + 1] = static_cast<uint8_t>(value >> 8);
+    }
+}
+
+void ExifBuilder::Put32(Bytes& out, size_t at, uint32_t value) const
+{
+    for (int i = 0; i < 4; ++i) {
+        const int shift = order_ == ExifByteOrder::Motorola ? 24 - 8 * i : 8 * i;
+        out[at + i] = static_cast<uint8_t>(value >> shift);
+    }
+}
+
+ExifBuilder& ExifBuilder::Text(ExifDirectory dir, uint16_t tag, const std::string& text)
+{
+    Bytes value(text.begin(), text.end());
+    value.push_back(0);
+    const auto count = static_cast<uint32_t>(value.size());
+    return Add(dir, {tag, ExifAscii, count, std::move(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Short(ExifDirectory dir, uint16_t tag, uint16_t value)
+{
+    return Add(dir, {tag, ExifShort, 1, Encode16(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Long(ExifDirectory dir, uint16_t tag, uint32_t value)
+{
+    return Add(dir, {tag, ExifLong, 1, Encode32(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Rational(ExifDirectory dir, uint16_t tag, uint32_t numerator,
+                                   uint32_t denominator)
+{
+    Bytes value = Encode32(numerator);
+    Append(value, Encode32(denominator));
+    return Add(dir, {tag, ExifRational, 1, std::move(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::SRational(ExifDirectory dir, uint16_t tag, int32_t numerator,
+                                    int32_t denominator)
+{
+    Bytes value = Encode32(static_cast<uint32_t>(numerator));
+    Append(value, Encode32(static_cast<uint32_t>(denominator)));
+    return Add(dir, {tag, ExifSRational, 1, std::move(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Double(ExifDirectory dir, uint16_t tag, double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto high = static_cast<uint32_t>(bits >> 32);
+    const auto low = static_cast<uint32_t>(bits);
+    Bytes encoded = Encode32(order_ == ExifByteOrder::Motorola ? high : low);
+    Append(encoded, Encode32(order_ == ExifByteOrder::Motorola ? low : high));
+    return Add(dir, {tag, ExifDouble, 1, std::move(encoded), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Value(ExifDirectory dir, uint16_t tag, uint16_t format, uint32_t count,
+                                const Bytes& value)
+{
+    return Add(dir, {tag, format, count, value, std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::RawEntry(ExifDirectory dir, uint16_t tag, uint16_t format,
+                                   uint32_t count, uint32_t valueField)
+{
+    return Add(dir, {tag, format, count, {}, valueField});
+}
+
+ExifBuilder& ExifBuilder::Make(const std::string& text)
+{
+    return Text(ExifDirectory::Ifd0, 0x010F, text);
+}
+ExifBuilder& ExifBuilder::Model(const std::string& text)
+{
+    return Text(ExifDirectory::Ifd0, 0x0110, text);
+}
+ExifBuilder& ExifBuilder::Orientation(uint16_t value)
+{
+    return Short(ExifDirectory::Ifd0, 0x0112, value);
+}
+ExifBuilder& ExifBuilder::DateTime(const std::string& text)
+{
+    return Text(ExifDirectory::Ifd0, 0x0132, text);
+}
+ExifBuilder& ExifBuilder::DateTimeOriginal(const std::string& text)
+{
+    return Text(ExifDirectory::Exif, 0x9003, text);
+}
+ExifBuilder& ExifBuilder::DateTimeDigitized(const std::string& text)
+{
+    return Text(ExifDirectory::Exif, 0x9004, text);
+}
+ExifBuilder& ExifBuilder::UserComment(const Bytes& bytes)
+{
+    return Value(ExifDirectory::Exif, 0x9286, ExifUndefined, static_cast<uint32_t>(bytes.size()),
+                 bytes);
+}
+ExifBuilder& ExifBuilder::Thumbnail(const Bytes& jpeg)
+{
+    thumbnail_ = jpeg;
+    return *this;
+}
+
+ExifBuilder& ExifBuilder::ByteOrderMark(const std::string& twoBytes)
+{
+    byteOrderMark_ = twoBytes;
+    return *this;
+}
+ExifBuilder& ExifBuilder::Magic(uint16_t value)
+{
+    magic_ = value;
+    return *this;
+}
+ExifBuilder& ExifBuilder::FirstDirectoryOffset(uint32_t offset)
+{
+    firstOffset_ = offset;
+    return *this;
+}
+ExifBuilder& ExifBuilder::NextDirectoryOffset(ExifDirectory dir, uint32_t offset)
+{
+    nextOffset_[Index(dir)] = offset;
+    return *this;
+}
+ExifBuilder& ExifBuilder::TruncateTo(size_t length)
+{
+    truncateTo_ = length;
+    return *this;
+}
+
+bool ExifBuilder::HasTag(ExifDirectory dir, uint16_t tag) const
+{
+    for (const Entry& e : entries_[Index(dir)])
+        if (e.tag == tag)
+            return true;
+    return false;
+}
+
+ExifBuilder::Layout ExifBuilder::Lay() const
+{
+    Layout layout;
+    for (size_t d = 0; d < 4; ++d)
+        layout.entries[d] = entries_[d];
+    const size_t ifd0 = Index(ExifDirectory::Ifd0);
+    const size_t exif = Index(ExifDirectory::Exif);
+    const size_t interop = Index(ExifDirectory::Interop);
+    const size_t ifd1 = Index(ExifDirectory::Ifd1);
+
+    if (!thumbnail_.empty()) {
+        layout.entries[ifd1].push_back({TagThumbnailOffset, ExifLong, 1, Encode32(0), {}});
+        layout.entries[ifd1].push_back(
+            {TagThumbnailLength, ExifLong, 1,
+             Encode32(static_cast<uint32_t>(thumbnail_.size())), {}});
+    }
+    // Links are placeholders here and get their offsets once the directories are placed.
+    const bool needInterop = !layout.entries[interop].empty();
+    const bool needExif = needInterop || !layout.entries[exif].empty();
+    if (needInterop && !HasTag(ExifDirectory::Exif, TagInteropLink))
+        layout.entries[exif].push_back({TagInteropLink, ExifLong, 1, Encode32(0), {}});
+    if (needExif && !HasTag(ExifDirectory::Ifd0, TagExifLink))
+        layout.entries[ifd0].push_back({TagExifLink, ExifLong, 1, Encode32(0), {}});
+
+    layout.present[ifd0] = true;
+    for (size_t d = 1; d < 4; ++d)
+        layout.present[d] = !layout.entries[d].empty();
+
+    size_t at = 8;
+    for (size_t d = 0; d < 4; ++d) {
+        if (!layout.present[d])
+            continue;
+        layout.directoryOffset[d] = static_cast<uint32_t>(at);
+        at += 2 + 12 * layout.entries[d].size() + 4;
+    }
+    for (size_t d = 0; d < 4; ++d) {
+        for (size_t e = 0; e < layout.entries[d].size(); ++e) {
+            const Entry& entry = layout.entries[d][e];
+            if (!entry.rawField && entry.value.size() > 4) {
+                layout.valueOffset[d].push_back(static_cast<uint32_t>(at));
+                at += entry.value.size() + (entry.value.size() & 1);
+            } else {
+                layout.valueOffset[d].push_back(
+                    static_cast<uint32_t>(layout.directoryOffset[d] + 2 + 12 * e + 8));
+            }
+        }
+    }
+    layout.thumbnailOffset = static_cast<uint32_t>(at);
+    at += thumbnail_.size();
+    layout.size = at;
+
+    for (size_t d = 0; d < 4; ++d) {
+        for (Entry& entry : layout.entries[d]) {
+            if (entry.rawField)
+                continue;
+            if (d == ifd0 && entry.tag == TagExifLink)
+                entry.value = Encode32(layout.directoryOffset[exif]);
+            else if (d == exif && entry.tag == TagInteropLink)
+                entry.value = Encode32(layout.directoryOffset[interop]);
+            else if (d == ifd1 && entry.tag == TagThumbnailOffset && !thumbnail_.empty())
+                entry.value = Encode32(layout.thumbnailOffset);
+        }
+    }
+    return layout;
+}
+
+Bytes ExifBuilder::Tiff() const
+{
+    const Layout layout = Lay();
+    Bytes out(layout.size, 0);
+    const std::string mark =
+        byteOrderMark_ ? *byteOrderMark_ : (order_ == ExifByteOrder::Motorola ? "MM" : "II");
+    for (size_t i = 0; i < 2 && i < mark.size(); ++i)
+        out[i] = static_cast<uint8_t>(mark[i]);
+    Put16(out, 2, magic_ ? *magic_ : 42);
+    Put32(out, 4, firstOffset_ ? *firstOffset_ : 8);
+
+    for (size_t d = 0; d < 4; ++d) {
+        if (!layout.present[d])
+            continue;
+        size_t at = layout.directoryOffset[d];
+        const std::vector<Entry>& entries = layout.entries[d];
+        Put16(out, at, static_cast<uint32_t>(entries.size()));
+        at += 2;
+        for (size_t e = 0; e < entries.size(); ++e, at += 12) {
+            const Entry& entry = entries[e];
+            Put16(out, at, entry.tag);
+            Put16(out, at + 2, entry.format);
+            Put32(out, at + 4, entry.count);
+            if (entry.rawField) {
+                Put32(out, at + 8, *entry.rawField);
+            } else if (entry.value.size() > 4) {
+                Put32(out, at + 8, layout.valueOffset[d][e]);
+                std::memcpy(out.data() + layout.valueOffset[d][e], entry.value.data(),
+                            entry.value.size());
+            } else {
+                std::memcpy(out.data() + at + 8, entry.value.data(), entry.value.size());
+            }
+        }
+        uint32_t next = 0;
+        if (d == Index(ExifDirectory::Ifd0) && layout.present[Index(ExifDirectory::Ifd1)])
+            next = layout.directoryOffset[Index(ExifDirectory::Ifd1)];
+        if (nextOffset_[d])
+            next = *nextOffset_[d];
+        Put32(out, at, next);
+    }
+    if (!thumbnail_.empty())
+        std::memcpy(out.data() + layout.thumbnailOffset, thumbnail_.data(), thumbnail_.size());
+    if (truncateTo_ && *truncateTo_ < out.size())
+        out.resize(*truncateTo_);
+    return out;
+}
+
+Bytes ExifBuilder::Segment() const
+{
+    Bytes out = {'E', 'x', 'i', 'f', 0, 0};
+    Append(out, Tiff());
+    return out;
+}
+
+uint32_t ExifBuilder::DirectoryOffset(ExifDirectory dir) const
+{
+    return Lay().directoryOffset[Index(dir)];
+}
+
+uint32_t ExifBuilder::ValueOffset(ExifDirectory dir, uint16_t tag) const
+{
+    const Layout layout = Lay();
+    const std::vector<Entry>& entries = layout.entries[Index(dir)];
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e].tag == tag)
+            return layout.valueOffset[Index(dir)][e];
+    ADD_FAILURE() << "no tag " << tag << " in directory " << Index(dir);
+    return 0;
+}
+
+JpegBuilder& JpegBuilder::Soi()
+{
+    return Raw({0xFF, 0xD8});
+}
+
+JpegBuilder& JpegBuilder::Section(uint8_t marker, const Bytes& data)
+{
+    const size_t length = data.size() + 2;
+    Raw({0xFF, marker, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+    return Raw(data);
+}
+
+JpegBuilder& JpegBuilder::Jfif(uint16_t length)
+{
+    // "JFIF\0", version 1.1, no density unit, density 1:1, no thumbnail.
+    Bytes data = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    data.resize(length >= 2 ? length - 2 : 0, 0);
+    return Raw({0xFF, 0xE0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)})
+        .Raw(data);
+}
+
+JpegBuilder& JpegBuilder::Exif(const ExifBuilder& exif, size_t* tiffPosition)
+{
+    // Marker, length field, "Exif" and two NULs precede the TIFF header.
+    if (tiffPosition)
+        *tiffPosition = Size() + 10;
+    return Section(0xE1, exif.Segment());
+}
+
+JpegBuilder& JpegBuilder::App1(const Bytes& data)
+{
+    return Section(0xE1, data);
+}
+
+JpegBuilder& JpegBuilder::Xmp(const std::string& packet)
+{
+    Bytes data;
+    Append(data, std::string("http://ns.adobe.com/xap/1.0/"));
+    data.push_back(0);
+    Append(data, packet);
+    return Section(0xE1, data);
+}
+
+JpegBuilder& JpegBuilder::Icc(size_t profileBytes)
+{
+    Bytes data;
+    Append(data, std::string("ICC_PROFILE"));
+    data.push_back(0);
+    data.push_back(1); // chunk 1
+    data.push_back(1); // of 1
+    for (size_t i = 0; i < profileBytes; ++i)
+        data.push_back(static_cast<uint8_t>(i));
+    return Section(0xE2, data);
+}
+
+JpegBuilder& JpegBuilder::Comment(const std::string& text)
+{
+    return Section(0xFE, Bytes(text.begin(), text.end()));
+}
+
+JpegBuilder& JpegBuilder::FrameHeader(uint16_t width, uint16_t height, uint8_t components,
+                                      uint8_t marker)
+{
+    Bytes data = {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+                  static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), components};
+    for (uint8_t c = 1; c <= components; ++c) {
+        data.push_back(c);
+        data.push_back(0x11);
+        data.push_back(0);
+    }
+    return Section(marker, data);
+}
+
+JpegBuilder& JpegBuilder::StartOfScan()
+{
+    return Section(0xDA, {1, 1, 0, 0, 63, 0});
+}
+
+JpegBuilder& JpegBuilder::Eoi()
+{
+    return Raw({0xFF, 0xD9});
+}
+
+JpegBuilder& JpegBuilder::Raw(const ::Bytes& bytes)
+{
+    Append(bytes_, bytes);
+    return *this;
+}
+
+JpegBuilder& JpegBuilder::Image(int width, int height)
+{
+    return Raw(EncodeImageSections(width, height));
+}
+
+bool JpegBuilder::WriteTo(const wxString& path) const
+{
+    return WriteBytes(path, bytes_);
+}
+
+Bytes EncodeImageSections(int width, int height, int quality)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.write_JFIF_header = FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<JSAMPLE>(255 * x / std::max(1, width - 1));
+            row[3 * x + 1] = static_cast<JSAMPLE>(255 * y / std::max(1, height - 1));
+            row[3 * x + 2] = static_cast<JSAMPLE>((x + y) & 0xFF);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    // Everything behind the encoder's SOI.
+    Bytes out(buffer + 2, buffer + size);
+    free(buffer);
+    return out;
+}
+
+Bytes MakeCameraJpeg(const CameraJpeg& picture)
+{
+    ExifBuilder exif(picture.order);
+    if (!picture.make.empty())
+        exif.Make(picture.make);
+    if (!picture.model.empty())
+        exif.Model(picture.model);
+    if (picture.orientation != 0)
+        exif.Orientation(picture.orientation);
+    if (!picture.dateTimeOriginal.empty())
+        exif.DateTimeOriginal(picture.dateTimeOriginal);
+    JpegBuilder jpeg;
+    jpeg.Soi();
+    if (picture.jfif)
+        jpeg.Jfif();
+    return jpeg.Exif(exif).Image(picture.width, picture.height).Data();
+}
+
+bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture)
+{
+    return WriteBytes(path, MakeCameraJpeg(picture));
+}
+
+bool WriteBytes(const wxString& path, const Bytes& bytes)
+{
+    std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
