@@ -35,6 +35,34 @@
 #include "MailDisabled.xpm"
 #include "Splash5.xpm"
 #include "vardelo.xpm"
+#include "Back.xpm"
+#include "BackDisabled.xpm"
+#include "Resume.xpm"
+#include "ResumeDisabled.xpm"
+#include "Matrix.xpm"
+#include "FullScreen.xpm"
+#include "MinusMini.xpm"
+#include "MinusMiniDisabled.xpm"
+#include "PlusMini.xpm"
+#include "PlusMiniDisabled.xpm"
+#include "TreeRootIcon.xpm"
+#include "TreeFolderIcon.xpm"
+#include "ecb32.xpm"
+#include "Etoile.xpm"
+#include "EtoileNordSeul.xpm"
+#include "EtoileEstSeul.xpm"
+#include "EtoileOuestSeul.xpm"
+#include "EtoileSudSeul.xpm"
+#include "EtoileNord_SudDisabled.xpm"
+#include "EtoileEst_OuestDisabled.xpm"
+#include "EtoileNord_EstDisabled.xpm"
+#include "EtoileNord_OuestDisabled.xpm"
+#include "EtoileSud_EstDisabled.xpm"
+#include "EtoileSud_OuestDisabled.xpm"
+#include "EtoileNordDisabled.xpm"
+#include "EtoileEstDisabled.xpm"
+#include "EtoileSudDisabled.xpm"
+#include "EtoileOuestDisabled.xpm"
 
 #include <algorithm>
 #include <iterator>
@@ -84,13 +112,61 @@ const EmbeddedImage kPanelImages[] = {
     {"Splash5.xpm", Splash5_xpm},
 };
 
+// The images of the dialogs and viewers, each of which looks up its own few names.
+const EmbeddedImage kOtherImages[] = {
+    {"Back.xpm", Back_xpm},
+    {"BackDisabled.xpm", BackDisabled_xpm},
+    {"Resume.xpm", Resume_xpm},
+    {"ResumeDisabled.xpm", ResumeDisabled_xpm},
+    {"Matrix.xpm", Matrix_xpm},
+    {"FullScreen.xpm", FullScreen_xpm},
+    {"MinusMini.xpm", MinusMini_xpm},
+    {"MinusMiniDisabled.xpm", MinusMiniDisabled_xpm},
+    {"PlusMini.xpm", PlusMini_xpm},
+    {"PlusMiniDisabled.xpm", PlusMiniDisabled_xpm},
+    {"TreeRootIcon.xpm", TreeRootIcon_xpm},
+    {"TreeFolderIcon.xpm", TreeFolderIcon_xpm},
+    {"ecb32.xpm", ecb32_xpm},
+    {"Etoile.xpm", Etoile_xpm},
+    {"EtoileNordSeul.xpm", EtoileNordSeul_xpm},
+    {"EtoileEstSeul.xpm", EtoileEstSeul_xpm},
+    {"EtoileOuestSeul.xpm", EtoileOuestSeul_xpm},
+    {"EtoileSudSeul.xpm", EtoileSudSeul_xpm},
+    {"EtoileNord_SudDisabled.xpm", EtoileNord_SudDisabled_xpm},
+    {"EtoileEst_OuestDisabled.xpm", EtoileEst_OuestDisabled_xpm},
+    {"EtoileNord_EstDisabled.xpm", EtoileNord_EstDisabled_xpm},
+    {"EtoileNord_OuestDisabled.xpm", EtoileNord_OuestDisabled_xpm},
+    {"EtoileSud_EstDisabled.xpm", EtoileSud_EstDisabled_xpm},
+    {"EtoileSud_OuestDisabled.xpm", EtoileSud_OuestDisabled_xpm},
+    {"EtoileNordDisabled.xpm", EtoileNordDisabled_xpm},
+    {"EtoileEstDisabled.xpm", EtoileEstDisabled_xpm},
+    {"EtoileSudDisabled.xpm", EtoileSudDisabled_xpm},
+    {"EtoileOuestDisabled.xpm", EtoileOuestDisabled_xpm},
+    {"vardelo.xpm", vardelo_xpm},
+};
+
+const EmbeddedImage* FindIn(const EmbeddedImage* first, const EmbeddedImage* last,
+                            const wxString& name)
+{
+    const auto found =
+        std::find_if(first, last, [&](const EmbeddedImage& image) { return name == image.name; });
+    return found == last ? nullptr : found;
+}
+
 } // namespace
 
 wxBitmap FindEmbeddedBitmap(const wxString& name)
 {
-    const auto found = std::find_if(std::begin(kPanelImages), std::end(kPanelImages),
-                                    [&](const EmbeddedImage& image) { return name == image.name; });
-    return found == std::end(kPanelImages) ? wxNullBitmap : wxBitmap(found->data);
+    const EmbeddedImage* found = FindIn(std::begin(kPanelImages), std::end(kPanelImages), name);
+    return found ? wxBitmap(found->data) : wxNullBitmap;
+}
+
+wxBitmap FindCompiledImage(const wxString& name)
+{
+    const EmbeddedImage* found = FindIn(std::begin(kPanelImages), std::end(kPanelImages), name);
+    if (!found)
+        found = FindIn(std::begin(kOtherImages), std::end(kOtherImages), name);
+    return found ? wxBitmap(found->data) : wxNullBitmap;
 }
 
 const std::vector<wxString>& EmbeddedBitmapNames()

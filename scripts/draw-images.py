@@ -520,12 +520,100 @@ def splash():
     return c
 
 
+def back():
+    c = Canvas(32, 32)
+    c.outlined(polygon([(4, 16), (15, 5), (15, 11), (27, 11), (27, 21), (15, 21), (15, 27)]), BLUE, BLUE_DARK)
+    return c
+
+
+def matrix():
+    c = Canvas(32, 32)
+    for gx in range(3):
+        for gy in range(3):
+            cx, cy = 7 + gx * 9, 7 + gy * 9
+            c.outlined(box(cx, cy, 3.6, 3.6, 0.6), (150, 200, 240), INK, 0.9)
+            c.paint(intersect(polygon([(cx - 3.6, cy + 3.6), (cx - 1, cy), (cx + 1, cy + 1.5), (cx + 3.6, cy + 3.6)]),
+                              box(cx, cy, 3.6, 3.6)), GREEN)
+    return c
+
+
+def full_screen():
+    c = Canvas(32, 32)
+    c.outlined(box(16, 16, 12, 9, 1.2), (40, 44, 56), INK, 1.0)
+    c.paint(box(16, 16, 10.5, 7.5), (150, 200, 240))
+    c.paint(polygon([(5.5, 23.5), (12, 15), (16, 20), (20, 16), (26.5, 23.5)]), GREEN)
+    c.paint(circle(22, 12, 2), (250, 200, 40))
+    for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        tip = (16 + sx * 14.5, 16 + sy * 12)
+        c.outlined(arrowhead(tip[0], tip[1], sx, sy, 5.5, 3.2), WHITE, BLUE_DARK, 0.9)
+    return c
+
+
+def mini(plus):
+    c = Canvas(16, 16)
+    c.outlined(circle(8, 8, 6.6), BLUE, BLUE_DARK, 0.9)
+    bar = segment(4.5, 8, 11.5, 8, 2.2)
+    if plus:
+        bar = union(bar, segment(8, 4.5, 8, 11.5, 2.2))
+    c.paint(bar, WHITE)
+    return c
+
+
+def compass(active):
+    """A four-pointed star; the points the picture can still be moved to are coloured."""
+    c = Canvas(48, 48)
+    c.paint(ring(24, 24, 15, 1.6), (120, 126, 140))
+    tips = {"N": (0, -1), "E": (1, 0), "S": (0, 1), "W": (-1, 0)}
+    # Grey points first, so that the coloured ones lie on top where they meet.
+    for name, (dx, dy) in sorted(tips.items(), key=lambda t: t[0] in active):
+        px, py = -dy, dx
+        point = polygon([(24 + dx * 22, 24 + dy * 22), (24 + px * 5.5, 24 + py * 5.5), (24 - px * 5.5, 24 - py * 5.5)])
+        on = name in active
+        c.outlined(point, (230, 60, 40) if on else (205, 205, 210), (110, 30, 20) if on else (150, 150, 158), 0.9)
+    c.outlined(circle(24, 24, 3.5), (250, 250, 250), INK, 0.9)
+    return c
+
+
+def tree_root():
+    c = Canvas(16, 16)
+    c.outlined(box(7, 10, 5.5, 4, 0.6, -8), (252, 252, 248), INK, 0.8)
+    c.outlined(box(9, 9, 5.5, 4, 0.6, 6), (150, 200, 240), INK, 0.8)
+    c.paint(intersect(polygon([(3.5, 13.5), (7, 9), (9.5, 11), (11.5, 9.5), (14.5, 13.5)]), box(9, 9, 5.5, 4, 0.6, 6)),
+            GREEN)
+    return c
+
+
+def tree_folder():
+    c = Canvas(16, 16)
+    c.outlined(union(box(5, 4.5, 3.5, 1.8, 0.8), box(8, 9, 6.5, 4.5, 1)), (244, 200, 90), (150, 110, 30), 0.8)
+    c.paint(box(8, 10, 6.5, 3.5, 1), (250, 216, 120))
+    return c
+
+
+def update_icon():
+    c = Canvas(32, 32)
+    c.outlined(circle(16, 16, 13), GREEN, GREEN_DARK, 1.0)
+    c.paint(union(segment(16, 7, 16, 19, 3.6), arrowhead(16, 25.5, 0, 1, 8, 6.5)), WHITE)
+    return c
+
+
+COMPASS = [
+    ("Etoile", "NESW"), ("EtoileNordSeul", "N"), ("EtoileEstSeul", "E"), ("EtoileOuestSeul", "W"),
+    ("EtoileSudSeul", "S"), ("EtoileNord_SudDisabled", "EW"), ("EtoileEst_OuestDisabled", "NS"),
+    ("EtoileNord_EstDisabled", "SW"), ("EtoileNord_OuestDisabled", "SE"), ("EtoileSud_EstDisabled", "NW"),
+    ("EtoileSud_OuestDisabled", "NE"), ("EtoileNordDisabled", "SEW"), ("EtoileEstDisabled", "NSW"),
+    ("EtoileSudDisabled", "NEW"), ("EtoileOuestDisabled", "NSE"),
+]
+
+
 BUTTONS = [
     ("ToStart1", to_start_1), ("ToStart10", to_start_10), ("ToTarget", to_target),
     ("ToEnd10", lambda: flipped_vertically(to_start_10())), ("ToEnd1", lambda: flipped_vertically(to_start_1())),
     ("Del", delete), ("SearchGo1", search_go), ("Rotate90", rotate_90), ("Rotate180", rotate_180),
     ("Rotate270", lambda: rotate_90().mirrored()), ("Restore", restore), ("InsertDate", insert_date),
     ("Retouch", retouch), ("MailReduction", mail_reduction), ("Mail", mail),
+    ("Back", back), ("Resume", lambda: back().mirrored()), ("MinusMini", lambda: mini(False)),
+    ("PlusMini", lambda: mini(True)),
 ]
 # Names kept exactly as the program looks them up, misspelling included.
 DISABLED_NAME = {"Retouch": "RetouchDiabled"}
@@ -537,7 +625,10 @@ def main(only=None):
         jobs.append((name + ".xpm", draw, False))
         jobs.append((DISABLED_NAME.get(name, name + "Disabled") + ".xpm", draw, True))
     jobs += [("ShowDate.xpm", show_date, False), ("HideDate.xpm", hide_date, False),
-             ("ShowDateDisabled.xpm", show_date, True)]
+             ("ShowDateDisabled.xpm", show_date, True), ("Matrix.xpm", matrix, False),
+             ("FullScreen.xpm", full_screen, False), ("TreeRootIcon.xpm", tree_root, False),
+             ("TreeFolderIcon.xpm", tree_folder, False), ("ecb32.xpm", update_icon, False)]
+    jobs += [(name + ".xpm", (lambda a: lambda: compass(a))(active), False) for name, active in COMPASS]
     for file_name, draw, disabled in jobs:
         if only and file_name not in only:
             continue

@@ -35,6 +35,25 @@ const ExpectedImage kPanelImages[] = {
     {"MailDisabled.xpm", 32, 32},   {"Splash5.xpm", 600, 450},
 };
 
+// The images of the dialogs and viewers.
+const ExpectedImage kOtherImages[] = {
+    {"vardelo.xpm", 32, 32},        {"Back.xpm", 32, 32},
+    {"BackDisabled.xpm", 32, 32},   {"Resume.xpm", 32, 32},
+    {"ResumeDisabled.xpm", 32, 32}, {"Matrix.xpm", 32, 32},
+    {"FullScreen.xpm", 32, 32},     {"ecb32.xpm", 32, 32},
+    {"MinusMini.xpm", 16, 16},      {"MinusMiniDisabled.xpm", 16, 16},
+    {"PlusMini.xpm", 16, 16},       {"PlusMiniDisabled.xpm", 16, 16},
+    {"TreeRootIcon.xpm", 16, 16},   {"TreeFolderIcon.xpm", 16, 16},
+    {"Etoile.xpm", 48, 48},         {"EtoileNordSeul.xpm", 48, 48},
+    {"EtoileEstSeul.xpm", 48, 48},  {"EtoileOuestSeul.xpm", 48, 48},
+    {"EtoileSudSeul.xpm", 48, 48},  {"EtoileNord_SudDisabled.xpm", 48, 48},
+    {"EtoileEst_OuestDisabled.xpm", 48, 48}, {"EtoileNord_EstDisabled.xpm", 48, 48},
+    {"EtoileNord_OuestDisabled.xpm", 48, 48}, {"EtoileSud_EstDisabled.xpm", 48, 48},
+    {"EtoileSud_OuestDisabled.xpm", 48, 48}, {"EtoileNordDisabled.xpm", 48, 48},
+    {"EtoileEstDisabled.xpm", 48, 48}, {"EtoileSudDisabled.xpm", 48, 48},
+    {"EtoileOuestDisabled.xpm", 48, 48},
+};
+
 std::string Pixels(const wxBitmap& bitmap)
 {
     const wxImage image = bitmap.ConvertToImage();
@@ -63,6 +82,25 @@ TEST(EmbeddedBitmaps, EveryNameShowsItsOwnPicture)
     for (const auto& expected : kPanelImages)
         EXPECT_TRUE(seen.insert(Pixels(FindEmbeddedBitmap(expected.name))).second)
             << expected.name << " repeats another image";
+    for (const auto& expected : kOtherImages)
+        EXPECT_TRUE(seen.insert(Pixels(FindCompiledImage(expected.name))).second)
+            << expected.name << " repeats another image";
+}
+
+TEST(EmbeddedBitmaps, EveryCompiledImageIsFoundAtItsSize)
+{
+    const auto expectFound = [](const auto& table) {
+        for (const auto& expected : table) {
+            const wxBitmap bitmap = FindCompiledImage(expected.name);
+            ASSERT_TRUE(bitmap.IsOk()) << expected.name;
+            EXPECT_EQ(bitmap.GetWidth(), expected.width) << expected.name;
+            EXPECT_EQ(bitmap.GetHeight(), expected.height) << expected.name;
+        }
+    };
+    expectFound(kPanelImages);
+    expectFound(kOtherImages);
+    EXPECT_FALSE(FindCompiledImage("etoile.xpm").IsOk());
+    EXPECT_FALSE(FindCompiledImage("Etoile").IsOk());
 }
 
 TEST(EmbeddedBitmaps, ButtonImagesLetThePanelShowThrough)
