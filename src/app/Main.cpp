@@ -1,3 +1,3 @@
-#include "app/VardeloApp.h"
+#include "app/Vardelo5App.h"
 
-wxIMPLEMENT_APP(VardeloApp);
+wxIMPLEMENT_APP(Vardelo5App);

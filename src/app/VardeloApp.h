@@ -1,8 +1,0 @@
-#pragma once
-
-#include <wx/app.h>
-
-class VardeloApp : public wxApp {
-public:
-    bool OnInit() override;
-};

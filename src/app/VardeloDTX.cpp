@@ -1,0 +1,3 @@
+#include "app/VardeloDTX.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(VardeloDTX, wxObject);

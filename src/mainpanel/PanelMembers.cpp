@@ -1,0 +1,231 @@
+// The panel's birth: members with their first values, the data folders, the translation
+// catalogues, the kept dialog data objects, then the window itself.
+#include "mainpanel/Vardelo.h"
+#include "mainpanel/ControlIds.h"
+#include "mainpanel/PanelSetup.h"
+
+#include "base/UserMessage.h"
+#include "platform/DataFolders.h"
+#include "platform/FontMap.h"
+#include "platform/Paths.h"
+#include "resources/EmbeddedBitmaps.h"
+
+#include <wx/combobox.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/splash.h>
+#include <wx/translation.h>
+
+wxIMPLEMENT_CLASS(Vardelo, wxPanel);
+
+std::vector<wxString> ProgramCatalogueNames(const wxString& canonicalName)
+{
+    if (LanguageCodeOf(canonicalName) == "en")
+        return {};
+    return {canonicalName, "newversion_FR"};
+}
+
+wxString LanguageCodeOf(const wxString& canonicalName)
+{
+    // A locale the system does not know leaves the program's own (English) texts.
+    if (canonicalName.length() < 2 || canonicalName == "C" || canonicalName == "POSIX")
+        return "en";
+    return canonicalName.Left(2).Lower();
+}
+
+wxString NewPicturesToolTip(const wxString& dataFolder)
+{
+    wxString second = Translate("'/*/DCIM/MyPhotos'");
+    second.Replace("/*/", dataFolder);
+    return Translate("When no camera is detected, Vardelo tries to download photos from folder \n") +
+           second;
+}
+
+wxString HelpBookPath(const wxString& languageFolder, const wxString& programFolder)
+{
+    for (const wxString& folder : {languageFolder, programFolder}) {
+        const wxString path = folder + "Vardelo5.htb";
+        if (wxFileName::FileExists(path))
+            return path;
+    }
+    return wxString();
+}
+
+Vardelo::Vardelo(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 long style)
+{
+    StartupTimer.SetOwner(this, ID_STARTUP_TIMER);
+    NewVersionTimer.SetOwner(this, ID_NEW_VERSION_TIMER);
+    RemoteCheckTimer.SetOwner(this, ID_REMOTE_CHECK_TIMER);
+    QueryResultTimer.SetOwner(this, ID_QUERY_RESULT_TIMER);
+    PictureMatrixTimer.SetOwner(this, ID_PICTURE_MATRIX_TIMER);
+    SlideShowTimer.SetOwner(this, ID_SLIDE_SHOW_TIMER);
+    EnlargedPictureTimer.SetOwner(this, ID_ENLARGED_PICTURE_TIMER);
+
+    InitMembers();
+    // Without its data folders the program cannot run: the owner sees the flag and ends it.
+    if (DataFoldersCreated)
+        Create(parent, id, pos, size, style);
+}
+
+Vardelo::~Vardelo() = default;
+
+void Vardelo::InitMembers()
+{
+    ProgramVersion = wxString(VersionText).Left(6);
+    FolderSelectorDialog = nullptr;
+    SplashScreen = nullptr;
+
+    PanelFont = MakeMappedFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                               false, "Lucida Grande");
+    SetFont(PanelFont);
+
+    ManualDateText = "Manual date";
+
+    SuperposeCaption = false;
+    CaptionFontSizeMax = 50;
+    SuperposedCaptionColor = wxColour(255, 0, 0);
+
+    Locale = std::make_unique<wxLocale>();
+    {
+        // An unsupported system language is no error for the user: the texts stay English.
+        wxLogNull quiet;
+        Locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    }
+    LanguageCode = LanguageCodeOf(Locale->GetCanonicalName());
+    LanguageNumber = Locale->GetLanguage();
+
+    ProgramFolder = GetResourcesFolder();
+    HelpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+
+    DataFolder = GetDataFolder();
+    DataFoldersCreated = CreateDataFolders(DataFolder);
+    DownloadFolder = DataFolder;
+
+    LanguageFolder = ProgramFolder + LanguageCode + wxFILE_SEP_PATH;
+    LoadCatalogues();
+    const wxString helpBook = HelpBookPath(LanguageFolder, ProgramFolder);
+    if (!helpBook.empty()) {
+        wxLogNull quiet;
+        HelpController->Initialize(helpBook);
+    }
+
+    InitDialogData();
+
+    CaptionFontSizeMin = 14;
+    DownloadExtension = ".zip";
+    const wxString face = MapFontFace("Microsoft Sans Serif");
+    if (!face.empty())
+        PanelFont.SetFaceName(face);
+    AllSelected = false;
+}
+
+void Vardelo::LoadCatalogues()
+{
+    const std::vector<wxString> names = ProgramCatalogueNames(Locale->GetCanonicalName());
+    if (names.empty())
+        return;
+    // The catalogues lie in the language's own folder below the program folder, which the
+    // toolkit searches as <prefix>/<language>/.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ProgramFolder);
+    wxLogNull quiet;
+    for (const wxString& name : names)
+        Locale->AddCatalog(name);
+}
+
+void Vardelo::InitDialogData()
+{
+    AcquirePicturesData = std::make_unique<AcquirePicturesDTX>();
+    EnlargedPictureData = std::make_unique<EnlargedPictureDTX>();
+    SlideShowData = std::make_unique<SlideShowDTX>();
+    SelectTargetData = std::make_unique<SelectTargetDTX>();
+    EmailClientData = std::make_unique<EmailClientDTX>();
+    RenameFolderData = std::make_unique<RenameFolderDTX>();
+    MasterFolderInitData = std::make_unique<MasterFolderInitDTX>();
+    YearSelectorData = std::make_unique<YearSelectorDTX>();
+    FolderSelectorData = std::make_unique<FolderSelectorDTX>();
+    MaintenanceData = std::make_unique<MaintenanceDTX>();
+    PicturesSourcesData = std::make_unique<PicturesSourcesDTX>();
+
+    EmailFolderName = "Email";
+    CollectionFolderName = "Corvane";
+    MainFileType = "JPG";
+    MainExtension = ".JPG";
+    MainFilePattern = "*.JPG";
+    OriginalFolderName = "Original";
+
+    for (int digits = 2; digits <= 6; ++digits) {
+        NumberFormatBlanks[digits] = Translate(wxString::Format("%%0%dld  ", digits));
+        NumberFormatDashes[digits] = Translate(wxString::Format("%%0%dld--", digits));
+    }
+
+    FileTypeList.Add(MainFileType);
+
+    EnlargedOpen = false;
+    PictureDateShown = false;
+    EmailFolderShown = false;
+    MovePending = false;
+    RemoteReachable = false;
+    TypeFolderShown = false;
+    OriginalFolderShown = false;
+    SuperposedCaptionFontSize = 15;
+    ScrollSpeed = 10;
+    FontSize = 11;
+    MatrixRows = 3;
+    GlobalNameCorrectionEnabled = false;
+    PictureMatrixWindow = nullptr;
+    MasterFolderIndex = 0;
+    RemoteMode = false;
+    RemoteDatabaseChanged = false;
+}
+
+bool Vardelo::CreateDataFolders(const wxString& dataFolder)
+{
+    CollectionsFolder = dataFolder + "Corvane" + wxFILE_SEP_PATH;
+    const wxString defaultCollection = CollectionsFolder + "Egypt" + wxFILE_SEP_PATH;
+    bool made = true;
+    for (const wxString& folder : {dataFolder, CollectionsFolder, defaultCollection}) {
+        if (wxFileName::DirExists(folder))
+            continue;
+        wxLogNull quiet;
+        if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+            made = false;
+            break;
+        }
+    }
+    if (!made)
+        ShowMessage("Data folders for Vardelo could not be created. Abandon");
+    return made;
+}
+
+bool Vardelo::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                     long style)
+{
+    wxPanel::Create(parent, id, pos, size, style | wxNO_BORDER, "panel");
+    SetForegroundColour(wxColour(0, 0, 0));
+    SetBackgroundColour(wxColour(197, 197, 197));
+
+    CreateControls();
+
+    NewPicturesButton->SetToolTip(NewPicturesToolTip(DataFolder));
+
+    CaptionsCombo->Clear();
+    CaptionsCombo->Append(Translate("Available captions"));
+
+    Move(0, 0);
+    GetSizer()->Fit(this);
+    Refresh();
+    Update();
+
+    SplashScreen = new wxSplashScreen(FindEmbeddedBitmap("Splash5.xpm"),
+                                      wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
+                                      nullptr, ID_SPLASH_SCREEN, wxDefaultPosition,
+                                      wxDefaultSize,
+                                      wxSIMPLE_BORDER | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+
+    StartupTimer.StartOnce(100);
+    return true;
+}

@@ -1,0 +1,5 @@
+// Renumbering the pictures of the folder shown.
+#include "mainpanel/Vardelo.h"
+
+void Vardelo::OnRenumber(wxMouseEvent&)
+{}

@@ -1,0 +1,23 @@
+// What the panel's set-up decides without a window: language, catalogues, help book and the
+// texts it composes.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+// The two-letter code of a locale's canonical name ("fr" for "fr_FR"); "en" for a name the
+// system gave no language to ("", "C", "POSIX").
+wxString LanguageCodeOf(const wxString& canonicalName);
+
+// The program's catalogues for a locale: none for English, else the one named after the
+// locale and the new-version texts, which have one catalogue for every other language.
+std::vector<wxString> ProgramCatalogueNames(const wxString& canonicalName);
+
+// The tool tip of the "New pictures" button: its second line names the data folder's
+// DCIM/MyPhotos sub-folder, in single quotes.
+wxString NewPicturesToolTip(const wxString& dataFolder);
+
+// The help book "Vardelo5.htb" of the language folder, else the one of the program folder;
+// empty when neither exists (showing help then does nothing).
+wxString HelpBookPath(const wxString& languageFolder, const wxString& programFolder);

@@ -1,0 +1,583 @@
+// The main panel: the program's whole user interface inside the main frame. One class, split
+// into source files by role (members, controls, event routes, start-up, folder reading, ...).
+#pragma once
+
+#include "acquire/AcquirePictures.h"
+#include "acquire/FolderSelector.h"
+#include "acquire/MasterFolderInit.h"
+#include "acquire/PicturesSources.h"
+#include "app/VardeloDTX.h"
+#include "base/AppData.h"
+#include "maintenance/Maintenance.h"
+#include "maintenance/PictureDateDialog.h"
+#include "maintenance/RenameFolder.h"
+#include "search/Query.h"
+#include "search/Statistics.h"
+#include "search/YearSelector.h"
+#include "settings/EmailClient.h"
+#include "settings/Settings.h"
+#include "viewing/EnlargedPicture.h"
+#include "viewing/PictureMatrix.h"
+#include "viewing/SelectTarget.h"
+#include "viewing/SlideShow.h"
+
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/dynarray.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+#include <wx/wxsqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxButton;
+class wxComboBox;
+class wxGauge;
+class wxGridBagSizer;
+class wxHtmlHelpController;
+class wxListBox;
+class wxLocale;
+class wxSplashScreen;
+class wxStaticBitmap;
+class wxStaticBox;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxTextCtrl;
+
+class AcquirePictures;
+class EmailClient;
+class EnlargedPicture;
+class ExifReader;
+class FolderSelector;
+class Maintenance;
+class MasterFolderInit;
+class NewVersion;
+class PictureDateDialog;
+class PictureMatrix;
+class Query;
+class RenameFolder;
+class SelectTarget;
+class Settings;
+class SlideShow;
+class Statistics;
+class YearSelector;
+
+// The overlay settings handed to the slide show.
+struct CaptionStyle {
+    bool Caption = false;
+    bool Date = false;
+    wxColour Colour;
+    int32_t FontSize = 0;
+};
+
+// Every member is public: the dialogs' data objects, the worker threads and the viewers read
+// and write them by name. Handlers are virtual so that a test can observe which one an event
+// reaches.
+class Vardelo : public wxPanel, public AppData {
+public:
+    Vardelo(wxWindow* parent, wxWindowID id = 10143, const wxPoint& pos = wxDefaultPosition,
+            const wxSize& size = wxSize(1920, 1020), long style = wxTAB_TRAVERSAL);
+    ~Vardelo() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                long style);
+    void InitMembers();
+    void InitDialogData();
+    // False, after telling the user, when a folder could not be created.
+    bool CreateDataFolders(const wxString& dataFolder);
+    void CreateControls();
+    // The translation catalogues of a language other than English.
+    void LoadCatalogues();
+
+    // ---- Start-up and exit (PanelStartup.cpp)
+    virtual void OnStartupTimer(wxTimerEvent& event);
+    virtual void ShowNewVersionMessage(wxTimerEvent& event);
+    virtual void OnPanelDestroy(wxWindowDestroyEvent& event);
+    virtual void DestroyOnEvent(wxCloseEvent& event);
+    virtual void DestroyOnEvent(wxCommandEvent& event);
+    void OpenMasterDatabase(const wxString& masterFolder);
+    void ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayString& list);
+
+    // ---- Remote master folder (PanelRemote.cpp)
+    virtual void OnRemoteCheckTimer(wxTimerEvent& event);
+    virtual void OnRemoteComputer(wxCommandEvent& event);
+    virtual void OnMasterFolderChoice(wxCommandEvent& event);
+
+    // ---- Screen layout (PanelLayout.cpp)
+    bool AdjustLayout();
+
+    // ---- Folder reading and numbering (PanelFolder.cpp)
+    void OpenPictureFolder(const wxString& folderPath);
+    int LoadFolder(const wxString& folderPath);
+    int ReadFolder(const wxString& folderPath, bool fillList);
+    void ResetSelection();
+    virtual void OnSortOrder(wxCommandEvent& event);
+    wxString GetEntryPath(const wxString& entry);
+
+    // ---- Control states (PanelStates.cpp)
+    void SetControlsState(int state);
+
+    // ---- Selection, list events and previews (PanelSelection.cpp)
+    virtual void OnSelectAll(wxCommandEvent& event);
+    virtual void OnListSelect(wxCommandEvent& event);
+    void UpdateSelection();
+    void ShowFirstPicture(const wxString& entry);
+    void ShowLastPicture(const wxString& entry);
+    virtual void OnShowDate(wxCommandEvent& event);
+    virtual void OnListDoubleClick(wxMouseEvent& event);
+    virtual void OnListRightClick(wxMouseEvent& event);
+    virtual void OnListChar(wxKeyEvent& event);
+    virtual void OnPreviewClick(wxMouseEvent& event);
+    virtual void OnHelp(wxCommandEvent& event);
+    virtual void OnAbout(wxCommandEvent& event);
+    virtual void OnPaint(wxPaintEvent& event);
+
+    // ---- Captions and renaming (PanelRename.cpp)
+    virtual void OnRenameLeftUp(wxMouseEvent& event);
+    int RenameSelection(const wxString& caption);
+    void RenameInFilesTree(const wxString& oldName, const wxString& newName, int folderIndex,
+                           const wxString& extension, int listIndex);
+    virtual void EliminatePrefix(wxMouseEvent& event);
+    virtual void UndoLastRename(wxCommandEvent& event);
+
+    // ---- Renumbering and moving within a folder (PanelMoves.cpp)
+    virtual void OnMoveUp1(wxCommandEvent& event);
+    virtual void OnMoveUp10(wxCommandEvent& event);
+    virtual void TargetedMove(wxCommandEvent& event);
+    virtual void OnMoveDown10(wxCommandEvent& event);
+    virtual void OnMoveDown1(wxCommandEvent& event);
+    virtual void OnAcceptMove(wxCommandEvent& event);
+    virtual void OnCancelMove(wxCommandEvent& event);
+    bool CheckContiguousSelection();
+    int CountContiguousSelection(wxArrayInt& selection, int count);
+    void MoveSelection(wxArrayInt& selection, int direction, int target);
+    void ApplyRenumber();
+    void RenumberRun(const wxString& folderIndexText, int firstListIndex, int firstNumber,
+                     int count, int direction);
+
+    // ---- Copying, moving, deleting and restoring (PanelFileOps.cpp)
+    virtual void OnMoveToFolder(wxCommandEvent& event);
+    virtual void OnCopyToFolder(wxCommandEvent& event);
+    void CopyMoveSelection(bool move);
+    virtual void OnDeleteSelection(wxCommandEvent& event);
+    void DeleteSelectedPictures();
+    virtual void OnRestorePictures(wxCommandEvent& event);
+    bool RemoveFolder(const wxString& folder);
+    bool CreateNewFolder(const wxString& path);
+
+    // ---- Settings hand-off (PanelSettings.cpp)
+    void EditSettings(bool settings);
+    virtual void OnSettingsLeftUp(wxMouseEvent& event);
+
+    // ---- New pictures hand-off (PanelNewPictures.cpp)
+    virtual void AcquireNewPictures(wxCommandEvent& event);
+    void RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,
+                            const wxString& sourceName);
+    wxString AskFolderDate(const wxString& sourceFolder);
+    void RemoveEmptyFiles(const wxString& folder);
+
+    // ---- Collection rows (PanelCollections.cpp)
+    void ShowCollection(const wxString& collectionFolder);
+    void HideCollectionRows();
+    virtual void OnCloseCollection(wxCommandEvent& event);
+    virtual void ChooseCollection(wxMouseEvent& event);
+    virtual void SaveToCollection(wxMouseEvent& event);
+
+    // ---- Rotation, e-mail and outside editor (PanelRotateEmail.cpp)
+    virtual void OnRotateClockwise(wxCommandEvent& event);
+    virtual void OnFlip(wxCommandEvent& event);
+    virtual void OnRotateCounterClockwise(wxCommandEvent& event);
+    void RotatePicture(int degrees);
+    virtual void PrepareEmailPictures(wxCommandEvent& event);
+    void ShowEmailPicture(const wxString& entry);
+    virtual void SendEmail(wxMouseEvent& event);
+    virtual void ShowEmailFolder(wxMouseEvent& event);
+    void ChooseEmailClient();
+    virtual void OnExternalEditor(wxCommandEvent& event);
+
+    // ---- Viewer hand-offs (PanelViewers.cpp)
+    virtual void OnSlideShow(wxCommandEvent& event);
+    virtual void OnDirectSlideShow(wxCommandEvent& event);
+    int ShowSlideShowWelcome(int rows, const wxString& folderText, int pictureCount);
+    void StartSlideShow();
+    void OpenPictureMatrix(const wxString& folderText, bool realFolder);
+    virtual void OnPictureMatrixTimer(wxTimerEvent& event);
+    virtual void OnSlideShowTimer(wxTimerEvent& event);
+    virtual void OnEnlargedPictureTimer(wxTimerEvent& event);
+    void EnlargePicture(const wxString& picturePath);
+    virtual void FixExifDateSeparators(wxMouseEvent& event);
+
+    // ---- Folder, year and search selection (PanelSelectFolder.cpp)
+    void SelectFolder(const wxString& yearLabel, const wxString& presetFolder);
+    virtual void OnYear(wxCommandEvent& event);
+    virtual void OnFolderLeftUp(wxMouseEvent& event);
+    virtual void RunQuery(wxMouseEvent& event);
+    virtual void OnQueryResultTimer(wxTimerEvent& event);
+
+    // ---- Maintenance, renaming, dating, statistics and help (PanelHandOffs.cpp)
+    virtual void RunMaintenance(wxMouseEvent& event);
+    virtual void RunRenameFolder(wxMouseEvent& event);
+    virtual void OnInsertDate(wxMouseEvent& event);
+    virtual void OnChangeCameraDate(wxMouseEvent& event);
+    void EditPictureDate(bool cameraDatesMayChange);
+    virtual void ShowStatistics(wxMouseEvent& event);
+    virtual void RunGlobalNameCorrection(wxCommandEvent& event);
+    virtual void OnHowTo(wxCommandEvent& event);
+
+    // ---- Caption fields, captions list and search (PanelCaptions.cpp)
+    virtual void OnPrefixText(wxCommandEvent& event);
+    virtual void OnPrefixEnterWindow(wxMouseEvent& event);
+    virtual void OnPrefixLeaveWindow(wxMouseEvent& event);
+    virtual void OnCaptionText(wxCommandEvent& event);
+    virtual void OnCaptionEnter(wxCommandEvent& event);
+    virtual void OnCaptionPicked(wxCommandEvent& event);
+    virtual void OnClearCaption(wxCommandEvent& event);
+    virtual void OnClearCaptions(wxCommandEvent& event);
+    virtual void InsertCaptionWord(wxCommandEvent& event);
+    virtual void OnSearchText(wxCommandEvent& event);
+    virtual void OnSearchEnterWindow(wxMouseEvent& event);
+    virtual void OnSearchLeaveWindow(wxMouseEvent& event);
+    virtual void SearchNext(wxCommandEvent& event);
+    int FindListItem(const wxString& text, int startIndex);
+
+    // ---- Renumbering a folder (PanelRenumber.cpp)
+    virtual void OnRenumber(wxMouseEvent& event);
+
+    // ---- Export (PanelExport.cpp)
+    virtual void RunExport(wxCommandEvent& event);
+
+    // ================= Infrastructure
+    VardeloDTX Dtx;
+    std::unique_ptr<wxLocale> Locale;
+    wxString LanguageCode;
+    int32_t LanguageNumber = 0;
+    std::unique_ptr<wxHtmlHelpController> HelpController;
+    wxSQLite3Database Database;
+    wxSQLite3ResultSet ResultSet;
+    wxString SqlText;
+    ExifReader* ExifReaderObject = nullptr;
+    NewVersion* NewVersionDialog = nullptr;
+    wxSplashScreen* SplashScreen = nullptr;
+    wxString LoadStartTime;
+    wxString LoadEndTime;
+    int32_t SecondsToLoad = 0;
+    wxFont PanelFont;
+
+    // ================= Dialogs, windows and their data objects
+    AcquirePictures* AcquirePicturesDialog = nullptr;
+    std::unique_ptr<AcquirePicturesDTX> AcquirePicturesData;
+    EnlargedPicture* EnlargedPictureWindow = nullptr;
+    std::unique_ptr<EnlargedPictureDTX> EnlargedPictureData;
+    SlideShow* SlideShowWindow = nullptr;
+    std::unique_ptr<SlideShowDTX> SlideShowData;
+    SelectTarget* SelectTargetDialog = nullptr;
+    std::unique_ptr<SelectTargetDTX> SelectTargetData;
+    EmailClient* EmailClientDialog = nullptr;
+    std::unique_ptr<EmailClientDTX> EmailClientData;
+    Settings* SettingsDialog = nullptr;
+    std::unique_ptr<SettingsDTX> SettingsData;
+    PictureDateDialog* PictureDateDialogWindow = nullptr;
+    std::unique_ptr<PictureDateDialogDTX> PictureDateData;
+    RenameFolder* RenameFolderDialog = nullptr;
+    std::unique_ptr<RenameFolderDTX> RenameFolderData;
+    MasterFolderInit* MasterFolderInitDialog = nullptr;
+    std::unique_ptr<MasterFolderInitDTX> MasterFolderInitData;
+    YearSelector* YearSelectorDialog = nullptr;
+    std::unique_ptr<YearSelectorDTX> YearSelectorData;
+    FolderSelector* FolderSelectorDialog = nullptr;
+    std::unique_ptr<FolderSelectorDTX> FolderSelectorData;
+    Maintenance* MaintenanceDialog = nullptr;
+    std::unique_ptr<MaintenanceDTX> MaintenanceData;
+    Statistics* StatisticsDialog = nullptr;
+    std::unique_ptr<StatisticsDTX> StatisticsData;
+    std::unique_ptr<PicturesSourcesDTX> PicturesSourcesData;
+    PictureMatrix* PictureMatrixWindow = nullptr;
+    std::unique_ptr<PictureMatrixDTX> PictureMatrixData;
+    Query* QueryDialog = nullptr;
+    std::unique_ptr<QueryDTX> QueryData;
+
+    // ================= Timers (owner the panel; ids in ControlIds.h)
+    wxTimer StartupTimer;
+    wxTimer NewVersionTimer;
+    wxTimer RemoteCheckTimer;
+    wxTimer QueryResultTimer;
+    wxTimer PictureMatrixTimer;
+    wxTimer SlideShowTimer;
+    wxTimer EnlargedPictureTimer;
+
+    // ================= Folders and paths (ending with a separator)
+    wxString DataFolder;
+    wxString DownloadFolder;
+    wxString ProgramFolder;
+    wxString LanguageFolder;
+    wxString CollectionsFolder;
+    wxString SettingsFilePath;
+    wxString BaseDatabasePath;
+    wxString CurrentMasterFolder;
+    wxString MasterFolder;
+    wxString RemoteDatabasePath;
+    wxString RemoteDatabaseCopyPath;
+    wxString ScratchPath;
+
+    // ================= Fixed names and texts
+    wxString PrefixSeparator = " -- ";
+    wxString EmailFolderName;
+    wxString OriginalFolderName;
+    wxString CollectionFolderName;
+    wxString MainFileType;
+    wxString MainExtension;
+    wxString MainFilePattern;
+    wxString ProductFileStem = "Vardelo5";
+    wxString ProductName = "Vardelo";
+    wxString DatabaseFileName = "Vardelo5.db";
+    wxString DatabaseExtension = ".db";
+    wxString SettingsExtension = ".ini";
+    wxString DownloadExtension;
+    wxString MacFolderFile = ".DS_Store";
+    wxString ThumbnailCacheFile = "Thumbs.db";
+    wxString ManualDateText;
+    wxString RecordedVersion;
+    // Indexed by the number of digits (2 to 6); entries 0 and 1 stay empty.
+    wxString NumberFormatBlanks[7];
+    wxString NumberFormatDashes[7];
+
+    // ================= Members derived from the settings, and further settings state
+    wxString EmailClientName;
+    wxString JpgEditorName;
+    wxString RawEditorName;
+    wxString PrefixHint;
+    int32_t CaptionFontSizeMin = 0;
+    int32_t CaptionFontSizeMax = 0;
+    wxFont SuperposedCaptionFont;
+    CaptionStyle SlideShowCaptionStyle;
+    bool RemoteReachable = false;
+    bool RemoteMode = false;
+    bool RemoteDatabaseChanged = false;
+    wxString CopySource;
+    wxString CopyTarget;
+    bool CopyIsMove = false;
+    bool SettingsRead = false;
+    bool SettingsFileBlocked = false;
+    bool PostfixesMoved = false;
+
+    // ================= Layout
+    wxSize ScreenSize;
+    int32_t DisplayWidth = 0;
+    int32_t DisplayHeight = 0;
+    wxSize DisplaySize;
+    double WidthScale = 0;
+    double HeightScale = 0;
+    wxSize IconButtonSize;
+    wxSize TextButtonSize;
+    wxSize SmallButtonSize;
+    wxSize CaptionFieldSize;
+    wxSize ClearButtonSize;
+    wxSize LargePictureSize;
+    wxSize SmallPictureSize;
+    int32_t CollectionTextHeight = 0;
+    wxFont SmallTextFont;
+
+    // ================= Picture list and view state
+    int32_t UiState = 0;
+    int32_t EntryCount = 0;
+    wxArrayInt SelectedIndices;
+    int32_t SelectedCount = 0;
+    bool AllSelected = false;
+    bool SelectAllPressed = false;
+    int32_t FirstSelectedIndex = 0;
+    int32_t LastSelectedIndex = 0;
+    int32_t ListTopItem = 0;
+    int32_t CurrentIndex = 0;
+    int32_t CurrentFolderIndex = 0;
+    wxString CurrentFolderIndexText;
+    wxString ShownFileType;
+    int32_t NumberWidth = 0;
+    bool EmailFolderShown = false;
+    bool TypeFolderShown = false;
+    bool OriginalFolderShown = false;
+    int32_t EmailPictureCount = 0;
+    bool VirtualFolderMode = false;
+    bool QueryResultsShown = false;
+    wxString CurrentPrefix;
+    bool MovePending = false;
+    bool PictureDateShown = false;
+    wxString FirstPicturePath;
+    wxImage FirstPictureImage;
+    wxImage LastPictureImage;
+    wxString ShownPictureDate;
+    wxString CurrentExtension;
+    wxArrayString PicturePaths;
+    bool ShowsRealFolder = false;
+    wxString VirtualFolderTitle;
+    bool MatrixRequest = false;
+    bool MatrixClosed = false;
+    bool MatrixDeleted = false;
+    bool MatrixMoved = false;
+    bool SlideShowEnded = false;
+    bool SlideShowDeleted = false;
+    bool SlideShowMoved = false;
+    bool AllPicturesDeleted = false;
+    int32_t MatrixRows = 3;
+    bool EnlargedOpen = false;
+    int32_t LastResult = 0;
+    wxString SearchText;
+    wxString LastSearchText;
+    int32_t SearchIndex = 0;
+    int32_t MoveDirection = 0;
+    int32_t MoveTarget = 0;
+    int32_t StoredMoveFirstIndex = 0;
+    int32_t StoredMoveFirstNumber = 0;
+    int32_t StoredMoveCount = 0;
+    wxString CurrentPictureName;
+    bool CompressionDone = false;
+    int32_t ExifSaveCode = 0;
+    int32_t EmailFolderIndex = 0;
+    int32_t OriginalFolderIndex = 0;
+
+    // ================= Lists of the open master folder
+    wxArrayString FileTypeList;
+    wxArrayString YearList;
+    wxString YearLabel;
+    wxArrayString MasterFolders;
+    wxArrayString MasterFolderChoices;
+    int32_t MasterFolderIndex = 0;
+    wxArrayString CollectionNames;
+    wxString SavedYearLabel;
+    wxArrayString CaptionWords;
+    wxArrayString FolderWords;
+    wxArrayString FoundFolders;
+    wxArrayString FoundFolderNames;
+    int32_t FoundFolderChoice = -1;
+    int32_t LastFoundFolderChoice = -1;
+
+    // The collection rows, in the order of their number n (built by the start-up).
+    std::vector<wxBitmapButton*> CollectionButtons;
+    std::vector<wxTextCtrl*> CollectionTexts;
+
+    // False when the data folders could not be made: the panel then has no window and its
+    // owner ends the program.
+    bool DataFoldersCreated = false;
+    // True once the exit sequence ran; it runs once per panel.
+    bool ExitDone = false;
+
+    // ================= Controls (ids in ControlIds.h) and named sizers
+    wxGridBagSizer* MainGrid = nullptr;
+    wxBoxSizer* BoxA = nullptr;
+    wxTextCtrl* CountField = nullptr;
+    wxStaticText* FilesLabel = nullptr;
+    wxTextCtrl* FolderField = nullptr;
+    wxBoxSizer* BoxB = nullptr;
+    wxComboBox* MasterFolderCombo = nullptr;
+    wxButton* QueryButton = nullptr;
+    wxButton* SettingsButton = nullptr;
+    wxButton* AboutButton = nullptr;
+    wxButton* HowToButton = nullptr;
+    wxButton* HelpButton = nullptr;
+    wxStaticText* NamesOnDiskLabel = nullptr;
+
+    wxStaticBox* RenameBox = nullptr;
+    wxStaticBoxSizer* RenameBoxSizer = nullptr;
+    wxButton* NewPicturesButton = nullptr;
+    wxButton* YearButton = nullptr;
+    wxButton* FolderButton = nullptr;
+    wxButton* SortButton = nullptr;
+    wxButton* SelectAllButton = nullptr;
+    wxButton* RenameButton = nullptr;
+    wxButton* CancelActionButton = nullptr;
+    wxButton* RenumberButton = nullptr;
+    wxButton* SlideShowButton = nullptr;
+    wxButton* DirectSlideShowButton = nullptr;
+    wxButton* RemoteButton = nullptr;
+    wxButton* QuitButton = nullptr;
+
+    wxBoxSizer* BoxC = nullptr;
+    wxListBox* PictureList = nullptr;
+
+    wxStaticBox* MoveBox = nullptr;
+    wxStaticBoxSizer* MoveBoxSizer = nullptr;
+    wxBitmapButton* Up1Button = nullptr;
+    wxBitmapButton* Up10Button = nullptr;
+    wxBitmapButton* TargetButton = nullptr;
+    wxBitmapButton* Down10Button = nullptr;
+    wxBitmapButton* Down1Button = nullptr;
+    wxButton* AcceptMoveButton = nullptr;
+    wxButton* CancelMoveButton = nullptr;
+    wxButton* MoveToFolderButton = nullptr;
+    wxButton* CopyToFolderButton = nullptr;
+    wxButton* ExportButton = nullptr;
+    wxButton* NameCorrectionButton = nullptr;
+
+    wxStaticBox* CaptionsBox = nullptr;
+    wxStaticBoxSizer* CaptionsBoxSizer = nullptr;
+    wxGridBagSizer* CaptionsGrid = nullptr;
+    wxTextCtrl* PrefixField = nullptr;
+    wxBitmapButton* ClearCaptionButton = nullptr;
+    wxTextCtrl* CaptionField = nullptr;
+    wxTextCtrl* SearchField = nullptr;
+    wxBitmapButton* SearchButton = nullptr;
+    wxBitmapButton* ClearCaptionsButton = nullptr;
+    wxComboBox* CaptionsCombo = nullptr;
+
+    wxStaticBox* CollectionBox = nullptr;
+    wxStaticBoxSizer* CollectionBoxSizer = nullptr;
+    wxBoxSizer* BoxD = nullptr;
+    wxButton* CollectionButton = nullptr;
+    wxBitmapButton* CloseCollectionButton = nullptr;
+    wxGridBagSizer* CollectionRowsGrid = nullptr;
+
+    wxGridBagSizer* PictureViewsGrid = nullptr;
+    wxStaticBox* FirstBox = nullptr;
+    wxStaticBoxSizer* FirstBoxSizer = nullptr;
+    wxStaticBitmap* FirstPictureView = nullptr;
+    wxTextCtrl* FirstCaptionText = nullptr;
+    wxTextCtrl* FirstDateText = nullptr;
+    wxGridBagSizer* MiddleViewsGrid = nullptr;
+    wxStaticBox* FirstMiddleBox = nullptr;
+    wxStaticBoxSizer* FirstMiddleBoxSizer = nullptr;
+    wxStaticBitmap* FirstMiddleView = nullptr;
+    wxTextCtrl* FirstMiddleText = nullptr;
+    wxStaticBox* SecondMiddleBox = nullptr;
+    wxStaticBoxSizer* SecondMiddleBoxSizer = nullptr;
+    wxStaticBitmap* SecondMiddleView = nullptr;
+    wxTextCtrl* SecondMiddleText = nullptr;
+    wxStaticBox* LastBox = nullptr;
+    wxStaticBoxSizer* LastBoxSizer = nullptr;
+    wxStaticBitmap* LastPictureView = nullptr;
+    wxTextCtrl* LastCaptionText = nullptr;
+    wxTextCtrl* LastDateText = nullptr;
+
+    wxBoxSizer* BoxE = nullptr;
+    wxStaticBox* PhotoBox = nullptr;
+    wxStaticBoxSizer* PhotoBoxSizer = nullptr;
+    wxBitmapButton* RotateClockwiseButton = nullptr;
+    wxBitmapButton* FlipButton = nullptr;
+    wxBitmapButton* DeleteButton = nullptr;
+    wxBitmapButton* RotateCounterClockwiseButton = nullptr;
+    wxBitmapButton* RestoreButton = nullptr;
+    wxBitmapButton* ShowDateButton = nullptr;
+    wxBitmapButton* InsertDateButton = nullptr;
+    wxBitmapButton* ExternalEditorButton = nullptr;
+    wxStaticBox* EmailBox = nullptr;
+    wxStaticBoxSizer* EmailBoxSizer = nullptr;
+    wxTextCtrl* EmailCountField = nullptr;
+    wxBitmapButton* PrepareEmailButton = nullptr;
+    wxBitmapButton* SendEmailButton = nullptr;
+
+    wxListBox* NewNamesList = nullptr;
+    wxListBox* OldNamesList = nullptr;
+    wxGauge* ProgressGauge = nullptr;
+
+private:
+    void BindControlHandlers();
+
+    wxDECLARE_CLASS(Vardelo);
+    wxDECLARE_EVENT_TABLE();
+};
