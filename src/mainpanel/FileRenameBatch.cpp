@@ -1,6 +1,5 @@
 #include "mainpanel/FileRenameBatch.h"
 
-#include "base/FolderRecords.h"
 #include "platform/FileSystem.h"
 
 #include <wx/filename.h>
@@ -8,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -69,56 +70,122 @@ void FileRenameBatch::Fail(const wxString& from, const wxString& to, int error)
 bool FileRenameBatch::Run()
 {
     temporaryUsed_.assign(renames_.size(), wxString());
+    std::vector<size_t> ordered;
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
         if (r.from == r.to) {
             where_[i] = Where::Target;
             continue;
         }
-        int error = 0;
-        if (r.temporary.empty()) {
-            if (Move(r.from, r.to, error)) {
-                where_[i] = Where::Target;
-                continue;
-            }
-            if (r.optional)
-                continue;
-            Fail(r.from, r.to, error);
-            PutBack();
-            return false;
+        if (!r.temporary.empty()) {
+            ordered.push_back(i);
+            continue;
         }
-        const wxString temporary = FreeTemporary(r.temporary);
-        if (Move(r.from, temporary, error)) {
-            temporaryUsed_[i] = temporary;
-            where_[i] = Where::Temporary;
+        int error = 0;
+        if (Move(r.from, r.to, error)) {
+            where_[i] = Where::Target;
             continue;
         }
         if (r.optional)
             continue;
-        Fail(r.from, temporary, error);
+        Fail(r.from, r.to, error);
         PutBack();
         return false;
     }
-    for (size_t i = 0; i < renames_.size(); ++i) {
-        if (where_[i] != Where::Temporary)
+    return RunOrdered(ordered);
+}
+
+// A file is renamed as soon as no other file of the batch still bears its new name; the
+// files left waiting on each other form cycles, each broken by moving one of its files to
+// its temporary name first.
+bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
+{
+    std::unordered_map<wxString, size_t> holder;  // path -> rename whose file still bears it
+    std::unordered_map<wxString, size_t> waiting; // path -> rename that wants it
+    for (size_t i : ordered) {
+        holder[renames_[i].from] = i;
+        waiting[renames_[i].to] = i;
+    }
+    std::deque<size_t> ready;
+    std::vector<bool> gaveUp(renames_.size(), false); // optional renames that failed
+    for (size_t i : ordered)
+        if (holder.count(renames_[i].to) == 0)
+            ready.push_back(i);
+    // Frees the path a file left: the rename waiting for it may go.
+    const auto released = [&](const wxString& path) {
+        holder.erase(path);
+        const auto w = waiting.find(path);
+        if (w != waiting.end())
+            ready.push_back(w->second);
+    };
+    size_t nextBreak = 0;
+    for (;;) {
+        while (!ready.empty()) {
+            const size_t i = ready.front();
+            ready.pop_front();
+            const PlannedRename& r = renames_[i];
+            const bool atTemporary = where_[i] == Where::Temporary;
+            const wxString& from = atTemporary ? temporaryUsed_[i] : r.from;
+            int error = 0;
+            if (Move(from, r.to, error)) {
+                where_[i] = Where::Target;
+                if (!atTemporary)
+                    released(r.from);
+                continue;
+            }
+            if (!r.optional) {
+                Fail(from, r.to, error);
+                PutBack();
+                return false;
+            }
+            gaveUp[i] = true;
+            if (atTemporary && !Move(from, r.from, error))
+                notPutBack_.push_back(from);
+            else if (atTemporary)
+                where_[i] = Where::Source;
+        }
+        while (nextBreak < ordered.size() && (where_[ordered[nextBreak]] != Where::Source
+                                              || gaveUp[ordered[nextBreak]]))
+            ++nextBreak;
+        if (nextBreak == ordered.size())
+            break;
+        const size_t i = ordered[nextBreak];
+        const PlannedRename& r = renames_[i];
+        const wxString temporary = FreeTemporary(r.temporary);
+        int error = 0;
+        if (Move(r.from, temporary, error)) {
+            temporaryUsed_[i] = temporary;
+            where_[i] = Where::Temporary;
+            released(r.from);
+            continue;
+        }
+        if (!r.optional) {
+            Fail(r.from, temporary, error);
+            PutBack();
+            return false;
+        }
+        gaveUp[i] = true;
+    }
+    // Files still waiting: their new names are held by files that could not move.
+    for (size_t i : ordered) {
+        if (where_[i] == Where::Target || gaveUp[i])
             continue;
         const PlannedRename& r = renames_[i];
+        const wxString& from = where_[i] == Where::Temporary ? temporaryUsed_[i] : r.from;
         int error = 0;
-        if (Move(temporaryUsed_[i], r.to, error)) {
+        if (Move(from, r.to, error)) {
             where_[i] = Where::Target;
             continue;
         }
-        if (r.optional) {
-            int ignored = 0;
-            if (Move(temporaryUsed_[i], r.from, ignored))
-                where_[i] = Where::Source;
-            else
-                notPutBack_.push_back(temporaryUsed_[i]);
-            continue;
+        if (!r.optional) {
+            Fail(from, r.to, error);
+            PutBack();
+            return false;
         }
-        Fail(temporaryUsed_[i], r.to, error);
-        PutBack();
-        return false;
+        if (Move(from, r.from, error))
+            where_[i] = Where::Source;
+        else
+            notPutBack_.push_back(from);
     }
     return true;
 }
@@ -198,12 +265,23 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
     return RunBatchWithRows(
         db, batch,
         [&] {
+            // One statement for every row: preparing it per row would cost more than the
+            // renames themselves.
+            wxSQLite3Statement update =
+                db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
             for (size_t i = 0; i < files.size(); ++i) {
                 const FileWithRows& f = files[i];
                 if (!batch.Reached(slots[i]) || f.file.from == f.file.to)
                     continue;
                 for (const wxString& id : f.rowIds) {
-                    if (RenameFileById(db, id, f.rowName) != 1)
+                    long long rowId = 0;
+                    if (!id.ToLongLong(&rowId))
+                        return false;
+                    update.Bind(1, f.rowName);
+                    update.Bind(2, wxLongLong(rowId));
+                    const int changed = update.ExecuteUpdate();
+                    update.Reset();
+                    if (changed != 1)
                         return false;
                 }
             }

@@ -13,9 +13,9 @@ class wxSQLite3Database;
 struct PlannedRename {
     wxString from;
     wxString to;
-    // When not empty the file goes through this name first, so that no file meets its new
-    // name while another file still bears it. A temporary name that is taken on disk is
-    // varied ("~2", "~3" before the extension) rather than replaced.
+    // When not empty the rename is ordered with the batch's other such renames, and the file
+    // goes through this name when it waits on others in a cycle. A temporary name that is
+    // taken on disk is varied ("~2", "~3" before the extension) rather than replaced.
     wxString temporary;
     // A rename that may fail on its own: the file keeps its name and the others go on.
     bool optional = false;
@@ -28,9 +28,10 @@ public:
     size_t Size() const { return renames_.size(); }
     const PlannedRename& At(size_t index) const { return renames_[index]; }
 
-    // Renames every file: first every one-step rename and every file to its temporary name,
-    // in the order added, then every temporary name to its target. False when a required
-    // rename failed; every rename done is then put back.
+    // Renames every file: first the one-step renames in the order added, then the others in
+    // an order in which no file meets its new name while another file of the batch still
+    // bears it; files that wait on each other in a cycle go through their temporary names.
+    // False when a required rename failed; every rename done is then put back.
     bool Run();
     // The file reached its target (a rename to the same name counts as reached).
     bool Reached(size_t index) const;
@@ -52,6 +53,7 @@ private:
         wxString to;
     };
 
+    bool RunOrdered(const std::vector<size_t>& ordered);
     bool Move(const wxString& from, const wxString& to, int& error);
     wxString FreeTemporary(const wxString& wanted) const;
     void Fail(const wxString& from, const wxString& to, int error);

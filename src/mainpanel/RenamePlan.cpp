@@ -1,34 +1,30 @@
 #include "mainpanel/RenamePlan.h"
 
 #include "base/FolderRecords.h"
-#include "platform/FileSystem.h"
+#include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
-#include <wx/dir.h>
-#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
 void CollectFiles(const wxString& folder, bool takeFiles, std::vector<wxString>& paths)
 {
-    wxDir dir(folder);
-    if (!dir.IsOpened())
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folder, entries))
         return;
-    wxString name;
-    if (takeFiles) {
-        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more;
-             more = dir.GetNext(&name))
-            paths.push_back(JoinPath(folder, name));
-    }
-    std::vector<wxString> folders;
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&name))
-        folders.push_back(JoinPath(folder, name));
-    for (const wxString& sub : folders) {
-        if (!IsSymbolicLink(sub))
-            CollectFiles(EnsureTrailingSeparator(sub), true, paths);
+    for (const DirectoryEntry& e : entries) {
+        if (e.name.StartsWith("."))
+            continue;
+        if (!e.isFolder) {
+            if (takeFiles)
+                paths.push_back(folder + e.name);
+        } else if (!e.isLink) {
+            CollectFiles(folder + e.name + "/", true, paths);
+        }
     }
 }
 
@@ -90,10 +86,6 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
                 continue;
             const wxString from = t.folder + t.oldName + extension_;
             const wxString to = t.folder + t.newName + extension_;
-            if (wxFileName::Exists(to)) {
-                problem_ = to;
-                return Outcome::TargetExists;
-            }
             files.push_back({{from, to, wxString(), false},
                              rowIds(t.folderIndex, t.oldName + extension_),
                              t.newName + extension_});
@@ -120,6 +112,10 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     wxString databaseError;
     switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
     case BatchOutcome::RenameFailed:
+        if (batch.FailedError() == EEXIST) {
+            problem_ = batch.FailedTo();
+            return Outcome::TargetExists;
+        }
         problem_ = batch.FailedFrom();
         return Outcome::RenameFailed;
     case BatchOutcome::DatabaseFailed:

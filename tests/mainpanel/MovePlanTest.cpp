@@ -229,10 +229,15 @@ TEST(MovePlan, RandomMovesOnDiskLoseNothing)
         TempDir dir;
         const int n = std::uniform_int_distribution<int>(1, 40)(random);
         const int width = n > 25 ? 3 : 2;
+        // Every third folder has one caption throughout, so that moves rename in cycles.
+        const bool uniform = round % 3 == 0;
         std::vector<wxString> entries;
         for (int i = 0; i < n; ++i) {
-            const wxString sep = separators[random() % separators.size()];
-            const wxString caption = sep == "--" ? wxString() : captions[random() % captions.size()];
+            const wxString sep = uniform ? wxString("  ") : separators[random() % separators.size()];
+            const wxString caption = uniform ? wxString("Beach")
+                                     : sep == "--"
+                                     ? wxString()
+                                     : captions[random() % captions.size()];
             entries.push_back(FormatNumber(i + 1, width) + sep + (caption.empty() && sep != "--" ? "y" : caption));
             ASSERT_TRUE(WriteTextFile(dir / (entries.back() + ".JPG"), entries.back().ToStdString()));
         }

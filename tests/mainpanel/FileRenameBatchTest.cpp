@@ -1,0 +1,80 @@
+#include "mainpanel/FileRenameBatch.h"
+
+#include "support/PictureFolderFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> files;                  // present before, content = name
+    std::vector<std::array<const char*, 4>> renames; // from, to, temporary ("" none), "o" optional
+    bool succeeds;
+    std::vector<std::pair<std::string, std::string>> after; // name -> content
+};
+
+} // namespace
+
+TEST(FileRenameBatch, RenamesWithoutReplacingAndPutsBackWhole)
+{
+    const std::vector<BatchCase> cases = {
+        {"swap through a temporary name that is taken",
+         {"a", "b", "t"},
+         {{{"a", "b", "t", ""}}, {{"b", "a", "u", ""}}},
+         true,
+         {{"a", "b"}, {"b", "a"}, {"t", "t"}}},
+        {"three in a cycle",
+         {"a", "b", "c"},
+         {{{"a", "b", "ta", ""}}, {{"b", "c", "tb", ""}}, {{"c", "a", "tc", ""}}},
+         true,
+         {{"a", "c"}, {"b", "a"}, {"c", "b"}}},
+        {"a chain needs no temporary name",
+         {"a", "b"},
+         {{{"a", "b", "b", ""}}, {{"b", "c", "c", ""}}},
+         true,
+         {{"b", "a"}, {"c", "b"}}},
+        {"a taken target stops everything",
+         {"a", "b", "x"},
+         {{{"a", "y", "", ""}}, {{"b", "x", "", ""}}},
+         false,
+         {{"a", "a"}, {"b", "b"}, {"x", "x"}}},
+        {"a taken target in an ordered batch stops everything",
+         {"a", "b", "c", "x"},
+         {{{"a", "b", "ta", ""}}, {{"b", "a", "tb", ""}}, {{"c", "x", "tc", ""}}},
+         false,
+         {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"x", "x"}}},
+        {"an optional rename that fails is skipped",
+         {"a", "b", "x"},
+         {{{"a", "y", "", ""}}, {{"b", "x", "", "o"}}},
+         true,
+         {{"y", "a"}, {"b", "b"}, {"x", "x"}}},
+        {"a missing file stops everything",
+         {"a"},
+         {{{"a", "b", "", ""}}, {{"gone", "c", "", ""}}},
+         false,
+         {{"a", "a"}}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const std::string& f : c.files)
+            ASSERT_TRUE(WriteTextFile(dir / f, f));
+        FileRenameBatch batch;
+        for (const auto& r : c.renames)
+            batch.Add({dir / r[0], dir / r[1], *r[2] ? dir / r[2] : wxString(), *r[3] == 'o'});
+        EXPECT_EQ(batch.Run(), c.succeeds);
+        std::vector<wxString> expectedNames;
+        for (const auto& [name, content] : c.after) {
+            expectedNames.push_back(name);
+            EXPECT_EQ(ReadWholeFile(dir / name), content) << name;
+        }
+        std::sort(expectedNames.begin(), expectedNames.end());
+        EXPECT_EQ(PictureFolderFixture::FileNames(dir.Path()), expectedNames);
+        EXPECT_TRUE(batch.NotPutBack().empty());
+    }
+}
