@@ -212,7 +212,6 @@ ExifReader::ExifReader() : Info(new PictureExifInfo{}) {}
 
 ExifReader::~ExifReader()
 {
-    Discard();
     if (OwnsInfo)
         delete Info;
 }
@@ -223,7 +222,7 @@ void DeleteExifReader(ExifReader*& reader)
     reader = nullptr;
 }
 
-void ExifReader::Discard()
+void ExifReader::StartClean()
 {
     for (JpegSection& section : Sections) {
         section.Data.reset();
@@ -231,6 +230,12 @@ void ExifReader::Discard()
         section.Size = 0;
     }
     SectionCount = 0;
+    *Info = PictureExifInfo{};
+    LastError.clear();
+    ExifImageWidth = 0;
+    MotorolaOrder = 0;
+    SamplePrecision = 0;
+    ComponentCount = 0;
 }
 
 void ExifReader::DropLastSection()
@@ -244,9 +249,7 @@ void ExifReader::DropLastSection()
 
 bool ExifReader::Load(const wxString& path)
 {
-    Discard();
-    *Info = PictureExifInfo{};
-    LastError.clear();
+    StartClean();
     SequentialFile file;
     if (!file.Open(path)) {
         LastError = "Cannot open file";
@@ -258,9 +261,7 @@ bool ExifReader::Load(const wxString& path)
 
 bool ExifReader::LoadFromMemory(const unsigned char* data, size_t size)
 {
-    Discard();
-    *Info = PictureExifInfo{};
-    LastError.clear();
+    StartClean();
     Input input(data, size);
     return Walk(input);
 }

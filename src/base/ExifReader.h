@@ -107,7 +107,7 @@ private:
     struct DirectoryWalk;
 
     bool Walk(Input& input);
-    void Discard();
+    void StartClean();
     void DropLastSection();
     void StoreComment(const JpegSection& section);
     bool ParseExifSegment(unsigned char* exifData, int32_t sectionLength, int64_t filePosition);

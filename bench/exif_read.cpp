@@ -1,0 +1,87 @@
+// Reads the EXIF data of every JPEG given, or found below a folder given, and reports how many
+// files per second the reader gets through.
+//
+//   exif_read [-n PASSES] PATH...
+#include "base/ExifReader.h"
+
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsJpegName(const std::filesystem::path& path)
+{
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
+    return ext == ".jpg" || ext == ".jpeg";
+}
+
+void Collect(const std::filesystem::path& path, std::vector<std::string>& files)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (error)
+                break;
+            if (it->is_regular_file(error) && IsJpegName(it->path()))
+                files.push_back(it->path().string());
+        }
+    } else {
+        files.push_back(path.string());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer;
+    int passes = 1;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
+            passes = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
+        Collect(argv[i], files);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: %s [-n PASSES] PATH...\n", argv[0]);
+        return 2;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<wxString> paths;
+    paths.reserve(files.size());
+    for (const std::string& f : files)
+        paths.push_back(wxString::FromUTF8(f));
+
+    ExifReader reader;
+    size_t loaded = 0;
+    size_t dated = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < passes; ++pass) {
+        for (const wxString& path : paths) {
+            loaded += reader.Load(path) ? 1 : 0;
+            dated += reader.Info->DateTimeOriginal[0] != '\0' ? 1 : 0;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t reads = files.size() * static_cast<size_t>(passes);
+    std::printf("files: %zu (passes: %d, reads: %zu, up to the image data: %zu, dated: %zu)\n",
+                files.size(), passes, reads, loaded, dated);
+    std::printf("seconds: %.4f\n", seconds);
+    std::printf("files per second: %.0f\n", seconds > 0 ? reads / seconds : 0.0);
+    return 0;
+}
