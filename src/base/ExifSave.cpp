@@ -1,6 +1,7 @@
 #include "base/ExifSave.h"
 
 #include "base/ExifReader.h"
+#include "base/JpegEncoding.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
 #include "base/UserMessage.h"
@@ -9,19 +10,17 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
-
-#include <jpeglib.h>
 
 wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
@@ -29,6 +28,7 @@ namespace {
 
 // The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16.
 const size_t EncoderPrefixSize = 20;
+const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
 
 class Descriptor {
 public:
@@ -149,69 +149,16 @@ Leading ReadLeadingSections(const wxString& path, std::vector<unsigned char>& he
     return Leading::Read;
 }
 
-bool HasEncoderPrefix(const unsigned char* data, size_t size)
-{
-    static const unsigned char prefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
-    return size > EncoderPrefixSize && std::memcmp(data, prefix, sizeof prefix) == 0;
-}
-
-struct DecodeErrors {
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-void OnDecodeError(j_common_ptr info)
-{
-    longjmp(reinterpret_cast<DecodeErrors*>(info->err)->jump, 1);
-}
-
-void OnDecodeMessage(j_common_ptr, int) {}
-
-// Decodes the whole entropy-coded image (scaled down in the DCT, which still reads every
-// block) and checks its size; a warning about corrupt data counts as failure.
-bool DecodesAs(const unsigned char* data, size_t size, int width, int height)
-{
-    jpeg_decompress_struct info;
-    DecodeErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnDecodeError;
-    errors.manager.emit_message = OnDecodeMessage;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
-        int(info.image_width) != width || int(info.image_height) != height) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.scale_num = 1;
-    info.scale_denom = 8;
-    info.dct_method = JDCT_IFAST;
-    info.do_fancy_upsampling = FALSE;
-    jpeg_start_decompress(&info);
-    const size_t rowSize = size_t(info.output_width) * size_t(info.output_components);
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               JDIMENSION(rowSize), 1);
-    while (info.output_scanline < info.output_height)
-        jpeg_read_scanlines(&info, row, 1);
-    jpeg_finish_decompress(&info);
-    const bool clean = errors.manager.num_warnings == 0;
-    jpeg_destroy_decompress(&info);
-    return clean;
-}
-
 // Writes a new file whole and flushed; never opens an existing one. A partial file is removed.
-bool WriteNewFile(const wxString& path, mode_t mode, const unsigned char* header, size_t headerSize,
-                  const unsigned char* body, size_t bodySize)
+bool WriteNewFile(const wxString& path, mode_t mode, const std::vector<unsigned char>& header,
+                  const JpegEncoding& image)
 {
     Descriptor file(open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (file.Get() < 0)
         return false;
-    const bool ok = fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), header, headerSize) &&
-                    WriteAll(file.Get(), body, bodySize) && fsync(file.Get()) == 0;
+    const bool ok = fchmod(file.Get(), mode) == 0 &&
+                    WriteAll(file.Get(), header.data(), header.size()) &&
+                    image.WriteTo(file.Get(), EncoderPrefixSize) && fsync(file.Get()) == 0;
     if (!file.Close() || !ok) {
         unlink(path.fn_str());
         return false;
@@ -231,6 +178,62 @@ bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes)
         return false;
     }
     return ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
+}
+
+// Copies a band of the turned image's rows in square tiles, so that neither image is walked
+// against its rows for long. Clockwise, source pixel (x, y) goes to (height - 1 - y, x).
+void TurnBand(const unsigned char* source, unsigned char* target, int width, int height,
+              int channels, bool clockwise, int firstRow, int endRow)
+{
+    const int tile = 32;
+    const size_t sourceRow = size_t(width) * channels;
+    for (int x0 = firstRow; x0 < endRow; x0 += tile) {
+        const int x1 = std::min(x0 + tile, endRow);
+        for (int y0 = 0; y0 < height; y0 += tile) {
+            const int y1 = std::min(y0 + tile, height);
+            for (int x = x0; x < x1; ++x) {
+                const int row = clockwise ? x : width - 1 - x;
+                unsigned char* out = target + (size_t(row) * height) * channels;
+                const unsigned char* in = source + size_t(y0) * sourceRow + size_t(x) * channels;
+                for (int y = y0; y < y1; ++y, in += sourceRow) {
+                    unsigned char* pixel = out + size_t(clockwise ? height - 1 - y : y) * channels;
+                    for (int c = 0; c < channels; ++c)
+                        pixel[c] = in[c];
+                }
+            }
+        }
+    }
+}
+
+// The same pixels as the toolkit's quarter turn, in a fraction of its time on big pictures.
+wxImage QuarterTurn(const wxImage& image, bool clockwise)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    wxImage turned(height, width, false);
+    if (!turned.IsOk())
+        return wxImage();
+    if (image.HasAlpha())
+        turned.SetAlpha();
+    const size_t pixels = size_t(width) * size_t(height);
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = pixels < (1u << 20) ? 1 : int(std::min(4u, hardware));
+    auto turnBand = [&](int band) {
+        const int first = int(int64_t(width) * band / bands);
+        const int end = int(int64_t(width) * (band + 1) / bands);
+        TurnBand(image.GetData(), turned.GetData(), width, height, 3, clockwise, first, end);
+        if (image.HasAlpha())
+            TurnBand(image.GetAlpha(), turned.GetAlpha(), width, height, 1, clockwise, first, end);
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(turnBand, band);
+    turnBand(0);
+    for (auto& helper : helpers)
+        helper.join();
+    if (image.HasMask())
+        turned.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
+    return turned;
 }
 
 uint16_t Read16(const unsigned char* p, bool motorola)
@@ -277,39 +280,30 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     if (!image.IsOk())
         return ExifSaveImageFailed;
 
-    try {
-        wxMemoryOutputStream encoded;
-        {
-            wxLogNull quiet;
-            if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
-                return ExifSaveImageFailed;
-        }
-        const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
-        const auto* data = static_cast<const unsigned char*>(buffer->GetBufferStart());
-        const size_t size = size_t(encoded.GetLength());
-        if (!HasEncoderPrefix(data, size))
-            return ExifSaveImageFailed;
-        if (resetOrientation)
-            ResetExifOrientation(header.data(), header.size());
-        if (!WriteNewFile(TargetPath, mode, header.data(), header.size(), data + EncoderPrefixSize,
-                          size - EncoderPrefixSize))
-            return ExifSaveImageFailed;
-    } catch (const std::bad_alloc&) {
-        unlink(TargetPath.fn_str());
+    // The encoder's output is decoded while it is written; what is on disk must be that
+    // output behind the picture's own header before it may replace anything.
+    JpegEncoding encoded;
+    if (!encoded.Encode(image) || encoded.Size() <= EncoderPrefixSize ||
+        !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
         return ExifSaveImageFailed;
-    }
-
-    // What is on disk must decode as the new image before it may replace anything.
+    if (resetOrientation)
+        ResetExifOrientation(header.data(), header.size());
+    if (!WriteNewFile(TargetPath, mode, header, encoded))
+        return ExifSaveImageFailed;
     std::vector<unsigned char> written;
-    if (!ReadWhole(TargetPath, written) ||
-        !DecodesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight())) {
+    const bool sound =
+        ReadWhole(TargetPath, written) && written.size() > header.size() &&
+        std::equal(header.begin(), header.end(), written.begin()) &&
+        encoded.Matches(written.data() + header.size(), written.size() - header.size(),
+                        EncoderPrefixSize) &&
+        JpegHeaderParsesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight());
+    if (!sound) {
         unlink(TargetPath.fn_str());
         return ExifSaveImageFailed;
     }
-    written = std::vector<unsigned char>();
 
     if (emailMode) {
-        // The e-mail copy runs on a worker already: no further threads.
+        // The e-mail copy is made on a worker already: it is put in place here.
         if (std::rename(TargetPath.fn_str(), DestinationPath.fn_str()) != 0) {
             unlink(TargetPath.fn_str());
             return ExifSaveImageFailed;
@@ -336,11 +330,9 @@ wxImage RotatedImage(const wxImage& image, int angle)
 {
     if (!image.IsOk())
         return wxImage();
-    if (angle == 90)
-        return image.Rotate90(true);
     if (angle == 180)
         return image.Rotate180();
-    return image.Rotate90(false);
+    return QuarterTurn(image, angle == 90);
 }
 
 ExifSaveResult RotatePictureFile(const wxString& path, int angle)

@@ -186,6 +186,34 @@ TEST(RotatePictureFile, HalfTurnIsTwoQuarterTurns)
     EXPECT_LT(MeanDifference(Decode(a), Decode(b)), 8.0);
 }
 
+TEST(RotatedImage, SamePixelsAsTheToolkitsQuarterTurn)
+{
+    // Small and odd sizes, and one big enough to be turned in several bands.
+    const wxSize sizes[] = {{1, 1}, {37, 5}, {5, 37}, {64, 64}, {1500, 901}};
+    for (const wxSize& size : sizes) {
+        wxImage image(size);
+        image.SetAlpha();
+        unsigned char* rgb = image.GetData();
+        unsigned char* alpha = image.GetAlpha();
+        for (int i = 0; i < size.x * size.y; ++i) {
+            rgb[3 * i] = uint8_t(i);
+            rgb[3 * i + 1] = uint8_t(i >> 8);
+            rgb[3 * i + 2] = uint8_t(i >> 16);
+            alpha[i] = uint8_t(i * 7);
+        }
+        for (const bool clockwise : {true, false}) {
+            const wxImage expected = image.Rotate90(clockwise);
+            const wxImage turned = RotatedImage(image, clockwise ? 90 : -90);
+            ASSERT_EQ(turned.GetSize(), expected.GetSize());
+            const size_t n = size_t(size.x) * size.y;
+            EXPECT_EQ(0, memcmp(turned.GetData(), expected.GetData(), n * 3)) << size.x << "x" << size.y;
+            ASSERT_TRUE(turned.HasAlpha());
+            EXPECT_EQ(0, memcmp(turned.GetAlpha(), expected.GetAlpha(), n)) << size.x << "x" << size.y;
+        }
+    }
+    EXPECT_FALSE(RotatedImage(wxImage(), 90).IsOk());
+}
+
 TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
 {
     const std::string toolkitJpeg = EncodedByToolkit(64, 48);
