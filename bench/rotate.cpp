@@ -1,7 +1,10 @@
 // Turns each picture given a quarter turn clockwise and prints how long that took, beside a
 // plain decode and encode of the same picture for comparison.
+//   rotate FILE...          turns the files (they are changed)
+//   rotate --make FILE      writes a 24-megapixel camera picture (6000 x 4000, EXIF, JFIF)
 #include "base/ExifSave.h"
 #include "base/UserMessage.h"
+#include "support/JpegBuilder.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -42,8 +46,17 @@ int main(int argc, char** argv)
         return static_cast<int>(wxOK);
     });
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rotate FILE...\n");
+        std::fprintf(stderr, "usage: rotate FILE... | rotate --make FILE\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--make") {
+        CameraJpeg camera;
+        camera.width = 6000;
+        camera.height = 4000;
+        camera.orientation = 6;
+        camera.dateTimeOriginal = "2013:07:14 10:11:12";
+        camera.jfif = true;
+        return argc == 3 && WriteCameraJpeg(wxString::FromUTF8(argv[2]), camera) ? 0 : 2;
     }
     int failures = 0;
     for (int i = 1; i < argc; ++i) {
