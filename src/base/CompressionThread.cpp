@@ -8,7 +8,7 @@
 
 CompressionThread::CompressionThread(const wxImage* picture, const wxString& folder,
                                      const wxString& pictureName, const wxString& extension,
-                                     ExifSaveResult* exifSaveCode, bool* compressionDone)
+                                     int32_t* exifSaveCode, bool* compressionDone)
     : wxThread(wxTHREAD_JOINABLE), picture_(picture), folder_(folder),
       fileName_(pictureName + extension), exifSaveCode_(exifSaveCode),
       compressionDone_(compressionDone)
@@ -31,7 +31,9 @@ wxThread::ExitCode CompressionThread::Entry()
         const wxSize size = ReducedSize(picture_->GetWidth(), picture_->GetHeight());
         reduced = picture_->Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_NORMAL);
     }
-    ExifSave save(folder_, fileName_, reduced, false, exifSaveCode_, true);
+    ExifSaveResult result = ExifSaveDone;
+    ExifSave save(folder_, fileName_, reduced, false, &result, true);
+    *exifSaveCode_ = result;
     *compressionDone_ = true;
     return nullptr;
 }

@@ -5,16 +5,17 @@
 
 #include <wx/thread.h>
 
+#include <cstdint>
+
 class wxImage;
 
 class CompressionThread : public wxThread {
 public:
     // `picture` is the loaded picture; the copy goes to folder + "Email/" + pictureName +
     // extension. The worker writes `exifSaveCode` and then sets `compressionDone`; its owner
-    // reads both after the wait.
+    // reads both after the wait. The code is an ExifSaveResult.
     CompressionThread(const wxImage* picture, const wxString& folder, const wxString& pictureName,
-                      const wxString& extension, ExifSaveResult* exifSaveCode,
-                      bool* compressionDone);
+                      const wxString& extension, int32_t* exifSaveCode, bool* compressionDone);
 
     // The size of the copy: the longer side 1000 pixels, the other in proportion.
     static wxSize ReducedSize(int width, int height);
@@ -26,6 +27,6 @@ private:
     const wxImage* picture_;
     wxString folder_;
     wxString fileName_;
-    ExifSaveResult* exifSaveCode_;
+    int32_t* exifSaveCode_;
     bool* compressionDone_;
 };

@@ -4,7 +4,7 @@
 #include "platform/WorkerWait.h"
 
 SaveAppDataThread::SaveAppDataThread(const AppData* data, const wxString& path)
-    : wxThread(wxTHREAD_JOINABLE), data_(data), path_(path.empty() ? SettingsFilePath() : path)
+    : wxThread(wxTHREAD_JOINABLE), data_(data), path_(path.empty() ? SettingsFileInDataFolder() : path)
 {
 }
 

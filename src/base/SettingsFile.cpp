@@ -245,7 +245,7 @@ void ReadOptionalTail(LineCursor& lines, AppData& data, const wxString& yes)
 
 } // namespace
 
-wxString SettingsFilePath()
+wxString SettingsFileInDataFolder()
 {
     return GetDataFolder() + "Vardelo5.ini";
 }

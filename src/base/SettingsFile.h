@@ -6,7 +6,7 @@
 #include <string>
 
 // The data folder + "Vardelo5.ini".
-wxString SettingsFilePath();
+wxString SettingsFileInDataFolder();
 
 // The whole file as the writer writes it, in UTF-8: 28 lines, each ended by a line feed
 // except the last.

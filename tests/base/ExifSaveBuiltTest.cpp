@@ -165,7 +165,7 @@ TEST(ExifSaveBuilt, EmailCopiesOfBigPictures)
         ASSERT_TRUE(MakeFolders(dir / "Email"));
         wxImage picture;
         ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_JPEG));
-        ExifSaveResult code = ExifSaveNotExif;
+        int32_t code = ExifSaveNotExif;
         bool done = false;
         CompressionThread thread(&picture, dir.Path(), "05  Nile", ".JPG", &code, &done);
         ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);

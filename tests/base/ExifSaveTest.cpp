@@ -328,7 +328,7 @@ TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
     ASSERT_TRUE(MakeFolders(dir / "Email"));
     const std::string before = ReadWholeFile(path);
     const wxImage picture = Decode(path);
-    ExifSaveResult code = ExifSaveNotExif;
+    int32_t code = ExifSaveNotExif;
     bool done = false;
     CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
     ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
@@ -365,7 +365,7 @@ TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)
     const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
     ASSERT_TRUE(MakeFolders(dir / "Email"));
     const wxImage none;
-    ExifSaveResult code = ExifSaveDone;
+    int32_t code = ExifSaveDone;
     bool done = false;
     CompressionThread thread(&none, dir.Path(), "07  Lake", ".JPG", &code, &done);
     ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);

@@ -446,7 +446,7 @@ TEST(SettingsFile, WorkerWritesTheDataFolderFile)
 {
     TempDir dir;
     wxSetEnv("VARDELO_DATA_DIR", dir.Path());
-    EXPECT_EQ(SettingsFilePath(), dir / "Vardelo5.ini");
+    EXPECT_EQ(SettingsFileInDataFolder(), dir / "Vardelo5.ini");
     ASSERT_TRUE(WriteTextFile(dir / "Vardelo5.ini", "old settings"));
     EXPECT_TRUE(SaveAppData(SampleSettings()));
     EXPECT_EQ(ReadWholeFile(dir / "Vardelo5.ini"), Join(SampleLines()));
