@@ -187,7 +187,7 @@ private:
     const unsigned char* next_ = nullptr;
     const unsigned char* end_ = nullptr;
     int64_t position_ = 0;
-    std::array<unsigned char, 16384> buffer_{};
+    std::array<unsigned char, 4096> buffer_{};
 };
 
 // What one segment's directory walk has seen, so that no directory is read twice.
