@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include <sys/stat.h>
@@ -157,7 +158,108 @@ ReadOutcome ReadText(const std::string& text, AppData start = OtherSettings())
     return out;
 }
 
+// A message catalogue built in memory, in the .mo layout, so that a test can run in another
+// language.
+class MemoryCatalogueLoader : public wxTranslationsLoader {
+public:
+    explicit MemoryCatalogueLoader(std::vector<std::pair<std::string, std::string>> entries)
+        : entries_(std::move(entries))
+    {
+        entries_.insert(entries_.begin(), {"", "Content-Type: text/plain; charset=UTF-8\n"});
+    }
+    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString&) override
+    {
+        std::string data = MoFile();
+        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(data.data(), data.size()),
+                                            domain);
+    }
+    wxArrayString GetAvailableTranslations(const wxString&) const override
+    {
+        wxArrayString languages;
+        languages.Add("fr");
+        return languages;
+    }
+
+private:
+    std::string MoFile() const
+    {
+        const uint32_t n = uint32_t(entries_.size());
+        const uint32_t originals = 28, translations = originals + 8 * n;
+        uint32_t strings = translations + 8 * n;
+        std::string out;
+        auto put = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+        put(0x950412de);
+        put(0);
+        put(n);
+        put(originals);
+        put(translations);
+        put(0);
+        put(strings);
+        std::string pool;
+        std::vector<uint32_t> table;
+        for (int side = 0; side < 2; ++side)
+            for (const auto& [original, translation] : entries_) {
+                const std::string& text = side == 0 ? original : translation;
+                table.push_back(uint32_t(text.size()));
+                table.push_back(strings + uint32_t(pool.size()));
+                pool += text;
+                pool += '\0';
+            }
+        for (uint32_t v : table)
+            put(v);
+        return out + pool;
+    }
+
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+// Runs the program in French while it lives.
+class FrenchTranslations {
+public:
+    FrenchTranslations()
+    {
+        auto* translations = new wxTranslations;
+        translations->SetLoader(new MemoryCatalogueLoader({{"Yes", "Oui"},
+                                                            {"No", "Non"},
+                                                            {"Remote", "Distant"},
+                                                            {"Postfix", "Suffixe"}}));
+        translations->SetLanguage("fr");
+        translations->AddCatalog("vardelo");
+        wxTranslations::Set(translations);
+    }
+    ~FrenchTranslations() { wxTranslations::Set(nullptr); }
+};
+
 } // namespace
+
+TEST(SettingsFile, YesAndNoAreTheWordsOfTheLanguageInUse)
+{
+    TempDir dir;
+    const wxString path = dir / "Vardelo5.ini";
+    {
+        FrenchTranslations french;
+        ASSERT_EQ(Translate("Yes"), "Oui");
+        ASSERT_TRUE(WriteAppDataFile(path, SampleSettings()));
+        std::vector<std::string> lines = SampleLines();
+        lines[20] = "Superpose Caption: Oui";
+        lines[23] = "Superposed Picture date: Oui";
+        lines[26] = "Global name correction: Oui";
+        EXPECT_EQ(ReadWholeFile(path), Join(lines));
+        AppData data = OtherSettings();
+        AppDataDerived derived;
+        ASSERT_TRUE(ReadAppData(path, data, derived));
+        ExpectSameSettings(data, SampleSettings());
+        EXPECT_EQ(derived.PrefixHint, "Suffixe");
+        EXPECT_EQ(derived.RemoteDatabaseCopyPath, "/photos/DistantVardelo5.db");
+    }
+    // Read in English, the French words are all No.
+    AppData data = SampleSettings();
+    AppDataDerived derived;
+    ASSERT_TRUE(ReadAppData(path, data, derived));
+    EXPECT_FALSE(data.SuperposeCaption);
+    EXPECT_FALSE(data.SuperposedPictureDate);
+    EXPECT_FALSE(data.GlobalNameCorrectionEnabled);
+}
 
 TEST(SettingsFile, WriterMatchesGoldenFile)
 {
