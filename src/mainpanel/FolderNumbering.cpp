@@ -8,29 +8,40 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
-#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <cwchar>
 
 bool IsSkippedByFolderRead(const wxString& fileName)
 {
-    return fileName == ".DS_Store" || fileName == "._.DS_Store" || fileName == "Vardelo5.db" ||
-           fileName == "Vardelo5.db-journal";
+    return fileName == wxS(".DS_Store") || fileName == wxS("._.DS_Store") ||
+           fileName == wxS("Vardelo5.db") || fileName == wxS("Vardelo5.db-journal");
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
-                     std::set<wxString>* allNames)
+                     std::vector<long long>* sizes, std::vector<wxString>* otherNames)
 {
     files.clear();
+    if (sizes)
+        sizes->clear();
+    if (otherNames)
+        otherNames->clear();
     std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
+    if (!ListDirectory(folder, entries, sizes != nullptr))
         return false;
-    for (const DirectoryEntry& entry : entries) {
-        if (allNames)
-            allNames->insert(entry.name);
-        if (!entry.isFolder && !entry.name.StartsWith("."))
-            files.push_back(entry.name);
+    for (DirectoryEntry& entry : entries) {
+        if (entry.isFolder || entry.name[0] == '.') {
+            if (otherNames)
+                otherNames->push_back(std::move(entry.name));
+            continue;
+        }
+        files.push_back(std::move(entry.name));
+        if (sizes)
+            sizes->push_back(entry.size);
     }
     return true;
 }
@@ -56,39 +67,101 @@ bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension
 
 wxString PictureExtension(const wxString& extension)
 {
-    const wxString upper = extension.Upper();
-    return upper == "JPEG" ? wxString("JPG") : upper;
+    wxString upper = extension;
+    for (wxString::iterator c = upper.begin(); c != upper.end(); ++c)
+        if (*c >= 'a' && *c <= 'z')
+            *c = static_cast<wchar_t>(*c - 'a' + 'A');
+        else if (*c >= 0x80)
+            return PictureExtension(extension.Upper());
+    return upper == wxS("JPEG") ? wxString(wxS("JPG")) : upper;
 }
+
+namespace {
+
+// "%0*d": at least `width` digits, more when the number needs them.
+std::wstring PaddedNumber(int value, int width)
+{
+    std::wstring digits = std::to_wstring(value);
+    if (static_cast<int>(digits.length()) < width)
+        digits.insert(0, width - digits.length(), L'0');
+    return digits;
+}
+
+} // namespace
 
 wxString NumberedFileName(int position, int width, const wxString& oldName)
 {
     wxString stem, extension;
     SplitFileName(oldName, stem, extension);
-    stem.Replace(".", "");
+    if (stem.find('.') != wxString::npos)
+        stem.Replace(wxS("."), wxEmptyString);
     const int leading = LeadingDigitCount(stem);
-    return wxString::Format("%0*d", width, position) + (leading == 0 ? "--" : "") +
-           stem.Mid(leading) + "." + PictureExtension(extension);
+    std::wstring name = PaddedNumber(position, width);
+    if (leading == 0)
+        name += L"--";
+    name.append(stem.wc_str() + leading, stem.length() - leading);
+    name += L'.';
+    name += PictureExtension(extension).ToStdWstring();
+    return wxString(name);
 }
 
+namespace {
+
+// True when the name at `position` already is its numbered name: its number has the width and
+// value, no full stop stands before the extension and the extension is written as numbered
+// names write it. Spares building the name in the usual case of a folder read again.
+bool AlreadyNumbered(const wxString& name, int position, int width)
+{
+    wchar_t digits[16];
+    int count = 0;
+    for (int value = position; value > 0 || count < width; value /= 10)
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+    const size_t length = name.length();
+    if (length <= static_cast<size_t>(count) + 1)
+        return false;
+    const wchar_t* text = name.wc_str();
+    for (int i = 0; i < count; ++i)
+        if (text[i] != digits[count - 1 - i])
+            return false;
+    if (text[count] >= L'0' && text[count] <= L'9')
+        return false;
+    const size_t dot = name.rfind('.');
+    if (dot == wxString::npos || dot <= static_cast<size_t>(count) || dot + 1 == length ||
+        name.find('.') != dot)
+        return false;
+    for (size_t i = dot + 1; i < length; ++i)
+        if (!(text[i] >= L'A' && text[i] <= L'Z') && !(text[i] >= L'0' && text[i] <= L'9'))
+            return false;
+    return wcscmp(text + dot + 1, L"JPEG") != 0;
+}
+
+} // namespace
+
 NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
-                            const std::set<wxString>& taken)
+                            const std::function<bool(const wxString&)>& isTaken)
 {
     NumberingPlan plan;
     plan.width = NumberWidthFor(static_cast<int>(sortedNames.size()));
     std::set<wxString> leaving;
     for (size_t i = 0; i < sortedNames.size(); ++i) {
         const wxString& name = sortedNames[i];
+        const int position = static_cast<int>(i) + 1;
+        NumberingStep step;
+        step.oldName = name;
+        if (AlreadyNumbered(name, position, plan.width)) {
+            step.newName = name;
+            plan.steps.push_back(std::move(step));
+            continue;
+        }
         wxString stem, extension;
         if (!SplitFileName(name, stem, extension)) {
             plan.stoppedAt = name;
             break;
         }
-        NumberingStep step;
-        step.oldName = name;
-        step.newName = NumberedFileName(static_cast<int>(i) + 1, plan.width, name);
+        step.newName = NumberedFileName(position, plan.width, name);
         if (step.newName != step.oldName)
             leaving.insert(step.oldName);
-        plan.steps.push_back(step);
+        plan.steps.push_back(std::move(step));
     }
     for (const NumberingStep& step : plan.steps)
         if (step.newName != step.oldName && leaving.count(step.newName))
@@ -101,9 +174,9 @@ NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
     for (NumberingStep& step : plan.steps) {
         if (step.newName == step.oldName)
             continue;
-        wxString candidate = "~" + step.newName;
-        for (int k = 1; taken.count(candidate) || used.count(candidate); ++k)
-            candidate = wxString::Format("~%d~", k) + step.newName;
+        wxString candidate = wxS("~") + step.newName;
+        for (int k = 1; isTaken(candidate) || used.count(candidate); ++k)
+            candidate = wxString::Format(wxS("~%d~"), k) + step.newName;
         used.insert(candidate);
         step.temporaryName = candidate;
     }
@@ -115,10 +188,17 @@ namespace {
 // A failure of the database layer that the helpers report by their result.
 struct DatabaseStepFailed {};
 
-struct FileRow {
+// A Files row of the folder, as it stood before the read changed anything.
+struct FolderRow {
+    wxString name;
     wxLongLong id;
-    wxString date;
+    bool undated = false;
 };
+
+bool RowNameLess(const FolderRow& row, const wxString& name)
+{
+    return NameLess(row.name, name);
+}
 
 class RenameJournal {
 public:
@@ -202,16 +282,26 @@ int LookUpFolder(wxSQLite3Database& db, const wxString& master, const wxString& 
     return index;
 }
 
-std::multimap<wxString, FileRow> LoadFolderRows(wxSQLite3Database& db, int folderIndex)
+// Sorted by name, so that a file's rows are found by a binary search.
+std::vector<FolderRow> LoadFolderRows(wxSQLite3Database& db, int folderIndex)
 {
-    std::multimap<wxString, FileRow> rows;
-    wxSQLite3Statement query =
-        db.PrepareStatement("SELECT id, FileName, PictureDate FROM Files WHERE FolderIndex = ?");
+    std::vector<FolderRow> rows;
+    wxSQLite3Statement query = db.PrepareStatement(
+        "SELECT id, FileName, COALESCE(PictureDate, '') = '' FROM Files WHERE FolderIndex = ? "
+        "ORDER BY FileName");
     query.Bind(1, folderIndex);
     wxSQLite3ResultSet result = query.ExecuteQuery();
     while (result.NextRow())
-        rows.emplace(result.GetAsString(1), FileRow{result.GetInt64(0), result.GetAsString(2)});
+        rows.push_back({result.GetAsString(1), result.GetInt64(0), result.GetInt(2) != 0});
     result.Finalize();
+    // SQLite's order is that of the UTF-8 bytes, which is code-point order too; a database
+    // with another collation is sorted here.
+    if (!std::is_sorted(rows.begin(), rows.end(), [](const FolderRow& a, const FolderRow& b) {
+            return NameLess(a.name, b.name);
+        }))
+        std::stable_sort(rows.begin(), rows.end(), [](const FolderRow& a, const FolderRow& b) {
+            return NameLess(a.name, b.name);
+        });
     return rows;
 }
 
@@ -247,13 +337,19 @@ wxString StemOf(const wxString& fileName)
     return SplitFileName(fileName, stem, extension) ? stem : fileName;
 }
 
-bool TakenIntoList(const FolderListFilter& filter, const wxString& path, const wxString& fileName)
+bool TakenIntoList(const FolderListFilter& filter, const wxString& fileName, long long size)
 {
-    const wxString& shown = filter.shownFileType;
-    if (!shown.empty() && shown != filter.originalFolderName && FileTypeOf(fileName) != shown)
+    if (size <= 0)
         return false;
-    const wxULongLong size = wxFileName::GetSize(path);
-    return size != wxInvalidSize && size != 0;
+    const wxString& shown = filter.shownFileType;
+    if (shown.empty() || shown == filter.originalFolderName)
+        return true;
+    // The usual case first: the name already ends with the type it is shown by.
+    const size_t dot = fileName.length() - shown.length() - 1;
+    if (fileName.length() > shown.length() + 1 && fileName[dot] == '.' &&
+        fileName.compare(dot + 1, wxString::npos, shown) == 0)
+        return true;
+    return FileTypeOf(fileName) == shown;
 }
 
 } // namespace
@@ -263,18 +359,25 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
 {
     FolderReadResult result;
     const wxString folder = EnsureTrailingSeparator(folderPath);
-    std::vector<wxString> listed;
-    std::set<wxString> names;
-    if (!ListFolderFiles(folder, listed, &names))
+    std::vector<wxString> files, others;
+    std::vector<long long> sizes;
+    if (!ListFolderFiles(folder, files, &sizes, &others))
         return result;
-    std::vector<wxString> files;
-    for (const wxString& name : listed)
-        if (!IsSkippedByFolderRead(name))
-            files.push_back(name);
+    for (size_t i = files.size(); i-- > 0;) {
+        if (!IsSkippedByFolderRead(files[i]))
+            continue;
+        others.insert(std::lower_bound(others.begin(), others.end(), files[i], NameLess), files[i]);
+        files.erase(files.begin() + i);
+        sizes.erase(sizes.begin() + i);
+    }
     if (files.empty())
         return result;
 
-    const NumberingPlan plan = PlanNumbering(files, names);
+    const auto isTaken = [&files, &others](const wxString& name) {
+        return std::binary_search(files.begin(), files.end(), name, NameLess) ||
+               std::binary_search(others.begin(), others.end(), name, NameLess);
+    };
+    const NumberingPlan plan = PlanNumbering(files, isTaken);
     const int fileCount = static_cast<int>(files.size());
     result.numberWidth = plan.width;
     RenameJournal journal(folder);
@@ -285,57 +388,63 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         db.Begin();
         folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted);
         // Rows are found by the names the files have before anything changes.
-        std::multimap<wxString, FileRow> rows = LoadFolderRows(db, folderIndex);
+        const std::vector<FolderRow> rows = LoadFolderRows(db, folderIndex);
         const wxString year = LoadFolderYear(db, folderIndex);
-        const std::vector<wxString> finalNames = RenameOnDisk(plan, folder, journal);
+        std::vector<wxString> finalNames = RenameOnDisk(plan, folder, journal);
 
-        std::set<wxString> claimed;
-        for (const NumberingStep& step : plan.steps)
-            claimed.insert(step.oldName);
-        std::vector<FileRow> fileRows(plan.steps.size());
+        // Rows that belong to no file of the folder, taken by a file that has none.
+        std::vector<bool> rowClaimed(rows.size(), false);
+        std::vector<bool> undated(plan.steps.size(), false);
+        std::vector<wxLongLong> rowIds(plan.steps.size());
+        std::vector<size_t> fileless;
         for (size_t i = 0; i < plan.steps.size(); ++i) {
             const wxString& oldName = plan.steps[i].oldName;
             const wxString& finalName = finalNames[i];
-            auto [first, last] = rows.equal_range(oldName);
-            if (first != last) {
-                fileRows[i] = first->second;
-                if (finalName != oldName) {
-                    for (auto it = first; it != last; ++it)
-                        RenameFileById(db, it->second.id.ToString(), finalName);
-                    changed = true;
-                }
+            auto first = std::lower_bound(rows.begin(), rows.end(), oldName, RowNameLess);
+            if (first == rows.end() || first->name != oldName) {
+                fileless.push_back(i);
                 continue;
             }
-            // A row that already bears the new name and belongs to no file of the folder.
-            auto orphan = rows.find(finalName);
-            if (orphan != rows.end() && !claimed.count(finalName)) {
-                fileRows[i] = orphan->second;
-                claimed.insert(finalName);
+            rowIds[i] = first->id;
+            undated[i] = first->undated;
+            for (auto it = first; it != rows.end() && it->name == oldName; ++it) {
+                rowClaimed[it - rows.begin()] = true;
+                if (finalName != oldName)
+                    RenameFileById(db, it->id.ToString(), finalName);
+            }
+            changed = changed || finalName != oldName;
+        }
+        for (size_t i : fileless) {
+            const wxString& finalName = finalNames[i];
+            auto orphan = std::lower_bound(rows.begin(), rows.end(), finalName, RowNameLess);
+            if (orphan != rows.end() && orphan->name == finalName &&
+                !rowClaimed[orphan - rows.begin()]) {
+                rowClaimed[orphan - rows.begin()] = true;
+                rowIds[i] = orphan->id;
+                undated[i] = orphan->undated;
                 continue;
             }
             const wxString date = GetPictureDateText(folder + finalName);
             if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex))
                 throw DatabaseStepFailed();
-            fileRows[i] = FileRow{db.GetLastRowId(), date};
+            rowIds[i] = db.GetLastRowId();
             changed = true;
         }
 
         if (plan.stoppedAt.empty() && filter) {
             for (size_t i = 0; i < plan.steps.size(); ++i) {
                 const wxString& name = finalNames[i];
-                const wxString path = folder + name;
-                if (!TakenIntoList(*filter, path, name))
+                if (!TakenIntoList(*filter, name, sizes[i]))
                     continue;
-                if (fileRows[i].date.empty()) {
-                    fileRows[i].date = GetPictureDateText(path);
-                    WriteDate(db, fileRows[i].id, fileRows[i].date);
+                if (undated[i]) {
+                    WriteDate(db, rowIds[i], GetPictureDateText(folder + name));
                     changed = true;
                 }
                 result.listed.push_back(StemOf(name));
             }
         }
         db.Commit();
-        result.fileNames = finalNames;
+        result.fileNames = std::move(finalNames);
         result.databaseChanged = changed || folderInserted;
     } catch (const wxSQLite3Exception&) {
         result.databaseFailed = true;

@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include <set>
+#include <functional>
 #include <vector>
 
 class wxSQLite3Database;
@@ -14,10 +14,12 @@ class wxSQLite3Database;
 bool IsSkippedByFolderRead(const wxString& fileName);
 
 // The folder's own files (no sub-folders, no hidden files) in character-code order of their
-// names, and every name the folder holds (hidden entries and sub-folders included), which a
-// new name must not meet. False when the folder cannot be read.
+// names, with their sizes (-1 when unknown), and the names of the folder's other entries
+// (sub-folders, hidden files), which a new name must not meet either. False when the folder
+// cannot be read.
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
-                     std::set<wxString>* allNames = nullptr);
+                     std::vector<long long>* sizes = nullptr,
+                     std::vector<wxString>* otherNames = nullptr);
 
 // Digits of the numbers for n files: 2 up to 99, 3 up to 999, 4 from 1000 on.
 int NumberWidthFor(int fileCount);
@@ -53,9 +55,9 @@ struct NumberingPlan {
 };
 
 // Plans the numbering of `sortedNames` (the folder's files in listing order, special names
-// already left out). `taken` holds every name present in the folder; temporary names avoid it.
+// already left out). `isTaken` tells a name present in the folder; temporary names avoid them.
 NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
-                            const std::set<wxString>& taken);
+                            const std::function<bool(const wxString&)>& isTaken);
 
 // What the list shows of a read folder; no filter means the folder is only numbered.
 struct FolderListFilter {

@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -24,7 +25,28 @@ bool NameLess(const wxString& a, const wxString& b)
     return a.compare(b) < 0;
 }
 
-bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries)
+namespace {
+
+wxString NameFromSystem(const char* raw, size_t length)
+{
+    // Most names are plain ASCII: widened as they are, without a conversion.
+    wchar_t wide[256];
+    if (length < 256) {
+        size_t i = 0;
+        for (; i < length && static_cast<unsigned char>(raw[i]) < 0x80; ++i)
+            wide[i] = static_cast<unsigned char>(raw[i]);
+        if (i == length)
+            return wxString(wide, length);
+    }
+    wxString name(raw, *wxConvFileName);
+    if (name.empty())
+        name = wxString::FromUTF8(raw);
+    return name;
+}
+
+} // namespace
+
+bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
 {
     entries.clear();
     const wxScopedCharBuffer native = folder.fn_str();
@@ -37,9 +59,7 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries)
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         DirectoryEntry entry;
-        entry.name = wxString(raw, *wxConvFileName);
-        if (entry.name.empty())
-            entry.name = wxString::FromUTF8(raw);
+        entry.name = NameFromSystem(raw, strlen(raw));
         // A name that is no text in any encoding cannot be named back to the system.
         if (entry.name.empty())
             continue;
@@ -55,6 +75,11 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries)
             entry.isFolder = fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
         } else {
             entry.isFolder = type == DT_DIR;
+        }
+        if (withSizes && !entry.isFolder) {
+            struct stat st {};
+            if (fstatat(fd, raw, &st, 0) == 0)
+                entry.size = st.st_size;
         }
         entries.push_back(std::move(entry));
     }

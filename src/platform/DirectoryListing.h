@@ -11,11 +11,14 @@ struct DirectoryEntry {
     wxString name;          // without folder
     bool isFolder = false;  // a folder, or a symbolic link to one
     bool isLink = false;    // a symbolic link (never descended into)
+    long long size = -1;    // bytes of a file, when asked for and known
 };
 
 // The entries of `folder` except "." and "..", hidden ones included, sorted by name in
-// character-code order. False when the folder cannot be opened.
-bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries);
+// character-code order, with the size of each file (links followed) when `withSizes`. False
+// when the folder cannot be opened.
+bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
+                   bool withSizes = false);
 
 // Code-point order of two names, the order every folder listing of the program uses.
 bool NameLess(const wxString& a, const wxString& b);

@@ -119,21 +119,24 @@ TEST(FolderNumbering, ExtensionIsTheTextAfterTheLastFullStop)
 TEST(FolderNumbering, CollidingNamesGoThroughTemporaryNamesThatAvoidTheFolder)
 {
     const std::vector<wxString> names = {"01--Holiday (2).JPG", "01--Holiday.JPG", "02--Holiday.JPG"};
-    std::set<wxString> taken(names.begin(), names.end());
-    taken.insert("~02--Holiday.JPG");
-    const NumberingPlan plan = PlanNumbering(names, taken);
+    const std::vector<wxString> taken = {"01--Holiday (2).JPG", "01--Holiday.JPG",
+                                         "02--Holiday.JPG", "~02--Holiday.JPG"};
+    const auto isTaken = [&taken](const wxString& name) {
+        return std::find(taken.begin(), taken.end(), name) != taken.end();
+    };
+    const NumberingPlan plan = PlanNumbering(names, isTaken);
     ASSERT_EQ(plan.steps.size(), 3u);
     EXPECT_TRUE(plan.twoPasses);
     EXPECT_EQ(plan.steps[0].newName, "01--Holiday (2).JPG");
     EXPECT_TRUE(plan.steps[0].temporaryName.empty());
     EXPECT_EQ(plan.steps[1].newName, "02--Holiday.JPG");
     EXPECT_EQ(plan.steps[2].newName, "03--Holiday.JPG");
-    EXPECT_FALSE(taken.count(plan.steps[1].temporaryName));
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), plan.steps[1].temporaryName), 0);
     EXPECT_FALSE(plan.steps[1].temporaryName.empty());
     EXPECT_NE(plan.steps[1].temporaryName, plan.steps[2].temporaryName);
 
     // Names that only move away from each other need no temporary names.
-    const NumberingPlan simple = PlanNumbering({"a.jpg", "b.jpg"}, {"a.jpg", "b.jpg"});
+    const NumberingPlan simple = PlanNumbering({"a.jpg", "b.jpg"}, isTaken);
     EXPECT_FALSE(simple.twoPasses);
 }
 
@@ -143,13 +146,17 @@ TEST(FolderNumbering, ListingIsInCharacterCodeOrderWithoutFoldersOrHiddenFiles)
     for (const char* name : {"a.JPG", "B.JPG", "11--z.JPG", "100--x.JPG", "10--y.JPG", ".x.jpg"})
         WriteTextFile(dir / name, "x");
     MakeFolders(dir / "sub");
-    std::vector<wxString> files;
-    std::set<wxString> all;
-    ASSERT_TRUE(ListFolderFiles(dir.Path(), files, &all));
-    const std::vector<wxString> expected = {"10--y.JPG", "100--x.JPG", "11--z.JPG", "B.JPG", "a.JPG"};
+    WriteTextFile(dir / "empty.jpg", "");
+    std::vector<wxString> files, others;
+    std::vector<long long> sizes;
+    ASSERT_TRUE(ListFolderFiles(dir.Path(), files, &sizes, &others));
+    const std::vector<wxString> expected = {"10--y.JPG", "100--x.JPG", "11--z.JPG", "B.JPG",
+                                            "a.JPG", "empty.jpg"};
     EXPECT_EQ(files, expected);
-    EXPECT_TRUE(all.count("sub"));
-    EXPECT_TRUE(all.count(".x.jpg"));
+    const std::vector<long long> expectedSizes = {1, 1, 1, 1, 1, 0};
+    EXPECT_EQ(sizes, expectedSizes);
+    const std::vector<wxString> expectedOthers = {".x.jpg", "sub"};
+    EXPECT_EQ(others, expectedOthers);
     EXPECT_FALSE(ListFolderFiles(dir / "missing/", files));
 }
 

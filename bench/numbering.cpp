@@ -1,0 +1,114 @@
+// Speed of reading an event folder and of the disk/database synchronisation, each against the
+// plain work it cannot avoid. One line per figure: name, measured s, reference s, ratio.
+#include "base/PictureDatabase.h"
+#include "mainpanel/FolderNumbering.h"
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <wx/init.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <functional>
+
+namespace {
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of a few runs, so that one slow run of the machine does not decide.
+double Best(int runs, const std::function<void()>& work)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, Seconds(work));
+    return best;
+}
+
+void Report(const char* name, double measured, double reference)
+{
+    std::printf("%s %.4f %.4f %.2f\n", name, measured, reference, measured / reference);
+}
+
+// Lists a folder's names as text and reads every column of its rows: what any read of the
+// folder has to do.
+void ListAndReadRows(wxSQLite3Database& db, const wxString& folder, int folderIndex)
+{
+    std::vector<wxString> names;
+    if (DIR* dir = opendir(folder.fn_str())) {
+        while (dirent* e = readdir(dir))
+            if (e->d_name[0] != '.')
+                names.push_back(wxString::FromUTF8(e->d_name));
+        closedir(dir);
+    }
+    wxSQLite3Statement query = db.PrepareStatement(
+        "SELECT id, FolderIndex, FileYear, FileName, FileType, PictureDate FROM Files "
+        "WHERE FolderIndex = ?");
+    query.Bind(1, folderIndex);
+    wxSQLite3ResultSet rows = query.ExecuteQuery();
+    size_t count = 0;
+    while (rows.NextRow()) {
+        const wxLongLong id = rows.GetInt64(0);
+        const int index = rows.GetInt(1);
+        size_t text = 0;
+        for (int column = 2; column <= 5; ++column)
+            text += rows.GetAsString(column).length();
+        count += id > 0 && index == folderIndex && text > 0;
+    }
+    if (count != names.size())
+        std::fprintf(stderr, "rows %zu, files %zu\n", count, names.size());
+}
+
+void BenchFolderRead()
+{
+    TempDir master;
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, DatabasePathOf(master.Path()));
+    bool moved = false;
+    CheckDatabaseTables(db, moved);
+    const wxString folder = master / "2010s/2015/2015 07 14 Trip/";
+    MakeFolders(folder);
+    const wxString sample = master / "sample.jpg";
+    CameraJpeg picture;
+    picture.width = 160;
+    picture.height = 120;
+    picture.dateTimeOriginal = "2015:07:14 10:11:12";
+    WriteCameraJpeg(sample, picture);
+    const std::string bytes = ReadWholeFile(sample);
+    for (int i = 1; i <= 1000; ++i)
+        WriteTextFile(folder + wxString::Format("IMG_%04d.JPG", i), bytes);
+
+    const FolderListFilter filter{"JPG", "Original"};
+    FolderReadResult result;
+    const double first =
+        Seconds([&] { result = ReadAndNumberFolder(db, master.Path(), folder, &filter); });
+    if (result.listed.size() != 1000)
+        std::fprintf(stderr, "first read listed %zu\n", result.listed.size());
+    const double second =
+        Best(20, [&] { result = ReadAndNumberFolder(db, master.Path(), folder, &filter); });
+    const double reference = Best(20, [&] { ListAndReadRows(db, folder, result.folderIndex); });
+    Report("first_read_1000_renamed", first, reference);
+    Report("second_read_1000_unchanged", second, reference);
+}
+
+} // namespace
+
+int main()
+{
+    wxInitializer initializer;
+    if (!initializer.IsOk())
+        return 1;
+    MessageRecorder messages;
+    BenchFolderRead();
+    if (!messages.Messages().empty())
+        std::fprintf(stderr, "unexpected message: %s\n", messages.Texts()[0].utf8_str().data());
+    return 0;
+}
