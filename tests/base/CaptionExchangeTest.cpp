@@ -1,0 +1,242 @@
+#include "DatabaseTestSupport.h"
+
+#include "base/MasterDatabase.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace {
+
+TEST(CaptionExchange, NamesAreSplitAroundTheirFirstSeparator)
+{
+    struct Case {
+        const char* name;
+        const char* expected; // "" when the name is left alone
+    } cases[] = {
+        {"0012  Anna -- Beach.JPG", "0012  Beach -- Anna.JPG"},
+        {"07--Anna -- Beach.JPG", "07--Beach -- Anna.JPG"},
+        {"123456  Anna -- Beach -- Sea.MOV", "123456  Beach -- Sea -- Anna.MOV"},
+        {"12  Anna. -- Beach.JPG", "12  Beach -- Anna..JPG"},
+        {"12  Anna -- Beach", "12  Beach -- Anna"},
+        {"12  Anna -- .JPG", "12   -- Anna.JPG"},
+        {"12  Anna Beach.JPG", ""},
+        {"Anna -- Beach.JPG", ""},
+        {"12 -- Beach.JPG", ""},
+        {"12  Same -- Same.JPG", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExchangedCaptionName(wxString::FromUTF8(c.name)), wxString::FromUTF8(c.expected))
+            << c.name;
+}
+
+struct ExchangeFixture : TestDatabase {
+    wxString folder;
+
+    ExchangeFixture()
+    {
+        CreateSchema();
+        folder = dir.Path() + "2010s/2013/2013 07 14 Trip/";
+        MakeFolders(folder);
+        AddFolder(1, folder);
+    }
+
+    void AddFolder(int index, const wxString& path)
+    {
+        wxSQLite3Statement s = db.PrepareStatement(
+            "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, 2013, ?)");
+        s.Bind(1, index);
+        s.Bind(2, path);
+        s.ExecuteUpdate();
+    }
+    void AddPicture(const wxString& name, bool onDisk = true, int folderIndex = 1)
+    {
+        wxSQLite3Statement s = db.PrepareStatement(
+            "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
+            "VALUES (?, '2013', ?, 'JPG', '')");
+        s.Bind(1, folderIndex);
+        s.Bind(2, name);
+        s.ExecuteUpdate();
+        if (onDisk)
+            WriteTextFile(folder + name, ("bytes of " + name).ToStdString(wxConvUTF8));
+    }
+    std::vector<TextRow> Names() { return QueryRows(db, "SELECT FileName FROM Files ORDER BY id"); }
+    std::string Flag() { return QueryRows(db, "SELECT Moved FROM MovePostFixes")[0][0]; }
+    bool OnDisk(const wxString& name) { return wxFileName::FileExists(folder + name); }
+};
+
+TEST(CaptionExchange, ExchangesFilesAndRowsOnceAndRecordsIt)
+{
+    ExchangeFixture f;
+    f.AddPicture("0012  Anna -- Beach.JPG");
+    f.AddPicture("0013  Beach.JPG");
+    f.AddPicture("0014--Tom -- Sea.JPG");
+
+    const CaptionExchangeResult first = ExchangeCaptionParts(f.db, f.dir.Path());
+    EXPECT_TRUE(first.done);
+    EXPECT_FALSE(first.alreadyDone);
+    EXPECT_EQ(first.renamed, 2);
+    EXPECT_EQ(first.leftAlone, 0);
+    EXPECT_EQ(f.Names(), (std::vector<TextRow>{
+                             {"0012  Beach -- Anna.JPG"}, {"0013  Beach.JPG"}, {"0014--Sea -- Tom.JPG"}}));
+    EXPECT_TRUE(f.OnDisk("0012  Beach -- Anna.JPG"));
+    EXPECT_FALSE(f.OnDisk("0012  Anna -- Beach.JPG"));
+    EXPECT_EQ(ReadWholeFile(f.folder + "0012  Beach -- Anna.JPG"), "bytes of 0012  Anna -- Beach.JPG");
+    EXPECT_TRUE(f.OnDisk("0013  Beach.JPG"));
+    EXPECT_EQ(f.Flag(), "true");
+
+    // Opened again, on this connection or a new one: nothing changes any more.
+    const auto before = WholeDatabase(f.db);
+    const CaptionExchangeResult second = ExchangeCaptionParts(f.db, f.dir.Path());
+    EXPECT_TRUE(second.done);
+    EXPECT_TRUE(second.alreadyDone);
+    EXPECT_EQ(second.renamed, 0);
+    wxSQLite3Database other;
+    OpenPictureDatabase(other, f.Path());
+    EXPECT_TRUE(ExchangeCaptionParts(other, f.dir.Path()).alreadyDone);
+    EXPECT_EQ(WholeDatabase(f.db), before);
+    EXPECT_TRUE(f.OnDisk("0012  Beach -- Anna.JPG"));
+}
+
+TEST(CaptionExchange, FilesItCannotRenameKeepTheirRowsAndNothingIsReplaced)
+{
+    ExchangeFixture f;
+    // The exchanged name of the first is taken by another file.
+    f.AddPicture("01  Anna -- Beach.JPG");
+    WriteTextFile(f.folder + "01  Beach -- Anna.JPG", "a different picture");
+    f.AddPicture("02  Gone -- Away.JPG", false);
+    // A row whose folder lies outside the master folder.
+    TempDir elsewhere;
+    WriteTextFile(elsewhere.Path() + "03  Out -- Side.JPG", "outside");
+    f.AddFolder(2, elsewhere.Path());
+    f.AddPicture("03  Out -- Side.JPG", false, 2);
+    f.AddPicture("04  Ok -- Fine.JPG");
+
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(r.leftAlone, 3);
+    EXPECT_EQ(f.Names(), (std::vector<TextRow>{{"01  Anna -- Beach.JPG"},
+                                                {"02  Gone -- Away.JPG"},
+                                                {"03  Out -- Side.JPG"},
+                                                {"04  Fine -- Ok.JPG"}}));
+    EXPECT_EQ(ReadWholeFile(f.folder + "01  Beach -- Anna.JPG"), "a different picture");
+    EXPECT_TRUE(f.OnDisk("01  Anna -- Beach.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(elsewhere.Path() + "03  Out -- Side.JPG"));
+}
+
+TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
+{
+    ExchangeFixture f;
+    f.AddPicture("01  Anna -- Beach.JPG");
+    f.AddPicture("02  Tom -- Sea.JPG");
+    f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(f.db.GetAutoCommit());
+    EXPECT_EQ(f.Names(), (std::vector<TextRow>{{"01  Anna -- Beach.JPG"}, {"02  Tom -- Sea.JPG"}}));
+    EXPECT_TRUE(f.OnDisk("01  Anna -- Beach.JPG"));
+    EXPECT_TRUE(f.OnDisk("02  Tom -- Sea.JPG"));
+    EXPECT_FALSE(f.OnDisk("01  Beach -- Anna.JPG"));
+    EXPECT_EQ(f.Flag(), "false");
+
+    // Once the database works again the exchange is made, once.
+    f.db.ExecuteUpdate("DROP TRIGGER refuse");
+    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path()).renamed, 2);
+    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path()).renamed, 0);
+    EXPECT_TRUE(f.OnDisk("02  Sea -- Tom.JPG"));
+}
+
+TEST(CaptionExchange, EachDatabaseAnswersForItselfAcrossMasterFolders)
+{
+    ExchangeFixture a;
+    ExchangeFixture b;
+    a.AddPicture("01  Anna -- Beach.JPG");
+    b.AddPicture("01  Anna -- Beach.JPG");
+    // The first is exchanged; switching to the second, back and forth, exchanges each once.
+    for (int round = 0; round < 2; ++round) {
+        ExchangeCaptionParts(a.db, a.dir.Path());
+        ExchangeCaptionParts(b.db, b.dir.Path());
+    }
+    EXPECT_EQ(a.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
+    EXPECT_EQ(b.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
+    EXPECT_TRUE(b.OnDisk("01  Beach -- Anna.JPG"));
+}
+
+TEST(StartupRows, RecordedVersionOnlyGrows)
+{
+    struct Case {
+        const char* before; // nullptr: no row
+        const char* after;
+    } cases[] = {
+        {nullptr, "5.0101"}, {"", "5.0101"}, {"5.0057", "5.0101"}, {"5.0101", "5.0101"},
+        {"5.0200", "5.0200"},
+    };
+    for (const Case& c : cases) {
+        TestDatabase t;
+        t.CreateSchema();
+        if (c.before) {
+            wxSQLite3Statement s = t.db.PrepareStatement("INSERT INTO Version VALUES (?)");
+            s.Bind(1, c.before);
+            s.ExecuteUpdate();
+        }
+        EXPECT_EQ(RecordProgramVersion(t.db, "5.0101"), c.after);
+        EXPECT_EQ(QueryRows(t.db, "SELECT RecordedVersion FROM Version"),
+                  (std::vector<TextRow>{{c.after}}))
+            << (c.before ? c.before : "no row");
+    }
+}
+
+TEST(StartupRows, SecondsToLoadAndTheEarliestDate)
+{
+    TestDatabase t;
+    t.CreateSchema();
+    EXPECT_EQ(ReadSecondsToLoad(t.db), 0);
+    WriteSecondsToLoad(t.db, 75);
+    EXPECT_EQ(ReadSecondsToLoad(t.db), 75);
+    t.db.ExecuteUpdate("UPDATE TableNumbers SET SecondsToLoad = NULL");
+    EXPECT_EQ(ReadSecondsToLoad(t.db), 0);
+    t.db.ExecuteUpdate("DELETE FROM TableNumbers");
+    WriteSecondsToLoad(t.db, 3);
+    EXPECT_EQ(QueryRows(t.db, "SELECT SecondsToLoad FROM TableNumbers"), (std::vector<TextRow>{{"3"}}));
+
+    EXPECT_EQ(EarliestPictureDate(t.db), "");
+    t.db.ExecuteUpdate("INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
+                       "VALUES (1, '2013', 'a', 'JPG', '2013:07:14 10:00:00'), "
+                       "(1, '2011', 'b', 'JPG', '2011:01:02 03:04:05')");
+    EXPECT_EQ(EarliestPictureDate(t.db), "2011:01:02 03:04:05");
+}
+
+TEST(StartupRows, PatienceIsAnnouncedInWholeMinutesAboveOneMinute)
+{
+    struct Case {
+        long seconds, minutes;
+    } cases[] = {{0, 0}, {60, 0}, {61, 2}, {119, 2}, {120, 3}, {600, 11}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PatienceMinutes(c.seconds), c.minutes) << c.seconds;
+}
+
+TEST(StartupRows, AMissingDatabaseIsCreatedWithItsTablesAndAnExistingOneLeftAlone)
+{
+    TempDir master;
+    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, DatabasePathOf(master.Path()));
+    EXPECT_TRUE(db.TableExists("Files"));
+    EXPECT_TRUE(db.TableExists("MovePostFixes"));
+    db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0200')");
+    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
+    EXPECT_EQ(QueryRows(db, "SELECT RecordedVersion FROM Version"), (std::vector<TextRow>{{"5.0200"}}));
+
+    // A folder in the way of the file: it cannot be made.
+    MessageRecorder messages;
+    TempDir blocked;
+    MakeFolders(DatabasePathOf(blocked.Path()));
+    EXPECT_FALSE(EnsureMasterDatabase(blocked.Path()));
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "base/RemoteDatabase.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace {
+
+struct RemoteFixture {
+    TempDir remote;
+    TempDir local;
+    TempDir data;
+    RemoteDatabasePaths paths;
+    MessageRecorder messages;
+
+    RemoteFixture()
+    {
+        paths.remoteDatabase = remote / "Vardelo5.db";
+        paths.localCopy = local / "RemoteVardelo5.db";
+        paths.pendingMarker = RemoteCopyPendingMarkerPath(data.Path());
+        WriteTextFile(paths.remoteDatabase, "remote v1");
+    }
+    std::string Remote() const { return ReadWholeFile(paths.remoteDatabase); }
+    std::string Local() const { return ReadWholeFile(paths.localCopy); }
+    // The remote folder gone, as when its share is unplugged.
+    void Unplug() { wxFileName::Rmdir(remote.Path(), wxPATH_RMDIR_RECURSIVE); }
+};
+
+TEST(RemoteDatabase, RoundTripFetchesWorksAndCopiesBack)
+{
+    RemoteFixture f;
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    EXPECT_EQ(f.Local(), "remote v1");
+    const FileFingerprint fetched = FingerprintOf(f.paths.localCopy);
+
+    WriteTextFile(f.paths.localCopy, "remote v1 + local work");
+    EXPECT_NE(FingerprintOf(f.paths.localCopy), fetched);
+    EXPECT_TRUE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(f.Remote(), "remote v1 + local work");
+    EXPECT_FALSE(wxFileName::Exists(CopyInTransitPath(f.paths.remoteDatabase)));
+    EXPECT_FALSE(wxFileName::Exists(f.paths.pendingMarker));
+    EXPECT_TRUE(f.messages.Messages().empty());
+}
+
+TEST(RemoteDatabase, AStaleCopyIsRefreshedAndAChangedOneKept)
+{
+    RemoteFixture f;
+    ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    WriteTextFile(f.paths.localCopy + "-journal", "journal of the old copy");
+    WriteTextFile(f.paths.remoteDatabase, "remote v2");
+    // No change made here: the second fetch brings the newer remote database.
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    EXPECT_EQ(f.Local(), "remote v2");
+    EXPECT_FALSE(wxFileName::Exists(f.paths.localCopy + "-journal"));
+
+    // Changed in this run and not copied back yet: the copy is worked on as it is.
+    WriteTextFile(f.paths.localCopy, "remote v2 + local work");
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, true), RemoteFetch::KeptChanges);
+    EXPECT_EQ(f.Local(), "remote v2 + local work");
+    EXPECT_EQ(f.Remote(), "remote v2");
+}
+
+TEST(RemoteDatabase, AFailedCopyBackKeepsTheCopyForTheNextRun)
+{
+    RemoteFixture f;
+    ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    WriteTextFile(f.paths.localCopy, "local work");
+    f.Unplug();
+    EXPECT_FALSE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(f.Local(), "local work");
+    EXPECT_TRUE(wxFileName::FileExists(f.paths.pendingMarker));
+
+    // The next run: nothing changed yet, but the copy still holds the earlier work.
+    EXPECT_TRUE(LocalCopyHoldsChanges(f.paths, false));
+    MakeFolders(f.remote.Path());
+    WriteTextFile(f.paths.remoteDatabase, "remote v1");
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::KeptChanges);
+    EXPECT_EQ(f.Local(), "local work");
+    EXPECT_TRUE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(f.Remote(), "local work");
+    EXPECT_FALSE(wxFileName::Exists(f.paths.pendingMarker));
+    EXPECT_FALSE(LocalCopyHoldsChanges(f.paths, false));
+}
+
+TEST(RemoteDatabase, AFailedFetchLeavesTheOldCopy)
+{
+    RemoteFixture f;
+    ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    f.Unplug();
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Failed);
+    EXPECT_EQ(f.Local(), "remote v1");
+    EXPECT_FALSE(wxFileName::Exists(CopyInTransitPath(f.paths.localCopy)));
+
+    // A marker that names another copy says nothing about this one.
+    WriteTextFile(f.paths.pendingMarker, "/elsewhere/RemoteVardelo5.db\n");
+    EXPECT_FALSE(LocalCopyHoldsChanges(f.paths, false));
+}
+
+TEST(RemoteDatabase, FingerprintsTellContentApart)
+{
+    TempDir dir;
+    EXPECT_FALSE(FingerprintOf(dir / "missing").exists);
+    WriteTextFile(dir / "a", "same bytes");
+    WriteTextFile(dir / "b", "same bytes");
+    WriteTextFile(dir / "c", "same byteS");
+    EXPECT_EQ(FingerprintOf(dir / "a"), FingerprintOf(dir / "b"));
+    EXPECT_NE(FingerprintOf(dir / "a"), FingerprintOf(dir / "c"));
+    EXPECT_EQ(FingerprintOf(dir / "a").size, 10);
+}
+
+} // namespace

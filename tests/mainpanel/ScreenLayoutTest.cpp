@@ -1,0 +1,72 @@
+#include "mainpanel/ScreenLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DisplayMetrics Display(int width, int height, double scale)
+{
+    DisplayMetrics m;
+    m.screenWidth = width;
+    m.screenHeight = height;
+    m.workArea = wxRect(0, 0, width, height);
+    m.contentScale = scale;
+    return m;
+}
+
+TEST(ScreenLayout, ReferenceDisplays)
+{
+    struct Case {
+        int width, height;
+        double scale;
+        int w, h, t;
+        wxSize icon, text, small, large, smallPicture, list;
+        int k, m;
+    } cases[] = {
+        {1920, 1080, 1.0, 1920, 1030, 22, {40, 38}, {170, 38}, {100, 38}, {325, 244}, {145, 109},
+         {885, 531}, 25, 26},
+        {1366, 768, 1.0, 1366, 718, 15, {28, 26}, {120, 26}, {71, 26}, {174, 131}, {77, 58},
+         {631, 387}, 17, 18},
+        {3840, 2160, 2.0, 1920, 1030, 22, {40, 38}, {170, 38}, {100, 38}, {325, 244}, {145, 109},
+         {885, 531}, 25, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scale);
+        const ScreenLayout l = ComputeScreenLayout(Display(c.width, c.height, c.scale));
+        EXPECT_EQ(l.ScreenSize, wxSize(c.width, c.height));
+        EXPECT_EQ(l.DisplayWidth, c.w);
+        EXPECT_EQ(l.DisplayHeight, c.h);
+        EXPECT_EQ(l.DisplaySize, wxSize(c.w, c.h));
+        EXPECT_DOUBLE_EQ(l.WidthScale, c.w / 1920.0);
+        EXPECT_DOUBLE_EQ(l.HeightScale, c.h / 1080.0);
+        EXPECT_EQ(l.CollectionTextHeight, c.t);
+        EXPECT_EQ(l.IconButtonSize, c.icon);
+        EXPECT_EQ(l.TextButtonSize, c.text);
+        EXPECT_EQ(l.SmallButtonSize, c.small);
+        EXPECT_EQ(l.LargePictureSize, c.large);
+        EXPECT_EQ(l.SmallPictureSize, c.smallPicture);
+        EXPECT_EQ(l.ListSize, c.list);
+        EXPECT_EQ(l.CaptionFieldSize, wxSize(c.list.GetWidth(), 33));
+        EXPECT_EQ(l.ClearButtonSize, wxSize(c.k, c.k));
+        EXPECT_EQ(l.CollectionButtonSide, c.m);
+    }
+}
+
+TEST(ScreenLayout, AppliedSizesAreInPhysicalPixels)
+{
+    EXPECT_EQ(ToPhysicalPixels(wxSize(325, 244), 1.0), wxSize(325, 244));
+    EXPECT_EQ(ToPhysicalPixels(wxSize(325, 244), 2.0), wxSize(650, 488));
+    EXPECT_EQ(ToPhysicalPixels(wxSize(40, -1), 2.0), wxSize(80, -1));
+    EXPECT_EQ(ToPhysicalPixels(wxSize(-1, 38), 1.5), wxSize(-1, 57));
+}
+
+TEST(ScreenLayout, CollectionRowCells)
+{
+    struct Case {
+        int left, column, cells;
+    } cases[] = {{700, 60, 10}, {701, 60, 10}, {60 + 61, 60, 0}, {60 + 62, 60, 1}, {40, 60, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CollectionCellCount(c.left, c.column), c.cells) << c.left << " " << c.column;
+}
+
+} // namespace
