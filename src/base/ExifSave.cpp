@@ -4,12 +4,12 @@
 #include "base/JpegEncoding.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
+#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +19,6 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <thread>
 #include <vector>
 
 wxIMPLEMENT_CLASS(ExifSave, wxObject);
@@ -180,62 +179,6 @@ bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes)
     return ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
 }
 
-// Copies a band of the turned image's rows in square tiles, so that neither image is walked
-// against its rows for long. Clockwise, source pixel (x, y) goes to (height - 1 - y, x).
-void TurnBand(const unsigned char* source, unsigned char* target, int width, int height,
-              int channels, bool clockwise, int firstRow, int endRow)
-{
-    const int tile = 32;
-    const size_t sourceRow = size_t(width) * channels;
-    for (int x0 = firstRow; x0 < endRow; x0 += tile) {
-        const int x1 = std::min(x0 + tile, endRow);
-        for (int y0 = 0; y0 < height; y0 += tile) {
-            const int y1 = std::min(y0 + tile, height);
-            for (int x = x0; x < x1; ++x) {
-                const int row = clockwise ? x : width - 1 - x;
-                unsigned char* out = target + (size_t(row) * height) * channels;
-                const unsigned char* in = source + size_t(y0) * sourceRow + size_t(x) * channels;
-                for (int y = y0; y < y1; ++y, in += sourceRow) {
-                    unsigned char* pixel = out + size_t(clockwise ? height - 1 - y : y) * channels;
-                    for (int c = 0; c < channels; ++c)
-                        pixel[c] = in[c];
-                }
-            }
-        }
-    }
-}
-
-// The same pixels as the toolkit's quarter turn, in a fraction of its time on big pictures.
-wxImage QuarterTurn(const wxImage& image, bool clockwise)
-{
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    wxImage turned(height, width, false);
-    if (!turned.IsOk())
-        return wxImage();
-    if (image.HasAlpha())
-        turned.SetAlpha();
-    const size_t pixels = size_t(width) * size_t(height);
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const int bands = pixels < (1u << 20) ? 1 : int(std::min(4u, hardware));
-    auto turnBand = [&](int band) {
-        const int first = int(int64_t(width) * band / bands);
-        const int end = int(int64_t(width) * (band + 1) / bands);
-        TurnBand(image.GetData(), turned.GetData(), width, height, 3, clockwise, first, end);
-        if (image.HasAlpha())
-            TurnBand(image.GetAlpha(), turned.GetAlpha(), width, height, 1, clockwise, first, end);
-    };
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back(turnBand, band);
-    turnBand(0);
-    for (auto& helper : helpers)
-        helper.join();
-    if (image.HasMask())
-        turned.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
-    return turned;
-}
-
 uint16_t Read16(const unsigned char* p, bool motorola)
 {
     return motorola ? uint16_t((p[0] << 8) | p[1]) : uint16_t((p[1] << 8) | p[0]);
@@ -326,25 +269,11 @@ ExifSaveResult ExifSave::PutInPlace()
     return ExifSaveRenameFailed;
 }
 
-wxImage RotatedImage(const wxImage& image, int angle)
-{
-    if (!image.IsOk())
-        return wxImage();
-    if (angle == 180)
-        return image.Rotate180();
-    return QuarterTurn(image, angle == 90);
-}
-
 ExifSaveResult RotatePictureFile(const wxString& path, int angle)
 {
-    wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
     ExifSaveResult result = ExifSaveDone;
-    ExifSave save(ParentFolder(path), PathLeaf(path), RotatedImage(image, angle), true, &result,
-                  false);
+    ExifSave save(ParentFolder(path), PathLeaf(path), LoadTurnedPicture(path, angle), true,
+                  &result, false);
     wxString name = PathLeaf(path);
     if (name.find('.') != wxString::npos)
         name = name.BeforeLast('.');

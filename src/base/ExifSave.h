@@ -56,9 +56,6 @@ private:
 // turn counter-clockwise; the EXIF orientation becomes 1. Reports a failure and returns it.
 ExifSaveResult RotatePictureFile(const wxString& path, int angle);
 
-// The image turned as RotatePictureFile turns it.
-wxImage RotatedImage(const wxImage& image, int angle);
-
 // Sets the EXIF Orientation value in a copy of a file's leading sections to 1, at the position
 // where the EXIF reader finds it; a copy without one is left as it is.
 void ResetExifOrientation(unsigned char* sections, size_t size);

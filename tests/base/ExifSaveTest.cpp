@@ -1,6 +1,7 @@
 #include "base/CompressionThread.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/TurnedPicture.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -402,4 +403,41 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
         EXPECT_EQ(recorder.Messages()[0].caption, "Message");
         EXPECT_EQ(recorder.Messages()[0].style, wxOK);
     }
+}
+
+TEST(LoadTurnedPicture, SamePixelsAsLoadingAndTurning)
+{
+    // Camera files of several makes and samplings, and a big one turned while it is decoded.
+    TempDir dir;
+    const wxString big = dir / "big.jpg";
+    {
+        wxImage image(1600, 1200);
+        unsigned char* rgb = image.GetData();
+        for (int i = 0; i < 1600 * 1200 * 3; ++i)
+            rgb[i] = uint8_t((i * 13) ^ (i >> 9));
+        ASSERT_TRUE(image.SaveFile(big, wxBITMAP_TYPE_JPEG));
+    }
+    const wxString files[] = {FixtureFolder + "exif-org_canon-ixus.jpg",
+                              FixtureFolder + "orientation_portrait_5.jpg",
+                              FixtureFolder + "exif-org_kodak-dc210.jpg",
+                              FixtureFolder + "Fujifilm_FinePix_E500.jpg", big};
+    for (const wxString& file : files) {
+        wxImage loaded;
+        ASSERT_TRUE(loaded.LoadFile(file, wxBITMAP_TYPE_JPEG)) << file;
+        for (const int angle : {90, -90, 270, 180}) {
+            const wxImage expected = angle == 180 ? loaded.Rotate180() : loaded.Rotate90(angle == 90);
+            const wxImage turned = LoadTurnedPicture(file, angle);
+            ASSERT_EQ(turned.GetSize(), expected.GetSize()) << file << " " << angle;
+            EXPECT_EQ(0, memcmp(turned.GetData(), expected.GetData(),
+                                size_t(expected.GetWidth()) * expected.GetHeight() * 3))
+                << file << " " << angle;
+        }
+    }
+    // Not a JPEG: the toolkit loads it; not a picture: nothing.
+    const wxString png = dir / "a.png";
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(LoadTurnedPicture(png, 90).GetSize(), wxSize(20, 30));
+    ASSERT_TRUE(WriteTextFile(dir / "x.jpg", "\xFF\xD8 not really"));
+    EXPECT_FALSE(LoadTurnedPicture(dir / "x.jpg", 90).IsOk());
+    EXPECT_FALSE(LoadTurnedPicture(dir / "missing.jpg", 180).IsOk());
 }
