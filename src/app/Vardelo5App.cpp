@@ -41,15 +41,20 @@ VardeloMain* CreateMainWindow()
     return frame;
 }
 
+bool StartProgram(std::unique_ptr<SingleInstance>& instance)
+{
+    RegisterImageHandlers();
+    if (!ClaimSingleInstance(instance))
+        return false;
+    return CreateMainWindow() != nullptr;
+}
+
 Vardelo5App::Vardelo5App() = default;
 Vardelo5App::~Vardelo5App() = default;
 
 bool Vardelo5App::OnInit()
 {
-    RegisterImageHandlers();
-    if (!ClaimSingleInstance(instance_))
-        return false;
-    return CreateMainWindow() != nullptr;
+    return StartProgram(instance_);
 }
 
 int Vardelo5App::OnExit()

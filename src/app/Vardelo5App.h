@@ -32,3 +32,7 @@ bool ClaimSingleInstance(std::unique_ptr<SingleInstance>& instance);
 
 // Creates and shows the main frame; null when the program must end (the user was told why).
 VardeloMain* CreateMainWindow();
+
+// The program's start: image handlers, the one-copy lock, then the main frame. False when the
+// program must end; the user was told why.
+bool StartProgram(std::unique_ptr<SingleInstance>& instance);

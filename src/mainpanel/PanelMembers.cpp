@@ -9,6 +9,7 @@
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
+#include "resources/HelpBook.h"
 
 #include <wx/combobox.h>
 #include <wx/button.h>
@@ -44,7 +45,7 @@ wxString NewPicturesToolTip(const wxString& dataFolder)
            second;
 }
 
-wxString HelpBookPath(const wxString& languageFolder, const wxString& programFolder)
+wxString HelpBookFor(const wxString& languageFolder, const wxString& programFolder)
 {
     for (const wxString& folder : {languageFolder, programFolder}) {
         const wxString path = folder + "Vardelo5.htb";
@@ -107,10 +108,11 @@ void Vardelo::InitMembers()
 
     LanguageFolder = ProgramFolder + LanguageCode + wxFILE_SEP_PATH;
     LoadCatalogues();
-    const wxString helpBook = HelpBookPath(LanguageFolder, ProgramFolder);
+    const wxString helpBook = HelpBookFor(LanguageFolder, ProgramFolder);
     if (!helpBook.empty()) {
+        EnableZipFileSystem();
         wxLogNull quiet;
-        HelpController->Initialize(helpBook);
+        HelpController->AddBook(wxFileName(helpBook), false);
     }
 
     InitDialogData();

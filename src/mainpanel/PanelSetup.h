@@ -20,4 +20,4 @@ wxString NewPicturesToolTip(const wxString& dataFolder);
 
 // The help book "Vardelo5.htb" of the language folder, else the one of the program folder;
 // empty when neither exists (showing help then does nothing).
-wxString HelpBookPath(const wxString& languageFolder, const wxString& programFolder);
+wxString HelpBookFor(const wxString& languageFolder, const wxString& programFolder);

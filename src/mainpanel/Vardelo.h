@@ -28,8 +28,10 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/splash.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
 #include <cstdint>
@@ -45,7 +47,6 @@ class wxGridBagSizer;
 class wxHtmlHelpController;
 class wxListBox;
 class wxLocale;
-class wxSplashScreen;
 class wxStaticBitmap;
 class wxStaticBox;
 class wxStaticBoxSizer;
@@ -265,7 +266,8 @@ public:
     wxString SqlText;
     ExifReader* ExifReaderObject = nullptr;
     NewVersion* NewVersionDialog = nullptr;
-    wxSplashScreen* SplashScreen = nullptr;
+    // Clicking the splash closes it early: the reference then becomes null by itself.
+    wxWeakRef<wxSplashScreen> SplashScreen;
     wxString LoadStartTime;
     wxString LoadEndTime;
     int32_t SecondsToLoad = 0;
