@@ -125,17 +125,24 @@ void Vardelo::InitMembers()
     AllSelected = false;
 }
 
-void Vardelo::LoadCatalogues()
+void AddProgramCatalogues(wxTranslations& translations, const wxString& programFolder,
+                          const wxString& canonicalName)
 {
-    const std::vector<wxString> names = ProgramCatalogueNames(Locale->GetCanonicalName());
+    const std::vector<wxString> names = ProgramCatalogueNames(canonicalName);
     if (names.empty())
         return;
     // The catalogues lie in the language's own folder below the program folder, which the
     // toolkit searches as <prefix>/<language>/.
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ProgramFolder);
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(programFolder);
     wxLogNull quiet;
     for (const wxString& name : names)
-        Locale->AddCatalog(name);
+        translations.AddCatalog(name);
+}
+
+void Vardelo::LoadCatalogues()
+{
+    if (wxTranslations* translations = wxTranslations::Get())
+        AddProgramCatalogues(*translations, ProgramFolder, Locale->GetCanonicalName());
 }
 
 void Vardelo::InitDialogData()

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class wxTranslations;
+
 // The two-letter code of a locale's canonical name ("fr" for "fr_FR"); "en" for a name the
 // system gave no language to ("", "C", "POSIX").
 wxString LanguageCodeOf(const wxString& canonicalName);
@@ -13,6 +15,11 @@ wxString LanguageCodeOf(const wxString& canonicalName);
 // The program's catalogues for a locale: none for English, else the one named after the
 // locale and the new-version texts, which have one catalogue for every other language.
 std::vector<wxString> ProgramCatalogueNames(const wxString& canonicalName);
+
+// Adds those catalogues, found in the language's folder of the program folder (fr/ for fr_FR);
+// a missing one leaves the English texts.
+void AddProgramCatalogues(wxTranslations& translations, const wxString& programFolder,
+                          const wxString& canonicalName);
 
 // The tool tip of the "New pictures" button: its second line names the data folder's
 // DCIM/MyPhotos sub-folder, in single quotes.
