@@ -178,7 +178,7 @@ TEST_F(MainFrame, DataFolderThatCannotBeMadeEndsTheStart)
               std::vector<wxString>{"Data folders for Vardelo could not be created. Abandon"});
     ProcessPending();
     for (wxWindow* top : wxTopLevelWindows)
-        EXPECT_FALSE(wxDynamicCast(top, VardeloMain) && !top->IsBeingDeleted());
+        EXPECT_FALSE(dynamic_cast<VardeloMain*>(top) && !top->IsBeingDeleted());
 }
 
 // Another process that holds the program's one-copy lock in `folder` until it is killed.
@@ -249,7 +249,7 @@ TEST_F(MainFrame, FirstCopyStarts)
     EXPECT_NE(instance, nullptr);
     EXPECT_TRUE(messages.Messages().empty());
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* frame = wxDynamicCast(top, VardeloMain))
+        if (auto* frame = dynamic_cast<VardeloMain*>(top))
             frame_ = frame;
     ASSERT_TRUE(frame_);
     frame_->Panel->StartupTimer.Stop();

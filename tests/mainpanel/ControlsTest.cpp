@@ -120,16 +120,16 @@ const std::vector<ControlRow> kControls = {
 bool IsKind(wxWindow* w, Kind kind)
 {
     switch (kind) {
-    case Kind::Text: return wxDynamicCast(w, wxTextCtrl) != nullptr;
-    case Kind::Label: return wxDynamicCast(w, wxStaticText) != nullptr;
-    case Kind::Combo: return wxDynamicCast(w, wxComboBox) != nullptr;
+    case Kind::Text: return dynamic_cast<wxTextCtrl*>(w) != nullptr;
+    case Kind::Label: return dynamic_cast<wxStaticText*>(w) != nullptr;
+    case Kind::Combo: return dynamic_cast<wxComboBox*>(w) != nullptr;
     case Kind::Button:
-        return wxDynamicCast(w, wxButton) != nullptr && wxDynamicCast(w, wxBitmapButton) == nullptr;
-    case Kind::ImageButton: return wxDynamicCast(w, wxBitmapButton) != nullptr;
-    case Kind::List: return wxDynamicCast(w, wxListBox) != nullptr;
-    case Kind::Box: return wxDynamicCast(w, wxStaticBox) != nullptr;
-    case Kind::Bitmap: return wxDynamicCast(w, wxStaticBitmap) != nullptr;
-    case Kind::Gauge: return wxDynamicCast(w, wxGauge) != nullptr;
+        return dynamic_cast<wxButton*>(w) != nullptr && dynamic_cast<wxBitmapButton*>(w) == nullptr;
+    case Kind::ImageButton: return dynamic_cast<wxBitmapButton*>(w) != nullptr;
+    case Kind::List: return dynamic_cast<wxListBox*>(w) != nullptr;
+    case Kind::Box: return dynamic_cast<wxStaticBox*>(w) != nullptr;
+    case Kind::Bitmap: return dynamic_cast<wxStaticBitmap*>(w) != nullptr;
+    case Kind::Gauge: return dynamic_cast<wxGauge*>(w) != nullptr;
     }
     return false;
 }
