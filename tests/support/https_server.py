@@ -127,6 +127,8 @@ def main():
     context.load_cert_chain(pem, key)
     handler = functools.partial(Handler, directory=args.root)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    # Clients that give up in the middle of an answer are part of the tests.
+    server.handle_error = lambda request, client_address: None
     # Answers still being written are waited for when the server closes.
     server.daemon_threads = False
     server.socket = context.wrap_socket(server.socket, server_side=True)
