@@ -12,6 +12,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,11 +62,18 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
         insertFolder.Bind(4, static_cast<int>(folder.fileNames.size()));
         insertFolder.ExecuteUpdate();
         insertFolder.Reset();
+        // Bindings outlive Reset: the folder's values are bound once for all its files.
+        insertFile.Bind(1, folderIndex);
+        insertFile.Bind(2, year);
+        // A folder's files mostly share one extension, so its type is bound when it changes.
+        std::optional<wxString> boundExtension;
         for (const wxString& name : folder.fileNames) {
-            insertFile.Bind(1, folderIndex);
-            insertFile.Bind(2, year);
+            const wxString extension = FileExtension(name);
+            if (extension != boundExtension) {
+                insertFile.Bind(4, extension.Upper());
+                boundExtension = extension;
+            }
             insertFile.Bind(3, name);
-            insertFile.Bind(4, FileExtension(name).Upper());
             insertFile.Bind(5, GetPictureDateText(folder.folder + name));
             insertFile.ExecuteUpdate();
             insertFile.Reset();

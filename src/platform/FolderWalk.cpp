@@ -39,13 +39,14 @@ EntryKind KindOf(DIR* dir, const dirent* entry)
 // built from it would name another file or none.
 bool ToName(const char* raw, wxString& name)
 {
-    name = wxString(raw, *wxConvFileName);
-    if (name.empty())
-        return false;
     for (const char* p = raw; *p; ++p) {
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return std::strcmp(name.fn_str(), raw) == 0;
+        if (static_cast<unsigned char>(*p) >= 0x80) {
+            name = wxString(raw, *wxConvFileName);
+            return !name.empty() && std::strcmp(name.fn_str(), raw) == 0;
+        }
     }
+    // Plain ASCII reads the same in every encoding.
+    name = wxString::FromAscii(raw);
     return true;
 }
 

@@ -126,7 +126,9 @@ bool EqualsNoCase(const wxString& a, const wxString& b)
 
 wxString FileExtension(const wxString& fileName)
 {
-    const wxString leaf = PathLeaf(fileName);
+    // A bare name, the usual case, needs no splitting into components.
+    const wxString leaf =
+        fileName.find(wxFILE_SEP_PATH) == wxString::npos ? fileName : PathLeaf(fileName);
     const size_t pos = leaf.find_last_of('.');
     if (pos == wxString::npos)
         return wxString();
@@ -138,7 +140,9 @@ bool HasExtensionNoCase(const wxString& fileName, const wxString& extension)
     wxString ext = extension;
     if (ext.StartsWith("."))
         ext = ext.substr(1);
-    const wxString leaf = PathLeaf(fileName);
+    // A bare name, the usual case, needs no splitting into components.
+    const wxString leaf =
+        fileName.find(wxFILE_SEP_PATH) == wxString::npos ? fileName : PathLeaf(fileName);
     const size_t pos = leaf.find_last_of('.');
     if (pos == wxString::npos)
         return ext.empty();

@@ -4,6 +4,7 @@
 #include "base/FolderRecords.h"
 #include "platform/Paths.h"
 #include "support/MessageRecorder.h"
+#include "support/SyntheticCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
     c.PutPicture(canon + "Original/01  Canon.JPG", "Canon_40D.jpg");
     c.PutPicture(beach + "01--.jpg", "Nikon_D70.jpg");
     c.Put(beach + "02--.jpeg");
+    c.Put(beach + wxString::FromUTF8("03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e.mov"));
     c.Link("../../..", beach + "loop");
     c.Link("01--.jpg", beach + "link.JPG");
     c.Put("2010s/2013/2013 08 Only ignored/Thumbs.db");
@@ -100,7 +102,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
                                {"2", "2008", (canon + "Email/").ToStdString(), "1"},
                                {"3", "2008", (canon + "MOV/").ToStdString(), "1"},
                                {"4", "2008", (canon + "Original/").ToStdString(), "1"},
-                               {"5", "2013", (beach).ToStdString(), "2"},
+                               {"5", "2013", (beach).ToStdString(), "3"},
                            }));
     EXPECT_EQ(c.Files(), (std::vector<TextRow>{
                              {"1", "2008", ".hidden.JPG", "JPG", "2008:05:30 15:56:01"},
@@ -114,9 +116,10 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
                              {"4", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
                              {"5", "2013", "01--.jpg", "JPG", "2008:03:15 09:52:01"},
                              {"5", "2013", "02--.jpeg", "JPEG", "2013"},
+                             {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e.mov", "MOV", "2013"},
                          }));
     EXPECT_EQ(QueryRows(c.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
-              (std::vector<TextRow>{{"42", "11", "3"}}));
+              (std::vector<TextRow>{{"42", "12", "3"}}));
     EXPECT_EQ(QueryRows(c.db, "SELECT * FROM Version"), (std::vector<TextRow>{{"5.0101"}}));
     EXPECT_EQ(QueryRows(c.db, "SELECT Name FROM Names"), (std::vector<TextRow>{{"Beach"}}));
     EXPECT_EQ(Listed(types), (std::vector<wxString>{"JPG", "JPEG", "MOV", "TXT"}));
@@ -127,7 +130,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
     ASSERT_EQ(recorder.Messages().size(), 1u);
     const wxString text = recorder.Messages()[0].text;
     EXPECT_TRUE(text.StartsWith("Elapsed time: ")) << text;
-    EXPECT_TRUE(text.EndsWith("s\nFiles: 11\nFolders: 5")) << text;
+    EXPECT_TRUE(text.EndsWith("s\nFiles: 12\nFolders: 5")) << text;
     EXPECT_EQ(recorder.Messages()[0].caption, "Message");
 }
 
@@ -193,4 +196,42 @@ TEST(RebuildDatabase, DatabaseFileThatCannotBeOpenedGoesToTheCaller)
     wxSQLite3Database db;
     wxArrayString types, years;
     EXPECT_THROW(RebuildDatabase(db, t / "Master/", types, years), wxSQLite3Exception);
+}
+
+TEST(RebuildDatabase, SyntheticCollectionIsRecordedWithItsDates)
+{
+    Collection c;
+    SyntheticCollectionSpec spec;
+    spec.eventFolders = 45;
+    spec.pictures = 460;
+    spec.foldersPerYear = 20;
+    SyntheticCollectionCounts made;
+    ASSERT_TRUE(MakeSyntheticCollection(c.master, spec, &made));
+    EXPECT_EQ(made.pictures, 460);
+
+    MessageRecorder recorder;
+    wxArrayString types, years;
+    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+    EXPECT_EQ(c.db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), made.folders);
+    EXPECT_EQ(c.db.ExecuteScalar("SELECT COUNT(*) FROM Files"), made.files);
+    EXPECT_EQ(c.db.ExecuteScalar("SELECT SUM(NumberOfFiles) FROM Folders"), made.files);
+    EXPECT_EQ(Listed(types), (std::vector<wxString>{"JPG", "MOV"}));
+    EXPECT_EQ(Listed(years), (std::vector<wxString>{"2001", "2002", "2003"}));
+
+    // Dated pictures carry their EXIF date, undated ones and videos their event folder's date.
+    int dated = 0, undated = 0;
+    for (const TextRow& row :
+         QueryRows(c.db, "SELECT d.FolderName, f.PictureDate FROM Files f JOIN Folders d "
+                         "USING (FolderIndex) WHERE d.FolderName NOT LIKE '%/Email/'")) {
+        const wxString folder = wxString::FromUTF8(row[0]).Mid(c.master.length() + 11);
+        wxString folderDate = folder.Left(10);
+        folderDate.Replace(" ", ":");
+        const wxString date = wxString::FromUTF8(row[1]);
+        EXPECT_EQ(date.Left(10), folderDate) << row[0] << " " << row[1];
+        ++(date.length() == 19 ? dated : undated);
+    }
+    const int emailCopies = 5; // folders 1, 11, 21, 31 and 41
+    EXPECT_EQ(dated + undated, made.files - emailCopies);
+    EXPECT_GT(dated, 400);
+    EXPECT_GT(undated, 10);
 }
