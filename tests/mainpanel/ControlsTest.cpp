@@ -167,10 +167,12 @@ TEST_F(PanelControls, EveryControlHasItsIdKindLabelTipAndInitialState)
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(IsKind(w, row.kind)) << w->GetClassInfo()->GetClassName();
         if (row.kind != Kind::ImageButton && row.kind != Kind::Bitmap && row.kind != Kind::List &&
-            row.kind != Kind::Gauge)
+            row.kind != Kind::Gauge) {
             EXPECT_EQ(ShownText(w, row.kind), row.label);
-        if (row.tip)
+        }
+        if (row.tip) {
             EXPECT_EQ(w->GetToolTipText(), row.tip);
+        }
         EXPECT_EQ(w->IsThisEnabled(), row.enabled);
         EXPECT_EQ(w->IsShown(), row.shown);
     }
