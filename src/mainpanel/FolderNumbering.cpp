@@ -464,6 +464,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     }
     result.folderIndex = folderIndex;
     if (!plan.stoppedAt.empty()) {
+        result.stopped = true;
         ShowMessage("File '*' has no extension\n\nPlease investigate",
                     MessageTokens().Star(plan.stoppedAt));
         result.listed.clear();

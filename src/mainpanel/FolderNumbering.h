@@ -71,6 +71,7 @@ struct FolderReadResult {
     int numberWidth = 0;   // the width the numbering used
     std::vector<wxString> fileNames; // every file's name at the end, in order
     std::vector<wxString> listed;    // list entries (names without extension), filter only
+    bool stopped = false;            // a file without extension ended the numbering
     bool databaseFailed = false;     // rolled back; the files carry their old names again
     bool databaseChanged = false;    // a row was added or changed and committed
 };

@@ -1,26 +1,269 @@
 // Reading an event folder into the picture list and numbering its files.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::OpenPictureFolder(const wxString&)
-{}
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/FolderNumbering.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
 
-int Vardelo::LoadFolder(const wxString&)
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+
+// The folder's own files whose extension is `type`, letter case aside; hidden files left out.
+std::vector<wxString> FilesOfType(const wxString& folder, const wxString& type)
 {
-    return 0;
+    std::vector<wxString> files, matching;
+    ListFolderFiles(folder, files);
+    for (const wxString& name : files)
+        if (HasExtensionNoCase(name, type))
+            matching.push_back(name);
+    return matching;
 }
 
-int Vardelo::ReadFolder(const wxString&, bool)
+wxString StemOf(const wxString& fileName)
 {
-    return 0;
+    wxString stem, extension;
+    return SplitFileName(fileName, stem, extension) ? stem : fileName;
+}
+
+} // namespace
+
+void Vardelo::ClearPictureViews()
+{
+    FirstPictureView->Hide();
+    FirstCaptionText->Clear();
+    FirstDateText->Clear();
+    FirstDateText->Hide();
+    RotateClockwiseButton->Disable();
+    FlipButton->Disable();
+    RotateCounterClockwiseButton->Disable();
+    DeleteButton->Disable();
+    LastPictureView->Hide();
+    LastCaptionText->Clear();
+    LastDateText->Clear();
+    LastCaptionText->Hide();
+    LastDateText->Hide();
+}
+
+void Vardelo::OpenPictureFolder(const wxString& folderPath)
+{
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folderPath, entries)) {
+        ShowMessage("Folder not available");
+        return;
+    }
+    const bool hasFiles = std::any_of(entries.begin(), entries.end(),
+                                      [](const DirectoryEntry& e) { return !e.isFolder; });
+    const bool hasFolders = std::any_of(entries.begin(), entries.end(),
+                                        [](const DirectoryEntry& e) { return e.isFolder; });
+    const wxString folderName = PathLeaf(folderPath);
+    if (!hasFiles && !hasFolders) {
+        const wxString question =
+            MessageTokens().X(folderName).Apply(Translate("No pictures in folder 'x?'")) + "\n\n" +
+            Translate("Delete folder?");
+        if (PresentMessage(question, wxEmptyString, wxYES_NO) != wxYES)
+            return;
+        if (wxFileName::Rmdir(StripTrailingSeparator(folderPath)))
+            DeleteFolderRecords(Database, EnsureTrailingSeparator(folderPath));
+        else
+            ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folderPath));
+        return;
+    }
+    if (!hasFiles) {
+        ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
+                    MessageTokens().X(folderName));
+        return;
+    }
+
+    ClearPictureViews();
+    FirstMiddleView->Hide();
+    SecondMiddleView->Hide();
+    FirstMiddleText->Hide();
+    SecondMiddleText->Hide();
+    FirstMiddleBox->Hide();
+    SecondMiddleBox->Hide();
+    PictureList->Clear();
+    NewNamesList->Clear();
+    OldNamesList->Clear();
+    EmailPictureCount = 0;
+    EmailCountField->Clear();
+    EmailCountField->Hide();
+    SendEmailButton->Disable();
+    wxString path = folderPath;
+    if (path.EndsWith(PathSeparator()))
+        path.RemoveLast();
+
+    if (EmailFolderShown || TypeFolderShown || OriginalFolderShown) {
+        FolderField->SetValue(LastPathComponents(path, 2));
+        LoadFolder(EnsureTrailingSeparator(path));
+        return;
+    }
+
+    FolderField->SetValue(PathLeaf(path));
+    path = EnsureTrailingSeparator(path);
+    try {
+        if (GetFolderIndex(Database, path) == -1) {
+            Database.Begin();
+            int index = GetFolderIndex(Database, path);
+            if (index == -1)
+                index = InsertFolderRecord(Database, CurrentMasterFolder, path);
+            if (index == -1)
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + path);
+            CurrentFolderIndex = index;
+            CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(index));
+            for (const wxString& name : FilesOfType(path, ShownFileType)) {
+                if (!InsertFileRecord(Database, YearButton->GetLabel(), name, ShownFileType,
+                                      GetPictureDateText(path + name), index))
+                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + name);
+            }
+            Database.Commit();
+            if (RemoteMode)
+                RemoteDatabaseChanged = true;
+        }
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(Database);
+        ShowMessage("Error in inserting picture name in base");
+        return;
+    }
+
+    LoadFolder(path);
+
+    const wxString emailFolder = path + EmailFolderName;
+    if (wxFileName::DirExists(emailFolder)) {
+        EmailPictureCount = static_cast<int32_t>(FilesOfType(emailFolder, MainFileType).size());
+        if (EmailPictureCount > 0) {
+            EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
+            EmailCountField->Show();
+            SendEmailButton->Enable();
+        }
+    }
+}
+
+int Vardelo::LoadFolder(const wxString& folderPath)
+{
+    EntryCount = 0;
+    EntryCount = ReadFolder(folderPath, true);
+    PictureList->Enable();
+    return EntryCount;
+}
+
+int Vardelo::ReadFolder(const wxString& folderPath, bool fillList)
+{
+    wxBusyCursor busy;
+    SortButton->SetLabel(Translate("Sort by Date"));
+    PictureList->DeselectAll();
+    PictureList->Clear();
+
+    const FolderListFilter filter{ShownFileType, OriginalFolderName};
+    const FolderReadResult read =
+        ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath, fillList ? &filter : nullptr);
+    if (read.folderIndex != -1) {
+        CurrentFolderIndex = read.folderIndex;
+        CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(read.folderIndex));
+    }
+    if (read.fileNames.empty())
+        return 0;
+    NumberWidth = read.numberWidth;
+    if (RemoteMode && read.databaseChanged)
+        RemoteDatabaseChanged = true;
+    if (!fillList || read.stopped)
+        return read.fileCount;
+
+    wxArrayString entries;
+    for (const wxString& entry : read.listed)
+        entries.Add(entry);
+    PictureList->Append(entries);
+    FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files in:")));
+    FilesLabel->Show();
+    if (PictureList->GetCount() > 0) {
+        CountField->SetValue(wxString::Format("%d", static_cast<int>(PictureList->GetCount())));
+        CountField->Show();
+        PictureList->SetFirstItem(0);
+    }
+    return read.fileCount;
 }
 
 void Vardelo::ResetSelection()
-{}
+{
+    PictureList->DeselectAll();
+    SelectedIndices.Clear();
+    SelectAllButton->SetLabel(Translate("Select all"));
+    ClearPictureViews();
+    SelectAllPressed = false;
+    UiState = 7;
+    SetControlsState(7);
+}
 
 void Vardelo::OnSortOrder(wxCommandEvent&)
-{}
-
-wxString Vardelo::GetEntryPath(const wxString&)
 {
-    return wxString();
+    ClearPictureViews();
+    PictureList->Clear();
+    const bool byDate = SortButton->GetLabel() == Translate("Sort by Date");
+    SortButton->SetLabel(Translate(byDate ? "Sort by Name" : "Sort by Date"));
+    wxArrayString entries;
+    try {
+        wxSQLite3Statement query = Database.PrepareStatement(
+            byDate ? "SELECT FileName FROM Files WHERE FolderIndex = ? ORDER BY PictureDate"
+                   : "SELECT FileName FROM Files WHERE FolderIndex = ? ORDER BY FileName");
+        query.Bind(1, CurrentFolderIndex);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        while (rows.NextRow())
+            entries.Add(StemOf(rows.GetAsString(0)));
+        rows.Finalize();
+    } catch (const wxSQLite3Exception& e) {
+        ShowTranslatedMessage(e.GetMessage());
+    }
+    SortButton->Disable();
+    ResetSelection();
+    PictureList->Append(entries);
+}
+
+wxString Vardelo::GetEntryPath(const wxString& entry)
+{
+    const wxString field = FolderField->GetValue();
+    wxString path;
+    if (field.StartsWith(Translate("Virtual folder for:"))) {
+        if (IsNumericText(entry.Left(4))) {
+            path = BuildPicturePath(CurrentMasterFolder, wxEmptyString, entry, ShownFileType);
+        } else {
+            const size_t dots = entry.find("...");
+            const wxString relative = dots == wxString::npos ? entry : entry.Mid(dots + 3);
+            const wxString year = relative.Left(4);
+            path = CurrentMasterFolder + year.Left(3) + "0s" + PathSeparator() + year +
+                   PathSeparator() + relative + "." + ShownFileType;
+        }
+    } else {
+        const wxString year = field.Left(4);
+        const wxString folder = CurrentMasterFolder + year.Left(3) + "0s" + PathSeparator() +
+                                year + PathSeparator() + field + PathSeparator();
+        if (OriginalFolderShown || ShownFileType == OriginalFolderName) {
+            // The "Original" folder keeps copies of any type: the entry's own file, whatever
+            // its extension.
+            std::vector<wxString> files;
+            ListFolderFiles(folder, files);
+            const auto own = std::find_if(files.begin(), files.end(),
+                                          [&entry](const wxString& name) { return StemOf(name) == entry; });
+            path = own != files.end() ? folder + *own : folder + entry + "." + ShownFileType;
+        } else {
+            path = folder + entry + "." + ShownFileType;
+        }
+    }
+    // Entries come from the list and from database rows: a path that would leave the master
+    // folder is not handed out.
+    return IsPathInside(path, CurrentMasterFolder) ? path : wxString();
 }

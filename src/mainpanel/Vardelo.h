@@ -122,6 +122,11 @@ public:
     void ResetSelection();
     virtual void OnSortOrder(wxCommandEvent& event);
     wxString GetEntryPath(const wxString& entry);
+    // Hides and empties the first and last picture views and disables the photo buttons.
+    void ClearPictureViews();
+
+    // ---- Disk and database synchronisation (PanelSync.cpp)
+    void SynchronizeDatabase(wxSQLite3Database& database, const wxString& masterFolder);
 
     // ---- Control states (PanelStates.cpp)
     void SetControlsState(int state);

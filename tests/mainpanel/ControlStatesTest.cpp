@@ -1,0 +1,101 @@
+#include "ControlStateTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Situations that turn every conditional sign both ways.
+std::vector<std::pair<const char*, ControlStateInputs>> Situations()
+{
+    std::vector<std::pair<const char*, ControlStateInputs>> out;
+    ControlStateInputs bare;
+    bare.shownFileType = "JPG";
+    out.push_back({"bare", bare});
+
+    ControlStateInputs busy = bare;
+    busy.masterFolderEntries = 2;
+    busy.captionsEntries = 3;
+    busy.listEntries = 6;
+    busy.captionEmpty = false;
+    busy.prefixEmpty = false;
+    busy.emailCountEmpty = false;
+    busy.remoteReachable = true;
+    busy.allSelected = true;
+    busy.firstSelectedIndex = 2;
+    busy.lastSelectedIndex = 3;
+    busy.jpgEditor = "gimp";
+    busy.rawType = "CR2";
+    busy.rawEditor = "darktable";
+    out.push_back({"busy", busy});
+
+    ControlStateInputs hint = busy;
+    hint.captionEmpty = true;
+    hint.prefixIsHint = true;
+    hint.listInNameOrder = false;
+    hint.firstSelectedIndex = 0;
+    hint.lastSelectedIndex = 5;
+    out.push_back({"prefix hint, by date, edges", hint});
+
+    ControlStateInputs prefixOnly = bare;
+    prefixOnly.prefixEmpty = false;
+    prefixOnly.masterFolderEntries = 1;
+    prefixOnly.captionsEntries = 1;
+    prefixOnly.listEntries = 1;
+    out.push_back({"typed prefix", prefixOnly});
+
+    std::vector<std::pair<const char*, ControlStateInputs>> cases;
+    for (const auto& [name, in] : out) {
+        cases.push_back({name, in});
+        ControlStateInputs original = in;
+        original.originalFolderShown = true;
+        original.shownFileType = "Original";
+        cases.push_back({"original folder", original});
+        ControlStateInputs email = in;
+        email.emailFolderShown = true;
+        cases.push_back({"email folder", email});
+        ControlStateInputs virtualFolder = in;
+        virtualFolder.queryResultsShown = true;
+        virtualFolder.virtualFolderMode = true;
+        cases.push_back({"query, virtual folder", virtualFolder});
+        ControlStateInputs query = in;
+        query.queryResultsShown = true;
+        cases.push_back({"query", query});
+        ControlStateInputs raw = in;
+        raw.shownFileType = "CR2";
+        cases.push_back({"raw folder", raw});
+        ControlStateInputs movies = in;
+        movies.shownFileType = "MOV";
+        cases.push_back({"movie folder", movies});
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(ControlStates, EveryStateFollowsTheTables)
+{
+    const std::vector<int> ids = TableControlIds();
+    for (const auto& [name, in] : Situations()) {
+        for (int state = -1; state <= 23; ++state) {
+            SCOPED_TRACE(wxString::Format("%s, state %d", name, state).ToStdString());
+            const std::map<int, ControlSetting> plan = PlanControlStates(state, in);
+            for (const auto& entry : plan)
+                EXPECT_NE(std::find(ids.begin(), ids.end(), entry.first), ids.end())
+                    << "control " << entry.first << " is in no table";
+            for (int id : ids) {
+                const ExpectedControl expected = *ExpectedFor(id, state, in);
+                const auto found = plan.find(id);
+                const ControlSetting setting = found == plan.end() ? ControlSetting{} : found->second;
+                EXPECT_EQ(setting.enabled, expected.enabled) << "enabled of " << id;
+                EXPECT_EQ(setting.shown, expected.shown) << "shown of " << id;
+                const bool relabels = id == ID_SELECT_ALL_BUTTON && (state == 5 || state == 7);
+                EXPECT_EQ(setting.label.has_value(), relabels) << "label of " << id;
+                if (relabels) {
+                    EXPECT_EQ(*setting.label, "Select all");
+                }
+            }
+        }
+    }
+}
