@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/splash.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 class FolderPanelTest : public ::testing::Test {
@@ -35,6 +36,9 @@ protected:
     {
         panel_->Database.Close();
         delete frame_;
+        // A panel's locale hands the translations back to the locale made before it; when
+        // earlier tests destroyed their panels out of order, that one is gone already.
+        wxTranslations::Set(nullptr);
         if (hadDataDir_)
             wxSetEnv("VARDELO_DATA_DIR", oldDataDir_);
         else
