@@ -1,46 +1,195 @@
 // The prefix, caption and search fields, the captions list and the search in the picture list.
 #include "mainpanel/Vardelo.h"
 
+#include "base/PictureNames.h"
+#include "base/SaveAppDataThread.h"
+#include "base/UserMessage.h"
+#include "mainpanel/CaptionFields.h"
+#include "mainpanel/CaptionsList.h"
+#include "mainpanel/ControlIds.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString CaptionCharacterMessage()
+{
+    return Translate("Character 'x' is not accepted in captions");
+}
+
+} // namespace
+
+void Vardelo::AddCaptionToList(const wxString& caption)
+{
+    CaptionsList list(CaptionsCombo->GetCount() == 0 ? Translate("Available captions")
+                                               : CaptionsCombo->GetString(0));
+    for (unsigned i = CaptionsList::MaxCaptions + 1; i-- > 1;) {
+        if (i < CaptionsCombo->GetCount())
+            list.Add(CaptionsCombo->GetString(i));
+    }
+    if (!list.Add(caption))
+        return;
+    CaptionsCombo->Clear();
+    for (const wxString& entry : list.Entries())
+        CaptionsCombo->Append(entry);
+    ClearCaptionsButton->Enable();
+    CaptionsCombo->SetSelection(0);
+    CaptionsCombo->SetValue(CaptionsCombo->GetString(0));
+}
+
 void Vardelo::OnPrefixText(wxCommandEvent&)
-{}
+{
+    const wxString text = PrefixField->GetValue();
+    if (text.empty() || text == PrefixHint) {
+        CurrentPrefix.clear();
+        return;
+    }
+    if (!CheckCaptionCharacter(text, CaptionCharacterMessage())) {
+        CurrentPrefix.clear();
+        return;
+    }
+    CurrentPrefix = PrefixFromField(text, PrefixHint);
+    if (!SelectedIndices.IsEmpty())
+        RenameButton->Enable();
+}
 
-void Vardelo::OnPrefixEnterWindow(wxMouseEvent&)
-{}
+void Vardelo::OnPrefixEnterWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!PrefixHint.empty() && PrefixField->GetValue() == PrefixHint)
+        PrefixField->ChangeValue(wxString());
+}
 
-void Vardelo::OnPrefixLeaveWindow(wxMouseEvent&)
-{}
+void Vardelo::OnPrefixLeaveWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    if (PrefixField->IsEmpty())
+        PrefixField->ChangeValue(PrefixHint);
+}
 
 void Vardelo::OnCaptionText(wxCommandEvent&)
-{}
+{
+    const wxString text = CaptionField->GetValue();
+    if (text.empty()) {
+        ClearCaptionButton->Disable();
+        const wxString prefix = PrefixField->GetValue();
+        RenameButton->Enable(!prefix.empty() && prefix != PrefixHint && SelectedCount > 0);
+        return;
+    }
+    if (!CheckCaptionCharacter(text, CaptionCharacterMessage())) {
+        ClearCaptionButton->Enable();
+        RenameButton->Disable();
+        return;
+    }
+    if (SelectedCount > 0) {
+        ClearCaptionButton->Enable();
+        RenameButton->Enable();
+    } else {
+        RenameButton->Disable();
+    }
+}
 
 void Vardelo::OnCaptionEnter(wxCommandEvent&)
-{}
+{
+    if (CaptionField->IsEmpty())
+        return;
+    if (EnlargedOpen) {
+        if (wxWindow* view = EnlargedViewWindow())
+            view->Destroy();
+        EnlargedPictureWindow = nullptr;
+        EnlargedOpen = false;
+    }
+    AddCaptionToList(CaptionField->GetValue());
+}
 
-void Vardelo::OnCaptionPicked(wxCommandEvent&)
-{}
+void Vardelo::OnCaptionPicked(wxCommandEvent& event)
+{
+    const int picked = event.GetSelection();
+    const wxString text = picked >= 0 && picked < static_cast<int>(CaptionsCombo->GetCount())
+                              ? CaptionsCombo->GetString(picked)
+                              : event.GetString();
+    CaptionField->SetValue(text);
+    ClearCaptionButton->Enable();
+}
 
 void Vardelo::OnClearCaption(wxCommandEvent&)
-{}
+{
+    ClearCaptionButton->Disable();
+    CaptionField->SetValue(wxString());
+    CaptionField->SetFocus();
+}
 
 void Vardelo::OnClearCaptions(wxCommandEvent&)
-{}
+{
+    if (!AskYesNo("Clear all captions?", {}, wxString()))
+        return;
+    const wxString title = Translate("Available captions");
+    CaptionsCombo->Clear();
+    CaptionsCombo->Append(title);
+    CaptionsCombo->SetValue(title);
+    CaptionsCombo->Disable();
+    ClearCaptionsButton->Disable();
+    SaveAppData(*this, SettingsFilePath);
+}
 
-void Vardelo::InsertCaptionWord(wxCommandEvent&)
-{}
+void Vardelo::InsertCaptionWord(wxCommandEvent& event)
+{
+    const int n = event.GetId() - ID_COLLECTION_ROW_FIRST;
+    if (n < 0 || n >= static_cast<int>(CollectionNames.GetCount()))
+        return;
+    const wxString result = InsertCaptionWordText(CaptionField->GetValue(),
+                                                  CaptionField->GetInsertionPoint(), CollectionNames[n]);
+    CaptionField->SetValue(result);
+    CaptionField->SetInsertionPointEnd();
+    CaptionField->SetFocus();
+    ClearCaptionButton->Enable();
+}
 
 void Vardelo::OnSearchText(wxCommandEvent&)
-{}
+{
+    const wxString text = SearchField->GetValue();
+    SearchButton->Enable(!text.empty() && text != Translate("Search..."));
+}
 
-void Vardelo::OnSearchEnterWindow(wxMouseEvent&)
-{}
+void Vardelo::OnSearchEnterWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    if (SearchField->GetValue() == Translate("Search..."))
+        SearchField->ChangeValue(wxString());
+}
 
-void Vardelo::OnSearchLeaveWindow(wxMouseEvent&)
-{}
+void Vardelo::OnSearchLeaveWindow(wxMouseEvent& event)
+{
+    event.Skip();
+    if (SearchField->IsEmpty())
+        SearchField->ChangeValue(Translate("Search..."));
+}
 
 void Vardelo::SearchNext(wxCommandEvent&)
-{}
-
-int Vardelo::FindListItem(const wxString&, int)
 {
-    return -1;
+    PictureList->SetSelection(wxNOT_FOUND);
+    SelectedIndices.Clear();
+    SelectedCount = 0;
+    SearchText = SearchField->GetValue();
+    if (SearchText.empty())
+        return;
+    const int found = NextSearchMatch(ListEntries(), SearchText, LastSearchText, SearchIndex);
+    LastSearchText = SearchText;
+    if (found < 0) {
+        LastSearchText.clear();
+        return;
+    }
+    PictureList->SetFirstItem(found);
+    PictureList->SetSelection(found);
+    UpdateSelection();
+    SearchIndex = found;
+}
+
+int Vardelo::FindListItem(const wxString& text, int startIndex)
+{
+    return ::FindListItem(ListEntries(), text, startIndex);
 }

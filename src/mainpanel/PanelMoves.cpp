@@ -1,42 +1,270 @@
 // Moving the selection within its folder and renumbering the pictures it passes.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::OnMoveUp1(wxCommandEvent&)
-{}
+#include "base/FolderRecords.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/MovePlan.h"
 
-void Vardelo::OnMoveUp10(wxCommandEvent&)
-{}
+#include <wx/bmpbuttn.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
 
-void Vardelo::TargetedMove(wxCommandEvent&)
-{}
+#include <algorithm>
 
-void Vardelo::OnMoveDown10(wxCommandEvent&)
-{}
+wxString Vardelo::ShownFolderPath()
+{
+    return BuildFolderPath(CurrentMasterFolder, FolderField->GetValue());
+}
 
-void Vardelo::OnMoveDown1(wxCommandEvent&)
-{}
+wxString Vardelo::ShownExtension(const wxString& folder)
+{
+    // The listed type: a folder's first row may be of a file the list does not show.
+    if (!CurrentExtension.empty())
+        return CurrentExtension;
+    try {
+        const wxString type = GetFolderFileType(Database, folder);
+        return type.empty() ? wxString() : "." + type;
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
+}
 
-void Vardelo::OnAcceptMove(wxCommandEvent&)
-{}
+bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, int folderIndex,
+                            const wxString& extension)
+{
+    if (!plan.ok) {
+        ShowMessage(plan.problem);
+        return false;
+    }
+    if (!plan.changes.empty()) {
+        if (extension.empty()) {
+            ShowMessage("Data base outdated. Regenerate (right-click Settings)");
+            return false;
+        }
+        FileRenameBatch batch;
+        BatchOutcome outcome = BatchOutcome::DatabaseFailed;
+        try {
+            outcome = RenameFilesWithRows(
+                Database, FilesOfPlan(plan, folder, extension, ReadFolderRowIds(Database, folderIndex)),
+                batch);
+        } catch (const wxSQLite3Exception&) {
+            outcome = BatchOutcome::DatabaseFailed;
+        }
+        if (outcome == BatchOutcome::RenameFailed) {
+            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+            return false;
+        }
+        if (outcome == BatchOutcome::DatabaseFailed) {
+            ShowMessage("Error in renaming in base - nothing changed");
+            return false;
+        }
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+        // The names of the last rename are gone.
+        ForgetLastRename();
+    }
+    wxArrayString names;
+    names.reserve(plan.finalNames.size());
+    for (const wxString& name : plan.finalNames)
+        names.Add(name);
+    PictureList->Freeze();
+    PictureList->Clear();
+    PictureList->Append(names);
+    PictureList->Thaw();
+    PictureList->Refresh();
+    return true;
+}
 
-void Vardelo::OnCancelMove(wxCommandEvent&)
-{}
+int Vardelo::CountContiguousSelection(wxArrayInt& selection, int count)
+{
+    selection.Sort([](int* a, int* b) { return *a < *b ? -1 : (*a > *b ? 1 : 0); });
+    for (size_t i = 1; i < selection.GetCount(); ++i) {
+        if (selection[i] != selection[i - 1] + 1) {
+            selection.Clear();
+            return -1;
+        }
+    }
+    return count;
+}
 
 bool Vardelo::CheckContiguousSelection()
 {
-    return false;
+    PictureList->GetSelections(SelectedIndices);
+    LastResult = CountContiguousSelection(SelectedIndices, static_cast<int>(SelectedIndices.GetCount()));
+    if (LastResult < 0) {
+        PresentMessage(Translate("Items must be contiguous - no holes"), Translate("Selection"), wxOK);
+        return false;
+    }
+    if (LastResult == 0)
+        return false;
+    if (!MovePending) {
+        MovePending = true;
+        ListTopItem = PictureList->GetTopItem();
+    }
+    return true;
 }
 
-int Vardelo::CountContiguousSelection(wxArrayInt&, int)
+void Vardelo::OnMoveUp1(wxCommandEvent&)
 {
-    return -1;
+    if (!CheckContiguousSelection())
+        return;
+    MoveDirection = MoveUp;
+    MoveTarget = SelectedIndices[0] - 1;
+    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    ApplyRenumber();
 }
 
-void Vardelo::MoveSelection(wxArrayInt&, int, int)
-{}
+void Vardelo::OnMoveUp10(wxCommandEvent&)
+{
+    if (!CheckContiguousSelection())
+        return;
+    MoveDirection = MoveUp;
+    MoveTarget = SelectedIndices[0] - 10;
+    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    UiState = 9;
+    SetControlsState(UiState);
+}
+
+void Vardelo::OnMoveDown10(wxCommandEvent&)
+{
+    if (!CheckContiguousSelection())
+        return;
+    MoveDirection = MoveDown;
+    MoveTarget = SelectedIndices.Last() + 11;
+    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    UiState = 13;
+    SetControlsState(UiState);
+}
+
+void Vardelo::OnMoveDown1(wxCommandEvent&)
+{
+    if (!CheckContiguousSelection())
+        return;
+    MoveDirection = MoveDown;
+    MoveTarget = SelectedIndices.Last() + 2;
+    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    ApplyRenumber();
+}
+
+void Vardelo::TargetedMove(wxCommandEvent&)
+{
+    if (!CheckContiguousSelection())
+        return;
+    wxWindow* photoButtons[] = {RotateClockwiseButton, FlipButton, DeleteButton,
+                                RotateCounterClockwiseButton};
+    for (wxWindow* b : photoButtons)
+        b->Disable();
+    const std::vector<wxString> entries = ListEntries();
+    const int width = LeadingDigitCount(entries.front());
+    SelectTargetData->LastNumber = entries.back().Left(width);
+
+    SelectTargetDialog = new SelectTarget;
+    SelectTargetDialog->Create(this, SelectTarget::DialogId, Translate("Targeted move"));
+    SelectTargetDialog->Data.CopyFrom(*SelectTargetData);
+    const int answer = SelectTargetDialog->ShowModal();
+    if (answer == wxID_CANCEL) {
+        for (wxWindow* b : photoButtons)
+            b->Enable();
+        SelectTargetDialog->Destroy();
+        SelectTargetDialog = nullptr;
+        return;
+    }
+    SelectTargetData->CopyFrom(SelectTargetDialog->Data);
+    SelectTargetDialog->Destroy();
+    SelectTargetDialog = nullptr;
+
+    const wxString answerText = SelectTargetData->Target;
+    const int count = static_cast<int>(entries.size());
+    int direction = MoveUp;
+    int target = 0;
+    if (answerText == "0") {
+        direction = MoveUp;
+        target = 0;
+    } else if (answerText == SelectTargetData->LastNumber) {
+        direction = MoveDown;
+        target = count;
+    } else {
+        int32_t number = 0;
+        if (answerText.empty())
+            return;
+        if (!ParseNumericText(answerText, number)) {
+            ShowMessage("Non-numeric character detected");
+            return;
+        }
+        if (number < 0) {
+            ShowMessage("Number should not be negative");
+            return;
+        }
+        target = TargetAfterNumber(entries, number);
+        direction = SelectedIndices[0] < target ? MoveDown : MoveUp;
+    }
+    MoveDirection = direction;
+    MoveTarget = target;
+    MoveSelection(SelectedIndices, direction, target);
+}
+
+void Vardelo::MoveSelection(wxArrayInt& selection, int direction, int target)
+{
+    if (selection.IsEmpty())
+        return;
+    const wxString folder = ShownFolderPath();
+    int folderIndex = CurrentFolderIndex;
+    try {
+        folderIndex = GetFolderIndex(Database, folder);
+    } catch (const wxSQLite3Exception&) {
+        ShowMessage("Error in renaming in base - nothing changed");
+        return;
+    }
+    const ListRenamePlan plan = PlanMove(ListEntries(), selection[0],
+                                         static_cast<int>(selection.GetCount()), direction, target);
+    ApplyListPlan(plan, folder, folderIndex, ShownExtension(folder));
+}
 
 void Vardelo::ApplyRenumber()
-{}
+{
+    ClearPreviews(true);
+    RenumberRun(CurrentFolderIndexText, StoredMoveFirstIndex, StoredMoveFirstNumber, StoredMoveCount,
+                MoveDirection);
+    if (RemoteMode)
+        RemoteDatabaseChanged = true;
+    ProgressGauge->Hide();
+    if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
+        PictureList->SetFirstItem(ListTopItem);
+    MovePending = false;
+    UiState = 5;
+    SetControlsState(UiState);
+}
 
-void Vardelo::RenumberRun(const wxString&, int, int, int, int)
-{}
+void Vardelo::OnAcceptMove(wxCommandEvent&)
+{
+    ApplyRenumber();
+}
+
+void Vardelo::OnCancelMove(wxCommandEvent&)
+{
+    ListTopItem = PictureList->GetTopItem();
+    EntryCount = ReadFolder(ShownFolderPath(), true);
+    if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
+        PictureList->SetFirstItem(ListTopItem);
+    ClearPreviews(true);
+    MovePending = false;
+    UiState = 5;
+    SetControlsState(UiState);
+}
+
+void Vardelo::RenumberRun(const wxString& folderIndexText, int firstListIndex, int firstNumber,
+                          int count, int direction)
+{
+    ClearPreviews(true);
+    if (count == 0)
+        return;
+    long folderIndex = 0;
+    if (!folderIndexText.ToLong(&folderIndex))
+        return;
+    const wxString folder = ShownFolderPath();
+    ApplyListPlan(PlanRunRenumber(ListEntries(), firstListIndex, firstNumber, count, direction, NumberWidth),
+                  folder, static_cast<int>(folderIndex), ShownExtension(folder));
+}

@@ -1,19 +1,275 @@
 // Giving the selected pictures a caption, removing a prefix, and undoing the last rename.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::OnRenameLeftUp(wxMouseEvent&)
-{}
+#include "base/FolderRecords.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/CaptionFields.h"
+#include "mainpanel/RenamePlan.h"
+#include "platform/Paths.h"
 
-int Vardelo::RenameSelection(const wxString&)
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const char* const FileRenameFailed = "Error1 in renaming in files tree - nothing changed";
+const char* const DatabaseRenameFailed = "Error in renaming in base - nothing changed";
+
+// A caption that may not become part of a file name: told, with its first refused character.
+bool RefuseCaption(const wxString& caption)
 {
-    return 0;
+    if (IsAcceptedCaptionText(caption))
+        return false;
+    wxString shown = Translate("Character 'x' is not accepted in captions");
+    for (const wxUniChar c : caption) {
+        if (c == wxUniChar(0) || IsForbiddenCaptionCharacter(c)) {
+            shown.Replace("x", c == wxUniChar(0) ? wxString("\\0") : wxString(c));
+            break;
+        }
+    }
+    ShowTranslatedMessage(shown);
+    return true;
 }
 
-void Vardelo::RenameInFilesTree(const wxString&, const wxString&, int, const wxString&, int)
-{}
+// Tells what stopped a plan; true when it was done.
+bool Report(RenamePlan::Outcome outcome)
+{
+    switch (outcome) {
+    case RenamePlan::Outcome::Done:
+        return true;
+    case RenamePlan::Outcome::TargetExists:
+    case RenamePlan::Outcome::RenameFailed:
+        ShowMessage(FileRenameFailed);
+        return false;
+    case RenamePlan::Outcome::DatabaseFailed:
+        ShowMessage(DatabaseRenameFailed);
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void Vardelo::OnRenameLeftUp(wxMouseEvent&)
+{
+    if (EnlargedOpen) {
+        if (wxWindow* view = EnlargedViewWindow())
+            view->Hide();
+    }
+    VirtualFolderMode = FolderField->GetValue().Contains(Translate("Virtual folder for:"));
+    int renamed = 0;
+    if (VirtualFolderMode) {
+        renamed = RenameSelection(CaptionField->GetValue());
+    } else {
+        wxArrayInt selection;
+        PictureList->GetSelections(selection);
+        std::vector<wxString> entries;
+        for (int index : selection)
+            entries.push_back(PictureList->GetString(index));
+        const auto caption =
+            ChooseRenameCaption(entries, CaptionField->GetValue(), CurrentPrefix, NumberWidth);
+        if (caption)
+            renamed = RenameSelection(*caption);
+    }
+    UiState = 3;
+    SetControlsState(UiState);
+    // State 3 hides "Undo rename"; after a rename of several pictures it is offered.
+    if (renamed > 1) {
+        CancelActionButton->Enable();
+        CancelActionButton->Show();
+        RenumberButton->Enable();
+        RenumberButton->Show();
+        Layout();
+    }
+}
+
+int Vardelo::RenameSelection(const wxString& caption)
+{
+    PictureList->GetSelections(SelectedIndices);
+    const int n = static_cast<int>(SelectedIndices.GetCount());
+    if (n == 0 || PictureList->IsEmpty())
+        return 0;
+    RenamePlan plan(CurrentExtension);
+    std::vector<wxString> shownNames;
+    try {
+        if (VirtualFolderMode) {
+            if (RefuseCaption(caption))
+                return 0;
+            for (int k : SelectedIndices) {
+                const wxString path = GetEntryPath(PictureList->GetString(k));
+                const wxString folder = ParentFolder(path);
+                const wxString leaf = PathLeaf(path);
+                const wxString extension = FileExtension(leaf);
+                const wxString oldName =
+                    extension.empty() ? leaf : leaf.Left(leaf.length() - extension.length() - 1);
+                const int width = NumericPrefixLength(oldName, DoubleDash, DoubleSpace);
+                if (width <= 0) {
+                    ShowMessage(FileRenameFailed);
+                    return 0;
+                }
+                CurrentPrefix = PrefixPartOf(oldName, width);
+                const wxString newName = CaptionedName(oldName, width, wxString(), caption);
+                plan.Add({k, folder, oldName, newName, GetFolderIndex(Database, folder),
+                          extension.empty() ? wxString() : "." + extension});
+                shownNames.push_back(folder + newName);
+            }
+        } else {
+            const int width = NumericPrefixLength(PictureList->GetString(0), DoubleDash, DoubleSpace);
+            if (width <= 0) {
+                ShowMessage(FileRenameFailed);
+                return 0;
+            }
+            if (RefuseCaption(CurrentPrefix + caption))
+                return 0;
+            const int folderIndex = GetFolderIndex(Database, CurrentFolder);
+            for (int k : SelectedIndices) {
+                const wxString oldName = PictureList->GetString(k);
+                plan.Add({k, CurrentFolder, oldName, CaptionedName(oldName, width, CurrentPrefix, caption),
+                          folderIndex});
+                shownNames.push_back(plan.Targets().back().newName);
+            }
+            plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(CurrentFolder));
+        }
+    } catch (const wxSQLite3Exception&) {
+        ShowMessage(DatabaseRenameFailed);
+        return 0;
+    }
+    if (!Report(plan.Execute(Database)))
+        return 0;
+    if (RemoteMode)
+        RemoteDatabaseChanged = true;
+
+    for (size_t i = 0; i < plan.Targets().size(); ++i) {
+        const CaptionTarget& t = plan.Targets()[i];
+        if (!VirtualFolderMode) {
+            PictureList->SetString(t.listIndex, t.newName);
+            continue;
+        }
+        // The list shows a short form of the path: its file name is replaced in place.
+        const wxString ext = t.extension;
+        wxString text = PictureList->GetString(t.listIndex);
+        if (text.EndsWith(t.oldName + ext))
+            text = text.Left(text.length() - (t.oldName + ext).length()) + t.newName + ext;
+        else if (text.EndsWith(t.oldName))
+            text = text.Left(text.length() - t.oldName.length()) + t.newName;
+        PictureList->SetString(t.listIndex, text);
+        const wxString oldPath = t.folder + t.oldName + ext;
+        if (t.listIndex < static_cast<int>(PicturePaths.GetCount()) && PicturePaths[t.listIndex] == oldPath)
+            PicturePaths[t.listIndex] = t.folder + t.newName + ext;
+    }
+    FirstCaptionText->SetValue(shownNames.front());
+    ProgressGauge->Hide();
+    if (n > 1)
+        LastCaptionText->SetValue(shownNames.back());
+
+    ForgetLastRename();
+    LastRename = plan.Record();
+    for (const CaptionTarget& t : plan.Targets()) {
+        if (t.oldName == t.newName)
+            continue;
+        OldNamesList->Append(t.oldName);
+        NewNamesList->Append(t.newName);
+    }
+    CancelActionButton->SetLabel(Translate("Undo rename"));
+
+    if (n == 1) {
+        const int k = SelectedIndices[0];
+        if (k < static_cast<int>(PictureList->GetCount()) - 1) {
+            PictureList->Deselect(k);
+            PictureList->SetSelection(k + 1);
+            const wxSize client = PictureList->GetClientSize();
+            const int bottom = PictureList->HitTest(wxPoint(5, client.y - 5));
+            if (bottom == wxNOT_FOUND || bottom <= k + 1)
+                PictureList->SetFirstItem(PictureList->GetTopItem() + 1);
+            UpdateSelection();
+            CaptionField->SetFocus();
+        } else {
+            ShowMessage("Last position");
+            CancelActionButton->Disable();
+            CancelActionButton->Hide();
+        }
+    } else {
+        CancelActionButton->Enable();
+        CancelActionButton->Show();
+        RenumberButton->Enable();
+        RenumberButton->Show();
+        ResetSelection();
+    }
+    AddCaptionToList(caption);
+    return n;
+}
+
+void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName, int folderIndex,
+                                const wxString& extension, int listIndex)
+{
+    wxString folder;
+    try {
+        wxSQLite3Statement query =
+            Database.PrepareStatement("SELECT FolderName FROM Folders WHERE FolderIndex = ?");
+        query.Bind(1, folderIndex);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        if (rows.NextRow())
+            folder = rows.GetAsString(0);
+    } catch (const wxSQLite3Exception&) {
+        ShowMessage(DatabaseRenameFailed);
+        return;
+    }
+    if (folder.empty()) {
+        ShowMessage(FileRenameFailed);
+        return;
+    }
+    RenamePlan plan(extension);
+    plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex});
+    if (!Report(plan.Execute(Database)))
+        return;
+    if (RemoteMode && !plan.Record().Empty())
+        RemoteDatabaseChanged = true;
+    if (listIndex >= 0 && listIndex < static_cast<int>(PictureList->GetCount()))
+        PictureList->SetString(listIndex, newName);
+}
 
 void Vardelo::EliminatePrefix(wxMouseEvent&)
-{}
+{
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
+    for (int k : selection) {
+        const wxString entry = PictureList->GetString(k);
+        if (!entry.Contains(PrefixSeparator))
+            continue;
+        RenameInFilesTree(entry, WithoutPrefix(entry, NumberWidth), CurrentFolderIndex,
+                          CurrentExtension, k);
+    }
+    ResetSelection();
+}
+
+void Vardelo::ForgetLastRename()
+{
+    LastRename = RenameRecord();
+    NewNamesList->Clear();
+    OldNamesList->Clear();
+}
 
 void Vardelo::UndoLastRename(wxCommandEvent&)
-{}
+{
+    ClearPreviews(false);
+    // Opening a folder empties the name lists: a rename of another folder is not undone.
+    if (!LastRename.Empty() && !NewNamesList->IsEmpty()) {
+        wxString problem;
+        if (UndoRename(Database, LastRename, &problem)) {
+            if (RemoteMode)
+                RemoteDatabaseChanged = true;
+            ForgetLastRename();
+        } else {
+            ShowMessage(DatabaseRenameFailed);
+        }
+    }
+    EntryCount = ReadFolder(CurrentFolder, true);
+    PictureList->SetSelection(wxNOT_FOUND);
+    SelectAllButton->SetLabel(Translate("Select all"));
+    UiState = 8;
+    SetControlsState(UiState);
+}

@@ -1,5 +1,46 @@
 // Renumbering the pictures of the folder shown.
 #include "mainpanel/Vardelo.h"
 
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "maintenance/RenumberPictures.h"
+#include "mainpanel/MovePlan.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
 void Vardelo::OnRenumber(wxMouseEvent&)
-{}
+{
+    // The whole list is renumbered: new numbers for part of it would meet the numbers the
+    // rest keeps.
+    const std::vector<wxString> entries = ListEntries();
+    if (!entries.empty()) {
+        RenumberPicturesDTX data;
+        data.FirstPosition = 0;
+        data.FirstNumber = entries.front().Left(LeadingDigitCount(entries.front()));
+        data.Count = static_cast<int>(entries.size());
+        auto* dialog = new RenumberPictures;
+        dialog->Create(this, RenumberPictures::DialogId, Translate("Renumber pictures"),
+                       wxDefaultPosition, wxSize(400, 300));
+        dialog->StartField()->SetFocus();
+        dialog->Data.CopyFrom(data);
+        if (dialog->ShowModal() == wxID_OK) {
+            data.CopyFrom(dialog->Data);
+            int32_t start = 0;
+            int32_t digits = 0;
+            if (!ParseNumericText(data.Start, start) || !ParseNumericText(data.Digits, digits))
+                ShowMessage("Non-numeric character detected");
+            else
+                ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
+                              ShownExtension(CurrentFolder));
+        }
+        dialog->Destroy();
+    }
+    RenumberButton->Disable();
+    PictureList->Clear();
+    OpenPictureFolder(CurrentFolder);
+    AllSelected = false;
+    ResetSelection();
+    SortButton->Disable();
+}

@@ -1,43 +1,426 @@
 // Selection in the picture list, its mouse and key events, and the picture previews.
 #include "mainpanel/Vardelo.h"
 
+#include "base/FileOperations.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/CaptionFields.h"
+#include "mainpanel/ControlIds.h"
+#include "platform/Paths.h"
+#include "resources/EmbeddedBitmaps.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The enlarged view's window id.
+constexpr int EnlargedViewId = 10229;
+
+} // namespace
+
+wxString Vardelo::PictureDateOf(const wxString& entry)
+{
+    try {
+        wxSQLite3Statement query = Database.PrepareStatement(
+            "SELECT PictureDate FROM Files WHERE FileName = ? AND FolderIndex = ?");
+        query.Bind(1, entry + "." + MainFileType);
+        query.Bind(2, CurrentFolderIndex);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        return rows.NextRow() ? rows.GetAsString(0) : wxString();
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
+}
+
+void Vardelo::ClearPreviews(bool middleViews)
+{
+    FirstPictureView->Hide();
+    FirstCaptionText->Clear();
+    FirstDateText->Clear();
+    FirstDateText->Hide();
+    RotateClockwiseButton->Disable();
+    FlipButton->Disable();
+    DeleteButton->Disable();
+    RotateCounterClockwiseButton->Disable();
+    LastPictureView->Hide();
+    LastCaptionText->Clear();
+    LastCaptionText->Hide();
+    LastDateText->Clear();
+    LastDateText->Hide();
+    LastBox->Show();
+    if (middleViews) {
+        for (wxWindow* w : {static_cast<wxWindow*>(FirstMiddleBox), static_cast<wxWindow*>(FirstMiddleView),
+                            static_cast<wxWindow*>(FirstMiddleText), static_cast<wxWindow*>(SecondMiddleBox),
+                            static_cast<wxWindow*>(SecondMiddleView), static_cast<wxWindow*>(SecondMiddleText)})
+            w->Hide();
+    }
+}
+
+std::vector<wxString> Vardelo::ListEntries() const
+{
+    std::vector<wxString> entries;
+    const unsigned count = PictureList->GetCount();
+    entries.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+        entries.push_back(PictureList->GetString(i));
+    return entries;
+}
+
+wxString Vardelo::PreviewPath(const wxString& entry)
+{
+    if (QueryResultsShown)
+        return GetEntryPath(entry);
+    // The copies in "Original" are of the main type.
+    const wxString extension = ShownFileType == OriginalFolderName ? MainFileType : ShownFileType;
+    return BuildPicturePath(CurrentMasterFolder, FolderField->GetValue(), entry, extension);
+}
+
+wxWindow* Vardelo::EnlargedViewWindow()
+{
+    if (!EnlargedPictureWindow)
+        return nullptr;
+    return wxWindow::FindWindowById(EnlargedViewId, this);
+}
 
 void Vardelo::OnSelectAll(wxCommandEvent&)
-{}
+{
+    for (wxWindow* w : {static_cast<wxWindow*>(FirstPictureView), static_cast<wxWindow*>(FirstMiddleView),
+                        static_cast<wxWindow*>(SecondMiddleView), static_cast<wxWindow*>(LastPictureView),
+                        static_cast<wxWindow*>(FirstCaptionText), static_cast<wxWindow*>(FirstMiddleText),
+                        static_cast<wxWindow*>(SecondMiddleText), static_cast<wxWindow*>(LastCaptionText)})
+        w->Hide();
+    if (SelectAllPressed) {
+        AllSelected = false;
+        ResetSelection();
+        SortButton->Disable();
+        return;
+    }
+    AllSelected = true;
+    SelectedIndices.Clear();
+    const int count = static_cast<int>(PictureList->GetCount());
+    SelectedCount = count;
+    for (int i = 0; i < count; ++i) {
+        PictureList->SetSelection(i);
+        SelectedIndices.Add(i);
+    }
+    FirstSelectedIndex = 0;
+    LastSelectedIndex = count - 1;
+    Update();
+    SelectAllButton->SetLabel(Translate("Unselect all"));
+    SelectAllPressed = true;
+    UiState = 6;
+    SetControlsState(UiState);
+    Update();
+    PictureList->SetFocus();
+    CopyToFolderButton->Enable();
+    FirstPictureView->Enable();
+    SortButton->Enable();
+}
 
-void Vardelo::OnListSelect(wxCommandEvent&)
-{}
+void Vardelo::OnListSelect(wxCommandEvent& event)
+{
+    AllSelected = false;
+    FirstPictureView->Enable();
+    NameCorrectionButton->Show(GlobalNameCorrectionEnabled);
+    Layout();
+    if (FolderField->GetValue().Contains(Translate("Virtual folder for:"))) {
+        UiState = 19;
+        SetControlsState(UiState);
+        CopyToFolderButton->Enable();
+    }
+    if (!event.IsSelection()) {
+        if (event.GetInt() >= 0 && event.GetInt() < static_cast<int>(PictureList->GetCount()))
+            PictureList->Deselect(event.GetInt());
+        RenameButton->Disable();
+    } else {
+        const bool enable = !(CaptionField->IsEmpty() && UiState == 19);
+        for (wxWindow* w : {static_cast<wxWindow*>(RenameButton), static_cast<wxWindow*>(Up1Button),
+                            static_cast<wxWindow*>(TargetButton), static_cast<wxWindow*>(Down1Button)})
+            w->Enable(enable);
+    }
+    FirstDateText->Clear();
+    LastDateText->Clear();
+    UpdateSelection();
+    PictureList->SetFocus();
+}
 
 void Vardelo::UpdateSelection()
-{}
+{
+    PictureList->GetSelections(SelectedIndices);
+    SelectedCount = static_cast<int>(SelectedIndices.GetCount());
+    if (SelectedCount == 1)
+        NameCorrectionButton->Enable();
+    if (SelectedCount >= 1) {
+        FirstSelectedIndex = CurrentIndex = SelectedIndices[0];
+        LastSelectedIndex = SelectedIndices.Last();
+    }
+    const auto enableSelectionTools = [this](bool enable) {
+        for (wxWindow* w : {static_cast<wxWindow*>(Down1Button), static_cast<wxWindow*>(Up1Button),
+                            static_cast<wxWindow*>(TargetButton), static_cast<wxWindow*>(MoveToFolderButton),
+                            static_cast<wxWindow*>(CopyToFolderButton)})
+            w->Enable(enable);
+    };
+    if (SelectedCount == 0) {
+        UiState = 5;
+        SetControlsState(UiState);
+        SelectAllButton->SetLabel(Translate("Select all"));
+        ClearPreviews(false);
+        enableSelectionTools(false);
+        return;
+    }
+    int state = 0;
+    // The list's own count: EntryCount also counts files the list does not show.
+    if (SelectedCount == static_cast<int>(PictureList->GetCount()) && SelectedCount >= 2) {
+        SelectAllPressed = true;
+        SelectAllButton->SetLabel(Translate("Unselect all"));
+        state = 6;
+    } else {
+        SelectAllPressed = false;
+        SelectAllButton->SetLabel(Translate("Select all"));
+        state = SelectedCount == 1 ? 3 : 4;
+        enableSelectionTools(true);
+    }
+    UiState = state;
+    SetControlsState(UiState);
+    const wxString first = PictureList->GetString(FirstSelectedIndex);
+    if (FirstCaptionText->GetValue() != first)
+        ShowFirstPicture(first);
+    if (SelectedCount > 1) {
+        const wxString last = PictureList->GetString(LastSelectedIndex);
+        if (LastCaptionText->GetValue() != last)
+            ShowLastPicture(last);
+    } else {
+        LastPictureView->Hide();
+        LastCaptionText->Clear();
+        LastDateText->Clear();
+        LastCaptionText->Hide();
+        LastDateText->Hide();
+        LastBox->Show();
+    }
+    RenameButton->Enable();
+}
 
-void Vardelo::ShowFirstPicture(const wxString&)
-{}
+namespace {
 
-void Vardelo::ShowLastPicture(const wxString&)
-{}
+// The picture scaled into its view; an image that did not load leaves the view empty.
+void ShowInView(wxStaticBitmap* view, const wxImage& image, const wxSize& box)
+{
+    wxImage scaled = image.IsOk() && box.x > 0 && box.y > 0 ? ScaleImageToFit(image, box.x, box.y)
+                                                          : image;
+    view->SetBitmap(scaled.IsOk() ? wxBitmap(scaled) : wxBitmap());
+    if (box.x > 0 && box.y > 0)
+        view->SetMinSize(box);
+    view->Show();
+}
+
+} // namespace
+
+void Vardelo::ShowFirstPicture(const wxString& entry)
+{
+    if (ShownFileType != MainFileType && ShownFileType != "PNG" && ShownFileType != OriginalFolderName)
+        return;
+    const wxBitmapType type =
+        ShownFileType == "PNG" && ShownFileType != MainFileType ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG;
+    FirstPicturePath = PreviewPath(entry);
+    bool loaded = false;
+    {
+        wxLogNull quiet;
+        loaded = FirstPictureImage.LoadFile(FirstPicturePath, type);
+    }
+    if (!loaded) {
+        ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
+                    MessageTokens().Star(FirstPicturePath));
+        return;
+    }
+    ShowInView(FirstPictureView, FirstPictureImage, LargePictureSize);
+    FirstCaptionText->SetValue(entry);
+    FirstCaptionText->Show();
+    ShownPictureDate = GetPictureDateText(FirstPicturePath);
+    if (PictureDateShown) {
+        ShownPictureDate = PictureDateOf(entry);
+        FirstDateText->SetValue(ShownPictureDate);
+        FirstDateText->Show();
+    }
+    if (!EmailFolderShown && !QueryResultsShown) {
+        RotateClockwiseButton->Enable();
+        FlipButton->Enable();
+        RotateCounterClockwiseButton->Enable();
+        DeleteButton->Enable();
+    } else if (QueryResultsShown && VirtualFolderMode) {
+        DeleteButton->Enable();
+    }
+    Layout();
+}
+
+void Vardelo::ShowLastPicture(const wxString& entry)
+{
+    const wxString path = PreviewPath(entry);
+    {
+        wxLogNull quiet;
+        LastPictureImage = wxImage();
+        LastPictureImage.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    ShowInView(LastPictureView, LastPictureImage, LargePictureSize);
+    LastCaptionText->SetValue(entry);
+    LastCaptionText->Show();
+    if (PictureDateShown) {
+        ShownPictureDate = PictureDateOf(entry);
+        LastDateText->SetValue(ShownPictureDate);
+        LastDateText->Show();
+    }
+    Layout();
+}
 
 void Vardelo::OnShowDate(wxCommandEvent&)
-{}
+{
+    PictureDateShown = !PictureDateShown;
+    if (!PictureDateShown) {
+        ShowDateButton->SetBitmap(FindEmbeddedBitmap("ShowDate.xpm"));
+        ShowDateButton->SetToolTip(Translate("Show picture date"));
+        ShowDateButton->Enable();
+        FirstDateText->Hide();
+        LastDateText->Hide();
+        Layout();
+        return;
+    }
+    ShowDateButton->SetBitmap(FindEmbeddedBitmap("HideDate.xpm"));
+    ShowDateButton->SetToolTip("Hide picture date");
+    ShowDateButton->Enable();
+    if (!FirstCaptionText->IsEmpty()) {
+        FirstDateText->Show();
+        ShownPictureDate = PictureDateOf(FirstCaptionText->GetValue());
+        // A date shorter than an EXIF date is one taken from the folder: it may be completed.
+        if (ShownPictureDate.length() < 19)
+            InsertDateButton->Enable();
+        FirstDateText->SetValue(ShownPictureDate);
+    }
+    if (!LastCaptionText->IsEmpty()) {
+        LastDateText->Show();
+        ShownPictureDate = PictureDateOf(LastCaptionText->GetValue());
+        LastDateText->SetValue(ShownPictureDate);
+    }
+    Layout();
+}
 
 void Vardelo::OnListDoubleClick(wxMouseEvent&)
-{}
+{
+    ListTopItem = PictureList->GetTopItem();
+    PictureList->GetSelections(SelectedIndices);
+    if (SelectedIndices.IsEmpty())
+        return;
+    CurrentIndex = SelectedIndices[0];
+    FirstPictureView->Enable();
+    wxString path = GetEntryPath(PictureList->GetString(CurrentIndex));
+    if (ShownFileType == MainFileType) {
+        EnlargePicture(path);
+        if (ListTopItem != -1)
+            PictureList->SetFirstItem(ListTopItem);
+        return;
+    }
+    if (!wxFileName::FileExists(path)) {
+        const wxString extension = FileExtension(path);
+        path = path.Left(path.length() - extension.length()) + extension.Lower();
+    }
+    // The desktop's opener, given the path as one argument; it reports nothing when no
+    // program is registered for the type.
+    const wxScopedCharBuffer native = path.fn_str();
+    const char* argv[] = {"xdg-open", native.data(), nullptr};
+    wxLogNull quiet;
+    wxExecute(argv, wxEXEC_ASYNC);
+}
 
-void Vardelo::OnListRightClick(wxMouseEvent&)
-{}
+void Vardelo::OnListRightClick(wxMouseEvent& event)
+{
+    event.Skip();
+    if (SelectedIndices.GetCount() != 1) {
+        PresentMessage(Translate("Select a single picture"), wxString(), wxOK);
+        return;
+    }
+    const wxString entry = PictureList->GetString(SelectedIndices[0]);
+    const bool virtualEntry = entry.Contains(PathSeparator())
+                              || FolderField->GetValue().StartsWith(Translate("Virtual folder for:"));
+    wxString caption;
+    if (!virtualEntry) {
+        const wxString prefixText = PrefixField->GetValue();
+        if (!prefixText.empty() && prefixText != PrefixHint) {
+            CurrentPrefix = PrefixFromField(prefixText, PrefixHint);
+            caption = CaptionOfEntry(entry, CurrentPrefix, NumberWidth);
+        } else {
+            caption = CaptionOfEntry(entry, wxString(), NumberWidth);
+        }
+    } else {
+        // The full path kept beside the list: its text may be abbreviated.
+        const wxString path = GetEntryPath(entry);
+        wxString name = PathLeaf(path);
+        const wxString extension = FileExtension(name);
+        if (!extension.empty())
+            name = name.Left(name.length() - extension.length() - 1);
+        caption = name.Mid(LeadingDigitCount(name) + 2);
+        CurrentFolder = ParentFolder(path);
+        CaptionField->Enable();
+    }
+    CaptionField->SetValue(caption);
+    CaptionField->SetInsertionPointEnd();
+    ClearCaptionButton->Enable();
+}
 
-void Vardelo::OnListChar(wxKeyEvent&)
-{}
+void Vardelo::OnListChar(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
+        if (SelectedCount == 1)
+            DeleteSelectedPictures();
+        return;
+    }
+    if ((key == WXK_LEFT || key == WXK_RIGHT) && event.GetModifiers() == wxMOD_CONTROL) {
+        if (SelectedCount == 1)
+            RotatePicture(key == WXK_LEFT ? -90 : 90);
+        return;
+    }
+    if (key == WXK_UP || key == WXK_DOWN)
+        event.Skip();
+}
 
 void Vardelo::OnPreviewClick(wxMouseEvent&)
-{}
+{
+    if (EnlargedOpen)
+        return;
+    CurrentIndex = -1;
+    const wxString shown = FirstCaptionText->GetValue();
+    for (unsigned i = 0; i < PictureList->GetCount(); ++i) {
+        if (PictureList->GetString(i).CmpNoCase(shown) == 0) {
+            CurrentIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    ListTopItem = PictureList->GetTopItem();
+    EnlargePicture(FirstPicturePath);
+}
 
 void Vardelo::OnHelp(wxCommandEvent&)
-{}
+{
+    wxLogNull quiet;
+    HelpController->DisplayContents();
+}
 
 void Vardelo::OnAbout(wxCommandEvent&)
-{}
+{
+    const wxString text = ProductName + "\n\n" + Translate("Keeps a personal collection of photographs in order:")
+                          + "\n" + Translate("numbered, captioned, dated and found again.") + "\n\n"
+                          + Translate("Version") + " " + VersionText;
+    PresentMessage(text, Translate("About"), wxOK);
+}
 
 void Vardelo::OnPaint(wxPaintEvent&)
 {

@@ -84,12 +84,11 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
         for (const CaptionTarget& t : targets_) {
             if (t.oldName == t.newName)
                 continue;
-            const wxString from = t.folder + t.oldName + extension_;
-            const wxString to = t.folder + t.newName + extension_;
-            files.push_back({{from, to, wxString(), false},
-                             rowIds(t.folderIndex, t.oldName + extension_),
-                             t.newName + extension_});
-            oldRowNames.push_back(t.oldName + extension_);
+            const wxString& ext = t.extension.empty() ? extension_ : t.extension;
+            files.push_back({{t.folder + t.oldName + ext, t.folder + t.newName + ext, wxString(), false},
+                             rowIds(t.folderIndex, t.oldName + ext),
+                             t.newName + ext});
+            oldRowNames.push_back(t.oldName + ext);
             const auto range = companions_.equal_range(t.oldName);
             for (auto c = range.first; c != range.second; ++c) {
                 const wxString& folder = c->second.first;

@@ -19,6 +19,8 @@ struct CaptionTarget {
     wxString oldName; // without extension
     wxString newName;
     int folderIndex = -1;
+    // The point and extension of this picture when it differs from the plan's.
+    wxString extension;
 };
 
 // What a rename did, kept so that it can be taken back: each file's renames the other way.
@@ -31,7 +33,7 @@ struct RenameRecord {
 
 class RenamePlan {
 public:
-    // `extension` is the pictures' point and extension (".JPG").
+    // `extension` is the pictures' point and extension (".JPG") unless a target has its own.
     explicit RenamePlan(const wxString& extension) : extension_(extension) {}
 
     void Add(const CaptionTarget& target) { targets_.push_back(target); }

@@ -8,6 +8,7 @@
 #include "acquire/PicturesSources.h"
 #include "app/VardeloDTX.h"
 #include "base/AppData.h"
+#include "mainpanel/RenamePlan.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
@@ -70,6 +71,7 @@ class Settings;
 class SlideShow;
 class Statistics;
 class YearSelector;
+struct ListRenamePlan;
 
 // The overlay settings handed to the slide show.
 struct CaptionStyle {
@@ -174,7 +176,7 @@ public:
     virtual void OnCopyToFolder(wxCommandEvent& event);
     void CopyMoveSelection(bool move);
     virtual void OnDeleteSelection(wxCommandEvent& event);
-    void DeleteSelectedPictures();
+    virtual void DeleteSelectedPictures();
     virtual void OnRestorePictures(wxCommandEvent& event);
     bool RemoveFolder(const wxString& folder);
     bool CreateNewFolder(const wxString& path);
@@ -201,7 +203,7 @@ public:
     virtual void OnRotateClockwise(wxCommandEvent& event);
     virtual void OnFlip(wxCommandEvent& event);
     virtual void OnRotateCounterClockwise(wxCommandEvent& event);
-    void RotatePicture(int degrees);
+    virtual void RotatePicture(int degrees);
     virtual void PrepareEmailPictures(wxCommandEvent& event);
     void ShowEmailPicture(const wxString& entry);
     virtual void SendEmail(wxMouseEvent& event);
@@ -218,7 +220,7 @@ public:
     virtual void OnPictureMatrixTimer(wxTimerEvent& event);
     virtual void OnSlideShowTimer(wxTimerEvent& event);
     virtual void OnEnlargedPictureTimer(wxTimerEvent& event);
-    void EnlargePicture(const wxString& picturePath);
+    virtual void EnlargePicture(const wxString& picturePath);
     virtual void FixExifDateSeparators(wxMouseEvent& event);
 
     // ---- Folder, year and search selection (PanelSelectFolder.cpp)
@@ -256,6 +258,34 @@ public:
 
     // ---- Renumbering a folder (PanelRenumber.cpp)
     virtual void OnRenumber(wxMouseEvent& event);
+
+    // ---- Helpers of the selection, the renames, the moves and the captions
+    // The PictureDate of the shown folder's row of a list entry taken as a JPG file; empty
+    // when there is none or the database fails.
+    wxString PictureDateOf(const wxString& entry);
+    // Clears the first and last picture views; the middle views are hidden when asked.
+    void ClearPreviews(bool middleViews);
+    // The picture list's entries, in order.
+    std::vector<wxString> ListEntries() const;
+    // The full path of the picture of a list entry, for the picture views.
+    wxString PreviewPath(const wxString& entry);
+    // The enlarged view's window while it exists.
+    wxWindow* EnlargedViewWindow();
+    // Adds a caption to the captions list (most recent first, no duplicates).
+    void AddCaptionToList(const wxString& caption);
+    // Renames the files of `folder` (the folder shown, with the Folders index given) and
+    // their rows as `plan` says, puts everything back when that fails, and shows the final
+    // names in the list. False after a message.
+    bool ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, int folderIndex,
+                       const wxString& extension);
+    // The folder the list shows (an event folder or one of its sub-folders) and the point and
+    // extension of its listed files.
+    wxString ShownFolderPath();
+    wxString ShownExtension(const wxString& folder);
+    // Forgets the last rename: it can no longer be undone.
+    void ForgetLastRename();
+    // What the last rename did, so that "Undo rename" can take it back.
+    RenameRecord LastRename;
 
     // ---- Export (PanelExport.cpp)
     virtual void RunExport(wxCommandEvent& event);

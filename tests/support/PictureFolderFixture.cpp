@@ -54,7 +54,9 @@ int PictureFolderFixture::AddSubFolder(const wxString& name)
 
 void PictureFolderFixture::AddJpegPicture(const wxString& fileName, const wxString& date)
 {
-    AddFile(eventFolder_, fileName, date, -1, ReadWholeFile(FixtureJpegPath()));
+    // Bytes after the end of the image name the file it was made as.
+    AddFile(eventFolder_, fileName, date, -1,
+            ReadWholeFile(FixtureJpegPath()) + std::string(fileName.ToUTF8().data()));
 }
 
 std::vector<wxString> PictureFolderFixture::FileNames(const wxString& folder)

@@ -31,7 +31,8 @@ public:
     void AddPicture(const wxString& fileName, const wxString& date);
     // Records a sub-folder (path ending with a separator) of the event folder; returns its index.
     int AddSubFolder(const wxString& name);
-    // Real JPEG pictures (copies of a fixture camera picture).
+    // A real JPEG picture (a copy of a fixture camera picture) whose content ends with its
+    // file name.
     void AddJpegPicture(const wxString& fileName, const wxString& date);
 
     // Names of the files directly in `folder`, sorted.

@@ -1,0 +1,244 @@
+#include "mainpanel/ControlIds.h"
+#include "mainpanel/MovePlan.h"
+#include "maintenance/RenumberPictures.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+class PanelMoves : public PanelFixture {
+protected:
+    // `count` pictures captioned Beach, each with its own date; the list shows them.
+    void Folder(int count, int width = 3)
+    {
+        ShowFolder(AddPictures(count, width, "  Beach", true), width);
+        this->width = width;
+    }
+
+    // The date each picture on disk and in the rows now carries, by its number: where every
+    // picture went.
+    std::vector<int> OriginalNumbers()
+    {
+        const auto rows = folder.Rows();
+        std::vector<int> numbers;
+        for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder())) {
+            long minutes = 0, seconds = 0;
+            const wxString date = rows.at(name);
+            date.Mid(14, 2).ToLong(&minutes);
+            date.Mid(17, 2).ToLong(&seconds);
+            numbers.push_back(static_cast<int>(minutes * 60 + seconds));
+            // The file's content names the file it was made as.
+            const std::string made = (FormatNumber(numbers.back(), width) + "  Beach.JPG").ToStdString();
+            const std::string content = ReadWholeFile(folder.EventFolder() + name);
+            EXPECT_EQ(content.substr(content.size() - std::min(content.size(), made.size())), made);
+        }
+        return numbers;
+    }
+
+    std::vector<wxString> Expected(int count) const
+    {
+        std::vector<wxString> names;
+        for (int i = 1; i <= count; ++i)
+            names.push_back(FormatNumber(i, width) + "  Beach");
+        return names;
+    }
+
+    // Runs a move that opens the target dialog, answering it with `answer`.
+    void TargetedMove(std::function<void(SelectTarget*)> answer)
+    {
+        panel->CallAfter([this, answer] {
+            ASSERT_NE(panel->SelectTargetDialog, nullptr);
+            answer(panel->SelectTargetDialog);
+        });
+        ClickButton(panel->TargetButton);
+    }
+
+    int width = 3;
+};
+
+std::vector<int> Seq(std::initializer_list<std::vector<int>> parts)
+{
+    std::vector<int> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<int> Span(int from, int to)
+{
+    std::vector<int> r;
+    for (int i = from; i <= to; ++i)
+        r.push_back(i);
+    return r;
+}
+
+} // namespace
+
+TEST_F(PanelMoves, OnePlaceUpRenamesFilesAndRowsOnly)
+{
+    Folder(10);
+    Select({5, 6});
+    ClickButton(panel->Up1Button);
+    EXPECT_EQ(OriginalNumbers(), Seq({Span(1, 4), {6, 7, 5}, Span(8, 10)}));
+    EXPECT_EQ(Entries(), Expected(10));
+    EXPECT_EQ(folder.RowCount(), 10);
+    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_FALSE(panel->MovePending);
+    wxArrayInt selected;
+    EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelMoves, OnePlaceDown)
+{
+    Folder(5);
+    Select({0});
+    ClickButton(panel->Down1Button);
+    EXPECT_EQ(OriginalNumbers(), (std::vector<int>{2, 1, 3, 4, 5}));
+}
+
+TEST_F(PanelMoves, TenPlacesDownWaitsForAccept)
+{
+    Folder(30);
+    Select({3, 4});
+    ClickButton(panel->Down10Button);
+    EXPECT_EQ(OriginalNumbers(), Seq({{1, 2, 3}, Span(6, 15), {4, 5}, Span(16, 30)}));
+    EXPECT_EQ(panel->UiState, 13);
+    EXPECT_TRUE(panel->MovePending);
+    ClickButton(panel->AcceptMoveButton);
+    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_FALSE(panel->MovePending);
+    EXPECT_EQ(OriginalNumbers(), Seq({{1, 2, 3}, Span(6, 15), {4, 5}, Span(16, 30)}));
+}
+
+TEST_F(PanelMoves, TenPlacesUpFromNearTheStartIsHeldToTheList)
+{
+    Folder(12);
+    Select({3, 4});
+    ClickButton(panel->Up10Button);
+    EXPECT_EQ(OriginalNumbers(), Seq({{4, 5, 1, 2, 3}, Span(6, 12)}));
+    EXPECT_EQ(panel->UiState, 9);
+    ClickButton(panel->CancelMoveButton);
+    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_FALSE(panel->MovePending);
+}
+
+TEST_F(PanelMoves, ASelectionWithHolesMovesNothing)
+{
+    Folder(6);
+    Select({1, 2, 4});
+    ClickButton(panel->Down1Button);
+    EXPECT_EQ(OriginalNumbers(), Span(1, 6));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Items must be contiguous - no holes");
+    EXPECT_EQ(messages.Messages()[0].caption, "Selection");
+}
+
+TEST_F(PanelMoves, ADatabaseFailurePutsTheFilesBack)
+{
+    Folder(6);
+    folder.FailUpdatesContaining("002  Beach");
+    Select({4});
+    ClickButton(panel->Up10Button);
+    EXPECT_EQ(OriginalNumbers(), Span(1, 6));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in renaming in base - nothing changed"}));
+}
+
+TEST_F(PanelMoves, TargetedMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SelectTarget*)> answer;
+        std::vector<int> order;
+    };
+    const std::vector<Case> cases = {
+        {"to the start",
+         [](SelectTarget* d) {
+             ClickCheckBox(static_cast<wxCheckBox*>(d->FindWindow(SelectTarget::BeforeFirstId)));
+             ClickButton(d->FindWindow(wxID_OK));
+         },
+         Seq({{5, 6}, Span(1, 4), Span(7, 20)})},
+        {"to the end",
+         [](SelectTarget* d) {
+             ClickCheckBox(static_cast<wxCheckBox*>(d->FindWindow(SelectTarget::AfterLastId)));
+             ClickButton(d->FindWindow(wxID_OK));
+         },
+         Seq({Span(1, 4), Span(7, 20), {5, 6}})},
+        {"after 12",
+         [](SelectTarget* d) {
+             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "12");
+             ClickButton(d->FindWindow(wxID_OK));
+         },
+         Seq({Span(1, 4), Span(7, 12), {5, 6}, Span(13, 20)})},
+        {"after 2, upwards",
+         [](SelectTarget* d) {
+             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "2");
+             ClickButton(d->FindWindow(wxID_OK));
+         },
+         Seq({{1, 2, 5, 6, 3, 4}, Span(7, 20)})},
+        {"beyond the last number",
+         [](SelectTarget* d) {
+             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "900");
+             ClickButton(d->FindWindow(wxID_OK));
+         },
+         Seq({Span(1, 4), Span(7, 20), {5, 6}})},
+        {"cancelled", [](SelectTarget* d) { ClickButton(d->FindWindow(wxID_CANCEL)); }, Span(1, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Db().ExecuteUpdate("DELETE FROM Files");
+        for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder()))
+            wxRemoveFile(folder.EventFolder() + name);
+        Folder(20);
+        Select({4, 5});
+        TargetedMove(c.answer);
+        EXPECT_EQ(OriginalNumbers(), c.order);
+        EXPECT_EQ(panel->SelectTargetDialog, nullptr);
+        EXPECT_EQ(panel->SelectTargetData->LastNumber, "020");
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelMoves, RenumberingFromAStartNumber)
+{
+    Folder(12, 2);
+    ClickButton(panel->SelectAllButton);
+    panel->CallAfter([this] {
+        auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId))->GetValue(), "2");
+        TypeText(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "95");
+        TypeText(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "3");
+        ClickButton(dialog->FindWindow(wxID_OK));
+    });
+    ReleaseMouse(panel->RenumberButton);
+    std::vector<wxString> expected;
+    const auto rows = folder.Rows();
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back(FormatNumber(95 + i, 3) + "  Beach.JPG");
+        EXPECT_EQ(rows.at(expected.back()), DateOfNumber(i + 1));
+    }
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), expected);
+    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->RenumberButton->IsEnabled());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelMoves, RenumberingCancelledRenamesNothing)
+{
+    Folder(3, 2);
+    panel->CallAfter([this] {
+        ClickButton(wxWindow::FindWindowById(RenumberPictures::DialogId, panel)->FindWindow(wxID_CANCEL));
+    });
+    ReleaseMouse(panel->RenumberButton);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG"}));
+}

@@ -1,0 +1,194 @@
+#include "mainpanel/ControlIds.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Six numbered pictures; a RAW copy of the first two in "NEF" and an "Original" copy of the
+// first, all with rows.
+class PanelRename : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        ShowFolder(AddPictures(6, 3, "--", true), 3);
+        nef = folder.AddSubFolder("NEF");
+        original = folder.AddSubFolder("Original");
+        folder.AddFile(folder.EventFolder() + "NEF/", "001--.NEF", DateOfNumber(1), nef);
+        folder.AddFile(folder.EventFolder() + "NEF/", "002--.NEF", DateOfNumber(2), nef);
+        folder.AddFile(folder.EventFolder() + "Original/", "001--.JPG", DateOfNumber(1), original);
+    }
+
+    void ClickRename() { ReleaseMouse(panel->RenameButton); }
+
+    std::vector<wxString> Disk(const wxString& sub = wxString()) const
+    {
+        return PictureFolderFixture::FileNames(folder.EventFolder() + sub);
+    }
+
+    int nef = -1;
+    int original = -1;
+};
+
+} // namespace
+
+TEST_F(PanelRename, ACaptionForSeveralPicturesWithTheirCompanions)
+{
+    Select({0, 1, 3});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    EXPECT_EQ(Disk(), (std::vector<wxString>{"001  Beach.JPG", "002  Beach.JPG", "003--.JPG",
+                                             "004  Beach.JPG", "005--.JPG", "006--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001  Beach.NEF", "002  Beach.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001  Beach.JPG"}));
+    const auto rows = folder.Rows();
+    EXPECT_EQ(rows.at("004  Beach.JPG"), DateOfNumber(4));
+    EXPECT_EQ(rows.at("003--.JPG"), DateOfNumber(3));
+    EXPECT_EQ(folder.Rows(nef).at("002  Beach.NEF"), DateOfNumber(2));
+    EXPECT_EQ(folder.Rows(original).at("001  Beach.JPG"), DateOfNumber(1));
+    EXPECT_EQ(Entries()[3], "004  Beach");
+    EXPECT_EQ(panel->CancelActionButton->GetLabel(), "Undo rename");
+    EXPECT_TRUE(panel->CancelActionButton->IsShown());
+    EXPECT_TRUE(panel->CancelActionButton->IsEnabled());
+    EXPECT_EQ(panel->CaptionsCombo->GetString(1), "Beach");
+    EXPECT_EQ(panel->UiState, 3);
+}
+
+TEST_F(PanelRename, PrefixAndCaptionAndTheFirstPicturesOwnCaption)
+{
+    Select({0, 1});
+    TypeText(panel->PrefixField, "Paris");
+    TypeText(panel->CaptionField, "Eiffel");
+    ClickRename();
+    EXPECT_EQ(Entries()[0], "001  Paris -- Eiffel");
+    EXPECT_EQ(Entries()[1], "002  Paris -- Eiffel");
+
+    // A prefix typed over pictures captioned without one keeps the first one's caption.
+    ShowFolder({"001  Paris -- Eiffel", "002  Paris -- Eiffel", "003--", "004--", "005--", "006--"}, 3);
+    Select({0});
+    TypeText(panel->CaptionField, "Seine");
+    TypeText(panel->PrefixField, "Prefix");
+    ClickRename();
+    EXPECT_EQ(Entries()[0], "001  Seine");
+    TypeText(panel->PrefixField, "Rome");
+    Select({0, 2, 3});
+    ClickRename();
+    EXPECT_EQ(Entries()[0], "001  Rome -- Seine");
+    EXPECT_EQ(Entries()[2], "003  Rome -- Seine");
+    EXPECT_EQ(Entries()[3], "004  Rome -- Seine");
+
+    // An empty caption without prefix numbers only.
+    TypeText(panel->PrefixField, "Prefix");
+    panel->CaptionField->ChangeValue(wxString());
+    Select({0});
+    ReleaseMouse(panel->RenameButton, true); // the right button removes the prefix
+    EXPECT_EQ(Entries()[0], "001  Seine");
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().front();
+}
+
+TEST_F(PanelRename, NothingToApplyRenamesNothing)
+{
+    Select({0, 1});
+    panel->CaptionField->ChangeValue(wxString());
+    ClickRename();
+    EXPECT_EQ(Disk()[0], "001--.JPG");
+    EXPECT_EQ(panel->UiState, 3);
+}
+
+TEST_F(PanelRename, ATakenNameChangesNothing)
+{
+    folder.AddFile(folder.EventFolder(), "004  Beach.JPG", "");
+    const auto before = Disk();
+    const auto rows = folder.Rows();
+    Select({0, 3});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error1 in renaming in files tree - nothing changed"}));
+    EXPECT_EQ(Entries()[0], "001--");
+}
+
+TEST_F(PanelRename, ADatabaseFailurePutsEverythingBack)
+{
+    const auto before = Disk();
+    const auto rows = folder.Rows();
+    folder.FailUpdatesContaining("004  Beach");
+    Select({0, 1, 3});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001--.JPG"}));
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in renaming in base - nothing changed"}));
+}
+
+TEST_F(PanelRename, ACaptionThatCannotBeAFileNameIsRefused)
+{
+    Select({0});
+    panel->CaptionField->ChangeValue("a/b");
+    ClickRename();
+    EXPECT_EQ(Disk()[0], "001--.JPG");
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Character '/' is not accepted in captions"}));
+}
+
+TEST_F(PanelRename, OnePictureAtATimeMovesTheSelectionOn)
+{
+    Select({2});
+    TypeText(panel->CaptionField, "Sea");
+    ClickRename();
+    EXPECT_EQ(Entries()[2], "003  Sea");
+    wxArrayInt selected;
+    ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
+    EXPECT_EQ(selected[0], 3);
+    EXPECT_TRUE(messages.Messages().empty());
+
+    Select({5});
+    ClickRename();
+    EXPECT_EQ(Entries()[5], "006  Sea");
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last position"}));
+    EXPECT_FALSE(panel->CancelActionButton->IsShown());
+}
+
+TEST_F(PanelRename, UndoGivesNamesRowsAndDatesBack)
+{
+    const auto before = Disk();
+    const auto rows = folder.Rows();
+    const auto rawRows = folder.Rows(nef);
+    Select({0, 1, 2});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    ASSERT_NE(Disk(), before);
+    ClickButton(panel->CancelActionButton);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001--.JPG"}));
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(folder.Rows(nef), rawRows);
+    EXPECT_EQ(panel->UiState, 8);
+    // Nothing is left to undo.
+    ClickButton(panel->CancelActionButton);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelRename, RightClickRemovesThePrefix)
+{
+    ShowFolder({"001  Rome -- Forum", "002--", "003  Rome", "004--", "005--", "006--"}, 3);
+    folder.AddFile(folder.EventFolder(), "001  Rome -- Forum.JPG", DateOfNumber(11), -1,
+                   ReadWholeFile(FixtureJpegPath()));
+    folder.AddFile(folder.EventFolder(), "003  Rome.JPG", DateOfNumber(13), -1,
+                   ReadWholeFile(FixtureJpegPath()));
+    Select({0, 2});
+    ReleaseMouse(panel->RenameButton, true);
+    EXPECT_EQ(Entries()[0], "001  Forum");
+    EXPECT_EQ(Entries()[2], "003  Rome");
+    EXPECT_EQ(folder.Rows().at("001  Forum.JPG"), DateOfNumber(11));
+    EXPECT_TRUE(messages.Messages().empty());
+}

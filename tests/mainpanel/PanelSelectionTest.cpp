@@ -1,0 +1,197 @@
+#include "mainpanel/ControlIds.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class PanelSelection : public PanelFixture {
+protected:
+    void SetUp() override { ShowFolder(AddPictures(4, 2, "  Beach", true), 2); }
+};
+
+} // namespace
+
+TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
+{
+    Select({1});
+    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->SelectedCount, 1);
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
+    EXPECT_TRUE(panel->FirstPictureView->IsShown());
+    EXPECT_TRUE(panel->FirstPictureView->GetBitmap().IsOk());
+    EXPECT_FALSE(panel->LastPictureView->IsShown());
+    EXPECT_EQ(panel->FirstPicturePath, folder.EventFolder() + "02  Beach.JPG");
+    EXPECT_TRUE(panel->RenameButton->IsEnabled());
+
+    Select({0, 1, 3});
+    EXPECT_EQ(panel->UiState, 4);
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "01  Beach");
+    EXPECT_EQ(panel->LastCaptionText->GetValue(), "04  Beach");
+    EXPECT_EQ(panel->FirstSelectedIndex, 0);
+    EXPECT_EQ(panel->LastSelectedIndex, 3);
+
+    Select({0, 1, 2, 3});
+    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_TRUE(panel->SelectAllPressed);
+    EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Unselect all");
+
+    // Deselecting down to nothing clears both views.
+    for (int i = 0; i < 4; ++i)
+        ClickListEntry(panel->PictureList, i, false);
+    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->SelectedCount, 0);
+    EXPECT_TRUE(panel->FirstCaptionText->IsEmpty());
+    EXPECT_FALSE(panel->FirstPictureView->IsShown());
+    EXPECT_FALSE(panel->LastPictureView->IsShown());
+    EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Select all");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelSelection, AllSelectedCountsTheListNotTheFolder)
+{
+    // The folder holds more files than the list shows.
+    panel->EntryCount = 9;
+    Select({0, 1, 2, 3});
+    EXPECT_EQ(panel->UiState, 6);
+}
+
+TEST_F(PanelSelection, SelectAllButtonSelectsAndClears)
+{
+    ClickButton(panel->SelectAllButton);
+    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_TRUE(panel->AllSelected);
+    wxArrayInt selected;
+    EXPECT_EQ(panel->PictureList->GetSelections(selected), 4);
+    EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Unselect all");
+    ClickButton(panel->SelectAllButton);
+    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->SortButton->IsEnabled());
+    // A selection the user makes clears the select-all state.
+    ClickButton(panel->SelectAllButton);
+    ClickListEntry(panel->PictureList, 2, false);
+    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_EQ(panel->UiState, 4);
+}
+
+TEST_F(PanelSelection, SelectAllOnOneEntry)
+{
+    ShowFolder({"01  Beach"}, 2);
+    ClickButton(panel->SelectAllButton);
+    EXPECT_EQ(panel->UiState, 6);
+    panel->UpdateSelection();
+    EXPECT_EQ(panel->UiState, 3);
+}
+
+TEST_F(PanelSelection, DatesShownFromTheRows)
+{
+    folder.Db().ExecuteUpdate("UPDATE Files SET PictureDate = '2013' WHERE FileName = '04  Beach.JPG'");
+    Select({0, 3});
+    EXPECT_FALSE(panel->FirstDateText->IsShown());
+    ClickButton(panel->ShowDateButton);
+    EXPECT_TRUE(panel->PictureDateShown);
+    EXPECT_EQ(panel->FirstDateText->GetValue(), DateOfNumber(1));
+    EXPECT_EQ(panel->LastDateText->GetValue(), "2013");
+    EXPECT_TRUE(panel->FirstDateText->IsShown());
+    EXPECT_FALSE(panel->InsertDateButton->IsEnabled());
+
+    // A first picture whose row holds only a year may get a date.
+    Select({3});
+    EXPECT_EQ(panel->FirstDateText->GetValue(), "2013");
+    ClickButton(panel->ShowDateButton);
+    EXPECT_FALSE(panel->FirstDateText->IsShown());
+    ClickButton(panel->ShowDateButton);
+    EXPECT_TRUE(panel->InsertDateButton->IsEnabled());
+}
+
+TEST_F(PanelSelection, APictureThatDoesNotLoadIsReported)
+{
+    WriteTextFile(folder.EventFolder() + "03  Beach.JPG", "not a picture");
+    Select({2});
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.StartsWith("Could not load picture: '"
+                                                       + folder.EventFolder() + "03  Beach.JPG'"));
+}
+
+TEST_F(PanelSelection, PreviewClickEnlargesTheFirstPicture)
+{
+    Select({1, 2, 3});
+    ReleaseMouse(panel->FirstPictureView);
+    ASSERT_EQ(panel->Enlarged.size(), 1u);
+    EXPECT_EQ(panel->Enlarged[0], folder.EventFolder() + "02  Beach.JPG");
+    EXPECT_EQ(panel->CurrentIndex, 1);
+    panel->EnlargedOpen = true;
+    ReleaseMouse(panel->FirstPictureView);
+    EXPECT_EQ(panel->Enlarged.size(), 1u);
+}
+
+TEST_F(PanelSelection, KeysReachTheirHandlers)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool control, shift;
+        int deletions;
+        std::vector<int> rotations;
+    };
+    const std::vector<Case> cases = {
+        {"Delete", WXK_DELETE, false, false, 1, {}},
+        {"CTRL+Delete", WXK_DELETE, true, false, 1, {}},
+        {"CTRL+Left", WXK_LEFT, true, false, 0, {-90}},
+        {"CTRL+Right", WXK_RIGHT, true, false, 0, {90}},
+        {"CTRL+SHIFT+Left", WXK_LEFT, true, true, 0, {}},
+        {"Left", WXK_LEFT, false, false, 0, {}},
+        {"a letter", 'a', false, false, 0, {}},
+    };
+    Select({2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->Deletions = 0;
+        panel->Rotations.clear();
+        PressKey(panel->PictureList, c.key, c.control, c.shift);
+        EXPECT_EQ(panel->Deletions, c.deletions);
+        EXPECT_EQ(panel->Rotations, c.rotations);
+    }
+    // With several pictures selected none of them acts.
+    Select({1, 2});
+    panel->Deletions = 0;
+    PressKey(panel->PictureList, WXK_DELETE);
+    PressKey(panel->PictureList, WXK_LEFT, true);
+    EXPECT_EQ(panel->Deletions, 0);
+    EXPECT_TRUE(panel->Rotations.empty());
+}
+
+TEST_F(PanelSelection, RightClickPutsTheCaptionIntoTheCaptionField)
+{
+    ShowFolder({"01  Beach", "02  Beach", "03--Holiday -- Anna"}, 2);
+    struct Case {
+        const char* prefix;
+        const char* caption;
+    };
+    for (const Case& c : std::vector<Case>{{"Prefix", "Anna"}, {"", "Anna"}, {"Holiday", "Anna"}}) {
+        SCOPED_TRACE(c.prefix);
+        panel->CaptionField->ChangeValue(wxString());
+        panel->PrefixField->ChangeValue(c.prefix);
+        Select({2});
+        ReleaseMouse(panel->PictureList, true);
+        EXPECT_EQ(panel->CaptionField->GetValue(), c.caption);
+        EXPECT_EQ(panel->CaptionField->GetInsertionPoint(), panel->CaptionField->GetLastPosition());
+        EXPECT_TRUE(panel->ClearCaptionButton->IsEnabled());
+    }
+    EXPECT_EQ(panel->CurrentPrefix, "Holiday -- ");
+    Select({0});
+    ReleaseMouse(panel->PictureList, true);
+    EXPECT_EQ(panel->CaptionField->GetValue(), "Beach");
+
+    Select({});
+    panel->UpdateSelection();
+    messages.Clear();
+    ReleaseMouse(panel->PictureList, true);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Select a single picture");
+}
