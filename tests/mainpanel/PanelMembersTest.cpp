@@ -184,6 +184,9 @@ TEST(PanelDataFolders, MadeWhenMissingAndKeptWhenPresent)
         again->StartupTimer.Stop();
         EXPECT_TRUE(again->DataFoldersCreated);
         EXPECT_EQ(ReadWholeFile(nested + "Corvane/Egypt/01  Anna.jpg"), "thumb");
+        // Each panel's locale hands the translations back to the one made before it: the
+        // later panel goes first.
+        again->Destroy();
         delete frame;
     }
 }

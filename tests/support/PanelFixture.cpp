@@ -43,8 +43,9 @@ PanelFixture::PanelFixture()
 PanelFixture::~PanelFixture()
 {
     panel->Database.Close();
-    frame->Destroy();
-    ProcessPending();
+    // Deleted now, not at the next idle time: the panel's locale must go before the next
+    // panel's comes, or the translations would be left pointing into a deleted locale.
+    delete frame;
 }
 
 void PanelFixture::ShowFolder(const std::vector<wxString>& entries, int numberWidth)
