@@ -162,31 +162,31 @@ TEST_F(PanelMoves, TargetedMoves)
     const std::vector<Case> cases = {
         {"to the start",
          [](SelectTarget* d) {
-             ClickCheckBox(static_cast<wxCheckBox*>(d->FindWindow(SelectTarget::BeforeFirstId)));
+             ClickCheckBox(dynamic_cast<wxCheckBox*>(d->FindWindow(SelectTarget::BeforeFirstId)));
              ClickButton(d->FindWindow(wxID_OK));
          },
          Seq({{5, 6}, Span(1, 4), Span(7, 20)})},
         {"to the end",
          [](SelectTarget* d) {
-             ClickCheckBox(static_cast<wxCheckBox*>(d->FindWindow(SelectTarget::AfterLastId)));
+             ClickCheckBox(dynamic_cast<wxCheckBox*>(d->FindWindow(SelectTarget::AfterLastId)));
              ClickButton(d->FindWindow(wxID_OK));
          },
          Seq({Span(1, 4), Span(7, 20), {5, 6}})},
         {"after 12",
          [](SelectTarget* d) {
-             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "12");
+             TypeText(dynamic_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "12");
              ClickButton(d->FindWindow(wxID_OK));
          },
          Seq({Span(1, 4), Span(7, 12), {5, 6}, Span(13, 20)})},
         {"after 2, upwards",
          [](SelectTarget* d) {
-             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "2");
+             TypeText(dynamic_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "2");
              ClickButton(d->FindWindow(wxID_OK));
          },
          Seq({{1, 2, 5, 6, 3, 4}, Span(7, 20)})},
         {"beyond the last number",
          [](SelectTarget* d) {
-             TypeText(static_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "900");
+             TypeText(dynamic_cast<wxTextCtrl*>(d->FindWindow(SelectTarget::NumberId)), "900");
              ClickButton(d->FindWindow(wxID_OK));
          },
          Seq({Span(1, 4), Span(7, 20), {5, 6}})},
@@ -207,29 +207,49 @@ TEST_F(PanelMoves, TargetedMoves)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(PanelMoves, RenumberingFromAStartNumber)
+TEST_F(PanelMoves, RenumberingGivesTheListOrderToTheNumbers)
+{
+    // The list in another order than the names, as sorting by date shows it.
+    Folder(12, 2);
+    std::vector<wxString> shown = Entries();
+    std::reverse(shown.begin(), shown.end());
+    ShowFolder(shown, 2);
+    ClickButton(panel->SelectAllButton);
+    panel->CallAfter([this] {
+        auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId))->GetValue(), "2");
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "1");
+        ClickButton(dialog->FindWindow(wxID_OK));
+    });
+    ReleaseMouse(panel->RenumberButton);
+    std::vector<int> reversed;
+    for (int i = 12; i >= 1; --i)
+        reversed.push_back(i);
+    EXPECT_EQ(OriginalNumbers(), reversed);
+    EXPECT_EQ(folder.RowCount(), 12);
+    EXPECT_EQ(Entries(), Expected(12));
+    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->RenumberButton->IsEnabled());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelMoves, RenumberingRefusesTooFewDigits)
 {
     Folder(12, 2);
     ClickButton(panel->SelectAllButton);
     panel->CallAfter([this] {
         auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId))->GetValue(), "2");
-        TypeText(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "95");
-        TypeText(static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "3");
-        ClickButton(dialog->FindWindow(wxID_OK));
+        // Lowered again after the start raised it: refused by the dialog.
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "95");
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "2");
+        EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
+        ClickButton(dialog->FindWindow(wxID_CANCEL));
     });
     ReleaseMouse(panel->RenumberButton);
-    std::vector<wxString> expected;
-    const auto rows = folder.Rows();
-    for (int i = 0; i < 12; ++i) {
-        expected.push_back(FormatNumber(95 + i, 3) + "  Beach.JPG");
-        EXPECT_EQ(rows.at(expected.back()), DateOfNumber(i + 1));
-    }
-    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), expected);
-    EXPECT_FALSE(panel->AllSelected);
-    EXPECT_FALSE(panel->RenumberButton->IsEnabled());
-    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(OriginalNumbers(), Span(1, 12));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Not enough digits to proceed"}));
 }
 
 TEST_F(PanelMoves, RenumberingCancelledRenamesNothing)

@@ -15,12 +15,12 @@ class PanelRename : public PanelFixture {
 protected:
     void SetUp() override
     {
-        ShowFolder(AddPictures(6, 3, "--", true), 3);
+        ShowFolder(AddPictures(6, 2, "--", true), 2);
         nef = folder.AddSubFolder("NEF");
         original = folder.AddSubFolder("Original");
-        folder.AddFile(folder.EventFolder() + "NEF/", "001--.NEF", DateOfNumber(1), nef);
-        folder.AddFile(folder.EventFolder() + "NEF/", "002--.NEF", DateOfNumber(2), nef);
-        folder.AddFile(folder.EventFolder() + "Original/", "001--.JPG", DateOfNumber(1), original);
+        folder.AddFile(folder.EventFolder() + "NEF/", "01--.NEF", DateOfNumber(1), nef);
+        folder.AddFile(folder.EventFolder() + "NEF/", "02--.NEF", DateOfNumber(2), nef);
+        folder.AddFile(folder.EventFolder() + "Original/", "01--.JPG", DateOfNumber(1), original);
     }
 
     void ClickRename() { ReleaseMouse(panel->RenameButton); }
@@ -41,16 +41,16 @@ TEST_F(PanelRename, ACaptionForSeveralPicturesWithTheirCompanions)
     Select({0, 1, 3});
     TypeText(panel->CaptionField, "Beach");
     ClickRename();
-    EXPECT_EQ(Disk(), (std::vector<wxString>{"001  Beach.JPG", "002  Beach.JPG", "003--.JPG",
-                                             "004  Beach.JPG", "005--.JPG", "006--.JPG"}));
-    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001  Beach.NEF", "002  Beach.NEF"}));
-    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001  Beach.JPG"}));
+    EXPECT_EQ(Disk(), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03--.JPG",
+                                             "04  Beach.JPG", "05--.JPG", "06--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01  Beach.NEF", "02  Beach.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01  Beach.JPG"}));
     const auto rows = folder.Rows();
-    EXPECT_EQ(rows.at("004  Beach.JPG"), DateOfNumber(4));
-    EXPECT_EQ(rows.at("003--.JPG"), DateOfNumber(3));
-    EXPECT_EQ(folder.Rows(nef).at("002  Beach.NEF"), DateOfNumber(2));
-    EXPECT_EQ(folder.Rows(original).at("001  Beach.JPG"), DateOfNumber(1));
-    EXPECT_EQ(Entries()[3], "004  Beach");
+    EXPECT_EQ(rows.at("04  Beach.JPG"), DateOfNumber(4));
+    EXPECT_EQ(rows.at("03--.JPG"), DateOfNumber(3));
+    EXPECT_EQ(folder.Rows(nef).at("02  Beach.NEF"), DateOfNumber(2));
+    EXPECT_EQ(folder.Rows(original).at("01  Beach.JPG"), DateOfNumber(1));
+    EXPECT_EQ(Entries()[3], "04  Beach");
     EXPECT_EQ(panel->CancelActionButton->GetLabel(), "Undo rename");
     EXPECT_TRUE(panel->CancelActionButton->IsShown());
     EXPECT_TRUE(panel->CancelActionButton->IsEnabled());
@@ -64,29 +64,29 @@ TEST_F(PanelRename, PrefixAndCaptionAndTheFirstPicturesOwnCaption)
     TypeText(panel->PrefixField, "Paris");
     TypeText(panel->CaptionField, "Eiffel");
     ClickRename();
-    EXPECT_EQ(Entries()[0], "001  Paris -- Eiffel");
-    EXPECT_EQ(Entries()[1], "002  Paris -- Eiffel");
+    EXPECT_EQ(Entries()[0], "01  Paris -- Eiffel");
+    EXPECT_EQ(Entries()[1], "02  Paris -- Eiffel");
 
     // A prefix typed over pictures captioned without one keeps the first one's caption.
-    ShowFolder({"001  Paris -- Eiffel", "002  Paris -- Eiffel", "003--", "004--", "005--", "006--"}, 3);
+    ShowFolder({"01  Paris -- Eiffel", "02  Paris -- Eiffel", "03--", "04--", "05--", "06--"}, 2);
     Select({0});
     TypeText(panel->CaptionField, "Seine");
     TypeText(panel->PrefixField, "Prefix");
     ClickRename();
-    EXPECT_EQ(Entries()[0], "001  Seine");
+    EXPECT_EQ(Entries()[0], "01  Seine");
     TypeText(panel->PrefixField, "Rome");
     Select({0, 2, 3});
     ClickRename();
-    EXPECT_EQ(Entries()[0], "001  Rome -- Seine");
-    EXPECT_EQ(Entries()[2], "003  Rome -- Seine");
-    EXPECT_EQ(Entries()[3], "004  Rome -- Seine");
+    EXPECT_EQ(Entries()[0], "01  Rome -- Seine");
+    EXPECT_EQ(Entries()[2], "03  Rome -- Seine");
+    EXPECT_EQ(Entries()[3], "04  Rome -- Seine");
 
     // An empty caption without prefix numbers only.
     TypeText(panel->PrefixField, "Prefix");
     panel->CaptionField->ChangeValue(wxString());
     Select({0});
     ReleaseMouse(panel->RenameButton, true); // the right button removes the prefix
-    EXPECT_EQ(Entries()[0], "001  Seine");
+    EXPECT_EQ(Entries()[0], "01  Seine");
     EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().front();
 }
 
@@ -95,36 +95,36 @@ TEST_F(PanelRename, NothingToApplyRenamesNothing)
     Select({0, 1});
     panel->CaptionField->ChangeValue(wxString());
     ClickRename();
-    EXPECT_EQ(Disk()[0], "001--.JPG");
+    EXPECT_EQ(Disk()[0], "01--.JPG");
     EXPECT_EQ(panel->UiState, 3);
 }
 
 TEST_F(PanelRename, ATakenNameChangesNothing)
 {
-    folder.AddFile(folder.EventFolder(), "004  Beach.JPG", "");
+    folder.AddFile(folder.EventFolder(), "04  Beach.JPG", "");
     const auto before = Disk();
     const auto rows = folder.Rows();
     Select({0, 3});
     TypeText(panel->CaptionField, "Beach");
     ClickRename();
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF"}));
     EXPECT_EQ(folder.Rows(), rows);
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error1 in renaming in files tree - nothing changed"}));
-    EXPECT_EQ(Entries()[0], "001--");
+    EXPECT_EQ(Entries()[0], "01--");
 }
 
 TEST_F(PanelRename, ADatabaseFailurePutsEverythingBack)
 {
     const auto before = Disk();
     const auto rows = folder.Rows();
-    folder.FailUpdatesContaining("004  Beach");
+    folder.FailUpdatesContaining("04  Beach");
     Select({0, 1, 3});
     TypeText(panel->CaptionField, "Beach");
     ClickRename();
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
-    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01--.JPG"}));
     EXPECT_EQ(folder.Rows(), rows);
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in renaming in base - nothing changed"}));
 }
@@ -134,7 +134,7 @@ TEST_F(PanelRename, ACaptionThatCannotBeAFileNameIsRefused)
     Select({0});
     panel->CaptionField->ChangeValue("a/b");
     ClickRename();
-    EXPECT_EQ(Disk()[0], "001--.JPG");
+    EXPECT_EQ(Disk()[0], "01--.JPG");
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Character '/' is not accepted in captions"}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(PanelRename, OnePictureAtATimeMovesTheSelectionOn)
     Select({2});
     TypeText(panel->CaptionField, "Sea");
     ClickRename();
-    EXPECT_EQ(Entries()[2], "003  Sea");
+    EXPECT_EQ(Entries()[2], "03  Sea");
     wxArrayInt selected;
     ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
     EXPECT_EQ(selected[0], 3);
@@ -151,7 +151,7 @@ TEST_F(PanelRename, OnePictureAtATimeMovesTheSelectionOn)
 
     Select({5});
     ClickRename();
-    EXPECT_EQ(Entries()[5], "006  Sea");
+    EXPECT_EQ(Entries()[5], "06  Sea");
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last position"}));
     EXPECT_FALSE(panel->CancelActionButton->IsShown());
 }
@@ -167,8 +167,8 @@ TEST_F(PanelRename, UndoGivesNamesRowsAndDatesBack)
     ASSERT_NE(Disk(), before);
     ClickButton(panel->CancelActionButton);
     EXPECT_EQ(Disk(), before);
-    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"001--.NEF", "002--.NEF"}));
-    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"001--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01--.JPG"}));
     EXPECT_EQ(folder.Rows(), rows);
     EXPECT_EQ(folder.Rows(nef), rawRows);
     EXPECT_EQ(panel->UiState, 8);
@@ -180,15 +180,15 @@ TEST_F(PanelRename, UndoGivesNamesRowsAndDatesBack)
 
 TEST_F(PanelRename, RightClickRemovesThePrefix)
 {
-    ShowFolder({"001  Rome -- Forum", "002--", "003  Rome", "004--", "005--", "006--"}, 3);
-    folder.AddFile(folder.EventFolder(), "001  Rome -- Forum.JPG", DateOfNumber(11), -1,
+    ShowFolder({"01  Rome -- Forum", "02--", "03  Rome", "04--", "05--", "06--"}, 2);
+    folder.AddFile(folder.EventFolder(), "01  Rome -- Forum.JPG", DateOfNumber(11), -1,
                    ReadWholeFile(FixtureJpegPath()));
-    folder.AddFile(folder.EventFolder(), "003  Rome.JPG", DateOfNumber(13), -1,
+    folder.AddFile(folder.EventFolder(), "03  Rome.JPG", DateOfNumber(13), -1,
                    ReadWholeFile(FixtureJpegPath()));
     Select({0, 2});
     ReleaseMouse(panel->RenameButton, true);
-    EXPECT_EQ(Entries()[0], "001  Forum");
-    EXPECT_EQ(Entries()[2], "003  Rome");
-    EXPECT_EQ(folder.Rows().at("001  Forum.JPG"), DateOfNumber(11));
+    EXPECT_EQ(Entries()[0], "01  Forum");
+    EXPECT_EQ(Entries()[2], "03  Rome");
+    EXPECT_EQ(folder.Rows().at("01  Forum.JPG"), DateOfNumber(11));
     EXPECT_TRUE(messages.Messages().empty());
 }

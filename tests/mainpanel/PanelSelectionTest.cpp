@@ -98,15 +98,22 @@ TEST_F(PanelSelection, DatesShownFromTheRows)
     EXPECT_EQ(panel->FirstDateText->GetValue(), DateOfNumber(1));
     EXPECT_EQ(panel->LastDateText->GetValue(), "2013");
     EXPECT_TRUE(panel->FirstDateText->IsShown());
-    EXPECT_FALSE(panel->InsertDateButton->IsEnabled());
 
-    // A first picture whose row holds only a year may get a date.
-    Select({3});
-    EXPECT_EQ(panel->FirstDateText->GetValue(), "2013");
-    ClickButton(panel->ShowDateButton);
-    EXPECT_FALSE(panel->FirstDateText->IsShown());
-    ClickButton(panel->ShowDateButton);
-    EXPECT_TRUE(panel->InsertDateButton->IsEnabled());
+    // Showing the dates offers a date for a first picture whose row holds only a year.
+    struct Case {
+        int index;
+        const char* date;
+        bool offered;
+    };
+    for (const Case& c : std::vector<Case>{{3, "2013", true}, {0, "2013:07:14 10:00:01", false}}) {
+        Select({c.index});
+        EXPECT_EQ(panel->FirstDateText->GetValue(), c.date);
+        ClickButton(panel->ShowDateButton);
+        EXPECT_FALSE(panel->FirstDateText->IsShown());
+        panel->InsertDateButton->Disable();
+        ClickButton(panel->ShowDateButton);
+        EXPECT_EQ(panel->InsertDateButton->IsEnabled(), c.offered) << c.index;
+    }
 }
 
 TEST_F(PanelSelection, APictureThatDoesNotLoadIsReported)

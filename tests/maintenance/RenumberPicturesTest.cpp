@@ -21,9 +21,9 @@ protected:
         data.FirstNumber = firstNumber;
         dialog->Data.CopyFrom(data);
         dialog->TransferDataToWindow();
-        first = static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::FirstNumberId));
-        start = static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId));
-        digits = static_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId));
+        first = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::FirstNumberId));
+        start = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId));
+        digits = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId));
         ok = dialog->FindWindow(wxID_OK);
         messages.Clear();
     }

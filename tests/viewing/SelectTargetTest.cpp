@@ -20,9 +20,9 @@ public:
         data.LastNumber = "057";
         dialog->Data.CopyFrom(data);
         dialog->TransferDataToWindow();
-        number = static_cast<wxTextCtrl*>(dialog->FindWindow(SelectTarget::NumberId));
-        before = static_cast<wxCheckBox*>(dialog->FindWindow(SelectTarget::BeforeFirstId));
-        after = static_cast<wxCheckBox*>(dialog->FindWindow(SelectTarget::AfterLastId));
+        number = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(SelectTarget::NumberId));
+        before = dynamic_cast<wxCheckBox*>(dialog->FindWindow(SelectTarget::BeforeFirstId));
+        after = dynamic_cast<wxCheckBox*>(dialog->FindWindow(SelectTarget::AfterLastId));
         ok = dialog->FindWindow(wxID_OK);
     }
     void TearDown() override { dialog->Destroy(); }
