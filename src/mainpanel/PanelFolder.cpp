@@ -237,7 +237,13 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
 {
     const wxString field = FolderField->GetValue();
     wxString path;
-    if (field.StartsWith(Translate("Virtual folder for:"))) {
+    // A virtual folder's list shows short forms of its paths, which cannot be read back
+    // reliably: the full paths are kept beside the list, in its order.
+    const int listed = PictureList->FindString(entry, true);
+    if (field.StartsWith(Translate("Virtual folder for:")) && listed != wxNOT_FOUND
+        && PicturePaths.GetCount() == PictureList->GetCount()) {
+        path = PicturePaths[listed];
+    } else if (field.StartsWith(Translate("Virtual folder for:"))) {
         if (IsNumericText(entry.Left(4))) {
             path = BuildPicturePath(CurrentMasterFolder, wxEmptyString, entry, ShownFileType);
         } else {

@@ -6,6 +6,9 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/filename.h>
+
+#include "base/FolderRecords.h"
 
 namespace {
 
@@ -191,4 +194,48 @@ TEST_F(PanelRename, RightClickRemovesThePrefix)
     EXPECT_EQ(Entries()[2], "03  Rome");
     EXPECT_EQ(folder.Rows().at("01  Forum.JPG"), DateOfNumber(11));
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
+{
+    const wxString other = folder.Master() + "2010s/2014/2014 05 01 Rome/";
+    MakeFolders(other);
+    folder.Db().Begin();
+    const int otherIndex = InsertFolderRecord(folder.Db(), folder.Master(), other);
+    folder.Db().Commit();
+    folder.AddFile(other, "12  Rome -- Forum.JPG", DateOfNumber(12), otherIndex, ReadWholeFile(FixtureJpegPath()));
+    // The list shows short forms; the full paths are kept beside it.
+    panel->FolderField->ChangeValue("Virtual folder for: Rome");
+    panel->QueryResultsShown = true;
+    panel->PictureList->Clear();
+    panel->PictureList->Append("2014 05 01 Rome/.../12  Rome -- Forum.JPG");
+    panel->PictureList->Append("2013 07 14 Beach/.../02--.JPG");
+    panel->PicturePaths.Clear();
+    panel->PicturePaths.Add(other + "12  Rome -- Forum.JPG");
+    panel->PicturePaths.Add(folder.EventFolder() + "02--.JPG");
+    Select({0, 1});
+    TypeText(panel->CaptionField, "Colosseum");
+    ClickRename();
+    EXPECT_EQ(PictureFolderFixture::FileNames(other), (std::vector<wxString>{"12  Colosseum.JPG"}));
+    EXPECT_EQ(folder.Rows(otherIndex).at("12  Colosseum.JPG"), DateOfNumber(12));
+    EXPECT_EQ(Disk()[1], "02  Colosseum.JPG");
+    EXPECT_EQ(panel->CurrentPrefix, "");
+    EXPECT_EQ(panel->PicturePaths[0], other + "12  Colosseum.JPG");
+    EXPECT_EQ(Entries()[0], "2014 05 01 Rome/.../12  Colosseum.JPG");
+    EXPECT_TRUE(panel->VirtualFolderMode);
+
+    // The prefix of the last picture renamed stays for the next rename.
+    folder.AddFile(other, "13  Rome -- Baths.JPG", DateOfNumber(13), otherIndex, ReadWholeFile(FixtureJpegPath()));
+    panel->PictureList->Append("2014 05 01 Rome/.../13  Rome -- Baths.JPG");
+    panel->PicturePaths.Add(other + "13  Rome -- Baths.JPG");
+    Select({2});
+    ReleaseMouse(panel->PictureList, true);
+    EXPECT_EQ(panel->CaptionField->GetValue(), "Rome -- Baths");
+    EXPECT_EQ(panel->CurrentFolder, other);
+    TypeText(panel->CaptionField, "Caracalla");
+    ClickRename();
+    EXPECT_EQ(panel->CurrentPrefix, "Rome -- ");
+    EXPECT_TRUE(wxFileName::FileExists(other + "13  Caracalla.JPG"));
+    // It was the list's last entry.
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last position"}));
 }
