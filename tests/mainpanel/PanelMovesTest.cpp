@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -261,4 +262,36 @@ TEST_F(PanelMoves, RenumberingCancelledRenamesNothing)
     ReleaseMouse(panel->RenumberButton);
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
               (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG"}));
+}
+
+// Random moves through the buttons on real files: every picture is still there with its row,
+// and the numbers run from 1 without a gap.
+TEST_F(PanelMoves, RandomMovesThroughTheButtonsLoseNothing)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        folder.Db().ExecuteUpdate("DELETE FROM Files");
+        for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder()))
+            wxRemoveFile(folder.EventFolder() + name);
+        const int n = std::uniform_int_distribution<int>(2, 25)(random);
+        Folder(n, 2);
+        for (int step = 0; step < 4; ++step) {
+            const int count = std::uniform_int_distribution<int>(1, std::max(1, n / 3))(random);
+            const int first = std::uniform_int_distribution<int>(0, n - count)(random);
+            Select(Span(first, first + count - 1));
+            wxWindow* buttons[] = {panel->Up1Button, panel->Down1Button, panel->Up10Button,
+                                   panel->Down10Button};
+            ClickButton(buttons[random() % 4]);
+            if (panel->UiState == 9 || panel->UiState == 13)
+                ClickButton(panel->AcceptMoveButton);
+            const std::vector<int> now = OriginalNumbers();
+            std::vector<int> sorted = now;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(sorted, Span(1, n));
+            EXPECT_EQ(Entries(), Expected(n));
+            EXPECT_EQ(folder.RowCount(), n);
+        }
+    }
+    EXPECT_TRUE(messages.Messages().empty());
 }

@@ -202,3 +202,19 @@ TEST_F(PanelSelection, RightClickPutsTheCaptionIntoTheCaptionField)
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Select a single picture");
 }
+
+TEST_F(PanelSelection, DoubleClickEnlargesTheFirstSelectedPicture)
+{
+    Select({2, 3});
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(panel->PictureList);
+    click.SetId(ID_PICTURE_LIST);
+    panel->PictureList->ProcessWindowEvent(click);
+    ASSERT_EQ(panel->Enlarged.size(), 1u);
+    EXPECT_EQ(panel->Enlarged[0], folder.EventFolder() + "03  Beach.JPG");
+    EXPECT_EQ(panel->CurrentIndex, 2);
+    // Nothing selected: nothing opens.
+    Select({});
+    panel->PictureList->ProcessWindowEvent(click);
+    EXPECT_EQ(panel->Enlarged.size(), 1u);
+}
