@@ -1,9 +1,12 @@
 // Speed of reading an event folder and of the disk/database synchronisation, each against the
 // plain work it cannot avoid. One line per figure: name, measured s, reference s, ratio.
+#include "base/DatabaseRebuild.h"
+#include "base/DiskSync.h"
 #include "base/PictureDatabase.h"
 #include "mainpanel/FolderNumbering.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
+#include "support/SyntheticCollection.h"
 #include "support/TempDir.h"
 
 #include <wx/init.h>
@@ -13,7 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -99,6 +105,55 @@ void BenchFolderRead()
     Report("second_read_1000_unchanged", second, reference);
 }
 
+// Walks the tree with find, its output thrown away: the plain cost of visiting every entry.
+void RunFind(const wxString& folder)
+{
+    const wxScopedCharBuffer path = folder.fn_str();
+    char* argv[] = {const_cast<char*>("find"), const_cast<char*>(path.data()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "find", &actions, nullptr, argv, environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void BenchUnchangedSynchronisation()
+{
+    TempDir master;
+    SyntheticCollectionSpec spec;
+    spec.eventFolders = 2000;
+    spec.pictures = 100000;
+    spec.foldersPerYear = 100;
+    if (!MakeSyntheticCollection(master.Path(), spec)) {
+        std::fprintf(stderr, "the synthetic collection could not be made\n");
+        return;
+    }
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, DatabasePathOf(master.Path()));
+    bool moved = false;
+    CheckDatabaseTables(db, moved);
+    wxArrayString types, years;
+    RebuildDatabase(db, master.Path(), types, years);
+
+    DiskSyncServices services;
+    int folderReads = 0;
+    services.readFolder = [&](const wxString&) {
+        ++folderReads;
+        return 0;
+    };
+    RunFind(master.Path());
+    const double sync =
+        Best(5, [&] { SynchronizeWithDisk(db, master.Path(), types, years, services); });
+    const double find = Best(5, [&] { RunFind(master.Path()); });
+    if (folderReads != 0)
+        std::fprintf(stderr, "an unchanged collection had %d folders read\n", folderReads);
+    Report("synchronise_100000_unchanged", sync, find);
+}
+
 } // namespace
 
 int main()
@@ -110,5 +165,11 @@ int main()
     BenchFolderRead();
     if (!messages.Messages().empty())
         std::fprintf(stderr, "unexpected message: %s\n", messages.Texts()[0].utf8_str().data());
+    const size_t before = messages.Messages().size();
+    BenchUnchangedSynchronisation();
+    // The rebuild that sets the collection up tells its counts; nothing else may speak.
+    if (messages.Messages().size() > before + 1)
+        std::fprintf(stderr, "unexpected message: %s\n",
+                     messages.Texts()[before + 1].utf8_str().data());
     return 0;
 }

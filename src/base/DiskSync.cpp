@@ -20,26 +20,60 @@ namespace {
 // Length of a decade and a year level, "9999s/9999/".
 constexpr size_t YearLevelsLength = 11;
 
-// Also notes the folders that hold a file of their own, hidden and skipped names included.
+wxString LeafOf(const wxString& path)
+{
+    const size_t slash = path.rfind(wxFILE_SEP_PATH);
+    return slash == wxString::npos ? path : path.substr(slash + 1);
+}
+
+// Walks the tree as wxDirTraverserDirsAndFiles does, but only counts the files that are not
+// ignored and notes the folders that hold a file of their own (hidden and ignored names
+// count): the list of the files is wanted only when the counts disagree.
 class SyncTraverser : public wxDirTraverserDirsAndFiles {
 public:
-    SyncTraverser(wxArrayString& folders, wxArrayString& files,
-                  std::unordered_set<std::wstring>& foldersWithFiles)
-        : wxDirTraverserDirsAndFiles(folders, files), foldersWithFiles_(foldersWithFiles)
+    SyncTraverser(wxArrayString& folders, std::unordered_set<std::wstring>& foldersWithFiles)
+        : wxDirTraverserDirsAndFiles(folders, unused_), foldersWithFiles_(foldersWithFiles)
     {
     }
 
     wxDirTraverseResult OnFile(const wxString& filename) override
     {
         const size_t slash = filename.rfind(wxFILE_SEP_PATH);
-        if (slash != wxString::npos)
-            foldersWithFiles_.insert(filename.substr(0, slash).ToStdWstring());
-        return wxDirTraverserDirsAndFiles::OnFile(filename);
+        // A folder's files come one after the other: its path is noted once.
+        if (slash != wxString::npos &&
+            (slash != lastFolder_.length() || filename.compare(0, slash, lastFolder_) != 0)) {
+            lastFolder_ = filename.substr(0, slash);
+            foldersWithFiles_.insert(lastFolder_.ToStdWstring());
+        }
+        leaf_.assign(filename, slash == wxString::npos ? 0 : slash + 1, wxString::npos);
+        if (!IsIgnoredFileName(leaf_))
+            ++files_;
+        return wxDIR_CONTINUE;
     }
 
+    int Files() const { return files_; }
+
 private:
+    wxArrayString unused_;
     std::unordered_set<std::wstring>& foldersWithFiles_;
+    wxString lastFolder_;
+    wxString leaf_;
+    int files_ = 0;
 };
+
+// Every file below the master folder that is not ignored, in walking order.
+wxArrayString FilesOnDisk(const wxString& masterFolder)
+{
+    wxArrayString folders, files;
+    wxDirTraverserDirsAndFiles traverser(folders, files);
+    TraverseFolder(masterFolder, traverser);
+    wxArrayString kept;
+    kept.Alloc(files.size());
+    for (const wxString& file : files)
+        if (!IsIgnoredFileName(LeafOf(file)))
+            kept.Add(file);
+    return kept;
+}
 
 class BusyScope {
 public:
@@ -65,11 +99,6 @@ private:
     bool active_ = false;
 };
 
-wxString LeafOf(const wxString& path)
-{
-    const size_t slash = path.rfind(wxFILE_SEP_PATH);
-    return slash == wxString::npos ? path : path.substr(slash + 1);
-}
 
 bool HasSubFolder(const wxString& folder)
 {
@@ -159,7 +188,7 @@ void ReadUnrecordedFolders(wxSQLite3Database& db, const std::vector<wxString>& e
 }
 
 void AddUnrecordedFiles(wxSQLite3Database& db, const wxString& masterFolder,
-                        const std::vector<wxString>& files)
+                        const wxArrayString& files)
 {
     std::unordered_set<std::wstring> recorded = RecordedFileNames(db);
     for (const wxString& path : files) {
@@ -206,9 +235,9 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
     }
 
     BusyScope busy(services);
-    wxArrayString folders, allFiles;
+    wxArrayString folders;
     std::unordered_set<std::wstring> foldersWithFiles;
-    SyncTraverser traverser(folders, allFiles, foldersWithFiles);
+    SyncTraverser traverser(folders, foldersWithFiles);
     TraverseFolder(masterFolder, traverser);
 
     std::vector<wxString> eventFolders;
@@ -216,12 +245,8 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         if (IsEventFolderPath(folder, masterFolder) &&
             foldersWithFiles.count(folder.ToStdWstring()))
             eventFolders.push_back(EnsureTrailingSeparator(folder));
-    std::vector<wxString> files;
-    for (const wxString& file : allFiles)
-        if (!IsIgnoredFileName(LeafOf(file)))
-            files.push_back(file);
     const int diskFolders = static_cast<int>(eventFolders.size());
-    const int diskFiles = static_cast<int>(files.size());
+    const int diskFiles = traverser.Files();
 
     int folderCount = CountRows(db, "SELECT COUNT(*) FROM Folders");
     int fileCount = CountRows(db, "SELECT COUNT(*) FROM Files");
@@ -231,7 +256,7 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
     busy.End();
 
     if (folderCount != diskFolders || fileCount != diskFiles)
-        AddUnrecordedFiles(db, masterFolder, files);
+        AddUnrecordedFiles(db, masterFolder, FilesOnDisk(masterFolder));
 
     yearList = DistinctTexts(db, "SELECT DISTINCT FolderYear FROM Folders");
     fileTypeList = DistinctTexts(db, "SELECT DISTINCT FileType FROM Files");

@@ -1,11 +1,21 @@
 #include "base/wxDirTraverserDirsAndFiles.h"
-#include "platform/Paths.h"
+
+namespace {
+
+// Wide texts made once: the traverser sees every file of a collection.
+const wxString SkippedNames[] = {L".DS_Store", L"._.DS_Store", L"Thumbs.db"};
+
+} // namespace
 
 wxDirTraverseResult wxDirTraverserDirsAndFiles::OnFile(const wxString& filename)
 {
-    const wxString name = PathLeaf(filename);
-    if (name != ".DS_Store" && name != "._.DS_Store" && name != "Thumbs.db")
-        files_.Add(filename);
+    const size_t slash = filename.rfind(wxFILE_SEP_PATH);
+    const size_t start = slash == wxString::npos ? 0 : slash + 1;
+    for (const wxString& skipped : SkippedNames)
+        if (filename.length() - start == skipped.length() &&
+            filename.compare(start, wxString::npos, skipped) == 0)
+            return wxDIR_CONTINUE;
+    files_.Add(filename);
     return wxDIR_CONTINUE;
 }
 

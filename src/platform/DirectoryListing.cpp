@@ -119,11 +119,14 @@ bool TraverseLevel(const wxString& folder, const std::vector<DirectoryEntry>& en
         if (opened && !TraverseLevel(path, inner, sink, count))
             return false;
     }
+    // One path buffer for all the folder's files: a collection has many.
+    wxString path = base;
     for (const DirectoryEntry& entry : entries) {
         if (entry.isFolder)
             continue;
         ++count;
-        if (sink.OnFile(base + entry.name) == wxDIR_STOP)
+        path.replace(base.length(), wxString::npos, entry.name);
+        if (sink.OnFile(path) == wxDIR_STOP)
             return false;
     }
     return true;

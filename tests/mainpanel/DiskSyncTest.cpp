@@ -250,3 +250,18 @@ TEST(DiskSync, DatabaseFailureWhileAddingFilesReachesTheCaller)
     EXPECT_THROW(s.Sync(), wxSQLite3Exception);
     EXPECT_TRUE(messages.Texts().empty());
 }
+
+TEST(DiskSync, FilesRenamedByTheFolderReadsAreLookedUpByTheirNewNames)
+{
+    SyncFolder s;
+    s.Recorded(1, "2014 05 01 Known", {"01--a.JPG"});
+    const wxString trip = s.EventFolder("2015 07 14 Trip");
+    s.Put(trip + "b.jpg");
+    s.Put(s.Master() + "2010s/2015/stray.JPG");
+    MessageRecorder messages;
+    s.Sync();
+    // Only the stray file is reported: "b.jpg" is now "01--b.JPG" with its row.
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("Adding file 'stray.JPG' to base failed"));
+    EXPECT_EQ(s.RowNames(GetFolderIndex(s.db, trip)), std::vector<wxString>{"01--b.JPG"});
+}
