@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,29 @@ namespace {
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The process's processor time: steadier than the clock on a machine shared with other work.
+double ProcessorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Timing {
+    double wall = 1e9;
+    double processor = 1e9;
+};
+
+template <typename Work>
+void Measure(Timing& best, Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
+    work();
+    best.wall = std::min(best.wall, Seconds(start));
+    best.processor = std::min(best.processor, ProcessorSeconds() - processorStart);
 }
 
 int Usage()
@@ -50,17 +74,16 @@ std::vector<wxString> JpegFiles(const wxString& master)
 }
 
 // One pass of the EXIF reader over the pictures, as the rebuild reads them: a reader per file.
-double ReadHeaders(const std::vector<wxString>& files, int& dated)
+int ReadHeaders(const std::vector<wxString>& files)
 {
-    const auto start = std::chrono::steady_clock::now();
-    dated = 0;
+    int dated = 0;
     for (const wxString& file : files) {
         ExifReader reader;
         reader.Load(file);
         if (reader.Info->DateTimeOriginal[0] != '\0')
             ++dated;
     }
-    return Seconds(start);
+    return dated;
 }
 
 } // namespace
@@ -126,28 +149,29 @@ int main(int argc, char** argv)
             return 1;
 
         const std::vector<wxString> jpegs = JpegFiles(master);
-        int dated = 0;
-        ReadHeaders(jpegs, dated); // brings every picture into the page cache
-        double headers = ReadHeaders(jpegs, dated);
-        double rebuild = 1e9;
+        int dated = ReadHeaders(jpegs); // brings every picture into the page cache
+        Timing headers, rebuild;
         for (int run = 0; run < 3; ++run) {
-            const double h = ReadHeaders(jpegs, dated);
-            headers = std::min(headers, h);
-            wxArrayString types, years;
-            const auto start = std::chrono::steady_clock::now();
-            if (!RebuildDatabase(db, master, types, years)) {
+            Measure(headers, [&] { dated = ReadHeaders(jpegs); });
+            bool rebuilt = false;
+            Measure(rebuild, [&] {
+                wxArrayString types, years;
+                rebuilt = RebuildDatabase(db, master, types, years);
+            });
+            if (!rebuilt) {
                 std::fprintf(stderr, "rebuild failed\n");
                 return 1;
             }
-            rebuild = std::min(rebuild, Seconds(start));
         }
         const int rows = db.ExecuteScalar("SELECT COUNT(*) FROM Files");
         const int folderRows = db.ExecuteScalar("SELECT COUNT(*) FROM Folders");
         std::printf("JPEG pictures: %zu (%d with EXIF date)\n", jpegs.size(), dated);
         std::printf("rows: %d Files, %d Folders\n", rows, folderRows);
-        std::printf("header reads: %.3f s (best of 4)\n", headers);
-        std::printf("rebuild:      %.3f s (best of 3)\n", rebuild);
-        std::printf("ratio rebuild / header reads: %.2f (goal at most 2)\n", rebuild / headers);
+        std::printf("best of 3          wall      processor\n");
+        std::printf("header reads:   %7.3f s  %7.3f s\n", headers.wall, headers.processor);
+        std::printf("rebuild:        %7.3f s  %7.3f s\n", rebuild.wall, rebuild.processor);
+        std::printf("ratio rebuild / header reads: %.2f wall, %.2f processor (goal at most 2)\n",
+                    rebuild.wall / headers.wall, rebuild.processor / headers.processor);
     } catch (const wxSQLite3Exception& e) {
         std::fprintf(stderr, "database: %s\n", (const char*)e.GetMessage().utf8_str());
         return 1;

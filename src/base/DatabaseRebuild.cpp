@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -40,6 +41,48 @@ std::vector<FolderListing> RecordedFolders(const wxString& master)
     return folders;
 }
 
+// Binds a text through a UTF-8 buffer kept across rows, sparing the wrapper's conversion and
+// allocation for each value; names are mostly plain ASCII.
+void BindText(wxSQLite3Statement& statement, int index, const wxString& text, std::string& buffer)
+{
+    buffer.clear();
+    for (const wxUniChar c : text) {
+        if (!c.IsAscii()) {
+            buffer = text.utf8_string();
+            break;
+        }
+        buffer.push_back(static_cast<char>(c.GetValue()));
+    }
+    statement.Bind(index, buffer.c_str());
+}
+
+// Statements that insert 1 to RowsPerStatement Files rows at once, prepared when first needed.
+// One statement for many rows costs SQLite much less than one statement per row.
+class FileInserts {
+public:
+    static constexpr size_t RowsPerStatement = 16;
+    static constexpr int Columns = 5;
+
+    explicit FileInserts(wxSQLite3Database& db) : db_(db) {}
+
+    wxSQLite3Statement& For(size_t rows)
+    {
+        std::optional<wxSQLite3Statement>& statement = statements_[rows - 1];
+        if (!statement) {
+            wxString sql = "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, "
+                           "PictureDate) VALUES (?, ?, ?, ?, ?)";
+            for (size_t row = 1; row < rows; ++row)
+                sql += ", (?, ?, ?, ?, ?)";
+            statement = db_.PrepareStatement(sql);
+        }
+        return *statement;
+    }
+
+private:
+    wxSQLite3Database& db_;
+    std::optional<wxSQLite3Statement> statements_[RowsPerStatement];
+};
+
 // Steps that write; the caller keeps them inside one transaction. Returns the Files count.
 int WriteRows(wxSQLite3Database& db, const wxString& master,
               const std::vector<FolderListing>& folders)
@@ -49,9 +92,9 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
     wxSQLite3Statement insertFolder = db.PrepareStatement(
         "INSERT INTO Folders (FolderIndex, FolderYear, FolderName, NumberOfFiles) "
         "VALUES (?, ?, ?, ?)");
-    wxSQLite3Statement insertFile = db.PrepareStatement(
-        "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
-        "VALUES (?, ?, ?, ?, ?)");
+    FileInserts inserts(db);
+    std::string buffer;
+    wxString path, extension, type;
     int folderIndex = 0;
     for (const FolderListing& folder : folders) {
         ++folderIndex;
@@ -62,21 +105,29 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
         insertFolder.Bind(4, static_cast<int>(folder.fileNames.size()));
         insertFolder.ExecuteUpdate();
         insertFolder.Reset();
-        // Bindings outlive Reset: the folder's values are bound once for all its files.
-        insertFile.Bind(1, folderIndex);
-        insertFile.Bind(2, year);
-        // A folder's files mostly share one extension, so its type is bound when it changes.
-        std::optional<wxString> boundExtension;
-        for (const wxString& name : folder.fileNames) {
-            const wxString extension = FileExtension(name);
-            if (extension != boundExtension) {
-                insertFile.Bind(4, extension.Upper());
-                boundExtension = extension;
+        const std::vector<wxString>& names = folder.fileNames;
+        for (size_t first = 0; first < names.size(); first += FileInserts::RowsPerStatement) {
+            const size_t rows = std::min(FileInserts::RowsPerStatement, names.size() - first);
+            wxSQLite3Statement& insert = inserts.For(rows);
+            for (size_t row = 0; row < rows; ++row) {
+                const wxString& name = names[first + row];
+                // A folder's files mostly share one extension.
+                const wxString fileExtension = FileExtension(name);
+                if (fileExtension != extension || type.empty()) {
+                    extension = fileExtension;
+                    type = extension.Upper();
+                }
+                path = folder.folder;
+                path += name;
+                const int column = static_cast<int>(row) * FileInserts::Columns;
+                insert.Bind(column + 1, folderIndex);
+                BindText(insert, column + 2, year, buffer);
+                BindText(insert, column + 3, name, buffer);
+                BindText(insert, column + 4, type, buffer);
+                BindText(insert, column + 5, GetPictureDateText(path), buffer);
             }
-            insertFile.Bind(3, name);
-            insertFile.Bind(5, GetPictureDateText(folder.folder + name));
-            insertFile.ExecuteUpdate();
-            insertFile.Reset();
+            insert.ExecuteUpdate();
+            insert.Reset();
         }
     }
     const int fileCount = db.ExecuteScalar("SELECT COUNT(*) FROM Files");

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 enum class EntryKind { File, Folder, Other };
@@ -71,7 +73,7 @@ std::vector<FolderListing> ListFolderTree(const wxString& root)
             if (kind == EntryKind::Other || !ToName(entry->d_name, name))
                 continue;
             if (kind == EntryKind::File)
-                listing.fileNames.push_back(name);
+                listing.fileNames.push_back(std::move(name));
             else
                 pending.push_back(listing.folder + name + wxFILE_SEP_PATH);
         }

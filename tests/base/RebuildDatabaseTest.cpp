@@ -235,3 +235,25 @@ TEST(RebuildDatabase, SyntheticCollectionIsRecordedWithItsDates)
     EXPECT_GT(dated, 400);
     EXPECT_GT(undated, 10);
 }
+
+TEST(RebuildDatabase, LargeFolderKeepsEveryFileInNameOrder)
+{
+    for (const int count : {15, 16, 17, 33, 40}) {
+        Collection c;
+        std::vector<TextRow> expected;
+        for (int i = 1; i <= count; ++i) {
+            const bool video = i % 7 == 0;
+            const wxString name = wxString::Format(video ? "%02d--.mov" : "%02d--.JPG", i);
+            c.Put("2010s/2013/2013 07 14 Big/" + name);
+            expected.push_back({"1", "2013", name.ToStdString(), video ? "MOV" : "JPG",
+                                video ? "2013" : "2013:07:14"});
+        }
+        MessageRecorder recorder;
+        wxArrayString types, years;
+        ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+        EXPECT_EQ(c.Files(), expected) << count;
+        EXPECT_EQ(QueryRows(c.db, "SELECT MIN(id), MAX(id) FROM Files"),
+                  (std::vector<TextRow>{{"1", std::to_string(count)}}))
+            << count;
+    }
+}

@@ -43,3 +43,20 @@ TEST(FolderWalk, MissingRootGivesNothing)
     TempDir t;
     EXPECT_TRUE(ListFolderTree(t / "missing/").empty());
 }
+
+TEST(FolderWalk, RootGivenThroughALinkIsWalked)
+{
+    TempDir t;
+    ASSERT_TRUE(MakeFolders(t / "real/2010s"));
+    ASSERT_TRUE(WriteTextFile(t / "real/2010s/a.JPG", "x"));
+    ASSERT_EQ(symlink("real", (t / "master").fn_str()), 0);
+
+    std::map<wxString, std::vector<wxString>> found;
+    for (const FolderListing& listing : ListFolderTree(t / "master/"))
+        found.emplace(listing.folder, listing.fileNames);
+    const std::map<wxString, std::vector<wxString>> expected = {
+        {t / "master/", {}},
+        {t / "master/2010s/", {"a.JPG"}},
+    };
+    EXPECT_EQ(found, expected);
+}
