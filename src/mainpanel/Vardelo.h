@@ -103,6 +103,9 @@ public:
     // ---- Start-up and exit (PanelStartup.cpp)
     virtual void OnStartupTimer(wxTimerEvent& event);
     virtual void ShowNewVersionMessage(wxTimerEvent& event);
+    // The start-up's last step: the hidden new-version dialog, its check and its polling
+    // (PanelNewVersion.cpp). Runs once per start.
+    void StartNewVersionCheck();
     virtual void OnPanelDestroy(wxWindowDestroyEvent& event);
     virtual void DestroyOnEvent(wxCloseEvent& event);
     virtual void DestroyOnEvent(wxCommandEvent& event);

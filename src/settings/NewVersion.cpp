@@ -176,6 +176,19 @@ wxString UpdateAddress(const wxString& base, const wxString& product, const wxSt
     return address + "/" + product + "/" + file;
 }
 
+wxString NewVersionOfferText(const wxString& translated, const wxString& product,
+                             const wxString& current, const wxString& latestForDisplay,
+                             const wxString& whatIsNew)
+{
+    wxString text = translated;
+    text.Replace("a*pp", product);
+    text.Replace("c*urrent", current);
+    text.Replace("n*ew", latestForDisplay);
+    // Last, so that nothing in the server's text is taken for a token.
+    text.Replace("WhatIsNew", whatIsNew);
+    return text;
+}
+
 wxString UpdateFolder(const wxString& dataFolder)
 {
     return EnsureTrailingSeparator(JoinPath(dataFolder, "Update"));

@@ -45,6 +45,12 @@ wxString VersionForDisplay(const wxString& digits);
 // Base address + "<product>/<file>"; empty unless the base is an https address.
 wxString UpdateAddress(const wxString& base, const wxString& product, const wxString& file);
 
+// The offer of the new version from its translated text: "a*pp" becomes the product's name,
+// "c*urrent" the running version, "n*ew" the new one, "WhatIsNew" what the server says of it.
+wxString NewVersionOfferText(const wxString& translated, const wxString& product,
+                             const wxString& current, const wxString& latestForDisplay,
+                             const wxString& whatIsNew);
+
 // The private folder the update writes into: data folder + "Update/".
 wxString UpdateFolder(const wxString& dataFolder);
 // Creates the folder with mode 0700, or makes an existing one (a real folder of this user, not
