@@ -6,6 +6,7 @@
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
 
@@ -56,20 +57,6 @@ bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
     size_t done = 0;
     while (done < size) {
         const ssize_t n = pread(fd, buffer + done, size - done, position + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -1,4 +1,5 @@
 #include "base/JpegEncoding.h"
+#include "platform/FileSystem.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -152,20 +153,6 @@ bool DecodesAs(JpegEncoding& encoding, int width, int height)
     const bool clean = errors.manager.num_warnings == 0 && !source.ranOut;
     jpeg_destroy_decompress(&info);
     return clean;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -129,7 +129,7 @@ int Vardelo::RenameSelection(const wxString& caption)
             for (int k : SelectedIndices) {
                 const wxString oldName = PictureList->GetString(k);
                 plan.Add({k, CurrentFolder, oldName, CaptionedName(oldName, width, CurrentPrefix, caption),
-                          folderIndex});
+                          folderIndex, {}});
                 shownNames.push_back(plan.Targets().back().newName);
             }
             plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(CurrentFolder));
@@ -223,7 +223,7 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
         return;
     }
     RenamePlan plan(extension);
-    plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex});
+    plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
     if (!Report(plan.Execute(Database)))
         return;
     if (RemoteMode && !plan.Record().Empty())

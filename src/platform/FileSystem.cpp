@@ -121,20 +121,11 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error)
             err = errno;
             break;
         }
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                err = errno;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
+        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+            ok = false;
+            err = errno;
             break;
+        }
     }
     if (ok && fsync(out) != 0) {
         ok = false;
@@ -180,21 +171,8 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
         SetError(error, errno);
         return false;
     }
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = true;
-    int err = 0;
-    while (done < size) {
-        const ssize_t w = write(fd, bytes + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            err = errno;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
+    bool ok = WriteAll(fd, data, size);
+    int err = ok ? 0 : errno;
     if (ok && fchmod(fd, mode) != 0) {
         ok = false;
         err = errno;
@@ -216,6 +194,24 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
         SetError(error, err);
     }
     return ok;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool IsSymbolicLink(const wxString& path)

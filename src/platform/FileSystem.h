@@ -23,5 +23,8 @@ bool MakeOwnerWritable(const wxString& path);
 bool WriteFileAtomically(const wxString& path, const void* data, size_t size, int mode = 0644,
                          int* error = nullptr);
 
+// Writes all `size` bytes to the descriptor, retrying short writes and interruptions.
+bool WriteAll(int fd, const void* data, size_t size);
+
 // True when the path names a symbolic link (not followed).
 bool IsSymbolicLink(const wxString& path);

@@ -80,7 +80,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
     c.PutPicture(canon + "Original/01  Canon.JPG", "Canon_40D.jpg");
     c.PutPicture(beach + "01--.jpg", "Nikon_D70.jpg");
     c.Put(beach + "02--.jpeg");
-    c.Put(beach + wxString::FromUTF8("03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e.mov"));
+    c.Put(beach + wxString::FromUTF8("03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e.mov"));
     c.Link("../../..", beach + "loop");
     c.Link("01--.jpg", beach + "link.JPG");
     c.Put("2010s/2013/2013 08 Only ignored/Thumbs.db");
@@ -116,7 +116,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
                              {"4", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
                              {"5", "2013", "01--.jpg", "JPG", "2008:03:15 09:52:01"},
                              {"5", "2013", "02--.jpeg", "JPEG", "2013"},
-                             {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e.mov", "MOV", "2013"},
+                             {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e.mov", "MOV", "2013"},
                          }));
     EXPECT_EQ(QueryRows(c.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
               (std::vector<TextRow>{{"42", "12", "3"}}));

@@ -103,8 +103,9 @@ TEST(CaptionFields, FindListItemComparesExactlyThenLowered)
     EXPECT_EQ(FindListItem(entries, "paris", 2), 2);
     // Letters beyond ASCII are lowered by the character type of the locale in use.
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8"))
+    if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
         EXPECT_EQ(FindListItem(entries, L"\u00e9t\u00e9", 0), 3);
+    }
     std::setlocale(LC_CTYPE, previous.c_str());
     EXPECT_EQ(FindListItem(entries, "London", 0), -1);
     EXPECT_EQ(FindListItem(entries, "Rome", 4), -1);

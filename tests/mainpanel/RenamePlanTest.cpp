@@ -35,7 +35,7 @@ protected:
         for (int n : numbers) {
             const wxString old = wxString::Format("0%d--", n);
             plan.Add({n - 1, f.EventFolder(), old, CaptionedName(old, 2, prefix, caption),
-                      f.FolderIndex()});
+                      f.FolderIndex(), {}});
         }
         plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(f.EventFolder()));
         return plan;
