@@ -7,6 +7,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <vector>
 
@@ -17,6 +18,7 @@ wxString RemoteCopyPendingMarkerPath(const wxString& dataFolder)
 
 FileFingerprint FingerprintOf(const wxString& path)
 {
+    wxLogNull quiet;
     FileFingerprint print;
     wxFFile file(path, "rb");
     if (!file.IsOpened())
@@ -46,6 +48,7 @@ namespace {
 
 wxString MarkedCopy(const wxString& marker)
 {
+    wxLogNull quiet;
     wxFFile file(marker, "rb");
     wxString text;
     if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
@@ -64,6 +67,7 @@ void WriteMarker(const RemoteDatabasePaths& paths)
 
 void RemoveMarker(const RemoteDatabasePaths& paths)
 {
+    wxLogNull quiet;
     if (!paths.pendingMarker.empty() && wxFileName::FileExists(paths.pendingMarker))
         wxRemoveFile(paths.pendingMarker);
 }
@@ -71,6 +75,7 @@ void RemoveMarker(const RemoteDatabasePaths& paths)
 // A leftover of an interrupted copy is the program's own and may go.
 bool ClearInTransit(const wxString& path)
 {
+    wxLogNull quiet;
     return !wxFileName::Exists(path) || wxRemoveFile(path);
 }
 
@@ -100,8 +105,7 @@ RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedTh
     // The old copy holds nothing the remote database lacks: the fresh one takes its place,
     // and a journal left beside the old one must not be played into the new one.
     const wxString journal = paths.localCopy + "-journal";
-    if ((wxFileName::Exists(paths.localCopy) && !wxRemoveFile(paths.localCopy)) ||
-        !ClearInTransit(journal)) {
+    if (!ClearInTransit(paths.localCopy) || !ClearInTransit(journal)) {
         ClearInTransit(transit);
         return RemoteFetch::Failed;
     }
@@ -118,8 +122,10 @@ bool CopyBackRemoteDatabase(const RemoteDatabasePaths& paths)
     bool copied = ClearInTransit(transit) &&
                   CopyOrMoveFile(paths.localCopy, transit, false) == CopyMoveDone;
     // The one replacement: the remote database by its own newer content, in one step.
-    if (copied && !wxRenameFile(transit, paths.remoteDatabase, true))
-        copied = false;
+    if (copied) {
+        wxLogNull quiet;
+        copied = wxRenameFile(transit, paths.remoteDatabase, true);
+    }
     if (!copied) {
         ClearInTransit(transit);
         WriteMarker(paths);

@@ -6,6 +6,7 @@
 #include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 wxString OldSettingsFilePath()
 {
@@ -27,6 +28,7 @@ wxString DecodeOldText(const std::string& bytes)
 
 bool ReadBytes(const wxString& path, std::string& bytes)
 {
+    wxLogNull quiet;
     wxFFile file(path, "rb");
     if (!file.IsOpened())
         return false;

@@ -1,7 +1,116 @@
 // Sizes of the controls for the display the panel runs on.
 #include "mainpanel/Vardelo.h"
 
+#include "base/UserMessage.h"
+#include "mainpanel/ScreenLayout.h"
+#include "platform/DisplayMetrics.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/gbsizer.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <initializer_list>
+
 bool Vardelo::AdjustLayout()
 {
+    const ScreenLayout l = ComputeScreenLayout(DisplayMetrics::Current());
+    ScreenSize = l.ScreenSize;
+    DisplayWidth = l.DisplayWidth;
+    DisplayHeight = l.DisplayHeight;
+    DisplaySize = l.DisplaySize;
+    WidthScale = l.WidthScale;
+    HeightScale = l.HeightScale;
+    CollectionTextHeight = l.CollectionTextHeight;
+    IconButtonSize = l.IconButtonSize;
+    TextButtonSize = l.TextButtonSize;
+    SmallButtonSize = l.SmallButtonSize;
+    LargePictureSize = l.LargePictureSize;
+    SmallPictureSize = l.SmallPictureSize;
+    CaptionFieldSize = l.CaptionFieldSize;
+    ClearButtonSize = l.ClearButtonSize;
+
+    const int k = l.ClearSide();
+    const int t = CollectionTextHeight;
+    const int listWidth = l.ListSize.GetWidth();
+    const auto minimum = [this](std::initializer_list<wxWindow*> windows, const wxSize& dip) {
+        for (wxWindow* window : windows)
+            window->SetMinSize(FromDIP(dip));
+    };
+    const std::initializer_list<wxWindow*> imageButtons = {
+        Up1Button,        Up10Button,         TargetButton,
+        Down1Button,      Down10Button,       RotateClockwiseButton,
+        FlipButton,       RotateCounterClockwiseButton, DeleteButton,
+        ShowDateButton,   InsertDateButton,   PrepareEmailButton,
+        SendEmailButton,  ExternalEditorButton, RestoreButton};
+
+    minimum({FirstPictureView}, LargePictureSize);
+    minimum({FirstMiddleView, SecondMiddleView}, SmallPictureSize);
+    minimum({LastPictureView}, LargePictureSize);
+    minimum({PictureList}, l.ListSize);
+    minimum({FolderField}, CaptionFieldSize);
+    minimum({CountField}, wxSize(40, 33));
+    minimum(imageButtons, IconButtonSize);
+    minimum({NewPicturesButton, YearButton, FolderButton, SortButton, SelectAllButton,
+             RenameButton, CancelActionButton, RenumberButton, SlideShowButton,
+             DirectSlideShowButton, RemoteButton, QuitButton, AcceptMoveButton, CancelMoveButton,
+             MoveToFolderButton, CopyToFolderButton, ExportButton},
+            TextButtonSize);
+    minimum({PrefixField}, wxSize(TextButtonSize.GetWidth() - 2, k));
+    minimum({ClearCaptionButton, ClearCaptionsButton}, ClearButtonSize);
+    minimum({SearchField}, wxSize(TextButtonSize.GetWidth() - k, k));
+    minimum({SearchButton}, ClearButtonSize);
+    minimum({CaptionField, CaptionsCombo}, wxSize(listWidth, k));
+    minimum({CollectionButton}, wxSize(l.CollectionButtonSide, l.CollectionButtonSide));
+    minimum({CloseCollectionButton}, ClearButtonSize);
+    minimum({FirstCaptionText, FirstDateText}, wxSize(LargePictureSize.GetWidth(), t));
+    minimum({FirstMiddleBox, SecondMiddleBox}, SmallPictureSize);
+    minimum({FirstMiddleText, SecondMiddleText}, wxSize(SmallPictureSize.GetWidth(), t));
+    minimum({LastCaptionText, LastDateText}, wxSize(LargePictureSize.GetWidth(), t));
+    minimum({EmailCountField}, wxSize(IconButtonSize.GetWidth(), -1));
+    minimum({ProgressGauge}, wxSize(LargePictureSize.GetWidth(), -1));
+    minimum({HelpButton, HowToButton, AboutButton, QueryButton, SettingsButton}, SmallButtonSize);
+    minimum({MasterFolderCombo}, wxSize(-1, SmallButtonSize.GetHeight()));
+
+    for (wxWindow* button : imageButtons)
+        if (button != RestoreButton && button != ExternalEditorButton)
+            button->Disable();
+    EmailCountField->Disable();
+    EmailCountField->Hide();
+
+    for (wxWindow* tool : std::initializer_list<wxWindow*>{PrefixField, ClearCaptionButton,
+                                                           CaptionField, SearchField,
+                                                           SearchButton, ClearCaptionsButton,
+                                                           CaptionsCombo})
+        tool->Show();
+    ClearCaptionButton->Disable();
+    ClearCaptionsButton->Disable();
+    SearchButton->Disable();
+    CloseCollectionButton->Disable();
+
+    SmallTextFont = FirstMiddleText->GetFont();
+    SmallTextFont.SetPointSize(7);
+    for (wxWindow* text : std::initializer_list<wxWindow*>{FirstCaptionText, FirstDateText,
+                                                           LastCaptionText, LastDateText,
+                                                           FirstMiddleText, SecondMiddleText})
+        text->SetFont(SmallTextFont);
+
+    PictureViewsGrid->Layout();
+    ExternalEditorButton->Show(!JpgEditor.empty());
+    ProgressGauge->Hide();
+    FolderButton->Show();
+    if (!RemoteMasterFolder.empty())
+        NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
+
+    GetSizer()->SetMinSize(wxDefaultSize);
+    GetSizer()->Fit(this);
+    Layout();
+    EnlargedOpen = false;
     return true;
 }

@@ -1,11 +1,164 @@
-// The remote master folder: its reachability, the switch between local and remote database, the choice of master folder.
+// The remote master folder: its reachability, the switch between local and remote database, the
+// choice of master folder.
 #include "mainpanel/Vardelo.h"
 
+#include "base/CopyMoveThread.h"
+#include "base/FolderRecords.h"
+#include "base/MasterFolders.h"
+#include "base/PictureDatabase.h"
+#include "base/UserMessage.h"
+#include "platform/PathProbe.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// How long a switch to the remote computer waits for its share to answer.
+constexpr int RemoteAnswerMs = 3000;
+// How long one tick of the remote check waits for a look it has just started.
+constexpr int RemoteTickWaitMs = 100;
+
+} // namespace
+
+RemoteDatabasePaths Vardelo::RemotePaths() const
+{
+    RemoteDatabasePaths paths;
+    paths.remoteDatabase = RemoteDatabasePath;
+    paths.localCopy = RemoteDatabaseCopyPath;
+    paths.pendingMarker = RemoteCopyPendingMarkerPath(DataFolder);
+    return paths;
+}
+
+void Vardelo::NoteRemoteCopyChanges()
+{
+    if (RemoteMode && FingerprintOf(RemoteDatabaseCopyPath) != RemoteCopyFingerprint)
+        RemoteDatabaseChanged = true;
+}
+
 void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
-{}
+{
+    if (RemoteMasterFolder.empty()) {
+        RemoteCheckTimer.Stop();
+        return;
+    }
+    if (!RemoteProbe)
+        RemoteProbe = std::make_unique<PathProbe>();
+    // A look still hanging on the share from an earlier tick is waited for no further.
+    const bool started = RemoteProbe->Start(RemoteMasterFolder, PathKind::Folder);
+    bool found = false;
+    if (!RemoteProbe->WaitFinished(started ? RemoteTickWaitMs : 0, found))
+        return;
+    RemoteReachable = found;
+    RemoteButton->Enable(found);
+    if (found)
+        RemoteCheckTimer.Stop();
+}
 
 void Vardelo::OnRemoteComputer(wxCommandEvent&)
-{}
+{
+    SetControlsState(17);
+    ClearPictureViews();
+    PictureList->Clear();
+    FolderField->Clear();
+    CountField->Clear();
+    FilesLabel->SetLabel(wxString());
+    Refresh();
+    Update();
+
+    if (RemoteMode) {
+        NoteRemoteCopyChanges();
+        try {
+            OpenPictureDatabase(Database, BaseDatabasePath);
+            CheckDatabaseTables(Database, PostfixesMoved);
+            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+        }
+        RemoteMode = false;
+        MasterFolderCombo->Enable();
+        RemoteButton->SetLabel(Translate("Remote computer"));
+        CurrentMasterFolder = MasterFolder;
+        NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
+    } else {
+        if (!PathExistsWithin(RemoteDatabasePath, PathKind::File, RemoteAnswerMs)) {
+            ShowMessage("Remote computer non connected. Please activate Network connections");
+            return;
+        }
+        CopySource = RemoteDatabasePath;
+        CopyTarget = RemoteDatabaseCopyPath;
+        CopyIsMove = false;
+        MasterFolderCombo->Disable();
+        // A copy holding changes not yet copied back is worked on as it is, never replaced.
+        const RemoteFetch fetch = FetchRemoteDatabase(RemotePaths(), RemoteDatabaseChanged);
+        LastResult = fetch == RemoteFetch::Failed ? CopyMoveFailed : CopyMoveDone;
+        if (fetch == RemoteFetch::Failed) {
+            ShowMessage("Remote computer not available");
+            RemoteButton->Disable();
+            MasterFolderCombo->Enable();
+            return;
+        }
+        if (fetch == RemoteFetch::KeptChanges)
+            RemoteDatabaseChanged = true;
+        RemoteCopyFingerprint = FingerprintOf(RemoteDatabaseCopyPath);
+        try {
+            OpenPictureDatabase(Database, RemoteDatabaseCopyPath);
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+            try {
+                OpenPictureDatabase(Database, BaseDatabasePath);
+            } catch (const wxSQLite3Exception&) {
+                // Told once above: the panel then goes on without an open database.
+            }
+            MasterFolderCombo->Enable();
+            return;
+        }
+        RemoteMode = true;
+        RemoteButton->SetLabel(Translate("This computer"));
+        NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("Remote computer"));
+        try {
+            CheckDatabaseTables(Database, PostfixesMoved);
+            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+        }
+        CurrentMasterFolder = RemoteMasterFolder;
+    }
+
+    CentreListHeading();
+    if (!YearList.empty())
+        YearButton->SetLabel(YearList.Last());
+    UiState = 1;
+    SetControlsState(1);
+}
 
 void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
-{}
+{
+    const int chosen = MasterFolderCombo->GetSelection();
+    if (chosen == MasterFolderIndex || chosen == wxNOT_FOUND)
+        return;
+    const wxString folder =
+        chosen == 0 ? BaseMasterFolder
+                    : FurtherMasterFolderPath(BaseMasterFolder, MasterFolderCombo->GetString(chosen));
+    if (folder.empty())
+        return;
+    MasterFolderIndex = chosen;
+    CurrentFolder.clear();
+
+    PictureList->Clear();
+    FolderField->Clear();
+    CountField->Clear();
+    FilesLabel->SetLabel(wxString());
+    YearList.Clear();
+    FileTypeList.Clear();
+    ClearPictureViews();
+    SlideShowData->StartIndex = -1;
+    Refresh();
+    Update();
+
+    CurrentMasterFolder = folder;
+    OpenMasterDatabase(CurrentMasterFolder);
+}

@@ -1,16 +1,430 @@
 // The start-up sequence, run once from the start-up timer, and the exit sequence, run once when
 // the panel is destroyed.
 #include "mainpanel/Vardelo.h"
+#include "mainpanel/ControlIds.h"
+#include "mainpanel/ScreenLayout.h"
 
+#include "base/CopyMoveThread.h"
+#include "base/DatabaseRebuild.h"
+#include "base/ExifReader.h"
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/MasterDatabase.h"
+#include "base/MasterFolders.h"
+#include "base/PictureDatabase.h"
+#include "base/SaveAppDataThread.h"
+#include "base/SettingsFile.h"
+#include "base/SettingsTakeOver.h"
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+#include "platform/WorkerWait.h"
+#include "resources/HelpBook.h"
+#include "settings/NewVersion.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/gbsizer.h>
+#include <wx/html/helpctrl.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
 #include <wx/splash.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+wxString NowIsoText()
+{
+    return wxDateTime::Now().Format("%Y-%m-%dT%H:%M:%S");
+}
+
+// The same defaults whether no settings file exists or one could not be read.
+void SetFlagDefaults(AppData& data)
+{
+    data.AutoRotatePictures = true;
+    data.GenerateDate = true;
+    data.ShowFolder = true;
+    data.ShowDate = true;
+    data.KeepOriginalPictures = false;
+    data.SlideInterval = 3000;
+    data.PrefixMode = true;
+}
+
+} // namespace
 
 void Vardelo::OnStartupTimer(wxTimerEvent&)
 {
+    Hide();
+    PictureMatrixTimer.SetOwner(this, ID_PICTURE_MATRIX_TIMER);
+    SlideShowTimer.SetOwner(this, ID_SLIDE_SHOW_TIMER);
+    CountField->Hide();
+
+    if (!ExifReaderObject)
+        ExifReaderObject = new ExifReader;
+
     // The splash goes first, before the settings are read.
     if (SplashScreen) {
         SplashScreen->Destroy();
         SplashScreen = nullptr;
     }
+    SettingsRead = false;
+
+    if (!ReadSettingsAtStartup())
+        return;
+
+    wxString heading = Translate("Names on disk");
+    if (!RemoteMasterFolder.empty())
+        heading << " - " << Translate("This computer");
+    NamesOnDiskLabel->SetLabel(heading);
+
+    // What an update to this version downloaded has done its work.
+    RemoveUpdateFiles(DownloadFolder, ProductName, DownloadExtension);
+
+    AdjustLayout();
+    CentreListHeading();
+    Show();
+
+    bool rebuild = false;
+    if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
+        if (!AskMasterFolderAtStartup(rebuild))
+            return;
+    }
+
+    OpenDatabasesAtStartup(rebuild);
+}
+
+bool Vardelo::ReadSettingsAtStartup()
+{
+    SettingsFilePath = SettingsFileInDataFolder();
+    const wxString oldSettings = DataFolder + "Vardelo4.ini";
+    if (TakeOverOldSettings(oldSettings, SettingsFilePath) == SettingsTakeOver::Failed)
+        ShowMessage("The settings of the previous version in '*' could not be taken over",
+                    MessageTokens().Star(oldSettings));
+
+    // Anything at the settings path counts: what cannot be read as a file blocks this run.
+    if (wxFileName::Exists(SettingsFilePath)) {
+        AppDataDerived derived;
+        SettingsRead = ReadAppData(SettingsFilePath, *this, derived);
+        SettingsFileBlocked = derived.SettingsFileBlocked;
+        if (SettingsFileBlocked) {
+            // Another copy holds the file: this one ends without writing it.
+            Close();
+            return false;
+        }
+        SettingsTaken = true;
+        MasterFolder = derived.MasterFolder;
+        CurrentMasterFolder = derived.CurrentMasterFolder;
+        RemoteDatabasePath = derived.RemoteDatabasePath;
+        RemoteDatabaseCopyPath = derived.RemoteDatabaseCopyPath;
+        if (RemoteMasterFolder.empty())
+            RemoteReachable = false;
+        EmailClientName = derived.EmailClientName;
+        JpgEditorName = derived.JpgEditorName;
+        RawEditorName = derived.RawEditorName;
+        PrefixHint = derived.PrefixHint;
+        if (derived.StartRemoteCheck)
+            RemoteCheckTimer.Start(2000);
+
+        if (SettingsRead) {
+            SuperposedCaptionFontSize =
+                std::clamp(SuperposedCaptionFontSize, CaptionFontSizeMin, CaptionFontSizeMax);
+            SuperposedCaptionFont = wxFont(wxFontInfo(SuperposedCaptionFontSize).Bold());
+            SlideShowCaptionStyle.Caption = SuperposeCaption;
+            SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
+            SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
+        } else {
+            CaptionsCombo->Clear();
+            CaptionsCombo->Append(Translate("Available captions"));
+            CaptionsCombo->SetValue(wxString());
+            SetFlagDefaults(*this);
+            ClearCaptionsButton->Disable();
+        }
+        return true;
+    }
+
+    // A first run: the user is greeted and the help opens before anything is asked.
+    MasterFolder.clear();
+    CurrentFolder.clear();
+    EmailClientCommand.clear();
+    DefaultFileType = MainFileType;
+    SetFlagDefaults(*this);
+    SettingsTaken = true;
+    LoadClock.Pause();
+    ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "
+                "upcoming Help file");
+    {
+        // A missing help book leaves the greeting alone: there is nothing to open.
+        wxLogNull quiet;
+        if (HelpController->GetHelpData()->GetBookRecArray().empty())
+            AddHelpBook(*HelpController);
+        HelpController->Display(Translate("A quick start"));
+    }
+    LoadClock.Resume();
+    return true;
+}
+
+bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
+{
+    UiState = 22;
+    SetControlsState(22);
+    MasterFolderChoices.Clear();
+    MasterFolderCombo->Clear();
+    YearList.Clear();
+    YearButton->SetLabel(wxString());
+
+    LoadClock.Pause();
+    MasterFolderInitDialog =
+        new MasterFolderInit(this, Translate("Master folder"), wxDefaultPosition, wxSize(400, 200));
+    MasterFolderInitDialog->Data.MasterFolder = MasterFolderInitData->MasterFolder;
+    const int answer = MasterFolderInitDialog->ShowModal();
+    const wxString chosen = MasterFolderInitDialog->Data.MasterFolder;
+    MasterFolderInitDialog->Destroy();
+    MasterFolderInitDialog = nullptr;
+
+    if (answer != wxID_OK || chosen.empty()) {
+        ShowMessage("Vardelo cannot run without a master folder.\n\nUse the 'Settings' button to "
+                    "define the master folder");
+        SettingsButton->Enable();
+        QueryButton->Disable();
+        YearButton->Disable();
+        FolderButton->Disable();
+        DirectSlideShowButton->Disable();
+        return false;
+    }
+    LoadClock.Resume();
+
+    MasterFolderInitData->MasterFolder = chosen;
+    BaseMasterFolder = EnsureTrailingSeparator(chosen);
+    MasterFolder = BaseMasterFolder;
+    CurrentMasterFolder = BaseMasterFolder;
+    RemoteDatabaseCopyPath = MasterFolder + Translate("Remote") + DatabaseFileName;
+    // The tables must exist before the rows are written: the rebuild follows the check.
+    rebuild = HasSubFolders(CurrentMasterFolder);
+    RemoteMode = false;
+
+    SaveAppDataThread saver(this, SettingsFilePath);
+    if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver))
+        return false;
+    if (!saver.Written())
+        ShowMessage("The settings could not be written to '*'",
+                    MessageTokens().Star(SettingsFilePath));
+    return true;
+}
+
+void Vardelo::OpenDatabasesAtStartup(bool rebuild)
+{
+    MasterFolders.Clear();
+    MasterFolders.Add("Principal");
+    if (HasSubFolders(MasterFolder)) {
+        ListMasterSubfolders(BaseMasterFolder, MasterFolders);
+    } else {
+        UiState = 22;
+        SetControlsState(22);
+    }
+
+    BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
+    std::vector<wxString> unusable;
+    if (!EnsureMasterDatabase(BaseMasterFolder))
+        unusable.push_back(BaseDatabasePath);
+    for (size_t i = 1; i < MasterFolders.size(); ++i) {
+        ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
+        if (!wxFileName::DirExists(ScratchPath)) {
+            wxLogNull quiet;
+            wxFileName::Mkdir(ScratchPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        }
+        if (!EnsureMasterDatabase(ScratchPath))
+            unusable.push_back(ScratchPath + DatabaseFileName);
+    }
+    for (const wxString& path : unusable)
+        ShowMessage("The database '*' could not be created", MessageTokens().Star(path));
+
+    bool opened = false;
+    try {
+        OpenPictureDatabase(Database, BaseDatabasePath);
+        opened = true;
+        CheckDatabaseTables(Database, PostfixesMoved);
+        if (rebuild) {
+            RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
+            if (!YearList.empty()) {
+                YearLabel = YearList.Last();
+                YearButton->SetLabel(YearLabel);
+            }
+        }
+
+        ShownPictureDate = EarliestPictureDate(Database);
+
+        const long minutes = PatienceMinutes(ReadSecondsToLoad(Database));
+        if (minutes > 0) {
+            LoadClock.Pause();
+            wxString text = Translate("Patience: The application will be ready in less than * minutes.");
+            text.Replace("*", wxString::Format("%ld", minutes));
+            PresentMessage(text, Translate("Loading database"), wxOK | wxICON_INFORMATION);
+            LoadClock.Resume();
+        }
+
+        SynchronizeDatabase(Database, CurrentMasterFolder);
+        LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+
+        PanelFont.SetPointSize(FontSize);
+        SetFontRecursive(this, PanelFont);
+
+        RecordedVersion = RecordProgramVersion(Database, ProgramVersion);
+
+        if (!Database.TableExists("TableNumbers")) {
+            Database.ExecuteUpdate("CREATE TABLE TableNumbers (MaxId INTEGER,RecordedNumberOfRows INTEGER)");
+            Database.ExecuteUpdate("INSERT INTO TableNumbers (MaxId, RecordedNumberOfRows) VALUES (0, 0)");
+        }
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+    }
+
+    if (!YearList.empty()) {
+        YearLabel = YearList.Last();
+        YearButton->SetLabel(YearLabel);
+    }
+
+    if (opened)
+        OpenMasterDatabase(CurrentMasterFolder);
+
+    BuildCollectionRow();
+
+    if (MasterFolders.size() > 1) {
+        MasterFolderCombo->Set(MasterFolders);
+        MasterFolderCombo->SetSelection(0);
+        MasterFolderCombo->Show();
+        MasterFolderCombo->Enable();
+        Refresh();
+        Update();
+        MasterFolderChoices = MasterFolderCombo->GetStrings();
+    }
+
+    const int ready = Database.IsOpen() && HasSubFolders(CurrentMasterFolder) ? 1 : 22;
+    UiState = ready;
+    SetControlsState(ready);
+    Refresh();
+    Update();
+
+    // The collection opens where the user left it.
+    if (ready == 1 && !CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder)) {
+        ShownFileType = MainFileType;
+        CurrentExtension = MainExtension;
+        OpenPictureFolder(CurrentFolder);
+        if (PictureList->GetCount() > 0) {
+            UiState = 2;
+            SetControlsState(2);
+        }
+    }
+
+    StartNewVersionCheck();
+
+    LoadEndTime = NowIsoText();
+    SecondsToLoad = static_cast<int32_t>(LoadClock.Time() / 1000);
+    if (Database.IsOpen()) {
+        try {
+            WriteSecondsToLoad(Database, SecondsToLoad);
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+        }
+    }
+}
+
+void Vardelo::TellDatabaseFailure(const wxSQLite3Exception& failure)
+{
+    RollbackIfOpen(Database);
+    ShowMessage("Database error: *", MessageTokens().Star(failure.GetMessage()));
+}
+
+void Vardelo::CentreListHeading()
+{
+    const wxRect list = PictureList->GetRect();
+    const wxSize label = NamesOnDiskLabel->GetSize();
+    NamesOnDiskLabel->Move(list.GetLeft() + list.GetWidth() / 2 - label.GetWidth() / 2,
+                           NamesOnDiskLabel->GetPosition().y);
+}
+
+void Vardelo::BuildCollectionRow()
+{
+    if (!CollectionButtons.empty())
+        return;
+    Layout();
+    const int buttonColumn = BoxD->GetSize().GetWidth();
+    const int cells = CollectionCellCount(PictureViewsGrid->GetPosition().x, buttonColumn);
+    CollectionRowsGrid->SetMinSize(wxSize(cells * CollectionCellWidth, -1));
+    CollectionBox->SetMinSize(wxSize(buttonColumn + 8 + cells * CollectionCellWidth, -1));
+    MainGrid->SetMinSize(GetClientSize());
+    const int flags = wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxFIXED_MINSIZE | wxALL;
+    for (int i = 1; i <= cells; ++i) {
+        auto* button = new wxBitmapButton(CollectionBox, ID_COLLECTION_ROW_FIRST + i - 1,
+                                          wxBitmapBundle(), wxDefaultPosition, wxSize(60, 60),
+                                          wxBU_AUTODRAW, wxDefaultValidator, "button");
+        CollectionButtons.push_back(button);
+        button->Bind(wxEVT_BUTTON, &Vardelo::InsertCaptionWord, this, button->GetId());
+        button->Hide();
+        CollectionRowsGrid->Add(button, wxGBPosition(0, i), wxGBSpan(1, 1), flags, 1);
+
+        auto* text = new wxTextCtrl(CollectionBox, wxID_ANY, wxString(), wxDefaultPosition,
+                                    wxSize(60, CollectionTextHeight), 0, wxDefaultValidator,
+                                    "text");
+        CollectionTexts.push_back(text);
+        text->SetFont(PanelFont);
+        text->Hide();
+        CollectionRowsGrid->Add(text, wxGBPosition(1, i), wxGBSpan(1, 1), flags, 1);
+    }
+    Layout();
+}
+
+void Vardelo::ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayString& list)
+{
+    ListFurtherMasterFolders(baseMasterFolder, list);
+}
+
+void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
+{
+    if (masterFolder.empty())
+        return;
+    try {
+        OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
+        // The flag is this database's own, read by the check of the database just opened.
+        CheckDatabaseTables(Database, PostfixesMoved);
+        if (!PostfixesMoved) {
+            const CaptionExchangeResult exchange =
+                ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);
+            PostfixesMoved = exchange.done;
+            if (exchange.failed)
+                ShowMessage("The caption parts of the picture names could not be exchanged; "
+                            "nothing was changed");
+            else if (exchange.leftAlone > 0)
+                ShowMessage("The caption parts of x? picture names? could not be exchanged",
+                            MessageTokens().X(exchange.leftAlone).Plural(exchange.leftAlone));
+        }
+        if (CurrentMasterFolder != BaseMasterFolder)
+            SynchronizeDatabase(Database, CurrentMasterFolder);
+        else
+            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+    }
+
+    if (!YearList.empty()) {
+        YearLabel = YearList.Last();
+        YearButton->SetLabel(YearLabel);
+        YearButton->SetToolTip(Translate("Show available years"));
+    } else {
+        YearButton->SetLabel(Translate("Empty folder"));
+        YearButton->UnsetToolTip();
+    }
+    if (!CurrentFolder.StartsWith(CurrentMasterFolder) ||
+        !IsPathInside(CurrentFolder, CurrentMasterFolder))
+        CurrentFolder.clear();
+    CountField->SetValue(wxString::Format("%ld", static_cast<long>(PictureList->GetCount())));
 }
 
 void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
@@ -25,11 +439,56 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
     ExitDone = true;
 
     StartupTimer.Stop();
+    NewVersionTimer.Stop();
+    RemoteCheckTimer.Stop();
+    QueryResultTimer.Stop();
+    PictureMatrixTimer.Stop();
+    SlideShowTimer.Stop();
+    EnlargedPictureTimer.Stop();
     // A panel that goes before its start-up finished must not leave the splash behind.
     if (SplashScreen) {
         SplashScreen->Destroy();
         SplashScreen = nullptr;
     }
+
+    for (wxWindow* view : std::initializer_list<wxWindow*>{
+             FirstPictureView, FirstCaptionText, FirstDateText, FirstMiddleView,
+             FirstMiddleText, SecondMiddleView, SecondMiddleText, LastPictureView,
+             LastCaptionText, LastDateText})
+        view->Hide();
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             RotateClockwiseButton, FlipButton, DeleteButton, RotateCounterClockwiseButton})
+        button->Disable();
+
+    delete ExifReaderObject;
+    ExifReaderObject = nullptr;
+
+    if (SettingsTaken && !SettingsFileBlocked) {
+        SaveAppDataThread saver(this, SettingsFilePath);
+        if (saver.Create() == wxTHREAD_NO_ERROR)
+            RunAndWait(saver);
+    }
+
+    if (RemoteMode) {
+        NoteRemoteCopyChanges();
+        // The copy goes back whole: nothing of it may still be open.
+        if (Database.IsOpen())
+            Database.Close();
+    }
+    if (RemoteReachable && RemoteDatabaseChanged) {
+        CopySource = RemoteDatabaseCopyPath;
+        CopyTarget = RemoteDatabasePath;
+        CopyIsMove = false;
+        const bool copied = CopyBackRemoteDatabase(RemotePaths());
+        LastResult = copied ? CopyMoveDone : CopyMoveFailed;
+        if (!copied)
+            ShowMessage("The database of the remote computer '*' could not be updated.\n\n"
+                        "The changes are kept in 'x?' and will be copied back at the next exit",
+                        MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));
+    }
+
+    // Only what the update itself wrote goes; the data folder keeps everything else.
+    RemoveUpdateFiles(DownloadFolder, ProductName, DownloadExtension);
 
     if (Dtx.RunningFlag)
         *Dtx.RunningFlag = false;
@@ -46,9 +505,3 @@ void Vardelo::DestroyOnEvent(wxCommandEvent&)
 {
     CallAfter([this] { Destroy(); });
 }
-
-void Vardelo::OpenMasterDatabase(const wxString&)
-{}
-
-void Vardelo::ListMasterSubfolders(const wxString&, wxArrayString&)
-{}

@@ -59,16 +59,6 @@ ScreenLayout ComputeScreenLayout(const DisplayMetrics& display)
     return l;
 }
 
-wxSize ToPhysicalPixels(const wxSize& dip, double contentScale)
-{
-    if (contentScale <= 0)
-        contentScale = 1.0;
-    auto one = [contentScale](int v) {
-        return v < 0 ? v : static_cast<int>(std::lround(v * contentScale));
-    };
-    return wxSize(one(dip.GetWidth()), one(dip.GetHeight()));
-}
-
 int CollectionCellCount(int pictureAreaLeft, int buttonColumnWidth)
 {
     const int room = pictureAreaLeft - buttonColumnWidth;

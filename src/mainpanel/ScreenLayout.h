@@ -31,9 +31,6 @@ struct ScreenLayout {
 // Every size of the layout for the display, in DIP (the screen size stays physical).
 ScreenLayout ComputeScreenLayout(const DisplayMetrics& display);
 
-// A DIP size in the display's physical pixels; an open extent (-1) stays open.
-wxSize ToPhysicalPixels(const wxSize& dip, double contentScale);
-
 // Width of one cell of a collection row, its 60-pixel picture button and borders.
 constexpr int CollectionCellWidth = 62;
 

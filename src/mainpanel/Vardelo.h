@@ -8,10 +8,12 @@
 #include "acquire/PicturesSources.h"
 #include "app/VardeloDTX.h"
 #include "base/AppData.h"
+#include "base/RemoteDatabase.h"
 #include "mainpanel/RenamePlan.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
+#include "platform/PathProbe.h"
 #include "search/Query.h"
 #include "search/Statistics.h"
 #include "search/YearSelector.h"
@@ -30,6 +32,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/splash.h>
+#include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -53,6 +56,7 @@ class wxStaticBox;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
+class wxSQLite3Exception;
 
 class AcquirePictures;
 class EmailClient;
@@ -111,11 +115,23 @@ public:
     virtual void DestroyOnEvent(wxCommandEvent& event);
     void OpenMasterDatabase(const wxString& masterFolder);
     void ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayString& list);
+    // The steps of the start-up; each false when the start-up goes no further.
+    bool ReadSettingsAtStartup();
+    bool AskMasterFolderAtStartup(bool& rebuild);
+    void OpenDatabasesAtStartup(bool rebuild);
+    void BuildCollectionRow();
+    // The names-on-disk label centred over the picture list, its height kept.
+    void CentreListHeading();
+    void TellDatabaseFailure(const wxSQLite3Exception& failure);
 
     // ---- Remote master folder (PanelRemote.cpp)
     virtual void OnRemoteCheckTimer(wxTimerEvent& event);
     virtual void OnRemoteComputer(wxCommandEvent& event);
     virtual void OnMasterFolderChoice(wxCommandEvent& event);
+    RemoteDatabasePaths RemotePaths() const;
+    // Marks the local copy of the remote database changed when its content differs from
+    // what was fetched.
+    void NoteRemoteCopyChanges();
 
     // ---- Screen layout (PanelLayout.cpp)
     bool AdjustLayout();
@@ -309,6 +325,8 @@ public:
     wxString LoadStartTime;
     wxString LoadEndTime;
     int32_t SecondsToLoad = 0;
+    // Runs from the panel's birth; stopped while a start-up dialog waits for the user.
+    wxStopWatch LoadClock;
     wxFont PanelFont;
 
     // ================= Dialogs, windows and their data objects
@@ -406,7 +424,14 @@ public:
     bool CopyIsMove = false;
     bool SettingsRead = false;
     bool SettingsFileBlocked = false;
+    // The start-up has read the settings or given them their first values: only then may the
+    // exit write them.
+    bool SettingsTaken = false;
     bool PostfixesMoved = false;
+    // Looks for the remote master folder without holding the window on a hung mount.
+    std::unique_ptr<PathProbe> RemoteProbe;
+    // The local copy of the remote database as it was when its work began.
+    FileFingerprint RemoteCopyFingerprint;
 
     // ================= Layout
     wxSize ScreenSize;

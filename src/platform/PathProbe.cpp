@@ -64,6 +64,17 @@ bool PathProbe::Running() const
     return state_->status == Looking;
 }
 
+bool PathProbe::WaitFinished(int timeoutMs, bool& found) const
+{
+    wxStopWatch watch;
+    while (!Finished(found)) {
+        if (watch.Time() >= timeoutMs)
+            return false;
+        wxMilliSleep(1);
+    }
+    return true;
+}
+
 bool PathExistsWithin(const wxString& path, PathKind kind, int timeoutMs, PathLook look)
 {
     PathProbe probe(std::move(look));

@@ -26,6 +26,8 @@ public:
     // True once the last look started has ended; `found` then holds its answer.
     bool Finished(bool& found) const;
     bool Running() const;
+    // Waits at most `timeoutMs` for the last look to end, without handling events.
+    bool WaitFinished(int timeoutMs, bool& found) const;
 
 private:
     struct State;

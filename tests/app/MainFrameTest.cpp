@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/testing.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -97,8 +98,10 @@ TEST_F(MainFrame, PanelShowsTheSplashAndArmsItsStartUp)
     EXPECT_TRUE(panel->StartupTimer.IsRunning());
     EXPECT_TRUE(panel->StartupTimer.IsOneShot());
     EXPECT_EQ(panel->StartupTimer.GetInterval(), 100);
-    // The first tick takes the splash away.
-    EXPECT_TRUE(WaitFor([&] { return !panel->SplashScreen; }));
+    // The first tick takes the splash away; a first run then asks for a master folder.
+    MessageRecorder messages;
+    wxTEST_DIALOG(EXPECT_TRUE(WaitFor([&] { return !panel->SplashScreen; })),
+                  wxExpectDismissableModal<MasterFolderInit>(wxID_CANCEL));
 }
 
 TEST_F(MainFrame, QuitRunsTheExitOnceAndTheFrameGoes)
@@ -164,7 +167,8 @@ TEST_F(MainFrame, SplashClosedByTheUserBeforeStartUp)
     panel->SplashScreen->Destroy();
     EXPECT_TRUE(WaitFor([&] { return !panel->SplashScreen; }));
     wxTimerEvent tick(panel->StartupTimer);
-    panel->ProcessWindowEvent(tick);
+    MessageRecorder messages;
+    wxTEST_DIALOG(panel->ProcessWindowEvent(tick), wxExpectDismissableModal<MasterFolderInit>(wxID_CANCEL));
     SUCCEED();
 }
 

@@ -52,14 +52,6 @@ TEST(ScreenLayout, ReferenceDisplays)
     }
 }
 
-TEST(ScreenLayout, AppliedSizesAreInPhysicalPixels)
-{
-    EXPECT_EQ(ToPhysicalPixels(wxSize(325, 244), 1.0), wxSize(325, 244));
-    EXPECT_EQ(ToPhysicalPixels(wxSize(325, 244), 2.0), wxSize(650, 488));
-    EXPECT_EQ(ToPhysicalPixels(wxSize(40, -1), 2.0), wxSize(80, -1));
-    EXPECT_EQ(ToPhysicalPixels(wxSize(-1, 38), 1.5), wxSize(-1, 57));
-}
-
 TEST(ScreenLayout, CollectionRowCells)
 {
     struct Case {

@@ -1,0 +1,223 @@
+#include "mainpanel/StartupFixture.h"
+
+#include "platform/PathProbe.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+class RemoteFolder : public StartupFixture {
+protected:
+    wxString Remote(const wxString& name = wxString()) const { return remoteRoot_.Path() + "share/" + name; }
+
+    // The other computer's master folder with its database and one recorded folder.
+    void PlugIn()
+    {
+        MakeFolders(Remote());
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Remote("Vardelo5.db"));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES "
+                         "(1, 2014, 'remote folder/')");
+    }
+    void Unplug() { wxFileName::Rmdir(Remote(), wxPATH_RMDIR_RECURSIVE); }
+
+    void StartWithRemote()
+    {
+        EventFolder("2015 07 14 Beach");
+        AppData settings = Settings();
+        settings.RemoteMasterFolder = Remote();
+        WriteSettings(settings);
+        MakePanel();
+        RunStartup();
+    }
+    void Tick()
+    {
+        wxTimerEvent tick(panel_->RemoteCheckTimer);
+        panel_->OnRemoteCheckTimer(tick);
+    }
+    // Ticks until the look in the background has answered.
+    void TickUntilAnswered()
+    {
+        Tick();
+        for (int i = 0; i < 50 && panel_->RemoteProbe && panel_->RemoteProbe->Running(); ++i) {
+            wxMilliSleep(10);
+            Tick();
+        }
+    }
+    void Switch()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, panel_->RemoteButton->GetId());
+        panel_->OnRemoteComputer(click);
+    }
+    static long long FolderRows(const wxString& databasePath)
+    {
+        return static_cast<long long>(Column(databasePath, "SELECT FolderIndex FROM Folders").size());
+    }
+
+    TempDir remoteRoot_;
+};
+
+TEST_F(RemoteFolder, TheButtonWaitsForTheRemoteFolderAndTheCheckThenStops)
+{
+    StartWithRemote();
+    EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
+    TickUntilAnswered();
+    EXPECT_FALSE(panel_->RemoteReachable);
+    EXPECT_FALSE(panel_->RemoteButton->IsEnabled());
+    EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
+
+    PlugIn();
+    TickUntilAnswered();
+    EXPECT_TRUE(panel_->RemoteReachable);
+    EXPECT_TRUE(panel_->RemoteButton->IsEnabled());
+    EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
+}
+
+TEST_F(RemoteFolder, WithoutARemoteFolderNothingIsChecked)
+{
+    WriteSettings(Settings());
+    MakePanel();
+    RunStartup();
+    EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
+    EXPECT_FALSE(panel_->RemoteButton->IsEnabled());
+    EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk");
+}
+
+TEST_F(RemoteFolder, AShareThatHangsNeverHoldsTheWindow)
+{
+    StartWithRemote();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    panel_->RemoteProbe = std::make_unique<PathProbe>([release](const std::string&, PathKind) {
+        while (!*release)
+            wxMilliSleep(2);
+        return true;
+    });
+    wxStopWatch watch;
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    EXPECT_LT(watch.Time(), 1500);
+    EXPECT_FALSE(panel_->RemoteButton->IsEnabled());
+    EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
+    *release = true;
+    TickUntilAnswered();
+    EXPECT_TRUE(panel_->RemoteButton->IsEnabled());
+}
+
+TEST_F(RemoteFolder, RoundTripKeepsTheChangesAndCopiesThemBackAtExit)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    ASSERT_TRUE(panel_->RemoteButton->IsEnabled());
+
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    EXPECT_EQ(panel_->CurrentMasterFolder, Remote());
+    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("RemoteVardelo5.db"));
+    EXPECT_EQ(panel_->RemoteButton->GetLabel(), "This computer");
+    EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk - Remote computer");
+    EXPECT_FALSE(panel_->MasterFolderCombo->IsEnabled());
+    EXPECT_EQ(std::vector<wxString>(panel_->YearList.begin(), panel_->YearList.end()),
+              std::vector<wxString>{"2014"});
+
+    // Work on the copy that is not a move still counts as a change.
+    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                                   "VALUES (2, 2016, 'made here/')");
+    Switch();
+    EXPECT_FALSE(panel_->RemoteMode);
+    EXPECT_TRUE(panel_->RemoteDatabaseChanged);
+    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_EQ(panel_->RemoteButton->GetLabel(), "Remote computer");
+    EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk - This computer");
+    EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled() || panel_->MasterFolderChoices.empty());
+
+    // Back to the remote computer: the copy with its changes is worked on, not replaced.
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 1);
+
+    ClosePanel();
+    EXPECT_FALSE(running_);
+    EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 2);
+    EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
+}
+
+TEST_F(RemoteFolder, AnUnchangedCopyIsNotCopiedBack)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    Switch();
+    // The other computer works on its database meanwhile.
+    {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Remote("Vardelo5.db"));
+        db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES "
+                         "(7, 2020, 'made there/')");
+    }
+    EXPECT_FALSE(panel_->RemoteDatabaseChanged);
+    // A second visit brings the newer remote database.
+    Switch();
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    ClosePanel();
+    EXPECT_EQ(Column(Remote("Vardelo5.db"), "SELECT FolderName FROM Folders ORDER BY FolderIndex"),
+              (std::vector<std::string>{"remote folder/", "made there/"}));
+}
+
+TEST_F(RemoteFolder, AFailedCopyBackIsToldAndTheCopyKept)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    Switch();
+    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                                   "VALUES (2, 2016, 'made here/')");
+    Unplug();
+    ClosePanel();
+    EXPECT_FALSE(running_);
+    EXPECT_TRUE(ShownStartingWith("The database of the remote computer '" + Remote("Vardelo5.db") +
+                                  "' could not be updated."));
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    EXPECT_TRUE(wxFileName::FileExists(RemoteCopyPendingMarkerPath(Data())));
+
+    // The next run goes on with the kept copy and copies it back once the share is there.
+    PlugIn();
+    MakePanel();
+    RunStartup();
+    TickUntilAnswered();
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    EXPECT_TRUE(panel_->RemoteDatabaseChanged);
+    ClosePanel();
+    EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 2);
+    EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
+}
+
+TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)
+{
+    MakeFolders(Remote());
+    StartWithRemote();
+    TickUntilAnswered();
+    ASSERT_TRUE(panel_->RemoteButton->IsEnabled());
+    Switch();
+    EXPECT_TRUE(Shown("Remote computer non connected. Please activate Network connections"));
+    EXPECT_FALSE(panel_->RemoteMode);
+    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+    EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
+}
+
+} // namespace

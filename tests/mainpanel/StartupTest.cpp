@@ -1,0 +1,350 @@
+#include "mainpanel/StartupFixture.h"
+
+#include "platform/Paths.h"
+#include "settings/NewVersion.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/listbox.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace {
+
+const wxString Welcome =
+    "Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the upcoming Help file";
+const wxString NoMasterFolder =
+    "Vardelo cannot run without a master folder.\n\nUse the 'Settings' button to define the "
+    "master folder";
+
+using Startup = StartupFixture;
+
+TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
+{
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()));
+
+    const std::vector<wxString> texts = messages_.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), Welcome);
+    EXPECT_EQ(texts.back(), NoMasterFolder);
+    wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("quickstart.html"))
+        << help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+
+    EXPECT_EQ(panel_->UiState, 22);
+    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_TRUE(panel_->SettingsButton->IsEnabled());
+    for (wxWindow* off : std::initializer_list<wxWindow*>{panel_->QueryButton, panel_->YearButton,
+                                                          panel_->FolderButton,
+                                                          panel_->DirectSlideShowButton})
+        EXPECT_FALSE(off->IsEnabled()) << off->GetLabel();
+    EXPECT_EQ(panel_->SplashScreen, nullptr);
+    EXPECT_TRUE(panel_->IsShown());
+}
+
+TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
+{
+    EventFolder("2015 07 14 Beach");
+    MakePanel();
+    // The user takes a while to answer: that time is not the program's.
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master()), 2100));
+
+    EXPECT_EQ(panel_->BaseMasterFolder, Master());
+    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    ASSERT_TRUE(panel_->Database.IsOpen());
+    EXPECT_TRUE(wxFileName::FileExists(Master("Vardelo5.db")));
+    // The new master folder's rows were made from its disk.
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files"),
+              std::vector<std::string>{"01  Beach.JPG"});
+    EXPECT_EQ(std::vector<wxString>(panel_->YearList.begin(), panel_->YearList.end()),
+              std::vector<wxString>{"2015"});
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2015");
+    // State 1 applied: a master folder is open, no folder shown yet.
+    EXPECT_NE(panel_->UiState, 22);
+    EXPECT_TRUE(panel_->YearButton->IsEnabled());
+    EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
+    EXPECT_LT(panel_->SecondsToLoad, 2);
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT SecondsToLoad FROM TableNumbers"),
+              std::vector<std::string>{std::to_string(panel_->SecondsToLoad)});
+    // The settings were written at once with the new master folder.
+    EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
+}
+
+TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    EventFolder("2017 01 02 Snow");
+    MakeFolders(Master("Family"));
+    MakeFolders(Master("Old.db"));
+    AppData settings = Settings();
+    settings.CurrentFolder = beach;
+    settings.FontSize = 13;
+    WriteSettings(settings);
+    {
+        // Last used by an older version.
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Master("Vardelo5.db"));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0057')");
+    }
+
+    MakePanel();
+    RunStartup();
+
+    EXPECT_FALSE(Shown(Welcome));
+    EXPECT_TRUE(panel_->SettingsRead);
+    EXPECT_EQ(panel_->CurrentFolder, beach);
+    ASSERT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
+              std::vector<std::string>{"5.0101"});
+    EXPECT_EQ(panel_->RecordedVersion, "5.0101");
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files ORDER BY FileName").size(), 2u);
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2017");
+    EXPECT_EQ(panel_->PanelFont.GetPointSize(), 13);
+    // The folder shown last is shown again.
+    EXPECT_EQ(panel_->UiState, 2);
+    ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
+    EXPECT_EQ(panel_->PictureList->GetString(0), "01  Beach");
+    EXPECT_EQ(panel_->FolderField->GetValue(), "2015 07 14 Beach");
+
+    // The further master folder got its own database and its entry in the combo box.
+    EXPECT_TRUE(wxFileName::FileExists(Master("Family/Vardelo5.db")));
+    EXPECT_FALSE(wxFileName::FileExists(Master("Old.db/Vardelo5.db")));
+    const std::vector<wxString> entries(panel_->MasterFolderChoices.begin(),
+                                        panel_->MasterFolderChoices.end());
+    EXPECT_EQ(entries, (std::vector<wxString>{"Principal", "Family"}));
+    EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled());
+    EXPECT_EQ(panel_->MasterFolderCombo->GetSelection(), 0);
+    EXPECT_FALSE(panel_->CollectionButtons.empty());
+    EXPECT_EQ(panel_->CollectionButtons.size(), panel_->CollectionTexts.size());
+    EXPECT_EQ(panel_->CollectionButtons[0]->GetId(), 9000);
+}
+
+TEST_F(Startup, TheOldVersionsSettingsAreTakenOverOnce)
+{
+    const std::string old = AppDataFileText(Settings());
+    std::string withStructure;
+    for (size_t start = 0; start < old.size();) {
+        size_t end = old.find('\n', start);
+        if (end == std::string::npos)
+            end = old.size();
+        withStructure += old.substr(start, end - start) + "\n";
+        if (start == 0)
+            withStructure += "autoStructure\nnoAutoStructure\n";
+        start = end + 1;
+    }
+    WriteTextFile(Data("Vardelo4.ini"), withStructure);
+
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(panel_->SettingsRead);
+    EXPECT_EQ(panel_->BaseMasterFolder, Master());
+    const std::string taken = ReadWholeFile(Data("Vardelo5.ini"));
+    EXPECT_EQ(taken.find("utoStructure"), std::string::npos);
+    EXPECT_NE(taken.find("\r\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Data("Vardelo4.ini")), withStructure);
+    EXPECT_FALSE(Shown(Welcome));
+}
+
+TEST_F(Startup, PatienceIsAskedForAfterALongLoad)
+{
+    struct Case {
+        int seconds;
+        const char* notice; // nullptr: none
+    } cases[] = {
+        {60, nullptr},
+        {61, "Patience: The application will be ready in less than 2 minutes."},
+        {120, "Patience: The application will be ready in less than 3 minutes."},
+    };
+    WriteSettings(Settings());
+    for (const Case& c : cases) {
+        {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, Master("Vardelo5.db"));
+            bool moved = false;
+            CheckDatabaseTables(db, moved);
+            wxSQLite3Statement s = db.PrepareStatement("UPDATE TableNumbers SET SecondsToLoad = ?");
+            s.Bind(1, c.seconds);
+            s.ExecuteUpdate();
+        }
+        messages_.Clear();
+        MakePanel();
+        RunStartup();
+        const auto& shown = messages_.Messages();
+        const auto notice = std::find_if(shown.begin(), shown.end(), [](const RecordedMessage& m) {
+            return m.text.StartsWith("Patience");
+        });
+        if (!c.notice) {
+            EXPECT_EQ(notice, shown.end()) << c.seconds;
+        } else {
+            ASSERT_NE(notice, shown.end()) << c.seconds;
+            EXPECT_EQ(notice->text, c.notice);
+            EXPECT_EQ(notice->caption, "Loading database");
+            EXPECT_TRUE(notice->style & wxICON_INFORMATION);
+        }
+        // The load just made is recorded for the next start.
+        EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT SecondsToLoad FROM TableNumbers"),
+                  std::vector<std::string>{std::to_string(panel_->SecondsToLoad)});
+        ClosePanel();
+    }
+}
+
+TEST_F(Startup, ExitWritesTheSettingsAndRemovesOnlyTheUpdatesFiles)
+{
+    AppData settings = Settings();
+    settings.SlideInterval = 5000;
+    WriteSettings(settings);
+    const wxString update = UpdateFolder(Data());
+    MakeFolders(update);
+    WriteTextFile(update + InstallerFileName, "installer");
+    WriteTextFile(update + "Vardelo50101.zip", "archive");
+    const std::vector<wxString> kept = {Data("Vardelo50101.zip"), Data("setup.exe"),
+                                        Data("Corvane/Egypt/tool.exe"), update + "notes.txt"};
+    MakeFolders(Data("Corvane/Egypt"));
+    for (const wxString& path : kept)
+        ASSERT_TRUE(WriteTextFile(path, "the user's")) << path;
+
+    MakePanel();
+    RunStartup();
+    panel_->SlideInterval = 7000;
+    ClosePanel();
+
+    EXPECT_FALSE(running_);
+    EXPECT_EQ(ReadSettings().SlideInterval, 7000);
+    EXPECT_FALSE(wxFileName::Exists(update + InstallerFileName));
+    EXPECT_FALSE(wxFileName::Exists(update + "Vardelo50101.zip"));
+    for (const wxString& path : kept)
+        EXPECT_EQ(ReadWholeFile(path), "the user's") << path;
+}
+
+TEST_F(Startup, AnUnreadableSettingsFileEndsTheRunWithoutWritingIt)
+{
+    MakeFolders(Data("Vardelo5.ini"));
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(Shown("Only one copy of Vardelo can exist in the system"));
+    EXPECT_TRUE(panel_->SettingsFileBlocked);
+    // The close asked for runs once the event loop gets to it.
+    for (int i = 0; i < 20 && running_; ++i)
+        ProcessPending();
+    EXPECT_FALSE(running_);
+    panel_ = nullptr;
+    ForgetTranslations();
+    EXPECT_TRUE(wxFileName::DirExists(Data("Vardelo5.ini")));
+    wxArrayString left;
+    wxDir::GetAllFiles(Data(), &left, "*.ini*", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
+}
+
+TEST_F(Startup, APanelClosedBeforeItsStartUpWritesNothing)
+{
+    WriteSettings(Settings());
+    const std::string before = ReadWholeFile(Data("Vardelo5.ini"));
+    MakePanel();
+    ClosePanel();
+    EXPECT_FALSE(running_);
+    EXPECT_EQ(ReadWholeFile(Data("Vardelo5.ini")), before);
+}
+
+TEST_F(Startup, ADatabaseThatCannotBeOpenedIsToldAndLeavesOnlyTheSettings)
+{
+    EventFolder("2015 07 14 Beach");
+    MakeFolders(Master("Vardelo5.db"));
+    WriteSettings(Settings());
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(Shown("The database '" + Master("Vardelo5.db") + "' could not be created"));
+    EXPECT_TRUE(ShownStartingWith("Database error: "));
+    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_EQ(panel_->UiState, 22);
+    ClosePanel();
+    EXPECT_FALSE(running_);
+}
+
+TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    WriteTextFile(beach + "02  Anna -- Sea.JPG", "picture");
+    MakeFolders(Master("Family"));
+    const wxString family = EventFolder("2016 05 01 Party", Master("Family/"));
+    WriteTextFile(family + "02  Tom -- Cake.JPG", "picture");
+    WriteSettings(Settings());
+
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(panel_->PostfixesMoved);
+    EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG"));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT Moved FROM MovePostFixes"),
+              std::vector<std::string>{"true"});
+
+    // The further master folder's own database has not been exchanged: it is, once.
+    for (int round = 0; round < 2; ++round) {
+        panel_->MasterFolderCombo->SetSelection(1);
+        wxCommandEvent pick(wxEVT_COMBOBOX, panel_->MasterFolderCombo->GetId());
+        pick.SetInt(1);
+        panel_->OnMasterFolderChoice(pick);
+        EXPECT_EQ(panel_->CurrentMasterFolder, Master("Family/"));
+        EXPECT_EQ(panel_->MasterFolderIndex, 1);
+        EXPECT_TRUE(wxFileName::FileExists(family + "02  Cake -- Tom.JPG")) << round;
+        EXPECT_FALSE(wxFileName::FileExists(family + "02  Tom -- Cake.JPG")) << round;
+
+        panel_->MasterFolderCombo->SetSelection(0);
+        pick.SetInt(0);
+        panel_->OnMasterFolderChoice(pick);
+        EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+        EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG")) << round;
+        EXPECT_FALSE(panel_->YearList.empty());
+    }
+    EXPECT_EQ(Column(Master("Family/Vardelo5.db"), "SELECT FileName FROM Files ORDER BY FileName"),
+              (std::vector<std::string>{"01  Beach.JPG", "02  Cake -- Tom.JPG"}));
+
+    // Choosing the entry already chosen does nothing.
+    panel_->PictureList->Append("kept");
+    wxCommandEvent same(wxEVT_COMBOBOX, panel_->MasterFolderCombo->GetId());
+    panel_->OnMasterFolderChoice(same);
+    EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
+    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+}
+
+TEST_F(Startup, LayoutOnTheRealScreen)
+{
+    MakePanel();
+    panel_->AdjustLayout();
+    // The tests' screen is 1920 by 1080 at 96 dots per inch.
+    EXPECT_EQ(panel_->ScreenSize, wxSize(1920, 1080));
+    EXPECT_EQ(panel_->DisplayWidth, 1920);
+    EXPECT_EQ(panel_->DisplayHeight, 1030);
+    EXPECT_EQ(panel_->FirstPictureView->GetMinSize(), wxSize(325, 244));
+    EXPECT_EQ(panel_->LastPictureView->GetMinSize(), wxSize(325, 244));
+    EXPECT_EQ(panel_->FirstMiddleView->GetMinSize(), wxSize(145, 109));
+    EXPECT_EQ(panel_->PictureList->GetMinSize(), wxSize(885, 531));
+    EXPECT_EQ(panel_->QuitButton->GetMinSize(), wxSize(170, 38));
+    EXPECT_EQ(panel_->HelpButton->GetMinSize(), wxSize(100, 38));
+    EXPECT_EQ(panel_->SearchField->GetMinSize(), wxSize(145, 25));
+    EXPECT_EQ(panel_->CollectionButton->GetMinSize(), wxSize(26, 26));
+    EXPECT_EQ(panel_->FirstMiddleText->GetFont().GetPointSize(), 7);
+    EXPECT_FALSE(panel_->ExternalEditorButton->IsShown());
+    EXPECT_FALSE(panel_->ProgressGauge->IsShown());
+    EXPECT_FALSE(panel_->Up1Button->IsEnabled());
+    EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk");
+    // Laid out once for all: the list really got its size.
+    EXPECT_GE(panel_->PictureList->GetSize().GetWidth(), 885);
+
+    panel_->RemoteMasterFolder = "/net/other/";
+    panel_->JpgEditor = "/usr/bin/gimp";
+    panel_->AdjustLayout();
+    EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk - This computer");
+    EXPECT_TRUE(panel_->ExternalEditorButton->IsShown());
+}
+
+} // namespace
