@@ -124,11 +124,11 @@ void RunFind(const wxString& folder)
 void BenchUnchangedSynchronisation()
 {
     TempDir master;
-    SyntheticCollectionSpec spec;
-    spec.eventFolders = 2000;
-    spec.pictures = 100000;
-    spec.foldersPerYear = 100;
-    if (!MakeSyntheticCollection(master.Path(), spec)) {
+    SyntheticCollectionSpec shape;
+    shape.eventFolders = 2000;
+    shape.pictures = 100000;
+    shape.foldersPerYear = 100;
+    if (!MakeSyntheticCollection(master.Path(), shape)) {
         std::fprintf(stderr, "the synthetic collection could not be made\n");
         return;
     }

@@ -121,12 +121,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s is not empty\n", (const char*)master.utf8_str());
             return 1;
         }
-        SyntheticCollectionSpec spec;
-        spec.eventFolders = static_cast<int>(folders);
-        spec.pictures = static_cast<int>(pictures);
+        SyntheticCollectionSpec shape;
+        shape.eventFolders = static_cast<int>(folders);
+        shape.pictures = static_cast<int>(pictures);
         SyntheticCollectionCounts counts;
         const auto start = std::chrono::steady_clock::now();
-        if (!MakeSyntheticCollection(master, spec, &counts)) {
+        if (!MakeSyntheticCollection(master, shape, &counts)) {
             std::fprintf(stderr, "cannot fill %s\n", (const char*)master.utf8_str());
             return 1;
         }

@@ -65,12 +65,12 @@ int Make(const wxString& dir, int folders, int pictures)
         std::fprintf(stderr, "%s exists already\n", (const char*)master.utf8_str());
         return 1;
     }
-    SyntheticCollectionSpec spec;
-    spec.eventFolders = folders;
-    spec.pictures = pictures;
+    SyntheticCollectionSpec shape;
+    shape.eventFolders = folders;
+    shape.pictures = pictures;
     SyntheticCollectionCounts counts;
     const auto start = std::chrono::steady_clock::now();
-    if (!MakeSyntheticCollection(master, spec, &counts) ||
+    if (!MakeSyntheticCollection(master, shape, &counts) ||
         !wxFileName::Mkdir(data, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
         return 1;
     // The user last looked at the collection's newest event folder.

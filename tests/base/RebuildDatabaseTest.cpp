@@ -201,12 +201,12 @@ TEST(RebuildDatabase, DatabaseFileThatCannotBeOpenedGoesToTheCaller)
 TEST(RebuildDatabase, SyntheticCollectionIsRecordedWithItsDates)
 {
     Collection c;
-    SyntheticCollectionSpec spec;
-    spec.eventFolders = 45;
-    spec.pictures = 460;
-    spec.foldersPerYear = 20;
+    SyntheticCollectionSpec shape;
+    shape.eventFolders = 45;
+    shape.pictures = 460;
+    shape.foldersPerYear = 20;
     SyntheticCollectionCounts made;
-    ASSERT_TRUE(MakeSyntheticCollection(c.master, spec, &made));
+    ASSERT_TRUE(MakeSyntheticCollection(c.master, shape, &made));
     EXPECT_EQ(made.pictures, 460);
 
     MessageRecorder recorder;

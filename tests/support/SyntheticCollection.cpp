@@ -44,18 +44,18 @@ private:
 
 } // namespace
 
-bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollectionSpec& spec,
+bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollectionSpec& shape,
                              SyntheticCollectionCounts* made)
 {
     const wxString master = EnsureTrailingSeparator(masterFolder);
-    const PictureWriter writer(spec.width, spec.height);
+    const PictureWriter writer(shape.width, shape.height);
     const Bytes video(512, 0x42);
     SyntheticCollectionCounts counts;
-    const int folders = std::max(spec.eventFolders, 1);
-    const int perYear = std::max(spec.foldersPerYear, 1);
+    const int folders = std::max(shape.eventFolders, 1);
+    const int perYear = std::max(shape.foldersPerYear, 1);
     int picture = 0;
     for (int f = 0; f < folders; ++f) {
-        const int year = spec.firstYear + f / perYear;
+        const int year = shape.firstYear + f / perYear;
         const int month = 1 + f % 12;
         const int day = 1 + (f / 12) % 28;
         const wxString yearText = Digits(year, 4);
@@ -67,11 +67,11 @@ bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollec
         ++counts.folders;
 
         // The remaining pictures spread over the remaining folders.
-        const int here = (spec.pictures - picture) / (folders - f);
+        const int here = (shape.pictures - picture) / (folders - f);
         const int width = NumberWidth(here);
         bool hasVideo = false;
         for (int i = 1; i <= here; ++i, ++picture) {
-            const bool undated = spec.undatedEvery > 0 && picture % spec.undatedEvery == 0;
+            const bool undated = shape.undatedEvery > 0 && picture % shape.undatedEvery == 0;
             const std::string date =
                 undated ? std::string()
                         : wxString::Format("%s:%02d:%02d %02d:%02d:%02d", yearText, month, day,
@@ -83,7 +83,7 @@ bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollec
                 return false;
             ++counts.files;
             ++counts.pictures;
-            if (spec.videoEvery > 0 && picture % spec.videoEvery == 0) {
+            if (shape.videoEvery > 0 && picture % shape.videoEvery == 0) {
                 if (!hasVideo && !MakeFolders(folder + "MOV"))
                     return false;
                 const wxString clip = folder + "MOV/" + Digits(i, width) + "--.MOV";
@@ -95,7 +95,7 @@ bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollec
                 ++counts.files;
             }
         }
-        if (spec.extrasEvery > 0 && f % spec.extrasEvery == 0 && here > 0) {
+        if (shape.extrasEvery > 0 && f % shape.extrasEvery == 0 && here > 0) {
             if (!MakeFolders(folder + "Email") ||
                 !writer.Write(folder + "Email/" + Digits(1, width) + "  Event.JPG", "") ||
                 !WriteTextFile(folder + "Thumbs.db", "thumbs"))

@@ -29,5 +29,5 @@ struct SyntheticCollectionCounts {
 };
 
 // Fills `master` (created when missing). False when a folder or file cannot be written.
-bool MakeSyntheticCollection(const wxString& master, const SyntheticCollectionSpec& spec,
+bool MakeSyntheticCollection(const wxString& master, const SyntheticCollectionSpec& shape,
                              SyntheticCollectionCounts* made = nullptr);
