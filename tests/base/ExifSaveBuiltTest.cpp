@@ -12,17 +12,6 @@
 
 namespace {
 
-std::vector<wxString> Entries(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 Bytes ReadBytes(const wxString& path)
 {
     const std::string s = ReadWholeFile(path);
@@ -81,7 +70,7 @@ TEST(ExifSaveBuilt, OrientationIsResetWhereverTheExifSectionStands)
         MessageRecorder recorder;
         ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
         EXPECT_TRUE(recorder.Messages().empty());
-        EXPECT_EQ(Entries(dir.Path()), std::vector<wxString>{"12  Nile.JPG"});
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"12  Nile.JPG"});
 
         const Bytes after = ReadBytes(path);
         ASSERT_GT(after.size(), headerLength);
@@ -141,7 +130,7 @@ TEST(ExifSaveBuilt, FirstSectionsNotAsRequired)
         MessageRecorder recorder;
         EXPECT_EQ(RotatePictureFile(path, -90), ExifSaveNotExif);
         EXPECT_EQ(ReadBytes(path), bytes);
-        EXPECT_EQ(Entries(dir.Path()), std::vector<wxString>{"03  Nile.JPG"});
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"03  Nile.JPG"});
         ASSERT_EQ(recorder.Texts().size(), 1u);
         EXPECT_TRUE(recorder.Texts()[0].StartsWith("Picture '03  Nile' not in EXIF format"));
     }
@@ -173,7 +162,7 @@ TEST(ExifSaveBuilt, EmailCopiesOfBigPictures)
         thread.Wait();
         EXPECT_TRUE(done);
         EXPECT_EQ(code, ExifSaveDone);
-        EXPECT_EQ(Entries(dir / "Email"), std::vector<wxString>{"05  Nile.JPG"});
+        EXPECT_EQ(SortedFolderEntries(dir / "Email"), std::vector<wxString>{"05  Nile.JPG"});
         wxImage copy;
         ASSERT_TRUE(copy.LoadFile(dir / "Email/05  Nile.JPG", wxBITMAP_TYPE_JPEG));
         EXPECT_EQ(copy.GetSize(), wxSize(c.copyWidth, c.copyHeight));
@@ -197,5 +186,5 @@ TEST(ExifSaveBuilt, EmailFolderMissingWritesNothing)
     ExifSave save(dir.Path(), "05  Nile.JPG", picture, false, &code, true);
     EXPECT_EQ(code, ExifSaveImageFailed);
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(Entries(dir.Path()), std::vector<wxString>{"05  Nile.JPG"});
+    EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"05  Nile.JPG"});
 }

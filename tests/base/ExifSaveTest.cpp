@@ -67,17 +67,6 @@ double MeanDifference(const wxImage& a, const wxImage& b)
     return sum / double(n);
 }
 
-std::vector<wxString> FolderEntries(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A picture as the toolkit writes it: SOI, JFIF APP0, then the tables.
 std::string EncodedByToolkit(int width, int height)
 {
@@ -130,7 +119,7 @@ TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
         MessageRecorder recorder;
         EXPECT_EQ(RotatePictureFile(path, c.angle), ExifSaveDone);
         EXPECT_TRUE(recorder.Messages().empty());
-        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
         struct stat st {};
         ASSERT_EQ(stat(path.fn_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -247,7 +236,7 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         MessageRecorder recorder;
         EXPECT_EQ(RotatePictureFile(path, 90), c.result);
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
-        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
         if (c.message.empty()) {
             EXPECT_TRUE(recorder.Messages().empty());
         } else {
@@ -262,7 +251,7 @@ TEST(RotatePictureFile, MissingPictureIsAFailure)
     MessageRecorder recorder;
     EXPECT_EQ(RotatePictureFile(dir / "07  Lake.JPG", 90), ExifSaveImageFailed);
     EXPECT_EQ(recorder.Texts().size(), 1u);
-    EXPECT_TRUE(FolderEntries(dir.Path()).empty());
+    EXPECT_TRUE(SortedFolderEntries(dir.Path()).empty());
 }
 
 TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
@@ -275,7 +264,7 @@ TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
     EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(ReadWholeFile(dir / "C07  Lake.JPG"), "someone's file");
-    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<wxString>{"07  Lake.JPG", "C07  Lake.JPG"}));
+    EXPECT_EQ(SortedFolderEntries(dir.Path()), (std::vector<wxString>{"07  Lake.JPG", "C07  Lake.JPG"}));
 }
 
 TEST(ResetExifOrientation, WorksWhereverTheReaderFindsTheValue)
@@ -338,7 +327,7 @@ TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
     EXPECT_TRUE(done);
     EXPECT_EQ(code, ExifSaveDone);
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(FolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
+    EXPECT_EQ(SortedFolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
 
     const wxString copy = dir / "Email/07  Lake.JPG";
     const wxImage reduced = Decode(copy);
@@ -374,7 +363,7 @@ TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)
     thread.Wait();
     EXPECT_TRUE(done);
     EXPECT_EQ(code, ExifSaveImageFailed);
-    EXPECT_TRUE(FolderEntries(dir / "Email").empty());
+    EXPECT_TRUE(SortedFolderEntries(dir / "Email").empty());
 }
 
 TEST(ReportExifSaveError, EveryCodeWithAText)

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct ExpectedControl {
@@ -247,4 +248,35 @@ inline std::vector<int> TableControlIds()
     for (const ControlStateRow& row : MainStateTable())
         ids.insert(ids.end(), row.ids.begin(), row.ids.end());
     return ids;
+}
+
+// A situation as it stands and in every kind of view the list can show (the "Original" and
+// "Email" sub-folders, search results with and without a virtual folder, a RAW type folder and,
+// when asked, a movie type folder).
+inline void AddViewVariants(std::vector<std::pair<const char*, ControlStateInputs>>& out,
+                            const char* name, const ControlStateInputs& in, bool withMovies)
+{
+    out.push_back({name, in});
+    ControlStateInputs original = in;
+    original.originalFolderShown = true;
+    original.shownFileType = "Original";
+    out.push_back({"original folder", original});
+    ControlStateInputs email = in;
+    email.emailFolderShown = true;
+    out.push_back({"email folder", email});
+    ControlStateInputs virtualFolder = in;
+    virtualFolder.queryResultsShown = true;
+    virtualFolder.virtualFolderMode = true;
+    out.push_back({"query, virtual folder", virtualFolder});
+    ControlStateInputs query = in;
+    query.queryResultsShown = true;
+    out.push_back({"query", query});
+    ControlStateInputs raw = in;
+    raw.shownFileType = "CR2";
+    out.push_back({"raw folder", raw});
+    if (withMovies) {
+        ControlStateInputs movies = in;
+        movies.shownFileType = "MOV";
+        out.push_back({"movie folder", movies});
+    }
 }

@@ -46,29 +46,8 @@ std::vector<std::pair<const char*, ControlStateInputs>> Situations()
     out.push_back({"typed prefix", prefixOnly});
 
     std::vector<std::pair<const char*, ControlStateInputs>> cases;
-    for (const auto& [name, in] : out) {
-        cases.push_back({name, in});
-        ControlStateInputs original = in;
-        original.originalFolderShown = true;
-        original.shownFileType = "Original";
-        cases.push_back({"original folder", original});
-        ControlStateInputs email = in;
-        email.emailFolderShown = true;
-        cases.push_back({"email folder", email});
-        ControlStateInputs virtualFolder = in;
-        virtualFolder.queryResultsShown = true;
-        virtualFolder.virtualFolderMode = true;
-        cases.push_back({"query, virtual folder", virtualFolder});
-        ControlStateInputs query = in;
-        query.queryResultsShown = true;
-        cases.push_back({"query", query});
-        ControlStateInputs raw = in;
-        raw.shownFileType = "CR2";
-        cases.push_back({"raw folder", raw});
-        ControlStateInputs movies = in;
-        movies.shownFileType = "MOV";
-        cases.push_back({"movie folder", movies});
-    }
+    for (const auto& [name, in] : out)
+        AddViewVariants(cases, name, in, true);
     return cases;
 }
 

@@ -100,26 +100,8 @@ std::vector<std::pair<const char*, ControlStateInputs>> PanelSituations()
 
     std::vector<std::pair<const char*, ControlStateInputs>> out;
     for (const auto& [name, in] : {std::pair{"bare", bare}, std::pair{"busy", busy},
-                                   std::pair{"edges", edges}}) {
-        out.push_back({name, in});
-        ControlStateInputs original = in;
-        original.originalFolderShown = true;
-        original.shownFileType = "Original";
-        out.push_back({"original", original});
-        ControlStateInputs email = in;
-        email.emailFolderShown = true;
-        out.push_back({"email", email});
-        ControlStateInputs virtualFolder = in;
-        virtualFolder.queryResultsShown = true;
-        virtualFolder.virtualFolderMode = true;
-        out.push_back({"virtual folder", virtualFolder});
-        ControlStateInputs query = in;
-        query.queryResultsShown = true;
-        out.push_back({"query", query});
-        ControlStateInputs raw = in;
-        raw.shownFileType = "CR2";
-        out.push_back({"raw", raw});
-    }
+                                   std::pair{"edges", edges}})
+        AddViewVariants(out, name, in, false);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,4 +44,16 @@ std::string ReadWholeFile(const wxString& path)
 bool MakeFolders(const wxString& path)
 {
     return wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL);
+}
+
+std::vector<wxString> SortedFolderEntries(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    if (dir.IsOpened())
+        for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -3,6 +3,9 @@
 
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 class TempDir {
 public:
     TempDir();
@@ -23,3 +26,5 @@ private:
 bool WriteTextFile(const wxString& path, const std::string& bytes);
 std::string ReadWholeFile(const wxString& path);
 bool MakeFolders(const wxString& path);
+// The names in a folder (files and folders, hidden ones included), sorted.
+std::vector<wxString> SortedFolderEntries(const wxString& folder);
