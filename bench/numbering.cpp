@@ -124,7 +124,7 @@ void RunFind(const wxString& folder)
 void BenchUnchangedSynchronisation()
 {
     TempDir master;
-    SyntheticCollectionSpec shape;
+    SyntheticCollectionShape shape;
     shape.eventFolders = 2000;
     shape.pictures = 100000;
     shape.foldersPerYear = 100;

@@ -121,7 +121,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s is not empty\n", (const char*)master.utf8_str());
             return 1;
         }
-        SyntheticCollectionSpec shape;
+        SyntheticCollectionShape shape;
         shape.eventFolders = static_cast<int>(folders);
         shape.pictures = static_cast<int>(pictures);
         SyntheticCollectionCounts counts;

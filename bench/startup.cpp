@@ -65,7 +65,7 @@ int Make(const wxString& dir, int folders, int pictures)
         std::fprintf(stderr, "%s exists already\n", (const char*)master.utf8_str());
         return 1;
     }
-    SyntheticCollectionSpec shape;
+    SyntheticCollectionShape shape;
     shape.eventFolders = folders;
     shape.pictures = pictures;
     SyntheticCollectionCounts counts;

@@ -230,17 +230,18 @@ public:
     void ChooseEmailClient();
     virtual void OnExternalEditor(wxCommandEvent& event);
 
-    // ---- Viewer hand-offs (PanelViewers.cpp)
+    // ---- Slide show (PanelSlideShow.cpp)
     virtual void OnSlideShow(wxCommandEvent& event);
     virtual void OnDirectSlideShow(wxCommandEvent& event);
     int ShowSlideShowWelcome(int rows, const wxString& folderText, int pictureCount);
     void StartSlideShow();
+    virtual void OnSlideShowTimer(wxTimerEvent& event);
+
+    // ---- Thumbnail matrix and enlarged view (PanelViewers.cpp)
     void OpenPictureMatrix(const wxString& folderText, bool realFolder);
     virtual void OnPictureMatrixTimer(wxTimerEvent& event);
-    virtual void OnSlideShowTimer(wxTimerEvent& event);
     virtual void OnEnlargedPictureTimer(wxTimerEvent& event);
     virtual void EnlargePicture(const wxString& picturePath);
-    virtual void FixExifDateSeparators(wxMouseEvent& event);
 
     // ---- Folder, year and search selection (PanelSelectFolder.cpp)
     void SelectFolder(const wxString& yearLabel, const wxString& presetFolder);
@@ -249,14 +250,19 @@ public:
     virtual void RunQuery(wxMouseEvent& event);
     virtual void OnQueryResultTimer(wxTimerEvent& event);
 
-    // ---- Maintenance, renaming, dating, statistics and help (PanelHandOffs.cpp)
+    // ---- Maintenance and global caption correction (PanelMaintenance.cpp)
     virtual void RunMaintenance(wxMouseEvent& event);
+    virtual void RunGlobalNameCorrection(wxCommandEvent& event);
+
+    // ---- Folder renaming and picture dates (PanelDating.cpp)
     virtual void RunRenameFolder(wxMouseEvent& event);
     virtual void OnInsertDate(wxMouseEvent& event);
     virtual void OnChangeCameraDate(wxMouseEvent& event);
     void EditPictureDate(bool cameraDatesMayChange);
+    virtual void FixExifDateSeparators(wxMouseEvent& event);
+
+    // ---- Statistics and how-to pages (PanelHandOffs.cpp)
     virtual void ShowStatistics(wxMouseEvent& event);
-    virtual void RunGlobalNameCorrection(wxCommandEvent& event);
     virtual void OnHowTo(wxCommandEvent& event);
 
     // ---- Caption fields, captions list and search (PanelCaptions.cpp)

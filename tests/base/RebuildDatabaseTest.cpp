@@ -201,7 +201,7 @@ TEST(RebuildDatabase, DatabaseFileThatCannotBeOpenedGoesToTheCaller)
 TEST(RebuildDatabase, SyntheticCollectionIsRecordedWithItsDates)
 {
     Collection c;
-    SyntheticCollectionSpec shape;
+    SyntheticCollectionShape shape;
     shape.eventFolders = 45;
     shape.pictures = 460;
     shape.foldersPerYear = 20;

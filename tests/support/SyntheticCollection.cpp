@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollectionSpec& shape,
+bool MakeSyntheticCollection(const wxString& masterFolder, const SyntheticCollectionShape& shape,
                              SyntheticCollectionCounts* made)
 {
     const wxString master = EnsureTrailingSeparator(masterFolder);

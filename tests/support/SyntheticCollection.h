@@ -4,7 +4,7 @@
 
 #include <wx/string.h>
 
-struct SyntheticCollectionSpec {
+struct SyntheticCollectionShape {
     int eventFolders = 20;
     // JPEG pictures in all, spread evenly over the event folders.
     int pictures = 200;
@@ -29,5 +29,5 @@ struct SyntheticCollectionCounts {
 };
 
 // Fills `master` (created when missing). False when a folder or file cannot be written.
-bool MakeSyntheticCollection(const wxString& master, const SyntheticCollectionSpec& shape,
+bool MakeSyntheticCollection(const wxString& master, const SyntheticCollectionShape& shape,
                              SyntheticCollectionCounts* made = nullptr);
