@@ -142,7 +142,6 @@ bool RepairNames::TransferDataToWindow()
     Database = Data.Database;
     if (Data.Font.IsOk())
         SetFontRecursive(this, Data.Font);
-    RowsPerPage = std::max(1, NamesList->GetCountPerPage());
     KnownNamesList.Clear();
     if (Database) {
         try {
@@ -366,7 +365,9 @@ void RepairNames::OnDone(wxCommandEvent&)
 {
     const int count = static_cast<int>(NamesList->GetCount());
     const int top = NamesList->GetTopItem();
-    if (count > 0 && count - 1 < top + RowsPerPage && JumpCode == 0)
+    // Taken now: the list has its real height only once the dialog is shown.
+    const int rowsPerPage = std::max(1, NamesList->GetCountPerPage());
+    if (count > 0 && count - 1 < top + rowsPerPage && JumpCode == 0)
         ValidateRows(top, count);
     EndModal(wxID_OK);
 }

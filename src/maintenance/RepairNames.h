@@ -109,7 +109,6 @@ private:
     int JumpCode = 0;
     int SelectedIndex = -1;
     wxString NameToReplace;
-    int RowsPerPage = 1;
     wxTimer CollectTimer;
     wxTimer ValidateTimer;
     std::function<int(wxWindow*)> LetterPicker;
