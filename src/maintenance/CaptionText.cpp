@@ -6,6 +6,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -41,36 +42,88 @@ bool IsWordCharacter(wxUniChar c)
     return l ? iswalnum_l(w, l) != 0 : iswalnum(w) != 0;
 }
 
-bool EndsWord(wxUniChar c)
+bool IsStopWord(std::wstring_view word)
 {
-    return c == ' ' || c == ',' || c == '.';
-}
-
-bool IsStopWord(const wxString& word)
-{
-    static const std::array<const char*, 18> stopWords = {
-        "au", "en", "et", "de", "des", "du", "la", "le", "les",
-        "rue", "un", "avec", "in", "at", "with", "the", "of", "ou"};
-    const wxString folded = FoldCase(word);
-    for (const char* stop : stopWords) {
-        if (folded == stop)
+    static const std::array<std::wstring_view, 18> stopWords = {
+        L"au", L"en", L"et", L"de", L"des", L"du", L"la", L"le", L"les",
+        L"rue", L"un", L"avec", L"in", L"at", L"with", L"the", L"of", L"ou"};
+    if (word.size() > 4)
+        return false;
+    wchar_t folded[4];
+    for (size_t i = 0; i < word.size(); ++i)
+        folded[i] = static_cast<wchar_t>(Lower(static_cast<wint_t>(word[i])));
+    const std::wstring_view lower(folded, word.size());
+    for (const std::wstring_view stop : stopWords) {
+        if (lower == stop)
             return true;
     }
     return false;
 }
 
-bool AcceptedWord(const wxString& word)
+bool IsLetter(wchar_t c)
 {
-    if (word.length() < 2)
+    if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'))
+        return true;
+    if (c < 0x80)
         return false;
+    const locale_t l = UnicodeLocale();
+    return l ? iswalpha_l(static_cast<wint_t>(c), l) != 0 : iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+// The word a token of the caption gives, or none.
+std::optional<std::wstring_view> AcceptedCaptionWord(std::wstring_view token)
+{
+    if (token.size() < 2)
+        return std::nullopt;
+    std::wstring_view word = token;
+    if (word.front() == L'(') {
+        word.remove_prefix(1);
+        const size_t close = word.find(L')');
+        if (close != std::wstring_view::npos)
+            word = word.substr(0, close);
+    }
+    if (word.size() < 2 || IsStopWord(word))
+        return std::nullopt;
     bool allLetters = true;
-    for (const wxUniChar c : word) {
-        if (!IsUnicodeLetter(c)) {
+    for (const wchar_t c : word) {
+        if (!IsLetter(c)) {
             allLetters = false;
             break;
         }
     }
-    return allLetters || (word.Contains("-") && !IsAsciiDigit(word[0]));
+    const bool hyphenated = word.find(L'-') != std::wstring_view::npos
+                         && !(word.front() >= L'0' && word.front() <= L'9');
+    if (!allLetters && !hyphenated)
+        return std::nullopt;
+    return word;
+}
+
+// Calls `token` for every run of the caption between blanks, commas and hyphens in front of
+// a word, up to the first full stop; the number in front of the caption is passed over.
+template <typename F> void WalkCaptionWords(const wxString& fileName, F&& token)
+{
+    static_assert(sizeof(wxStringCharType) == sizeof(wchar_t));
+    const auto* s = reinterpret_cast<const wchar_t*>(fileName.wx_str());
+    const size_t n = fileName.length();
+    size_t digits = 0;
+    while (digits < n && s[digits] >= L'0' && s[digits] <= L'9')
+        ++digits;
+    size_t i = 0;
+    if (digits >= 2 && digits <= 6 && digits + 2 <= n
+        && ((s[digits] == L'-' && s[digits + 1] == L'-')
+            || (s[digits] == L' ' && s[digits + 1] == L' ')))
+        i = digits + 2;
+    while (i < n) {
+        while (i < n && (s[i] == L' ' || s[i] == L',' || s[i] == L'-'))
+            ++i;
+        const size_t start = i;
+        while (i < n && s[i] != L' ' && s[i] != L',' && s[i] != L'.')
+            ++i;
+        if (i > start)
+            token(std::wstring_view(s + start, i - start));
+        if (i >= n || s[i] == L'.')
+            break;
+    }
 }
 
 } // namespace
@@ -103,41 +156,32 @@ wxString FoldCase(const wxString& text)
     return folded;
 }
 
-bool IsUnicodeLetter(wxUniChar c)
-{
-    const locale_t l = UnicodeLocale();
-    const auto w = static_cast<wint_t>(c.GetValue());
-    return l ? iswalpha_l(w, l) != 0 : iswalpha(w) != 0;
-}
-
 std::vector<wxString> CaptionWords(const wxString& fileName)
 {
-    const wxString caption = SplitPictureName(fileName).caption;
     std::vector<wxString> words;
-    const size_t n = caption.length();
-    size_t i = 0;
-    while (i < n) {
-        while (i < n && (caption[i] == ' ' || caption[i] == ',' || caption[i] == '-'))
-            ++i;
-        const size_t start = i;
-        while (i < n && !EndsWord(caption[i]))
-            ++i;
-        wxString word = caption.Mid(start, i - start);
-        const bool last = i >= n || caption[i] == '.';
-        if (word.length() >= 2) {
-            if (word[0] == '(') {
-                word.Remove(0, 1);
-                const size_t close = word.find(')');
-                if (close != wxString::npos)
-                    word.Truncate(close);
-            }
-            if (!IsStopWord(word) && AcceptedWord(word))
-                words.push_back(word);
-        }
-        if (last)
-            break;
-    }
+    WalkCaptionWords(fileName, [&words](std::wstring_view token) {
+        if (const auto word = AcceptedCaptionWord(token))
+            words.push_back(wxString(word->data(), word->size()));
+    });
     return words;
+}
+
+void CaptionWordCollector::Know(const wxString& word)
+{
+    known_.insert(word.ToStdWstring());
+}
+
+void CaptionWordCollector::Add(const wxString& fileName)
+{
+    WalkCaptionWords(fileName, [this](std::wstring_view token) {
+        // Most tokens repeat: each one is judged once.
+        token_.assign(token);
+        if (!seen_.insert(token_).second)
+            return;
+        const auto word = AcceptedCaptionWord(token);
+        if (word && known_.emplace(*word).second)
+            added_.push_back(wxString(word->data(), word->size()));
+    });
 }
 
 int ReplaceWholeWords(wxString& caption, const wxString& find, const wxString& replacement)

@@ -5,6 +5,8 @@
 #include <wx/string.h>
 
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 // A picture file name cut into its number with the number separator ("0012  "), its caption
@@ -21,8 +23,6 @@ PictureNameParts SplitPictureName(const wxString& fileName);
 
 // Letter case folded for every letter, accented ones included, whatever the program's locale.
 wxString FoldCase(const wxString& text);
-// A letter by Unicode, whatever the program's locale.
-bool IsUnicodeLetter(wxUniChar c);
 
 // The caption words of a file name, in order, as the word table records them (case kept):
 // words run between blanks, commas and full stops, a hyphen inside a word belongs to it; a
@@ -30,6 +30,22 @@ bool IsUnicodeLetter(wxUniChar c);
 // characters and words that are neither all letters nor hyphenated without a leading digit
 // are dropped. Only the caption part is read, never the number or the extension.
 std::vector<wxString> CaptionWords(const wxString& fileName);
+
+// Collects the caption words of many file names, each new word once: the words known before
+// (Know) are not collected again.
+class CaptionWordCollector {
+public:
+    void Know(const wxString& word);
+    void Add(const wxString& fileName);
+    // The words collected, in the order found.
+    const std::vector<wxString>& Added() const { return added_; }
+
+private:
+    std::unordered_set<std::wstring> known_;
+    std::unordered_set<std::wstring> seen_; // every token judged so far
+    std::wstring token_;
+    std::vector<wxString> added_;
+};
 
 // Replaces every whole-word occurrence of `find` in `caption` by `replacement`, comparing
 // without regard to letter case. An occurrence is whole when neither of its neighbours is a

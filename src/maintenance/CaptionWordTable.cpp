@@ -5,7 +5,6 @@
 
 #include <wx/wxsqlite3.h>
 
-#include <unordered_set>
 
 namespace {
 
@@ -34,16 +33,17 @@ WordScanResult ScanCaptionWords(wxSQLite3Database& db)
 {
     WordScanResult result;
     try {
-        std::unordered_set<wxString> known;
+        CaptionWordCollector collector;
         for (const wxString& word : ReadWords(db, "SELECT Name FROM Names"))
-            known.insert(word);
-        const std::vector<wxString> names = ReadWords(db, "SELECT FileName FROM Files");
-        for (const wxString& name : names) {
-            for (wxString& word : CaptionWords(name)) {
-                if (known.insert(word).second)
-                    result.added.push_back(std::move(word));
-            }
+            collector.Know(word);
+        // The names are cut into words as they are read; the table is written only once the
+        // reading is over.
+        {
+            wxSQLite3ResultSet names = db.ExecuteQuery("SELECT FileName FROM Files");
+            while (names.NextRow())
+                collector.Add(names.GetAsString(0));
         }
+        result.added = collector.Added();
         if (result.added.empty())
             return result;
         db.Begin();
