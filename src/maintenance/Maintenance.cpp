@@ -6,6 +6,7 @@
 #include "base/UserMessage.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
+#include "maintenance/RepairDates.h"
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 #include "platform/FontMap.h"
@@ -122,7 +123,15 @@ void Maintenance::OnRegenerateBase(wxCommandEvent&)
 }
 
 void Maintenance::OnCheckDates(wxCommandEvent&)
-{}
+{
+    RepairDatesDTX data;
+    data.Database = Database;
+    data.Folder = Data.MasterFolder;
+    auto* dialog = new RepairDates(this, Translate("Repair dates"), wxDefaultPosition, wxSize(400, 300));
+    dialog->Data.CopyFrom(data);
+    dialog->ShowModal();
+    dialog->Destroy();
+}
 
 void Maintenance::RunRepairNames(bool fromNormalisation)
 {

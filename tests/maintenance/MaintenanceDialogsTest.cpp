@@ -2,6 +2,7 @@
 #include "maintenance/Maintenance.h"
 #include "maintenance/NormalizeDialog.h"
 #include "maintenance/Originofwords.h"
+#include "maintenance/RepairDates.h"
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
@@ -414,6 +415,34 @@ TEST_F(MaintenanceDialogsTest, MaintenanceButtonsAndTheHiddenNormalisation)
     EXPECT_FALSE(dialog.FindWindow(Maintenance::NormalizeLegendsId)->IsShown());
     EXPECT_FALSE(dialog.FindWindow(Maintenance::NormalizeLegendsId)->IsEnabled());
     EXPECT_EQ(RunModal(dialog, [&] { ClickButton(dialog.FindWindow(Maintenance::DoneId)); }), wxID_OK);
+}
+
+TEST_F(MaintenanceDialogsTest, CheckDatesOpensTheDateRepairOnTheMasterFolder)
+{
+    folder.AddPicture("0001  Paris.JPG", "2013:07:14 10:00:01");
+    Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
+    MaintenanceDTX data;
+    data.Database = &folder.Db();
+    data.MasterFolder = folder.Master();
+    dialog.Data.CopyFrom(data);
+    bool repairShown = false;
+    wxString repairFolder;
+    const int code = RunModal(dialog, [&] {
+        wxTheApp->CallAfter([&repairShown, &repairFolder] {
+            auto* repair = dynamic_cast<RepairDates*>(wxWindow::FindWindowById(RepairDates::DialogId));
+            repairShown = repair && repair->IsModal();
+            if (!repair)
+                return;
+            repairFolder = repair->Data.Folder;
+            ClickButton(repair->FindWindow(RepairDates::CancelId));
+        });
+        ClickButton(dialog.FindWindow(Maintenance::CheckDatesId));
+        ClickButton(dialog.FindWindow(Maintenance::DoneId));
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_TRUE(repairShown);
+    EXPECT_EQ(repairFolder, folder.Master());
+    EXPECT_EQ(wxWindow::FindWindowById(RepairDates::DialogId), nullptr);
 }
 
 TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
