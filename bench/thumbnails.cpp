@@ -57,7 +57,7 @@ bool MakePictures(const wxString& folder, int count)
     if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL))
         return false;
     for (int i = 0; i < count; ++i) {
-        const wxImage image = CameraImage(6000, 4000, unsigned(i));
+        wxImage image = CameraImage(6000, 4000, unsigned(i));
         image.SetOption(wxIMAGE_OPTION_QUALITY, 92);
         wxMemoryOutputStream encoded;
         if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
