@@ -1,0 +1,76 @@
+#include "search/FoldersList.h"
+
+#include "base/UserMessage.h"
+#include "platform/FontMap.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(FoldersList, wxDialog)
+    EVT_LISTBOX(FoldersList::ListId, FoldersList::OnListSelect)
+    EVT_BUTTON(FoldersList::OkId, FoldersList::OnOk)
+    EVT_CLOSE(FoldersList::OnClose)
+wxEND_EVENT_TABLE()
+
+bool FoldersList::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                         const wxPoint& pos, const wxSize& size, long style)
+{
+    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+        return false;
+    BaseCaption = caption;
+    CreateControls();
+    Centre(wxBOTH);
+    return true;
+}
+
+void FoldersList::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    FolderList = new wxListBox(this, ListId, wxDefaultPosition, wxSize(350, 250), 0, nullptr,
+                               wxLB_SINGLE);
+    main->Add(FolderList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    main->Add(new wxButton(this, OkId, Translate("Ok")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+bool FoldersList::TransferDataToWindow()
+{
+    FolderList->Clear();
+    if (Data.FolderNames != nullptr)
+        FolderList->Append(*Data.FolderNames);
+    const wxSize size = GetSize();
+    Move(Data.Anchor.x - size.x, Data.Anchor.y - size.y);
+    wxString words;
+    if (Data.TitleWords != nullptr)
+        for (size_t i = 0; i < Data.TitleWords->size(); ++i)
+            words += (i > 0 ? "+" : "") + (*Data.TitleWords)[i];
+    SetTitle(BaseCaption + " '" + words + "'");
+    return wxDialog::TransferDataToWindow();
+}
+
+void FoldersList::OnListSelect(wxCommandEvent& event)
+{
+    if (Data.SelectedIndex != nullptr && event.GetSelection() != wxNOT_FOUND)
+        *Data.SelectedIndex = event.GetSelection();
+}
+
+void FoldersList::OnOk(wxCommandEvent&)
+{
+    Finish();
+}
+
+void FoldersList::OnClose(wxCloseEvent&)
+{
+    Finish();
+}
+
+void FoldersList::Finish()
+{
+    if (Data.SelectedIndex != nullptr)
+        *Data.SelectedIndex = -1000;
+    Data.SelectedIndex = nullptr;
+    Destroy();
+}

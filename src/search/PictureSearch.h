@@ -1,0 +1,48 @@
+// The search behind the query dialog, without its window: word splitting, the word count of
+// an exact match, and the search of one folder tree's database.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// Splits a word field into `words`: commas count as blanks, runs of blanks as one, every word
+// folded to lower case; "table" and "drop" are left out. An empty text or the translated
+// "(All folders)" gives no word. Returns the number of words.
+int SplitWords(const wxString& text, wxArrayString& words);
+
+// The number of caption words of a picture name without its extension: its pieces, split as
+// above, less the leading number. Counting stops at `searched` + 2 pieces beyond the number,
+// so a long name never reaches `searched` by accident.
+int CountWords(const wxString& name, int searched);
+
+enum class WordMatch { All, Any, Exact };
+
+struct SearchCriteria {
+    wxArrayString captionWords; // folded, as SplitWords gives them
+    int folderWordCount = 0;
+    wxString folderText; // the folder field's whole text, as typed
+    WordMatch match = WordMatch::All;
+    wxString fileType;
+    wxString startYear;
+    wxString endYear; // empty: no upper limit
+};
+
+struct SearchResults {
+    wxArrayString pictures; // full paths
+    wxArrayString folders;  // full paths ending with a separator
+};
+
+// Searches the tree whose master folder is `treeRoot` (ending with a separator) on `db`, its
+// open database, and appends what it finds. Captions and folder names match without regard
+// to letter case for every letter, "%" and "_" acting as wildcards; folder texts match only
+// the part of a folder's path below `treeRoot`. Rows of files whose folder is not recorded,
+// or whose path would leave the tree, are passed over. Caption words together with folder
+// words search nothing. A database failure throws wxSQLite3Exception.
+void SearchTree(wxSQLite3Database& db, const wxString& treeRoot, const SearchCriteria& criteria,
+                SearchResults& results);
+
+// The pattern, for the database's own LIKE (which folds ASCII only), that lets through at
+// least every name the folded word matches: characters it could not fold become "_".
+wxString PrefilterPattern(const wxString& foldedWord);

@@ -1,0 +1,270 @@
+#include "search/PictureSearch.h"
+#include "search/TextFolding.h"
+
+#include "base/PictureDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<wxString> ToVector(const wxArrayString& list)
+{
+    return std::vector<wxString>(list.begin(), list.end());
+}
+
+wxString U(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+struct SplitCase {
+    const char* text;
+    std::vector<const char*> words;
+};
+
+TEST(SplitWords, SplitsFoldsAndLeavesOutIgnoredWords)
+{
+    const SplitCase cases[] = {
+        {"Paris, Eiffel", {"paris", "eiffel"}},
+        {"  paris   eiffel  ", {"paris", "eiffel"}},
+        {", paris,", {"paris"}},
+        {"table", {}},
+        {"Drop", {}},
+        {"drop paris TABLE", {"paris"}},
+        {"", {}},
+        {"(All folders)", {}},
+        {"ÉLODIE Ærø", {"élodie", "ærø"}},
+        {"O'Brien", {"o'brien"}},
+        {"j_hn 50%", {"j_hn", "50%"}},
+    };
+    for (const SplitCase& c : cases) {
+        wxArrayString words;
+        words.Add("left over");
+        const int count = SplitWords(U(c.text), words);
+        std::vector<wxString> expected;
+        for (const char* w : c.words)
+            expected.push_back(U(w));
+        EXPECT_EQ(ToVector(words), expected) << c.text;
+        EXPECT_EQ(count, static_cast<int>(expected.size())) << c.text;
+    }
+}
+
+struct CountCase {
+    const char* name;
+    int searched;
+    int expected;
+};
+
+TEST(CountWords, CountsCaptionWordsAfterTheNumber)
+{
+    const CountCase cases[] = {
+        {"0012  John Smith", 2, 2},
+        {"0012  John Smith, Mary", 2, 3},
+        {"0012--John Smith", 2, 1},
+        {"", 2, 0},
+        {"0012", 0, 0},
+        {"  0012   John  ", 1, 1},
+        // Counting stops early: never the searched count by accident.
+        {"01 a b c d e f g h", 1, 3},
+        {"01 a b c d e f g h", 0, 2},
+    };
+    for (const CountCase& c : cases)
+        EXPECT_EQ(CountWords(U(c.name), c.searched), c.expected) << c.name << " / " << c.searched;
+}
+
+TEST(TextFolding, FoldsEveryLetterWhateverTheLocale)
+{
+    EXPECT_EQ(FoldCase(U("ÉLODIE Ærø ΣΑΣ Жук ABC")), U("élodie ærø σασ жук abc"));
+    EXPECT_TRUE(IsFoldTargetOfNonAscii('k')); // the Kelvin sign
+    EXPECT_FALSE(IsFoldTargetOfNonAscii('e'));
+}
+
+TEST(TextFolding, LikeMatchTreatsPercentAndUnderscoreAsWildcards)
+{
+    EXPECT_TRUE(LikeMatch("0012  john smith.jpg", "%john%"));
+    EXPECT_TRUE(LikeMatch("0012  john smith.jpg", "%j_hn%"));
+    EXPECT_TRUE(LikeMatch("0012  john smith.jpg", "%jo%th%"));
+    EXPECT_FALSE(LikeMatch("0012  john smith.jpg", "%jane%"));
+    EXPECT_FALSE(LikeMatch("ab", "%a_b%"));
+    EXPECT_TRUE(LikeMatch(U("é"), "_"));
+    EXPECT_TRUE(LikeMatch("", "%%"));
+    EXPECT_FALSE(LikeMatch("abc", "ab"));
+}
+
+TEST(TextFolding, PrefilterLeavesOpenWhatTheDatabaseCannotFold)
+{
+    EXPECT_EQ(PrefilterPattern(U("élodie")), U("_lod_e"));
+    EXPECT_EQ(PrefilterPattern(U("paris%")), U("par_s%"));
+    EXPECT_EQ(PrefilterPattern(U("bob")), U("bob"));
+}
+
+// A tree whose master folder's own name holds a word of an event folder ("Lake"), with
+// pictures of two years, a type sub-folder, a file row without folder and an apostrophe.
+class SearchTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.Path() + "Lake Photos/";
+        ASSERT_TRUE(MakeFolders(root));
+        OpenPictureDatabase(db, DatabasePathOf(root));
+        bool moved = false;
+        ASSERT_TRUE(CheckDatabaseTables(db, moved));
+        lake = root + "2010s/2015/2015 07 14 Lake/";
+        party = root + U("2000s/2005/2005 Fête d'Élodie/");
+        nef = lake + "NEF/";
+        AddFolder(1, lake, 2015);
+        AddFolder(2, party, 2005);
+        AddFolder(3, nef, 2015);
+        AddFolder(4, "/elsewhere/2015 Lake/", 2015);
+        AddFile(1, U("0001  Élodie au lac.JPG"), "2015");
+        AddFile(1, "0002  John Smith.JPG", "2015");
+        AddFile(1, "0003  John Smith, Mary.JPG", "2015");
+        AddFile(2, U("0001  élodie.JPG"), "2005");
+        AddFile(2, "0002  Paul O'Brien.JPG", "2005");
+        AddFile(2, "0003--Mary.JPG", "2005");
+        AddFile(3, U("0004  ÉLODIE.NEF"), "2015", "NEF");
+        AddFile(99, U("0009  Élodie lost.JPG"), "2015");
+        AddFile(4, U("0001  Élodie outside.JPG"), "2015");
+    }
+
+    void AddFolder(int index, const wxString& path, int year)
+    {
+        wxSQLite3Statement s = db.PrepareStatement(
+            "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
+        s.Bind(1, index);
+        s.Bind(2, year);
+        s.Bind(3, path);
+        s.ExecuteUpdate();
+    }
+    void AddFile(int folder, const wxString& name, const wxString& year,
+                 const wxString& type = "JPG")
+    {
+        wxSQLite3Statement s = db.PrepareStatement(
+            "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
+            "VALUES (?, ?, ?, ?, '')");
+        s.Bind(1, folder);
+        s.Bind(2, year);
+        s.Bind(3, name);
+        s.Bind(4, type);
+        s.ExecuteUpdate();
+    }
+
+    SearchCriteria Captions(const wxString& text, WordMatch match = WordMatch::All)
+    {
+        SearchCriteria c;
+        SplitWords(text, c.captionWords);
+        c.match = match;
+        c.fileType = "JPG";
+        c.startYear = "2005";
+        c.endYear = "";
+        return c;
+    }
+    std::vector<wxString> Pictures(const SearchCriteria& c)
+    {
+        SearchResults r;
+        SearchTree(db, root, c, r);
+        r.pictures.Sort();
+        EXPECT_TRUE(r.folders.empty());
+        return ToVector(r.pictures);
+    }
+    std::vector<wxString> Folders(const wxString& text, int folderWords = 1)
+    {
+        SearchCriteria c;
+        c.folderText = text;
+        c.folderWordCount = folderWords;
+        SearchResults r;
+        SearchTree(db, root, c, r);
+        r.folders.Sort();
+        EXPECT_TRUE(r.pictures.empty());
+        return ToVector(r.folders);
+    }
+
+    TempDir dir;
+    wxString root, lake, party, nef;
+    wxSQLite3Database db;
+};
+
+TEST_F(SearchTreeTest, CaptionsMatchWithoutRegardToCaseOfAnyLetter)
+{
+    const std::vector<wxString> both = {party + U("0001  élodie.JPG"),
+                                        lake + U("0001  Élodie au lac.JPG")};
+    EXPECT_EQ(Pictures(Captions(U("élodie"))), both);
+    EXPECT_EQ(Pictures(Captions(U("ÉLODIE"))), both);
+}
+
+TEST_F(SearchTreeTest, TheThreeWordModes)
+{
+    EXPECT_EQ(Pictures(Captions("john smith")),
+              (std::vector<wxString>{lake + "0002  John Smith.JPG",
+                                     lake + "0003  John Smith, Mary.JPG"}));
+    EXPECT_EQ(Pictures(Captions("john smith", WordMatch::Exact)),
+              (std::vector<wxString>{lake + "0002  John Smith.JPG"}));
+    EXPECT_EQ(Pictures(Captions("mary paul", WordMatch::Any)),
+              (std::vector<wxString>{party + "0002  Paul O'Brien.JPG",
+                                     party + "0003--Mary.JPG", lake + "0003  John Smith, Mary.JPG"}));
+    EXPECT_TRUE(Pictures(Captions("mary paul", WordMatch::All)).empty());
+}
+
+TEST_F(SearchTreeTest, TypeAndYearsRestrictTheCaptionSearch)
+{
+    SearchCriteria c = Captions(U("élodie"));
+    c.fileType = "NEF";
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{nef + U("0004  ÉLODIE.NEF")}));
+    c = Captions(U("élodie"));
+    c.startYear = "2010";
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{lake + U("0001  Élodie au lac.JPG")}));
+    c = Captions(U("élodie"));
+    c.endYear = "2005";
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{party + U("0001  élodie.JPG")}));
+}
+
+TEST_F(SearchTreeTest, QuotesAndInjectionAttemptsAreSearchedAsText)
+{
+    EXPECT_EQ(Pictures(Captions("O'Brien")),
+              (std::vector<wxString>{party + "0002  Paul O'Brien.JPG"}));
+    EXPECT_TRUE(Pictures(Captions("x' OR '1'='1")).empty());
+    EXPECT_TRUE(Folders("x' OR '1'='1").empty());
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 9);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 4);
+}
+
+TEST_F(SearchTreeTest, PercentAndUnderscoreStayWildcards)
+{
+    EXPECT_EQ(Pictures(Captions("j_hn%mary")),
+              (std::vector<wxString>{lake + "0003  John Smith, Mary.JPG"}));
+}
+
+TEST_F(SearchTreeTest, FolderTextsMatchBelowTheMasterFolderOnly)
+{
+    // "Photos" is only in the master folder's own name.
+    EXPECT_TRUE(Folders("photos").empty());
+    EXPECT_EQ(Folders("LAKE"), (std::vector<wxString>{lake, nef}));
+    EXPECT_EQ(Folders(U("élodie")), (std::vector<wxString>{party}));
+    EXPECT_EQ(Folders("d'"), (std::vector<wxString>{party}));
+    EXPECT_EQ(Folders("", 0), (std::vector<wxString>{party, lake, nef}));
+    EXPECT_TRUE(Folders("(All folders)", 0).empty());
+}
+
+TEST_F(SearchTreeTest, CaptionAndFolderWordsTogetherFindNothing)
+{
+    SearchCriteria c = Captions(U("élodie"));
+    c.folderText = "lake";
+    c.folderWordCount = 1;
+    SearchResults r;
+    SearchTree(db, root, c, r);
+    EXPECT_TRUE(r.pictures.empty());
+    EXPECT_TRUE(r.folders.empty());
+}
+
+TEST_F(SearchTreeTest, DatabaseFailureThrows)
+{
+    db.ExecuteUpdate("DROP TABLE Files");
+    SearchResults r;
+    EXPECT_THROW(SearchTree(db, root, Captions("john"), r), wxSQLite3Exception);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "search/Query.h"
+
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    QueryTest() : frame(new wxFrame(nullptr, wxID_ANY, "owner"))
+    {
+        frame->Show();
+        OpenPictureDatabase(db, DatabasePathOf(dir.Path()));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        lake = AddFolder(dir.Path() + "2010s/2015/2015 07 14 Lake/");
+        AddFile(lake, "0001  Anna.JPG", "2015");
+        AddFile(lake, "0002  Anna, Paul.JPG", "2015");
+        AddFile(AddFolder(dir.Path() + "1990s/1998/1998 Snow/"), "0001  Anna.JPG", "1998");
+        years.Add("1998");
+        years.Add("2015");
+        years.Add("2019");
+    }
+    ~QueryTest() override
+    {
+        dialog.reset();
+        delete frame;
+    }
+
+    int AddFolder(const wxString& path)
+    {
+        MakeFolders(path);
+        db.Begin();
+        const int index = InsertFolderRecord(db, dir.Path(), path);
+        db.Commit();
+        paths[index] = path;
+        return index;
+    }
+    void AddFile(int folder, const wxString& name, const wxString& year)
+    {
+        db.Begin();
+        InsertFileRecord(db, year, name, "JPG", "", folder);
+        db.Commit();
+    }
+
+    // A dialog set up as the main panel sets it up, shown and driven by `actions`.
+    int Run(std::function<void(Query&)> actions, const wxString& treeName = wxString())
+    {
+        dialog = std::make_unique<Query>(frame, "Query");
+        QueryDTX& data = dialog->Data;
+        data.Database = &db;
+        data.Years = years;
+        data.FileTypes.Add("JPG");
+        data.FileTypes.Add("MOV");
+        data.TreeRoot = dir.Path();
+        data.TreeName = treeName;
+        data.CaptionWords = &captionWords;
+        data.FolderWords = &folderWords;
+        data.PictureResults = &pictures;
+        data.FolderResults = &folders;
+        return RunModal(*dialog, [this, actions] { actions(*dialog); });
+    }
+
+    TempDir dir;
+    wxSQLite3Database db;
+    std::map<int, wxString> paths;
+    int lake = 0;
+    wxArrayString years, captionWords, folderWords, pictures, folders;
+    std::unique_ptr<Query> dialog;
+    wxFrame* frame;
+    MessageRecorder messages;
+};
+
+TEST_F(QueryTest, ACaptionSearchFillsTheCallersListsAndEndsOnThumbnails)
+{
+    const int code = Run([](Query& q) {
+        EXPECT_FALSE(q.SearchButton->IsEnabled());
+        EXPECT_EQ(q.FolderField->GetValue(), "(All folders)");
+        TypeText(q.CaptionField, "anna, PAUL");
+        EXPECT_TRUE(q.SearchButton->IsEnabled());
+        ClickButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 1 picture");
+        EXPECT_TRUE(q.ThumbnailsButton->IsEnabled());
+        ClickButton(q.ThumbnailsButton);
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(dialog->Data.DisplayMode, 2);
+    EXPECT_EQ(dialog->Data.RangeLabel, "(1998-2019)");
+    EXPECT_EQ(dialog->Data.FileType, "JPG");
+    EXPECT_EQ(dialog->Data.ThumbnailRows, 4);
+    EXPECT_EQ(std::vector<wxString>(captionWords.begin(), captionWords.end()),
+              (std::vector<wxString>{"anna", "paul"}));
+    ASSERT_EQ(pictures.GetCount(), 1u);
+    EXPECT_EQ(pictures[0], paths[lake] + "0002  Anna, Paul.JPG");
+}
+
+TEST_F(QueryTest, YearChoicesMakeTheRangeAndLimitTheSearch)
+{
+    Run([](Query& q) {
+        q.StartChoice->SetSelection(1);
+        wxCommandEvent start(wxEVT_CHOICE, Query::StartYearId);
+        q.GetEventHandler()->ProcessEvent(start);
+        EXPECT_EQ(q.EndChoice->GetCount(), 3u); // "Ignore", 2015, 2019
+        TypeText(q.CaptionField, "anna");
+        ClickButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 2 pictures");
+        q.EndChoice->SetSelection(0);
+        wxCommandEvent end(wxEVT_CHOICE, Query::EndYearId);
+        q.GetEventHandler()->ProcessEvent(end);
+        ClickButton(q.SearchButton);
+        ClickButton(q.FullScreenButton);
+    });
+    EXPECT_EQ(dialog->Data.RangeLabel, "(2015-Ignore)");
+    EXPECT_EQ(dialog->Data.DisplayMode, 1);
+    EXPECT_EQ(pictures.GetCount(), 2u);
+}
+
+TEST_F(QueryTest, NothingFoundTellsTheUserAndOffersReinitialising)
+{
+    const int code = Run(
+        [](Query& q) {
+            EXPECT_EQ(q.GetTitle(), "Query for folder tree 'Holiday'");
+            TypeText(q.CaptionField, "x' OR '1'='1");
+            ClickButton(q.SearchButton);
+            EXPECT_TRUE(q.ReinitializeButton->IsEnabled());
+            ClickButton(q.ReinitializeButton);
+            EXPECT_EQ(q.GetTitle(), "Query for folder tree 'Holiday'");
+            ClickButton(q.FindWindow(Query::CloseId));
+        },
+        "Holiday");
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"No pictures corresponding to the search criteria"}));
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 3);
+}
+
+TEST_F(QueryTest, FolderWordsFindFolders)
+{
+    Run([](Query& q) {
+        TypeText(q.FolderField, "LAKE");
+        ClickButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 0 picture");
+        ClickButton(q.FindWindow(Query::CancelId));
+    });
+    ASSERT_EQ(folders.GetCount(), 1u);
+    EXPECT_EQ(folders[0], paths[lake]);
+    EXPECT_EQ(std::vector<wxString>(folderWords.begin(), folderWords.end()),
+              (std::vector<wxString>{"lake"}));
+}
+
+TEST_F(QueryTest, ADatabaseFailureIsToldAndTheDialogStays)
+{
+    Run([this](Query& q) {
+        db.ExecuteUpdate("DROP TABLE Files");
+        TypeText(q.CaptionField, "anna");
+        ClickButton(q.SearchButton);
+        EXPECT_TRUE(q.IsModal());
+        ClickButton(q.FindWindow(Query::CancelId));
+    });
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("The search failed:")) << messages.Texts()[0];
+}
+
+} // namespace
