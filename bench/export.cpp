@@ -132,6 +132,8 @@ int main(int argc, char** argv)
             PlanExportItem(picture, ExportLayout::TreeStructure, wxString(), master);
         failures += ExportPicture(item, destination) == ExportResult::Copied ? 0 : 1;
     }
+    if (!FinishExport(destination))
+        ++failures;
     const double exported = Seconds(start);
 
     std::printf("export_%zu %.3f %.3f %.2f\n", pictures.size(), exported, plain,

@@ -63,6 +63,8 @@ void Vardelo::RunExport(wxCommandEvent&)
                 PictureList->SetSelection(index);
         }
     }
+    if (!FinishExport(data.Destination))
+        ShowMessage("The copies could not be written to the disk completely");
     if (failures == 0)
         ShowMessage("Export terminated");
     else

@@ -92,5 +92,11 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
     const wxString target = JoinPath(folder, item.FileName);
     if (!IsPathInside(target, destination))
         return ExportResult::Failed;
-    return CopyNoReplace(item.Source, target) ? ExportResult::Copied : ExportResult::Failed;
+    return CopyNoReplace(item.Source, target, nullptr, false) ? ExportResult::Copied
+                                                              : ExportResult::Failed;
+}
+
+bool FinishExport(const wxString& destination)
+{
+    return SyncFileSystem(destination);
 }

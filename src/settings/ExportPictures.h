@@ -39,5 +39,9 @@ enum class ExportResult {
 
 // Copies one picture below `destination` (an existing folder). The sub-folder is made when
 // missing; an existing one is used only when it is a real folder, not a symbolic link. No
-// existing file is replaced, and nothing is written outside `destination`.
+// existing file is replaced, and nothing is written outside `destination`. The copies reach
+// the disk together at FinishExport.
 ExportResult ExportPicture(const ExportItem& item, const wxString& destination);
+
+// Flushes the copies of an export to the disk; false when that failed.
+bool FinishExport(const wxString& destination);
