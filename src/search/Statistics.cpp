@@ -1,6 +1,7 @@
 #include "search/Statistics.h"
 
 #include "base/FileOperations.h"
+#include "acquire/FolderSelector.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "search/CollectionCount.h"
@@ -186,5 +187,14 @@ void Statistics::OnDone(wxCommandEvent&)
 
 wxString Statistics::ChooseFolder()
 {
-    return wxString();
+    FolderSelector selector(this, Translate("Picture folder selector"));
+    selector.Data.Years = Data.Years;
+    selector.Data.MasterFolder = Data.MasterFolder;
+    selector.Data.Font = GetFont();
+    selector.Data.PresetYear.clear();
+    selector.Data.Title.clear();
+    selector.Data.AnyLevel = true;
+    selector.Data.AllowNewFolder = false;
+    selector.Data.Database = Data.Database;
+    return selector.ShowModal() == wxID_OK ? selector.Data.ChosenPath : wxString();
 }
