@@ -1,17 +1,136 @@
 // The collection rows: the thumbnails of one collection and saving pictures into it.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::ShowCollection(const wxString&)
-{}
+#include "base/UserMessage.h"
+#include "mainpanel/ControlIds.h"
+#include "platform/Paths.h"
+#include "search/Collections.h"
+#include "search/CorvaneChoice.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/gbsizer.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxImage LoadQuietly(const wxString& path)
+{
+    wxLogNull quiet;
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    return image;
+}
+
+} // namespace
 
 void Vardelo::HideCollectionRows()
-{}
+{
+    const size_t used = std::min<size_t>(CollectionNames.GetCount(), CollectionButtons.size());
+    for (size_t i = 0; i < used; ++i) {
+        CollectionButtons[i]->Hide();
+        CollectionTexts[i]->Hide();
+    }
+    CollectionNames.Clear();
+    CollectionButton->Enable();
+    CloseCollectionButton->Disable();
+    CollectionRowsGrid->Layout();
+}
+
+void Vardelo::ShowCollection(const wxString& collectionFolder)
+{
+    HideCollectionRows();
+    const std::vector<wxString> pictures = CollectionPictures(collectionFolder);
+    if (pictures.empty()) {
+        PresentMessage(Translate("No Corvane pictures in this folder"), CollectionFolderName, wxOK);
+        return;
+    }
+    for (size_t i = 0; i < pictures.size() && i < CollectionButtons.size(); ++i) {
+        const wxString caption = CollectionCaption(pictures[i]);
+        CollectionNames.Add(caption);
+        const wxImage image = LoadQuietly(pictures[i]);
+        if (image.IsOk())
+            CollectionButtons[i]->SetBitmap(wxBitmap(image), wxLEFT);
+        CollectionButtons[i]->Show();
+        CollectionTexts[i]->ChangeValue(caption);
+        CollectionTexts[i]->Show();
+    }
+    Layout();
+    CollectionRowsGrid->Layout();
+    CloseCollectionButton->Enable();
+    CloseCollectionButton->Show();
+}
 
 void Vardelo::OnCloseCollection(wxCommandEvent&)
-{}
+{
+    HideCollectionRows();
+}
 
 void Vardelo::ChooseCollection(wxMouseEvent&)
-{}
+{
+    CorvaneChoice dialog(this, Translate("Corvane collections"));
+    CorvaneChoiceDTX data;
+    data.Anchor = CollectionBox->GetScreenPosition();
+    data.CollectionsRoot = CollectionsFolder;
+    data.NewFolderMode = false;
+    dialog.Data.CopyFrom(data);
+    LastResult = dialog.ShowModal();
+    if (LastResult == wxID_CANCEL)
+        return;
+    data.CopyFrom(dialog.Data);
+    if (data.ChosenFolder.empty())
+        return;
+    if (LastResult == wxID_OK) {
+        ShowCollection(EnsureTrailingSeparator(data.ChosenFolder));
+    } else if (LastResult == wxID_DELETE) {
+        if (!DeleteCollection(CollectionsFolder, data.ChosenFolder))
+            ShowMessage("The collection * could not be deleted completely",
+                        MessageTokens().Star(PathLeaf(data.ChosenFolder)));
+    }
+}
 
 void Vardelo::SaveToCollection(wxMouseEvent&)
-{}
+{
+    if (PictureList->GetCount() == 0) {
+        PresentMessage(Translate("Please load portraits folder first"), CollectionFolderName, wxOK);
+        return;
+    }
+    CorvaneChoice dialog(this, Translate("Corvane collections"));
+    CorvaneChoiceDTX data;
+    data.Anchor = CollectionBox->GetScreenPosition();
+    data.CollectionsRoot = CollectionsFolder;
+    data.NewFolderMode = true;
+    dialog.Data.CopyFrom(data);
+    LastResult = dialog.ShowModal();
+    // Only a folder the dialog made receives thumbnails.
+    if (LastResult != wxID_OK)
+        return;
+    HideCollectionRows();
+    data.CopyFrom(dialog.Data);
+    if (data.ChosenFolder.empty() || !IsPathInside(data.ChosenFolder, CollectionsFolder))
+        return;
+
+    const wxArrayString entries = PictureList->GetStrings();
+    long failures = 0;
+    for (const CollectionThumbnail& thumbnail : PlanCollectionThumbnails(entries)) {
+        const wxImage picture = LoadQuietly(GetEntryPath(entries[thumbnail.entryIndex]));
+        if (!picture.IsOk()) {
+            ++failures;
+            continue;
+        }
+        const wxSize size = CollectionThumbnailSize(picture.GetSize());
+        const wxImage small = picture.Scale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
+        if (!SaveThumbnail(small, JoinPath(data.ChosenFolder,
+                                           CollectionThumbnailName(thumbnail.number,
+                                                                   thumbnail.caption))))
+            ++failures;
+    }
+    if (failures > 0)
+        ShowMessage("x? pictures? could not be saved in the collection",
+                    MessageTokens().X(failures).Plural(failures));
+    HideCollectionRows();
+    ShowCollection(data.ChosenFolder);
+}

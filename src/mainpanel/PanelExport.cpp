@@ -1,5 +1,77 @@
 // Export of pictures to another folder.
 #include "mainpanel/Vardelo.h"
 
+#include "base/FileOperations.h"
+#include "base/UserMessage.h"
+#include "settings/Export.h"
+#include "settings/ExportPictures.h"
+
+#include <wx/dir.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
 void Vardelo::RunExport(wxCommandEvent&)
-{}
+{
+    ExportDTX data;
+    data.HideOutputFormat = !QueryResultsShown;
+    Export dialog(this, Translate("Export"), wxDefaultPosition, wxSize(400, 300));
+    dialog.Data.CopyFrom(data);
+    SetFontRecursive(&dialog, PanelFont);
+    if (dialog.ShowModal() != wxID_OK) {
+        ShowMessage("Export cancelled");
+        return;
+    }
+    data.CopyFrom(dialog.Data);
+    // Without a destination the copies would land wherever an empty path leads.
+    if (data.Destination.empty() || !wxDir::Exists(data.Destination)) {
+        ShowMessage("No destination folder was chosen: nothing was exported");
+        return;
+    }
+
+    const ExportLayout layout = !QueryResultsShown ? ExportLayout::FolderOfItsOwn
+                                : data.TreeStructure ? ExportLayout::TreeStructure
+                                                     : ExportLayout::NoStructure;
+    wxArrayInt indices;
+    PictureList->GetSelections(indices);
+    indices.Sort([](int* a, int* b) { return *a - *b; });
+    if (indices.IsEmpty())
+        for (unsigned i = 0; i < PictureList->GetCount(); ++i)
+            indices.Add(static_cast<int>(i));
+
+    const wxString folderName = FolderField->GetValue();
+    long failures = 0;
+    for (int index : indices) {
+        Update();
+        wxString source;
+        if (!QueryResultsShown)
+            source = GetEntryPath(PictureList->GetString(index));
+        else if (static_cast<size_t>(index) < PicturePaths.GetCount()
+                 && PicturePaths.GetCount() == PictureList->GetCount())
+            source = PicturePaths[index];
+        if (source.empty()) {
+            ++failures;
+            continue;
+        }
+        const ExportItem item = PlanExportItem(source, layout, folderName, CurrentMasterFolder);
+        const ExportResult result = ExportPicture(item, data.Destination);
+        if (result != ExportResult::Copied)
+            ++failures;
+        if (result != ExportResult::MissingSource) {
+            if (PictureList->IsSelected(index))
+                PictureList->Deselect(index);
+            else
+                PictureList->SetSelection(index);
+        }
+    }
+    if (!FinishExport(data.Destination))
+        ShowMessage("The copies could not be written to the disk completely");
+    if (failures == 0)
+        ShowMessage("Export terminated");
+    else
+        ShowMessage("Export terminated. x? pictures? could not be copied",
+                    MessageTokens().X(failures).Plural(failures));
+    ResetSelection();
+    PictureList->Clear();
+    PicturePaths.Clear();
+    EntryCount = 0;
+}

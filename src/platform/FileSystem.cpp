@@ -85,7 +85,7 @@ bool RenameNoReplace(const wxString& from, const wxString& to, int* error)
     return true;
 }
 
-bool CopyNoReplace(const wxString& from, const wxString& to, int* error)
+bool CopyNoReplace(const wxString& from, const wxString& to, int* error, bool flush)
 {
     wxScopedCharBuffer hf, ht;
     const char* f = Native(from, hf);
@@ -127,7 +127,7 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error)
             break;
         }
     }
-    if (ok && fsync(out) != 0) {
+    if (ok && flush && fsync(out) != 0) {
         ok = false;
         err = errno;
     }
@@ -140,6 +140,17 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error)
         unlink(t);
         SetError(error, err);
     }
+    return ok;
+}
+
+bool SyncFileSystem(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    const int fd = open(Native(path, h), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
     return ok;
 }
 

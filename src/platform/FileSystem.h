@@ -9,8 +9,13 @@
 bool RenameNoReplace(const wxString& from, const wxString& to, int* error = nullptr);
 
 // Copies the file's bytes and permission bits to a new file; fails when `to` exists. The copy
-// is flushed to disk before it counts as done; a partial copy is removed.
-bool CopyNoReplace(const wxString& from, const wxString& to, int* error = nullptr);
+// is flushed to disk before it counts as done, unless the caller flushes a whole batch of
+// copies at once (`flush` false, then SyncFileSystem); a partial copy is removed.
+bool CopyNoReplace(const wxString& from, const wxString& to, int* error = nullptr,
+                   bool flush = true);
+
+// Flushes everything written to the file system that holds `path`.
+bool SyncFileSystem(const wxString& path);
 
 // "Protected": the user may not write the file.
 bool IsWritableByUser(const wxString& path);

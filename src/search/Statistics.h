@@ -2,10 +2,17 @@
 #pragma once
 
 #include <wx/arrstr.h>
+#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
+class wxButton;
+class wxCheckBox;
+class wxGauge;
+class wxListCtrl;
 class wxSQLite3Database;
+class wxStaticText;
+class wxTextCtrl;
 
 class StatisticsDTX {
 public:
@@ -16,4 +23,53 @@ public:
     wxArrayString* Years = nullptr; // handed on to the folder selector
 
     void CopyFrom(const StatisticsDTX& other) { *this = other; }
+};
+
+// Asks for the part of the collection to count, then counts its files per type, with their
+// sizes on request, from the master folder's database.
+class Statistics : public wxDialog {
+public:
+    static constexpr int DialogId = 10379;
+    static constexpr int FolderId = 10380;
+    static constexpr int GaugeId = 10381;
+    static constexpr int TimeId = 10382;
+    static constexpr int TableId = 10383;
+    static constexpr int CalculateSizeId = 10384;
+
+    Statistics(wxWindow* parent, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxSize(600, -1));
+
+    bool TransferDataToWindow() override;
+
+    // The folder selector over the collection; empty when it was cancelled. A test replaces it.
+    virtual wxString ChooseFolder();
+
+    wxTextCtrl* FolderField() const { return Folder; }
+    wxListCtrl* Table() const { return List; }
+    wxCheckBox* CalculateSizeBox() const { return CalculateSize; }
+    wxButton* StartButton() const { return Start; }
+    wxButton* DoneButton() const { return Done; }
+    wxStaticText* TimeText() const { return Time; }
+    wxGauge* Progress() const { return Gauge; }
+
+    StatisticsDTX Data;
+
+private:
+    void CreateControls();
+    void OnStart(wxCommandEvent& event);
+    void OnCalculateSize(wxCommandEvent& event);
+    void OnDone(wxCommandEvent& event);
+
+    wxTextCtrl* Folder = nullptr;
+    wxGauge* Gauge = nullptr;
+    wxStaticText* Time = nullptr;
+    wxListCtrl* List = nullptr;
+    wxCheckBox* CalculateSize = nullptr;
+    wxButton* Start = nullptr;
+    wxButton* Done = nullptr;
+    wxStaticText* Note = nullptr;
+    wxString ChosenFolder;
+    bool Running = false;
+
+    wxDECLARE_EVENT_TABLE();
 };

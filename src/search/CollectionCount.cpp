@@ -1,0 +1,144 @@
+#include "search/CollectionCount.h"
+
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+bool AllDigits(const wxString& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](wxUniChar c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+// The condition on the year column, with the years bound from 1.
+wxString YearCondition(const CountScope& scope, const char* column)
+{
+    if (scope.all)
+        return wxString();
+    return wxString::Format(" WHERE %s BETWEEN ?1 AND ?2", column);
+}
+
+void BindYears(wxSQLite3Statement& statement, const CountScope& scope, int first = 1)
+{
+    if (scope.all)
+        return;
+    statement.Bind(first, wxString::Format("%ld", scope.firstYear));
+    statement.Bind(first + 1, wxString::Format("%ld", scope.lastYear));
+}
+
+TypeCount& EntryOf(std::vector<TypeCount>& types, const wxString& type)
+{
+    for (TypeCount& t : types)
+        if (t.type == type)
+            return t;
+    types.push_back(TypeCount{type, 0, 0});
+    return types.back();
+}
+
+} // namespace
+
+CountScope ScopeOfFolder(const wxString& chosenFolder, const wxString& masterFolder)
+{
+    CountScope scope;
+    if (chosenFolder.empty()
+        || StripTrailingSeparator(chosenFolder) == StripTrailingSeparator(masterFolder))
+        return scope;
+    const wxString leaf = PathLeaf(chosenFolder);
+    long year = 0;
+    if (leaf.length() == 5 && leaf[4] == 's' && AllDigits(leaf.Left(4)) && leaf.Left(4).ToLong(&year)) {
+        scope.all = false;
+        scope.firstYear = year;
+        scope.lastYear = year + 9;
+    } else if (AllDigits(leaf) && leaf.ToLong(&year)) {
+        scope.all = false;
+        scope.firstYear = scope.lastYear = year;
+    }
+    return scope;
+}
+
+CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFolder,
+                                const CountScope& scope, bool withSizes,
+                                const std::function<void(long, long)>& progress)
+{
+    CollectionCount count;
+    count.types.push_back(TypeCount{"JPG", 0, 0});
+
+    wxSQLite3Statement folderCount =
+        db.PrepareStatement("SELECT COUNT(*) FROM Folders" + YearCondition(scope, "FolderYear"));
+    BindYears(folderCount, scope);
+    {
+        wxSQLite3ResultSet rows = folderCount.ExecuteQuery();
+        count.folders = rows.NextRow() ? rows.GetInt(0) : 0;
+    }
+
+    wxSQLite3Statement types = db.PrepareStatement("SELECT DISTINCT FileType FROM Files" +
+                                                   YearCondition(scope, "FileYear"));
+    BindYears(types, scope);
+    {
+        wxSQLite3ResultSet rows = types.ExecuteQuery();
+        while (rows.NextRow())
+            EntryOf(count.types, rows.GetString(0).Upper());
+    }
+
+    // Folders are read whole before their files are: no statement is left half read.
+    struct Folder {
+        int index;
+        wxString path;
+    };
+    std::vector<Folder> folders;
+    wxSQLite3Statement folderRows = db.PrepareStatement(
+        "SELECT FolderIndex, FolderName FROM Folders" + YearCondition(scope, "FolderYear"));
+    BindYears(folderRows, scope);
+    {
+        wxSQLite3ResultSet rows = folderRows.ExecuteQuery();
+        while (rows.NextRow())
+            folders.push_back(Folder{rows.GetInt(0), rows.GetString(1)});
+    }
+
+    wxSQLite3Statement files = db.PrepareStatement(
+        scope.all ? wxString("SELECT FileName, FileType FROM Files WHERE FolderIndex = ?3")
+                  : wxString("SELECT FileName, FileType FROM Files WHERE FileYear BETWEEN ?1 "
+                             "AND ?2 AND FolderIndex = ?3"));
+    long done = 0;
+    for (const Folder& folder : folders) {
+        ++done;
+        if (progress)
+            progress(done, static_cast<long>(folders.size()));
+        files.Reset();
+        BindYears(files, scope);
+        files.Bind(3, folder.index);
+        const bool measurable = withSizes && IsPathInside(folder.path, masterFolder);
+        const wxString base = EnsureTrailingSeparator(folder.path);
+        wxSQLite3ResultSet rows = files.ExecuteQuery();
+        while (rows.NextRow()) {
+            TypeCount& entry = EntryOf(count.types, rows.GetString(1).Upper());
+            ++entry.files;
+            if (!withSizes)
+                continue;
+            const wxString name = rows.GetString(0);
+            struct stat st {};
+            if (measurable && IsSafePathComponent(name)
+                && stat(static_cast<const char*>((base + name).fn_str()), &st) == 0
+                && S_ISREG(st.st_mode))
+                entry.bytes += static_cast<double>(st.st_size);
+            else
+                ++count.missingFiles;
+        }
+    }
+    return count;
+}
+
+wxString FormatCountTime(long seconds, bool englishOrFrench)
+{
+    wxString text = wxString::Format("%ld ", seconds) + Translate("second");
+    if (seconds > 1 && englishOrFrench)
+        text += "s";
+    return text;
+}

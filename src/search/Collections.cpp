@@ -1,0 +1,192 @@
+#include "search/Collections.h"
+
+#include "base/PictureNames.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+
+wxString StemOf(const wxString& name)
+{
+    const wxString leaf = PathLeaf(name);
+    const size_t dot = leaf.find_last_of('.');
+    return dot == wxString::npos ? leaf : leaf.Left(dot);
+}
+
+struct Entry {
+    wxString name;
+    bool folder = false;
+    bool link = false;
+};
+
+// The entries of a folder without following links; false when it cannot be read.
+bool ReadEntries(const wxString& folder, std::vector<Entry>& entries)
+{
+    DIR* dir = opendir(static_cast<const char*>(folder.fn_str()));
+    if (!dir)
+        return false;
+    while (const dirent* e = readdir(dir)) {
+        const wxString name = wxString(e->d_name, *wxConvFileName);
+        if (name == "." || name == ".." || name.empty())
+            continue;
+        struct stat st {};
+        const wxString path = JoinPath(folder, name);
+        if (lstat(static_cast<const char*>(path.fn_str()), &st) != 0)
+            continue;
+        entries.push_back(Entry{name, S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)});
+    }
+    closedir(dir);
+    return true;
+}
+
+void CollectFolders(const wxString& folder, std::vector<wxString>& folders)
+{
+    std::vector<Entry> entries;
+    if (!ReadEntries(folder, entries))
+        return;
+    for (const Entry& e : entries) {
+        if (!e.folder)
+            continue;
+        const wxString path = JoinPath(folder, e.name);
+        folders.push_back(path);
+        CollectFolders(path, folders);
+    }
+}
+
+bool DeleteFilesBelow(const wxString& folder)
+{
+    std::vector<Entry> entries;
+    if (!ReadEntries(folder, entries))
+        return false;
+    bool ok = true;
+    for (const Entry& e : entries) {
+        const wxString path = JoinPath(folder, e.name);
+        if (e.folder)
+            ok = DeleteFilesBelow(path) && ok;
+        else
+            ok = unlink(static_cast<const char*>(path.fn_str())) == 0 && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+wxString CollectionCaption(const wxString& name)
+{
+    const wxString stem = StemOf(name);
+    const size_t split = stem.find(DoubleSpace);
+    return split == wxString::npos ? stem : stem.Mid(split + DoubleSpace.length());
+}
+
+wxString CollectionThumbnailName(int number, const wxString& caption)
+{
+    return wxString::Format("%02d", number) + DoubleSpace + caption + ".JPG";
+}
+
+wxSize CollectionThumbnailSize(const wxSize& picture)
+{
+    const long w = std::max(1, picture.GetWidth());
+    const long h = std::max(1, picture.GetHeight());
+    if (w > h)
+        return wxSize(60, static_cast<int>(std::max(1L, h * 60 / w)));
+    return wxSize(static_cast<int>(std::max(1L, w * 60 / h)), 60);
+}
+
+std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& entries)
+{
+    std::vector<wxString> captions;
+    for (const wxString& entry : entries)
+        captions.push_back(CollectionCaption(entry + ".JPG"));
+    std::vector<wxString> sorted = captions;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    std::vector<CollectionThumbnail> plan;
+    int number = 0;
+    for (const wxString& caption : sorted) {
+        const auto first = std::find(captions.begin(), captions.end(), caption);
+        plan.push_back(CollectionThumbnail{++number, caption,
+                                           static_cast<int>(first - captions.begin())});
+    }
+    return plan;
+}
+
+std::vector<wxString> CollectionPictures(const wxString& folder)
+{
+    std::vector<Entry> entries;
+    std::vector<wxString> pictures;
+    if (!ReadEntries(folder, entries))
+        return pictures;
+    for (const Entry& e : entries) {
+        struct stat st {};
+        const wxString path = JoinPath(folder, e.name);
+        if (e.folder || e.name.StartsWith(".") || !HasExtensionNoCase(e.name, "JPG")
+            || stat(static_cast<const char*>(path.fn_str()), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        pictures.push_back(path);
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    return pictures;
+}
+
+std::vector<wxString> ListCollectionFolders(const wxString& root)
+{
+    std::vector<wxString> folders;
+    if (root.empty())
+        return folders;
+    CollectFolders(StripTrailingSeparator(root), folders);
+    std::sort(folders.begin(), folders.end(),
+              [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    return folders;
+}
+
+bool IsAcceptedCollectionName(const wxString& name)
+{
+    return !name.empty() && name.Strip(wxString::both) == name && IsAcceptedCaptionText(name);
+}
+
+bool DeleteCollection(const wxString& root, const wxString& folder)
+{
+    const wxString target = StripTrailingSeparator(folder);
+    if (root.empty() || !IsPathInside(target, root)
+        || StripTrailingSeparator(target) == StripTrailingSeparator(root))
+        return false;
+    struct stat st {};
+    if (lstat(static_cast<const char*>(target.fn_str()), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const bool filesGone = DeleteFilesBelow(target);
+    // Sub-folders stay, and so does a folder that still holds them.
+    const bool folderGone = rmdir(static_cast<const char*>(target.fn_str())) == 0;
+    return filesGone && (folderGone || errno == ENOTEMPTY || errno == EEXIST);
+}
+
+bool SaveThumbnail(const wxImage& image, const wxString& path)
+{
+    wxMemoryOutputStream out;
+    if (!image.IsOk() || !image.SaveFile(out, wxBITMAP_TYPE_JPEG))
+        return false;
+    const int fd = open(static_cast<const char*>(path.fn_str()),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const size_t size = out.GetSize();
+    std::vector<char> bytes(size);
+    out.CopyTo(bytes.data(), size);
+    const bool ok = WriteAll(fd, bytes.data(), size) && fsync(fd) == 0;
+    if (close(fd) != 0 || !ok) {
+        unlink(static_cast<const char*>(path.fn_str()));
+        return false;
+    }
+    return true;
+}

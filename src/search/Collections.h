@@ -1,0 +1,52 @@
+// Corvane collections on disk: folders of small portrait thumbnails below the collections
+// root, each named by a number, two blanks and a caption.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class wxImage;
+
+// The caption of a thumbnail or picture name: what follows its first two blanks, without
+// folder and extension; the whole name without extension when it has no two blanks.
+wxString CollectionCaption(const wxString& name);
+
+// "07  Anna Smith.JPG" for 7 and "Anna Smith".
+wxString CollectionThumbnailName(int number, const wxString& caption);
+
+// The size of a thumbnail: the longer side 60 pixels, neither side below 1.
+wxSize CollectionThumbnailSize(const wxSize& picture);
+
+// One thumbnail to make: its number, its caption and the list entry whose picture it shows.
+struct CollectionThumbnail {
+    int number = 0;
+    wxString caption;
+    int entryIndex = 0;
+};
+
+// The thumbnails for the entries of a picture list: numbered from 1 in the plain text order
+// of the captions; each shows the first entry whose caption is exactly that caption.
+std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& entries);
+
+// The "*.JPG" files (any letter case) directly in a collection folder, hidden ones left out,
+// as full paths in plain text order.
+std::vector<wxString> CollectionPictures(const wxString& folder);
+
+// Every folder below the root at any depth, hidden ones included, as full paths without a
+// trailing separator, in plain text order. Symbolic links are not entered.
+std::vector<wxString> ListCollectionFolders(const wxString& root);
+
+// A name for a new collection folder: accepted as a caption and not empty.
+bool IsAcceptedCollectionName(const wxString& name);
+
+// Deletes every file of the collection folder and of the folders below it, then removes the
+// folder when nothing is left in it. Only a folder strictly inside `root` is touched, and no
+// symbolic link is followed (a link is removed, never what it points to). False when the
+// folder is refused or something could not be deleted.
+bool DeleteCollection(const wxString& root, const wxString& folder);
+
+// Writes the image as a JPEG to a new file; an existing file is never replaced.
+bool SaveThumbnail(const wxImage& image, const wxString& path);

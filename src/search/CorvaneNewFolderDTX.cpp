@@ -1,0 +1,3 @@
+#include "search/CorvaneNewFolderDTX.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CorvaneNewFolderDTX, wxObject);

@@ -1,0 +1,102 @@
+#include "settings/ExportPictures.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+std::vector<wxString> Components(const wxString& path)
+{
+    std::vector<wxString> parts;
+    wxStringTokenizer tokens(path, PathSeparator(), wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens())
+        parts.push_back(tokens.GetNextToken());
+    return parts;
+}
+
+bool IsRealFolder(const wxString& path)
+{
+    struct stat st {};
+    return lstat(static_cast<const char*>(path.fn_str()), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const wxString& path)
+{
+    struct stat st {};
+    return lstat(static_cast<const char*>(path.fn_str()), &st) == 0;
+}
+
+} // namespace
+
+wxString EventFolderOfPicture(const wxString& picturePath, const wxString& masterFolder)
+{
+    if (IsPathInside(picturePath, masterFolder)) {
+        const std::vector<wxString> root = Components(masterFolder);
+        const std::vector<wxString> path = Components(picturePath);
+        // decade, year, event folder and at least the file itself
+        if (path.size() >= root.size() + 4)
+            return path[root.size() + 2];
+    }
+    return PathLeaf(ParentFolder(picturePath));
+}
+
+ExportItem PlanExportItem(const wxString& source, ExportLayout layout,
+                          const wxString& folderName, const wxString& masterFolder)
+{
+    ExportItem item;
+    item.Source = source;
+    const wxString leaf = PathLeaf(source);
+    switch (layout) {
+    case ExportLayout::FolderOfItsOwn:
+        item.SubFolder = folderName;
+        item.FileName = leaf;
+        break;
+    case ExportLayout::TreeStructure:
+        item.SubFolder = EventFolderOfPicture(source, masterFolder);
+        item.FileName = leaf;
+        break;
+    case ExportLayout::NoStructure:
+        item.FileName = EventFolderOfPicture(source, masterFolder) + "--" + leaf;
+        break;
+    }
+    return item;
+}
+
+ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
+{
+    if (!wxFileName::FileExists(item.Source))
+        return ExportResult::MissingSource;
+    if (destination.empty() || !IsRealFolder(StripTrailingSeparator(destination)))
+        return ExportResult::Failed;
+    if (!IsSafePathComponent(item.FileName))
+        return ExportResult::Failed;
+    wxString folder = EnsureTrailingSeparator(destination);
+    if (!item.SubFolder.empty()) {
+        if (!IsSafePathComponent(item.SubFolder))
+            return ExportResult::Failed;
+        folder = JoinPath(folder, item.SubFolder);
+        if (!Exists(folder)) {
+            if (mkdir(static_cast<const char*>(folder.fn_str()), 0777) != 0 && errno != EEXIST)
+                return ExportResult::Failed;
+        }
+        if (!IsRealFolder(folder))
+            return ExportResult::Failed;
+        folder = EnsureTrailingSeparator(folder);
+    }
+    const wxString target = JoinPath(folder, item.FileName);
+    if (!IsPathInside(target, destination))
+        return ExportResult::Failed;
+    return CopyNoReplace(item.Source, target, nullptr, false) ? ExportResult::Copied
+                                                              : ExportResult::Failed;
+}
+
+bool FinishExport(const wxString& destination)
+{
+    return SyncFileSystem(destination);
+}

@@ -1,0 +1,106 @@
+#include "settings/ExportPictures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct LayoutCase {
+    const char* source; // below the master folder
+    ExportLayout layout;
+    const char* subFolder;
+    const char* fileName;
+};
+
+TEST(ExportPictures, EachLayoutPlacesTheCopyAsItsNameSays)
+{
+    const wxString master = "/pictures/";
+    const LayoutCase cases[] = {
+        {"2010s/2013/2013 07 14 Beach/01--Ann.JPG", ExportLayout::FolderOfItsOwn,
+         "2013 07 14 Beach", "01--Ann.JPG"},
+        {"2010s/2013/2013 07 14 Beach/01--Ann.JPG", ExportLayout::TreeStructure,
+         "2013 07 14 Beach", "01--Ann.JPG"},
+        {"2010s/2013/2013 07 14 Beach/01--Ann.JPG", ExportLayout::NoStructure, "",
+         "2013 07 14 Beach--01--Ann.JPG"},
+        // A picture of a type sub-folder belongs to its event folder.
+        {"2010s/2013/2013 07 14 Beach/NEF/01--Ann.NEF", ExportLayout::TreeStructure,
+         "2013 07 14 Beach", "01--Ann.NEF"},
+        {"2010s/2013/2013 07 14 Beach/NEF/01--Ann.NEF", ExportLayout::NoStructure, "",
+         "2013 07 14 Beach--01--Ann.NEF"},
+        // A folder name with a full stop is kept whole.
+        {"2000s/2004/2004 St. Louis/3  Zoo.JPG", ExportLayout::NoStructure, "",
+         "2004 St. Louis--3  Zoo.JPG"},
+    };
+    for (const LayoutCase& c : cases) {
+        const ExportItem item = PlanExportItem(master + c.source, c.layout, "2013 07 14 Beach", master);
+        EXPECT_EQ(item.Source, master + c.source);
+        EXPECT_EQ(item.SubFolder, c.subFolder) << c.source;
+        EXPECT_EQ(item.FileName, c.fileName) << c.source;
+    }
+    // Outside the master folder (a remote collection) the holding folder names the group.
+    EXPECT_EQ(EventFolderOfPicture("/remote/2013 Trip/01--A.JPG", master), "2013 Trip");
+}
+
+class ExportPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(MakeFolders(source / "2010s/2013/2013 07 14 Beach"));
+        ASSERT_TRUE(WriteTextFile(picture, "picture bytes"));
+    }
+    ExportItem Item(const wxString& sub, const wxString& name) { return {picture, sub, name}; }
+
+    TempDir source;
+    TempDir destination;
+    wxString picture = source / "2010s/2013/2013 07 14 Beach/01--Ann.JPG";
+};
+
+TEST_F(ExportPictureTest, CopiesIntoANewSubFolderAndIntoAnExistingOne)
+{
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), destination.Path()),
+              ExportResult::Copied);
+    EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/01--Ann.JPG"), "picture bytes");
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "02--Ann.JPG"), destination.Path()),
+              ExportResult::Copied);
+    EXPECT_EQ(ExportPicture(Item("", "flat.JPG"), destination.Path()), ExportResult::Copied);
+    EXPECT_EQ(ReadWholeFile(destination / "flat.JPG"), "picture bytes");
+}
+
+TEST_F(ExportPictureTest, AnExistingFileIsLeftByteIdentical)
+{
+    ASSERT_TRUE(WriteTextFile(destination / "01--Ann.JPG", "older copy"));
+    EXPECT_EQ(ExportPicture(Item("", "01--Ann.JPG"), destination.Path()), ExportResult::Failed);
+    EXPECT_EQ(ReadWholeFile(destination / "01--Ann.JPG"), "older copy");
+}
+
+TEST_F(ExportPictureTest, NothingIsWrittenOutsideTheDestination)
+{
+    TempDir outside;
+    // A symbolic link where the sub-folder would go is not followed.
+    ASSERT_EQ(symlink(outside.Path().fn_str(), (destination / "2013 07 14 Beach").fn_str()), 0);
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), destination.Path()),
+              ExportResult::Failed);
+    EXPECT_TRUE(SortedFolderEntries(outside.Path()).empty());
+    for (const wxString& bad : {wxString(".."), wxString("a/b"), wxString(".")}) {
+        EXPECT_EQ(ExportPicture(Item(bad, "x.JPG"), destination.Path()), ExportResult::Failed)
+            << bad;
+        EXPECT_EQ(ExportPicture(Item("", bad), destination.Path()), ExportResult::Failed) << bad;
+    }
+    EXPECT_EQ(ExportPicture(Item("", "x.JPG"), wxString()), ExportResult::Failed);
+    EXPECT_EQ(SortedFolderEntries(destination.Path()).size(), 1u);
+}
+
+TEST_F(ExportPictureTest, AFileInTheWayOfTheSubFolderFailsAndAMissingSourceIsToldApart)
+{
+    ASSERT_TRUE(WriteTextFile(destination / "2013 07 14 Beach", "a file"));
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), destination.Path()),
+              ExportResult::Failed);
+    EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach"), "a file");
+    const ExportItem missing{source / "gone.JPG", "", "gone.JPG"};
+    EXPECT_EQ(ExportPicture(missing, destination.Path()), ExportResult::MissingSource);
+}
+
+} // namespace
