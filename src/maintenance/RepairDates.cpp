@@ -6,12 +6,12 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "platform/FolderWalk.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/dir.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -22,6 +22,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -61,25 +62,18 @@ wxString PaddedPart(const wxString& text)
 
 wxArrayString ListRepairPictures(const wxString& folder)
 {
-    wxArrayString all;
-    {
-        wxLogNull quiet;
-        if (wxDirExists(folder))
-            wxDir::GetAllFiles(folder, &all, "*.JPG", wxDIR_FILES | wxDIR_DIRS);
-    }
     const wxString root = EnsureTrailingSeparator(folder);
     wxArrayString pictures;
-    pictures.reserve(all.size());
-    for (const wxString& path : all) {
-        if (IsTemporaryCopy(PathLeaf(path)))
-            continue;
+    for (const FolderListing& listing : ListFolderTree(root)) {
         // Only the folders below the one examined count: it may itself be called "Email".
-        const wxString below = path.Mid(root.length());
-        wxArrayString parts = wxSplit(below, '/', '\0');
-        parts.pop_back();
-        if (std::any_of(parts.begin(), parts.end(), IsCopyFolder))
+        const wxArrayString parts = wxSplit(listing.folder.Mid(root.length()), '/', '\0');
+        if (std::any_of(parts.begin(), parts.end(), [](const wxString& part) {
+                return IsCopyFolder(part) || part.StartsWith(".");
+            }))
             continue;
-        pictures.push_back(path);
+        for (const wxString& name : listing.fileNames)
+            if (name.EndsWith(".JPG") && !name.StartsWith(".") && !IsTemporaryCopy(name))
+                pictures.push_back(listing.folder + name);
     }
     pictures.Sort();
     return pictures;
@@ -98,20 +92,30 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
                       ExifReader& reader, DateMismatch& found,
                       const std::function<void(size_t)>& progress)
 {
+    // Pictures of one folder follow each other: its year is worked out once.
+    wxString folder;
+    wxString folderYear;
+    char year[5] = {};
     for (size_t i = from; i < pictures.size(); ++i) {
         if (progress)
             progress(i);
-        const wxString folderYear = FolderYearOf(pictures[i]);
+        const wxString& path = pictures[i];
+        const size_t slash = path.rfind('/');
+        if (folder.empty() || path.compare(0, slash + 1, folder) != 0) {
+            folder = path.Left(slash + 1);
+            folderYear = FolderYearOf(path);
+            std::strncpy(year, folderYear.ToAscii().data(), 4);
+        }
         if (!startYear.empty() && folderYear.compare(startYear) < 0)
             continue;
-        reader.Load(pictures[i]);
+        reader.Load(path);
         const PictureExifInfo& info = *reader.Info;
-        const wxString date = EightBit(info.DateTimeOriginal);
-        if (!date.empty() && date.Left(4) == folderYear)
+        if (info.DateTimeOriginal[0] != '\0' && folderYear.length() == 4 &&
+            std::strncmp(info.DateTimeOriginal, year, 4) == 0)
             continue;
         found.Index = i;
         found.FolderYear = folderYear;
-        found.OldDate = date;
+        found.OldDate = EightBit(info.DateTimeOriginal);
         found.CameraMake = EightBit(info.Make);
         return true;
     }

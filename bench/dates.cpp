@@ -1,0 +1,132 @@
+// Times writing a date into every JPEG below a folder, through the dating dialog's worker and
+// the program's date writer as the dialog's force option drives them, against a plain copy of
+// the same files with a flush of each.
+//
+//   dates --make DIR --pictures N    write N camera pictures into DIR
+//   dates DIR DATE                   write DATE ("YYYY:MM:DD HH:MM:SS") into every JPEG below DIR
+//
+// Prints "dates_N measured reference ratio" (seconds).
+#include "base/DateWriter.h"
+#include "base/ExifReader.h"
+#include "maintenance/DatingFinalizationThread.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderWalk.h"
+#include "platform/Paths.h"
+#include "support/JpegBuilder.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: dates --make DIR --pictures N\n"
+                         "       dates DIR DATE\n");
+    return 2;
+}
+
+int Make(const wxString& folder, int count)
+{
+    if (count <= 0 || (!wxDirExists(folder) && !wxMkdir(folder)))
+        return Usage();
+    for (int i = 1; i <= count; ++i) {
+        CameraJpeg picture;
+        picture.width = 1600;
+        picture.height = 1200;
+        picture.dateTimeOriginal = wxString::Format("2013:07:14 %02d:%02d:%02d", 8 + i / 3600 % 12,
+                                                    i / 60 % 60, i % 60)
+                                       .ToStdString();
+        picture.make = "Testcam";
+        const wxString path = folder + wxString::Format("%04d  Camera.JPG", i);
+        if (!WriteCameraJpeg(path, picture)) {
+            std::fprintf(stderr, "cannot write %s\n", (const char*)path.utf8_str());
+            return 1;
+        }
+    }
+    std::printf("made %d pictures\n", count);
+    return 0;
+}
+
+std::vector<wxString> JpegFiles(const wxString& folder)
+{
+    std::vector<wxString> files;
+    for (const FolderListing& listing : ListFolderTree(folder))
+        for (const wxString& name : listing.fileNames)
+            if (HasExtensionNoCase(name, "JPG"))
+                files.push_back(listing.folder + name);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer;
+    wxInitAllImageHandlers();
+    if (argc == 5 && std::strcmp(argv[1], "--make") == 0 && std::strcmp(argv[3], "--pictures") == 0)
+        return Make(EnsureTrailingSeparator(wxString::FromUTF8(argv[2])), std::atoi(argv[4]));
+    if (argc != 3)
+        return Usage();
+    const wxString folder = EnsureTrailingSeparator(wxString::FromUTF8(argv[1]));
+    const wxString date = wxString::FromUTF8(argv[2]);
+    if (!wxDirExists(folder) || date.length() != ExifDateLength)
+        return Usage();
+    const std::vector<wxString> files = JpegFiles(folder);
+
+    // The reference: every file copied beside itself and flushed.
+    auto start = std::chrono::steady_clock::now();
+    for (const wxString& path : files) {
+        const wxString copy = ParentFolder(path) + "R" + PathLeaf(path);
+        if (!CopyNoReplace(path, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", (const char*)path.utf8_str());
+            return 1;
+        }
+    }
+    const double reference = Seconds(start);
+    for (const wxString& path : files)
+        unlink((ParentFolder(path) + "R" + PathLeaf(path)).fn_str());
+
+    // What the dialog does per picture: its reader, then a worker that writes the date.
+    start = std::chrono::steady_clock::now();
+    ExifReader reader;
+    DatingJob job;
+    job.NewDate = date;
+    job.Force = true;
+    job.DateLength = int(ExifDateLength);
+    for (const wxString& path : files) {
+        job.PicturePath = path;
+        job.FileName = PathLeaf(path);
+        reader.Load(path);
+        job.OldDate = wxString(reader.Info->DateTimeOriginal, wxConvISO8859_1);
+        job.CameraMake = job.OldDate.empty() ? wxString() : wxString(reader.Info->Make, wxConvISO8859_1);
+        if (job.OldDate == date)
+            continue;
+        DatingFinalizationThread worker(job);
+        if (worker.Create() != wxTHREAD_NO_ERROR || worker.Run() != wxTHREAD_NO_ERROR) {
+            std::fprintf(stderr, "no worker\n");
+            return 1;
+        }
+        worker.Wait();
+    }
+    const double measured = Seconds(start);
+    if (job.FailedCount > 0)
+        std::fprintf(stderr, "%d pictures could not be dated\n", job.FailedCount);
+    std::printf("dates_%zu %.4f %.4f %.2f\n", files.size(), measured, reference,
+                reference > 0 ? measured / reference : 0.0);
+    return job.FailedCount > 0 ? 1 : 0;
+}

@@ -1,0 +1,122 @@
+// The panel's dating hand-off: what it refuses and what it gives the dating dialog.
+#define wxTEST_DIALOG_HOOK_CLASS DatingModalHook
+
+#include "maintenance/PictureDateDialog.h"
+#include "support/JpegBuilder.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/listbox.h>
+#include <wx/testing.h>
+
+namespace {
+
+// Reports an unexpected dialog as a test failure and never shows it.
+class DatingModalHook : public wxTestingModalHook {
+public:
+    using wxTestingModalHook::wxTestingModalHook;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const int answer = wxTestingModalHook::Enter(dialog);
+        return answer == wxID_NONE ? wxID_CANCEL : answer;
+    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
+};
+
+struct SeenDating {
+    std::vector<wxString> names;
+    std::vector<wxString> dates;
+    bool force = false;
+    wxString folder;
+};
+
+class ExpectDating : public wxExpectModalBase<PictureDateDialog, ExpectDating> {
+public:
+    explicit ExpectDating(SeenDating* seen) : seen_(seen) {}
+
+protected:
+    int OnInvoked(PictureDateDialog* dialog) const override
+    {
+        const PictureDateDialogDTX& data = dialog->Data;
+        seen_->names.assign(data.Names->begin(), data.Names->end());
+        seen_->dates.assign(data.Dates->begin(), data.Dates->end());
+        seen_->force = data.Force;
+        seen_->folder = data.FolderPath;
+        return wxID_CANCEL;
+    }
+
+private:
+    SeenDating* seen_;
+};
+
+class PanelDating : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        // Camera pictures, one whose camera clock was never set, and a scan without a date.
+        names = AddPictures(3, 2, "--", true);
+        CameraJpeg unset;
+        unset.dateTimeOriginal = "0000:00:00 00:00:00";
+        const Bytes zero = MakeCameraJpeg(unset);
+        folder.AddFile(folder.EventFolder(), "04--.JPG", "2013", -1, std::string(zero.begin(), zero.end()));
+        CameraJpeg scan;
+        scan.make.clear();
+        const Bytes undated = MakeCameraJpeg(scan);
+        folder.AddFile(folder.EventFolder(), "05--.JPG", "2013", -1,
+                       std::string(undated.begin(), undated.end()));
+        names.push_back("04--");
+        names.push_back("05--");
+        ShowFolder(names, 2);
+    }
+    std::vector<wxString> names;
+};
+
+} // namespace
+
+TEST_F(PanelDating, ALeftClickRefusesCameraDatesAndOpensNoDialog)
+{
+    Select({1, 3});
+    DatingModalHook noDialog(__FILE__, __LINE__, __func__);
+    ReleaseMouse(panel->InsertDateButton);
+    EXPECT_EQ(std::vector<wxString>{"To change the camera-generated dates you must right-click on "
+                                    "the 'Insert date' button"},
+              messages.Texts());
+    EXPECT_EQ(4, panel->UiState);
+}
+
+TEST_F(PanelDating, ARightClickHandsTheSelectionOverAndSelectsTheNextPicture)
+{
+    Select({0, 1});
+    SeenDating seen;
+    wxTEST_DIALOG(ReleaseMouse(panel->InsertDateButton, true), ExpectDating(&seen));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ((std::vector<wxString>{"01--", "02--"}), seen.names);
+    EXPECT_EQ((std::vector<wxString>{"2008:05:30 15:56:01", "2008:05:30 15:56:01"}), seen.dates);
+    EXPECT_TRUE(seen.force);
+    EXPECT_EQ(folder.EventFolder(), seen.folder);
+    wxArrayInt selected;
+    panel->PictureList->GetSelections(selected);
+    EXPECT_EQ(std::vector<int>{2}, std::vector<int>(selected.begin(), selected.end()));
+}
+
+TEST_F(PanelDating, AnUnsetCameraClockIsOfferedTheFolderDateAndAScanNoDate)
+{
+    Select({3, 4});
+    SeenDating seen;
+    wxTEST_DIALOG(ReleaseMouse(panel->InsertDateButton), ExpectDating(&seen));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ((std::vector<wxString>{"2013:07:14", ""}), seen.dates);
+    EXPECT_FALSE(seen.force);
+}
+
+TEST_F(PanelDating, DatingIsRefusedInASubFolderView)
+{
+    panel->TypeFolderShown = true;
+    Select({3});
+    DatingModalHook noDialog(__FILE__, __LINE__, __func__);
+    ReleaseMouse(panel->InsertDateButton, true);
+    EXPECT_EQ(std::vector<wxString>{"Pictures can be dated only in their event folder"},
+              messages.Texts());
+}
