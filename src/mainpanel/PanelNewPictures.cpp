@@ -62,7 +62,10 @@ void Vardelo::AcquireNewPictures(wxCommandEvent&)
                 wxCHOICEDLG_STYLE | wxRESIZE_BORDER);
             if (choice.ShowModal() != wxID_OK)
                 return;
-            source = JoinPath(dcim, choice.GetStringSelection());
+            const int chosen = choice.GetSelection();
+            if (chosen < 0 || chosen >= static_cast<int>(folders.size()))
+                return;
+            source = JoinPath(dcim, folders[chosen]);
             if (!FolderHoldsFile(source)) {
                 PresentMessage(MessageTokens().X(source).Apply(
                                    Translate("No pictures in folder 'x?'")),
