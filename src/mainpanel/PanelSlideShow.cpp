@@ -1,19 +1,223 @@
 // The slide show: its start screen, its start and the polling of its results.
 #include "mainpanel/Vardelo.h"
 
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/UserMessage.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+#include "viewing/SlideShowWelcome.h"
+
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// The list entry of a picture of search results: its event folder and its name, which the
+// panel's entry paths read back.
+wxString VirtualEntry(const wxString& path)
+{
+    wxString name = PathLeaf(path);
+    const size_t dot = name.rfind('.');
+    if (dot != wxString::npos)
+        name.Truncate(dot);
+    return JoinPath(PathLeaf(ParentFolder(path)), name);
+}
+
+bool FolderIsEmpty(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    return ListDirectory(folder, entries) && entries.empty();
+}
+
+} // namespace
+
 void Vardelo::OnSlideShow(wxCommandEvent&)
-{}
+{
+    if (SlideShowWindow)
+        return;
+    SlideShowData->Database = &Database;
+    SlideShowData->Mode = 0;
+    wxArrayInt selection;
+    const int selected = PictureList->GetSelections(selection);
+    int startIndex = selected == 1 ? selection[0] : -1;
+
+    const wxString field = FolderField->GetValue();
+    if (field.StartsWith(Translate("Virtual folder for:"))) {
+        ShowsRealFolder = false;
+        SlideShowData->FolderName = "Virtual Folder";
+        SlideShowData->FolderText = field;
+        SlideShowFolderPath.clear();
+    } else {
+        ShowsRealFolder = true;
+        if (!CurrentMasterFolder.empty() && field.Contains(CurrentMasterFolder)) {
+            FolderField->SetValue(PathLeaf(field));
+            Refresh();
+        }
+        const wxString folderText = FolderField->GetValue();
+        PicturePaths.Clear();
+        for (const wxString& entry : ListEntries())
+            PicturePaths.Add(GetEntryPath(entry));
+        SlideShowData->FolderName = EnsureTrailingSeparator(folderText);
+        SlideShowData->FolderText = folderText;
+        SlideShowFolderPath = ShownFolderPath();
+    }
+    if (PicturePaths.IsEmpty())
+        return;
+    SlideShowData->Matrix = nullptr;
+    SlideShowData->MatrixData = nullptr;
+    SlideShowData->NoMatrix = true;
+    if (startIndex == -1) {
+        LastResult = ShowSlideShowWelcome(MatrixRows, CurrentMasterFolder,
+                                          static_cast<int>(PicturePaths.GetCount()));
+        if (LastResult == wxID_CANCEL)
+            return;
+        SlideShowData->StartIndex = -1;
+        if (LastResult == wxID_YES) {
+            SlideShowData->Rows = MatrixRows;
+            OpenPictureMatrix(FolderField->GetValue(), ShowsRealFolder);
+            return;
+        }
+    } else {
+        LastResult = wxID_OK;
+        SlideShowData->StartIndex = startIndex;
+    }
+    StartSlideShow();
+}
 
 void Vardelo::OnDirectSlideShow(wxCommandEvent&)
 {}
 
-int Vardelo::ShowSlideShowWelcome(int, const wxString&, int)
+int Vardelo::ShowSlideShowWelcome(int rows, const wxString&, int pictureCount)
 {
-    return wxID_CANCEL;
+    SlideShowWelcomeDTX data;
+    data.PictureCount = pictureCount;
+    data.Rows = rows;
+    data.InsertCaption = SuperposeCaption;
+    data.InsertDate = SuperposedPictureDate;
+    data.CaptionColour = SuperposedCaptionColor;
+    data.CaptionFont = SuperposedCaptionFont;
+    data.CaptionSize = SuperposedCaptionFontSize;
+    data.MinCaptionSize = CaptionFontSizeMin;
+    SlideShowWelcome dialog(this, SlideShowWelcome::DialogId, Translate("Vardelo Slide Show"));
+    dialog.Data.CopyFrom(data);
+    dialog.TransferDataToWindow();
+    const int result = dialog.ShowModal();
+    LastResult = result;
+    if (result != wxID_CANCEL) {
+        data.CopyFrom(dialog.Data);
+        MatrixRows = data.Rows;
+        SlideShowCaptionStyle.Caption = data.InsertCaption;
+        SlideShowCaptionStyle.Date = data.InsertDate;
+        SlideShowCaptionStyle.Colour = data.CaptionColour;
+        SlideShowCaptionStyle.FontSize = data.CaptionSize;
+    }
+    return result;
 }
 
 void Vardelo::StartSlideShow()
-{}
+{
+    SlideShowEnded = false;
+    SlideShowDeleted = false;
+    SlideShowMoved = false;
+    AllPicturesDeleted = false;
+
+    SlideShowDTX& data = *SlideShowData;
+    data.CaptionFont = SuperposedCaptionFont;
+    data.InsertCaption = SlideShowCaptionStyle.Caption;
+    data.InsertDate = SlideShowCaptionStyle.Date;
+    data.CaptionColour = SlideShowCaptionStyle.Colour;
+    data.CaptionSize = SlideShowCaptionStyle.FontSize;
+    data.MinCaptionSize = CaptionFontSizeMin;
+    // The window covers the display the panel is on, in the toolkit's logical pixels.
+    const int display = wxDisplay::GetFromWindow(this);
+    data.WindowSize = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                          .GetGeometry()
+                          .GetSize();
+    data.AllDeletedFlag = &AllPicturesDeleted;
+    data.EndedFlag = &SlideShowEnded;
+    data.DeletedFlag = &SlideShowDeleted;
+    data.MovedFlag = &SlideShowMoved;
+    data.RealFolder = ShowsRealFolder;
+    data.SlideInterval = SlideInterval;
+    data.Pictures = &PicturePaths;
+    data.ShowFolder = ShowFolder;
+    data.ShowDate = ShowDate;
+    data.Rows = MatrixRows;
+    data.Mode = 0;
+    if (!data.Database)
+        data.Database = &Database;
+
+    auto* show = new SlideShow(this, wxString(), wxPoint(0, 0), data.WindowSize);
+    SlideShowWindow = show;
+    show->Data.CopyFrom(data);
+    SlideShowTimer.Start(100);
+    show->Show();
+    SelectAllButton->Enable();
+}
 
 void Vardelo::OnSlideShowTimer(wxTimerEvent&)
-{}
+{
+    SetCursor(wxCursor(wxCURSOR_ARROW));
+    // A window destroyed from elsewhere counts as ended.
+    if (!SlideShowEnded && SlideShowWindow)
+        return;
+    SlideShowTimer.Stop();
+    if (RemoteMode && (SlideShowDeleted || SlideShowMoved || AllPicturesDeleted))
+        RemoteDatabaseChanged = true;
+
+    const wxString folder = ShowsRealFolder ? SlideShowFolderPath : wxString();
+    if (AllPicturesDeleted) {
+        PictureList->Clear();
+        PicturePaths.Clear();
+        Refresh();
+        if (!folder.empty() && FolderIsEmpty(folder)) {
+            wxString removal = Translate("Delete folder '*'?");
+            removal.Replace(" '*'", wxString());
+            removal.Replace("'*'", wxString());
+            const wxString question = MessageTokens()
+                                          .X(StripTrailingSeparator(folder))
+                                          .Apply(Translate("No pictures in folder 'x?'"))
+                                      + "\n" + removal;
+            if (PresentMessage(question, wxString(), wxYES_NO) == wxYES) {
+                if (wxFileName::Rmdir(StripTrailingSeparator(folder))) {
+                    FolderField->Clear();
+                    DeleteFolderRecords(Database, EnsureTrailingSeparator(folder));
+                } else {
+                    ShowTranslatedMessage(FolderNotDeletedMessage(),
+                                          MessageTokens().Star(StripTrailingSeparator(folder)));
+                }
+            }
+        }
+        SetControlsState(1);
+        UiState = 1;
+    } else if (PictureList->IsEmpty() || SlideShowDeleted || SlideShowMoved) {
+        SlideShowDeleted = false;
+        SlideShowMoved = false;
+        FirstCaptionText->Clear();
+        if (ShowsRealFolder) {
+            // Opened afresh, so that the list, its numbers and the current folder agree with
+            // the disk.
+            if (!folder.empty() && wxFileName::DirExists(folder))
+                OpenPictureFolder(folder);
+            SetControlsState(2);
+            UiState = 2;
+        } else {
+            PictureList->Clear();
+            for (const wxString& path : PicturePaths)
+                PictureList->Append(VirtualEntry(path));
+            CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
+            CountField->Show();
+            FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));
+            FilesLabel->Show();
+            SetControlsState(19);
+            UiState = 19;
+        }
+    }
+    if (SlideShowWindow)
+        SlideShowWindow->Destroy();
+    SlideShowWindow = nullptr;
+}

@@ -243,6 +243,9 @@ public:
     int ShowSlideShowWelcome(int rows, const wxString& folderText, int pictureCount);
     void StartSlideShow();
     virtual void OnSlideShowTimer(wxTimerEvent& event);
+    // The folder whose pictures the show runs over (empty for search results), reopened when
+    // the show changed it.
+    wxString SlideShowFolderPath;
 
     // ---- Thumbnail matrix and enlarged view (PanelViewers.cpp)
     void OpenPictureMatrix(const wxString& folderText, bool realFolder);
@@ -347,7 +350,7 @@ public:
     std::unique_ptr<AcquirePicturesDTX> AcquirePicturesData;
     wxWeakRef<EnlargedPicture> EnlargedPictureWindow;
     std::unique_ptr<EnlargedPictureDTX> EnlargedPictureData;
-    SlideShow* SlideShowWindow = nullptr;
+    wxWeakRef<SlideShow> SlideShowWindow;
     std::unique_ptr<SlideShowDTX> SlideShowData;
     SelectTarget* SelectTargetDialog = nullptr;
     std::unique_ptr<SelectTargetDTX> SelectTargetData;

@@ -1,7 +1,10 @@
 // The dialog that asks a slide show for the picture to jump to.
 #pragma once
 
+#include <wx/dialog.h>
 #include <wx/string.h>
+
+class wxTextCtrl;
 
 class JumpToPictureDTX {
 public:
@@ -9,4 +12,39 @@ public:
     wxString TargetText; // out: as typed
 
     void CopyFrom(const JumpToPictureDTX& other) { *this = other; }
+};
+
+// Collects and checks the typed target (a picture number in a folder show, a rank in a show
+// of search results) and carries the show's step through its hidden interval field; the show
+// resolves the target itself.
+class JumpToPicture : public wxDialog {
+public:
+    static constexpr int DialogId = 10079;
+    static constexpr int TargetLabelId = 10080;
+    static constexpr int TargetId = 10081;
+    static constexpr int IntervalId = 10082;
+
+    JumpToPicture() = default;
+    JumpToPicture(wxWindow* parent, wxWindowID id = DialogId,
+                  const wxString& caption = wxString(), const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxSize(400, 300),
+                  long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
+                               | wxTAB_TRAVERSAL);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void CreateControls();
+
+    bool TransferDataToWindow() override;
+    bool TransferDataFromWindow() override;
+
+    JumpToPictureDTX Data;
+
+private:
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+
+    wxTextCtrl* TargetField = nullptr;
+    wxTextCtrl* IntervalField = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };

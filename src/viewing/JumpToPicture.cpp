@@ -1,0 +1,112 @@
+#include "viewing/JumpToPicture.h"
+
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/FontMap.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+wxBEGIN_EVENT_TABLE(JumpToPicture, wxDialog)
+    EVT_BUTTON(wxID_OK, JumpToPicture::OnOk)
+    EVT_BUTTON(wxID_CANCEL, JumpToPicture::OnCancel)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// A whole non-negative number, or a message and false.
+bool CheckCount(const wxString& text, int32_t& value)
+{
+    if (!ParseNumericText(text, value)) {
+        ShowMessage("Non-numeric character detected");
+        return false;
+    }
+    if (value < 0) {
+        ShowMessage("Number should not be negative");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+JumpToPicture::JumpToPicture(wxWindow* parent, wxWindowID id, const wxString& caption,
+                             const wxPoint& pos, const wxSize& size, long style)
+{
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool JumpToPicture::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                           const wxPoint& pos, const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
+        return false;
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void JumpToPicture::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    auto* grid = new wxFlexGridSizer(2, 5, 5);
+    main->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, TargetLabelId, Translate("Target")), 0,
+              wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    TargetField = new wxTextCtrl(this, TargetId, wxString(), wxDefaultPosition, wxSize(40, -1),
+                                 wxTE_CENTRE);
+    grid->Add(TargetField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* intervalLabel = new wxStaticText(this, wxID_STATIC, Translate("Picture interval"));
+    intervalLabel->Hide();
+    grid->Add(intervalLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    IntervalField = new wxTextCtrl(this, IntervalId, "1", wxDefaultPosition, wxSize(40, -1),
+                                   wxTE_CENTRE);
+    IntervalField->Hide();
+    grid->Add(IntervalField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* buttons = new wxStdDialogButtonSizer;
+    auto* ok = new wxButton(this, wxID_OK, Translate("&OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, Translate("&Cancel")));
+    buttons->Realize();
+    main->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+bool JumpToPicture::TransferDataToWindow()
+{
+    IntervalField->ChangeValue(wxString::Format("%ld", static_cast<long>(Data.Step)));
+    Fit();
+    TargetField->SetFocus();
+    return true;
+}
+
+bool JumpToPicture::TransferDataFromWindow()
+{
+    Data.TargetText = TargetField->GetValue();
+    return true;
+}
+
+void JumpToPicture::OnOk(wxCommandEvent&)
+{
+    int32_t value = 0;
+    if (!TargetField->GetValue().empty() && !CheckCount(TargetField->GetValue(), value))
+        return;
+    if (!CheckCount(IntervalField->GetValue(), value))
+        return;
+    Data.Step = value;
+    TransferDataFromWindow();
+    EndModal(wxID_OK);
+}
+
+void JumpToPicture::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
