@@ -136,7 +136,37 @@ struct DecodeJob {
     // Called once the size is known; returns the buffer for the rows, or null to stop.
     unsigned char* (*prepare)(void* context, int width, int height);
     void* context;
+    // Read from memory instead of `file` when set.
+    const unsigned char* data;
+    size_t size;
+    // When both are above 0, the DCT scales the picture down as far as it can while it still
+    // covers its fit into this box.
+    int fitWidth;
+    int fitHeight;
+    // The stored picture's own size, whatever the scale.
+    int fullWidth;
+    int fullHeight;
 };
+
+// The smallest scale of eighths whose output still covers the picture's fit into the box.
+void ChooseScale(jpeg_decompress_struct& info, int boxWidth, int boxHeight)
+{
+    const int64_t width = info.image_width;
+    const int64_t height = info.image_height;
+    int64_t wantedWidth = boxWidth;
+    int64_t wantedHeight = boxWidth * height / width;
+    if (wantedHeight > boxHeight) {
+        wantedHeight = boxHeight;
+        wantedWidth = boxHeight * width / height;
+    }
+    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+        info.scale_num = eighths;
+        info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&info);
+        if (int(info.output_width) >= wantedWidth && int(info.output_height) >= wantedHeight)
+            return;
+    }
+}
 
 // Decodes as the toolkit's JPEG reader does (RGB out, the library's default quality
 // settings). False when the picture needs the toolkit's own handling or is broken.
@@ -152,7 +182,10 @@ bool DecodeRows(DecodeJob& job)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, job.file);
+    if (job.data)
+        jpeg_mem_src(&info, job.data, static_cast<unsigned long>(job.size));
+    else
+        jpeg_stdio_src(&info, job.file);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE &&
         info.jpeg_color_space != JCS_RGB) {
@@ -160,6 +193,10 @@ bool DecodeRows(DecodeJob& job)
         return false;
     }
     info.out_color_space = JCS_RGB;
+    job.fullWidth = int(info.image_width);
+    job.fullHeight = int(info.image_height);
+    if (job.fitWidth > 0 && job.fitHeight > 0)
+        ChooseScale(info, job.fitWidth, job.fitHeight);
     jpeg_start_decompress(&info);
     job.width = int(info.output_width);
     job.height = int(info.output_height);
@@ -208,7 +245,7 @@ bool DecodeTurning(const wxString& path, bool clockwise, wxImage& turned)
         int turnedRows = 0;
     } buffers;
     buffers.clockwise = clockwise;
-    DecodeJob job{file, 0, 0, nullptr, false, &buffers.progress, nullptr, &buffers};
+    DecodeJob job{file, 0, 0, nullptr, false, &buffers.progress, nullptr, &buffers, nullptr, 0, 0, 0, 0, 0};
     job.prepare = [](void* context, int width, int height) -> unsigned char* {
         auto* b = static_cast<Buffers*>(context);
         b->source.Create(width, height, false);
@@ -260,7 +297,7 @@ bool DecodeHalfTurned(const wxString& path, wxImage& turned)
     FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
         return false;
-    DecodeJob job{file, 0, 0, nullptr, true, nullptr, nullptr, &turned};
+    DecodeJob job{file, 0, 0, nullptr, true, nullptr, nullptr, &turned, nullptr, 0, 0, 0, 0, 0};
     job.prepare = [](void* context, int width, int height) -> unsigned char* {
         auto* image = static_cast<wxImage*>(context);
         image->Create(width, height, false);
@@ -285,6 +322,27 @@ bool IsJpegFile(const wxString& path)
 }
 
 } // namespace
+
+bool DecodeJpegScaled(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
+                      wxImage& image, int& fullWidth, int& fullHeight)
+{
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    DecodeJob job{nullptr, 0, 0, nullptr, false, nullptr, nullptr, &image,
+                  data, size, boxWidth, boxHeight, 0, 0};
+    job.prepare = [](void* context, int width, int height) -> unsigned char* {
+        auto* decoded = static_cast<wxImage*>(context);
+        decoded->Create(width, height, false);
+        return decoded->IsOk() ? decoded->GetData() : nullptr;
+    };
+    if (!DecodeRows(job)) {
+        image = wxImage();
+        return false;
+    }
+    fullWidth = job.fullWidth;
+    fullHeight = job.fullHeight;
+    return true;
+}
 
 wxImage RotatedImage(const wxImage& image, int angle)
 {

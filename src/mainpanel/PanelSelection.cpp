@@ -22,6 +22,8 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 // The enlarged view's window id.
@@ -45,6 +47,8 @@ wxString Vardelo::PictureDateOf(const wxString& entry)
 
 void Vardelo::ClearPreviews(bool middleViews)
 {
+    ++PreviewTags[0];
+    ++PreviewTags[1];
     FirstPictureView->Hide();
     FirstCaptionText->Clear();
     FirstDateText->Clear();
@@ -213,37 +217,96 @@ void Vardelo::UpdateSelection()
 
 namespace {
 
-// The picture scaled into its view; an image that did not load leaves the view empty.
-void ShowInView(wxStaticBitmap* view, const wxImage& image, const wxSize& box)
+// The views show their picture in full colour even while the panel's state disables them:
+// the toolkit would otherwise dim a disabled picture. The widget set is reached through the
+// few functions needed, looked up in the running program.
+void KeepFullColour(wxStaticBitmap* view)
 {
-    wxImage scaled = image.IsOk() && box.x > 0 && box.y > 0 ? ScaleImageToFit(image, box.x, box.y)
-                                                          : image;
-    view->SetBitmap(scaled.IsOk() ? wxBitmap(scaled) : wxBitmap());
-    if (box.x > 0 && box.y > 0)
-        view->SetMinSize(box);
-    view->Show();
+    using NewProvider = void* (*)();
+    using LoadData = int (*)(void*, const char*, long, void**);
+    using StyleContext = void* (*)(void*);
+    using AddProvider = void (*)(void*, void*, unsigned);
+    static const auto newProvider =
+        reinterpret_cast<NewProvider>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
+    static const auto loadData =
+        reinterpret_cast<LoadData>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
+    static const auto styleContext =
+        reinterpret_cast<StyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
+    static const auto addProvider =
+        reinterpret_cast<AddProvider>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider"));
+    if (!newProvider || !loadData || !styleContext || !addProvider || !view->GetHandle())
+        return;
+    static void* const provider = [] {
+        void* made = newProvider();
+        static const char css[] = "image:disabled { -gtk-icon-effect: none; opacity: 1; }";
+        loadData(made, css, -1, nullptr);
+        return made;
+    }();
+    if (void* context = styleContext(view->GetHandle()))
+        addProvider(context, provider, 800);
 }
 
 } // namespace
+
+bool Vardelo::PreviewsPending() const
+{
+    return PreviewRequests > 0;
+}
+
+void Vardelo::RequestPreview(int view, const wxString& path)
+{
+    if (!PreviewLoader) {
+        PreviewLoader = std::make_unique<PictureLoader>(
+            [this](std::shared_ptr<LoadedPicture> picture) {
+                CallAfter([this, picture] { OnPreviewLoaded(picture); });
+            },
+            2);
+        KeepFullColour(FirstPictureView);
+        KeepFullColour(LastPictureView);
+    }
+    PictureRequest request;
+    request.Path = path;
+    request.Box = LargePictureSize;
+    request.Index = view;
+    request.Tag = ++PreviewTags[view];
+    ++PreviewRequests;
+    PreviewLoader->RequestFirst(std::move(request));
+}
+
+void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
+{
+    --PreviewRequests;
+    const int view = picture->Index;
+    if (view < 0 || view > 1 || picture->Tag != PreviewTags[view])
+        return;
+    // Views cleared since the request show nothing.
+    if ((view == 0 ? FirstCaptionText : LastCaptionText)->IsEmpty())
+        return;
+    wxStaticBitmap* control = view == 0 ? FirstPictureView : LastPictureView;
+    if (view == 0) {
+        FirstPictureImage = picture->Image;
+        if (!picture->IsOk()) {
+            control->Hide();
+            ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
+                        MessageTokens().Star(picture->Path));
+            return;
+        }
+    } else {
+        LastPictureImage = picture->Image;
+    }
+    control->SetBitmap(picture->IsOk() ? wxBitmap(picture->Image) : wxBitmap());
+    if (LargePictureSize.x > 0 && LargePictureSize.y > 0)
+        control->SetMinSize(LargePictureSize);
+    control->Show();
+    Layout();
+}
 
 void Vardelo::ShowFirstPicture(const wxString& entry)
 {
     if (ShownFileType != MainFileType && ShownFileType != "PNG" && ShownFileType != OriginalFolderName)
         return;
-    const wxBitmapType type =
-        ShownFileType == "PNG" && ShownFileType != MainFileType ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG;
     FirstPicturePath = PreviewPath(entry);
-    bool loaded = false;
-    {
-        wxLogNull quiet;
-        loaded = FirstPictureImage.LoadFile(FirstPicturePath, type);
-    }
-    if (!loaded) {
-        ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
-                    MessageTokens().Star(FirstPicturePath));
-        return;
-    }
-    ShowInView(FirstPictureView, FirstPictureImage, LargePictureSize);
+    RequestPreview(0, FirstPicturePath);
     FirstCaptionText->SetValue(entry);
     FirstCaptionText->Show();
     ShownPictureDate = GetPictureDateText(FirstPicturePath);
@@ -265,13 +328,7 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
 
 void Vardelo::ShowLastPicture(const wxString& entry)
 {
-    const wxString path = PreviewPath(entry);
-    {
-        wxLogNull quiet;
-        LastPictureImage = wxImage();
-        LastPictureImage.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
-    ShowInView(LastPictureView, LastPictureImage, LargePictureSize);
+    RequestPreview(1, PreviewPath(entry));
     LastCaptionText->SetValue(entry);
     LastCaptionText->Show();
     if (PictureDateShown) {

@@ -1,14 +1,204 @@
 // The thumbnail matrix and the enlarged view, and the polling of their results.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::OpenPictureMatrix(const wxString&, bool)
-{}
+#include "base/FileOperations.h"
+#include "base/UserMessage.h"
+#include "mainpanel/ControlIds.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+
+#include <wx/dir.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString WithoutExtension(const wxString& name)
+{
+    const wxString extension = FileExtension(name);
+    return extension.empty() ? name : name.Left(name.length() - extension.length() - 1);
+}
+
+// A virtual folder's entry: the path below the master folder, without extension.
+wxString ShortEntry(const wxString& baseMasterFolder, const wxString& path)
+{
+    wxString shown = path;
+    const wxString base = EnsureTrailingSeparator(baseMasterFolder);
+    if (!baseMasterFolder.empty() && shown.StartsWith(base))
+        shown = shown.Mid(base.length());
+    return WithoutExtension(shown);
+}
+
+} // namespace
+
+void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
+{
+    MatrixMoved = false;
+    MatrixDeleted = false;
+    MatrixRequest = false;
+    MatrixClosed = false;
+    AllPicturesDeleted = false;
+    // A matrix left hidden from an earlier opening belongs to no slide show any more.
+    if (PictureMatrixWindow && !SlideShowWindow)
+        PictureMatrixWindow->Destroy();
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this))))
+                            .GetClientArea();
+    auto* matrix = new PictureMatrix(this, folderText, wxPoint(0, 0), area.GetSize());
+    PictureMatrixWindow = matrix;
+    PictureMatrixData = std::make_unique<PictureMatrixDTX>();
+    PictureMatrixDTX& data = *PictureMatrixData;
+    data.Database = &Database;
+    data.RealFolder = realFolder;
+    data.Title = folderText;
+    data.Pictures = &PicturePaths;
+    data.DoneFlag = &MatrixRequest;
+    data.ClosedFlag = &MatrixClosed;
+    data.DeletedFlag = &MatrixDeleted;
+    data.MovedFlag = &MatrixMoved;
+    data.AllDeletedFlag = &AllPicturesDeleted;
+    data.ClickedIndex = -999;
+    data.Rows = MatrixRows;
+    data.WindowSize = ScreenSize;
+    data.FirstShow = true;
+    data.StartIndex = 0;
+    matrix->Data.CopyFrom(data);
+    matrix->Show();
+    PictureMatrixTimer.Start(100);
+}
 
 void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
-{}
+{
+    if (!MatrixRequest)
+        return;
+    PictureMatrixTimer.Stop();
+    PictureMatrix* matrix = PictureMatrixWindow;
+    if (!matrix)
+        return;
+    PictureMatrixData->CopyFrom(matrix->Data);
+    const PictureMatrixDTX& data = *PictureMatrixData;
+    MatrixRows = data.Rows;
+    if (RemoteMode && (MatrixDeleted || MatrixMoved))
+        RemoteDatabaseChanged = true;
+    if (AllPicturesDeleted) {
+        matrix->Destroy();
+        PictureMatrixWindow = nullptr;
+        PictureList->Clear();
+        Refresh();
+        const wxString folder = CurrentFolder;
+        if (!folder.empty() && wxDir::Exists(folder) && !wxDir(folder).HasFiles() &&
+            !wxDir(folder).HasSubDirs()) {
+            wxString question = Translate("Delete folder '*'?");
+            question.Replace("'*'", wxString());
+            const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +
+                                  "\n" + question;
+            if (PresentMessage(text, wxString(), wxYES_NO) == wxYES) {
+                if (wxFileName::Rmdir(folder))
+                    FolderField->Clear();
+                else
+                    ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
+            }
+        }
+        return;
+    }
+    if (PictureList->IsEmpty() || MatrixDeleted || MatrixMoved) {
+        wxArrayString entries;
+        entries.reserve(PicturePaths.size());
+        for (const wxString& path : PicturePaths)
+            entries.Add(data.RealFolder ? WithoutExtension(PathLeaf(path))
+                                        : ShortEntry(BaseMasterFolder, path));
+        PictureList->Freeze();
+        PictureList->Clear();
+        PictureList->Append(entries);
+        PictureList->Thaw();
+        EntryCount = static_cast<int>(entries.size());
+        CountField->ChangeValue(wxString::Format("%d", EntryCount));
+        Refresh();
+    }
+    if (MatrixClosed && data.ClickedIndex < 0) {
+        // Closed without a choice: nothing will show this window again.
+        matrix->Destroy();
+        PictureMatrixWindow = nullptr;
+        return;
+    }
+    SlideShowData->Matrix = matrix;
+    SlideShowData->MatrixData = PictureMatrixData.get();
+    SlideShowData->NoMatrix = false;
+    if (!MatrixClosed)
+        SlideShowData->StartIndex = data.ClickedIndex;
+    ShowsRealFolder = data.RealFolder;
+    SlideShowData->RealFolder = data.RealFolder;
+    if (data.RealFolder) {
+        SlideShowData->FolderText = data.Title;
+        SlideShowData->FolderName = data.Title;
+    } else {
+        SlideShowData->FolderText = "Virtual Folder";
+        SlideShowData->FolderName = VirtualFolderTitle;
+    }
+    matrix->Hide();
+    StartSlideShow();
+}
+
+void Vardelo::EnlargePicture(const wxString& picturePath)
+{
+    const wxPoint list = PictureList->GetPosition();
+    const wxSize listSize = PictureList->GetSize();
+    const wxPoint field = FolderField->GetPosition();
+    const wxSize fieldSize = FolderField->GetSize();
+    const wxPoint panel = ClientToScreen(wxPoint(0, 0));
+    const wxSize size(listSize.x + 20, list.y + listSize.y - field.y - fieldSize.y);
+    const wxPoint place(panel.x + list.x, panel.y + field.y + fieldSize.y);
+    EnlargedPictureDTX& data = *EnlargedPictureData;
+    data.Image = &FirstPictureImage;
+    data.WindowSize = size;
+    data.XPosition = place.x;
+    data.Title = FirstCaptionText->GetValue();
+    data.IsOpen = true;
+    data.ScrollSpeed = ScrollSpeed;
+    data.PicturePath = picturePath;
+    EnlargedOpen = true;
+    EnlargedPicture* view = EnlargedPictureWindow;
+    if (!view) {
+        view = new EnlargedPicture(this, data.Title, place, size);
+        EnlargedPictureWindow = view;
+    } else {
+        // One view, shown again for every picture.
+        view->SetTitle(data.Title);
+        view->PlaceAt(place);
+    }
+    view->Data.CopyFrom(data);
+    if (view->IsShown())
+        view->TransferDataToWindow();
+    else
+        view->Show();
+    view->Raise();
+    EnlargedPictureTimer.Start(100);
+    UiState = 16;
+    SetControlsState(UiState);
+}
 
 void Vardelo::OnEnlargedPictureTimer(wxTimerEvent&)
-{}
-
-void Vardelo::EnlargePicture(const wxString&)
-{}
+{
+    EnlargedPicture* view = EnlargedPictureWindow;
+    if (view) {
+        EnlargedPictureData->CopyFrom(view->Data);
+        EnlargedOpen = EnlargedPictureData->IsOpen;
+    } else {
+        EnlargedOpen = false;
+    }
+    if (EnlargedOpen)
+        return;
+    EnlargedPictureTimer.Stop();
+    if (view)
+        view->Hide();
+    PictureList->SetSelection(wxNOT_FOUND);
+    const int count = static_cast<int>(PictureList->GetCount());
+    if (CurrentIndex >= 0 && CurrentIndex < count)
+        PictureList->SetSelection(CurrentIndex);
+    if (ListTopItem >= 0 && ListTopItem < count)
+        PictureList->SetFirstItem(ListTopItem);
+    UiState = 3;
+    SetControlsState(UiState);
+    PictureList->SetFocus();
+}

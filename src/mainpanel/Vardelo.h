@@ -20,6 +20,7 @@
 #include "settings/EmailClient.h"
 #include "settings/Settings.h"
 #include "viewing/EnlargedPicture.h"
+#include "viewing/PictureLoader.h"
 #include "viewing/PictureMatrix.h"
 #include "viewing/SelectTarget.h"
 #include "viewing/SlideShow.h"
@@ -158,6 +159,12 @@ public:
     void UpdateSelection();
     void ShowFirstPicture(const wxString& entry);
     void ShowLastPicture(const wxString& entry);
+    // The previews are decoded off the GUI thread: view 0 the first, 1 the last; a newer
+    // request for a view makes an older one stale.
+    void RequestPreview(int view, const wxString& path);
+    void OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture);
+    // A preview was asked for and has not been shown yet.
+    bool PreviewsPending() const;
     virtual void OnShowDate(wxCommandEvent& event);
     virtual void OnListDoubleClick(wxMouseEvent& event);
     virtual void OnListRightClick(wxMouseEvent& event);
@@ -341,7 +348,7 @@ public:
     // ================= Dialogs, windows and their data objects
     AcquirePictures* AcquirePicturesDialog = nullptr;
     std::unique_ptr<AcquirePicturesDTX> AcquirePicturesData;
-    EnlargedPicture* EnlargedPictureWindow = nullptr;
+    wxWeakRef<EnlargedPicture> EnlargedPictureWindow;
     std::unique_ptr<EnlargedPictureDTX> EnlargedPictureData;
     wxWeakRef<SlideShow> SlideShowWindow;
     std::unique_ptr<SlideShowDTX> SlideShowData;
@@ -366,7 +373,7 @@ public:
     Statistics* StatisticsDialog = nullptr;
     std::unique_ptr<StatisticsDTX> StatisticsData;
     std::unique_ptr<PicturesSourcesDTX> PicturesSourcesData;
-    PictureMatrix* PictureMatrixWindow = nullptr;
+    wxWeakRef<PictureMatrix> PictureMatrixWindow;
     std::unique_ptr<PictureMatrixDTX> PictureMatrixData;
     Query* QueryDialog = nullptr;
     std::unique_ptr<QueryDTX> QueryData;
@@ -486,6 +493,9 @@ public:
     wxString FirstPicturePath;
     wxImage FirstPictureImage;
     wxImage LastPictureImage;
+    std::unique_ptr<PictureLoader> PreviewLoader;
+    uint64_t PreviewTags[2] = {0, 0};
+    int32_t PreviewRequests = 0;
     wxString ShownPictureDate;
     wxString CurrentExtension;
     wxArrayString PicturePaths;

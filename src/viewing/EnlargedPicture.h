@@ -1,10 +1,18 @@
 // The enlarged view of one picture beside the main panel, with zoom and panning.
 #pragma once
 
+#include "viewing/PictureLoader.h"
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
-class wxImage;
+#include <memory>
+
+class wxBitmapButton;
+class wxSlider;
 
 class EnlargedPictureDTX {
 public:
@@ -18,4 +26,100 @@ public:
     int ScrollSpeed = 0;
 
     void CopyFrom(const EnlargedPictureDTX& other) { *this = other; }
+};
+
+// The text of the zoom sliders' tooltip.
+wxString GetEnlargeHintText();
+
+// Which compass rose shows the directions in which the picture can still be moved: its number
+// (0 to 14) and its compiled-in image name.
+int CompassNumber(bool north, bool south, bool east, bool west);
+wxString CompassImageName(int number);
+
+// Where the picture is drawn in its area and which ways it can still be moved, for the fitted
+// size, a zoom and the mouse's movements while panning. Nothing here touches a window.
+class EnlargedGeometry {
+public:
+    // The picture fitted into the area, placed as the view first shows it.
+    void Fit(const wxSize& fitted, const wxSize& area);
+    // Slider value 0 to 200: the displayed size is the fitted size times (value + 100) / 100,
+    // centred.
+    void Zoom(int sliderValue);
+    // The mouse moved by (dx, dy) while panning.
+    void Pan(int dx, int dy);
+
+    wxSize Fitted;
+    wxSize Area;
+    wxSize Displayed;
+    wxPoint Offset;
+    wxPoint Smallest; // the smallest offsets: the right and bottom edges meet the area's
+    double Factor = 1.0;
+    bool North = true;
+    bool South = true;
+    bool East = true;
+    bool West = true;
+};
+
+class EnlargedPicture : public wxDialog {
+public:
+    static constexpr int DialogId = 10229;
+    static constexpr int CompassId = 10025;
+    static constexpr int ZoomSliderId = 10026;
+
+    EnlargedPicture() = default;
+    EnlargedPicture(wxWindow* parent, const wxString& caption, const wxPoint& pos, const wxSize& size);
+    ~EnlargedPicture() override;
+    bool Create(wxWindow* parent, const wxString& caption, const wxPoint& pos, const wxSize& size);
+    void CreateControls();
+
+    bool TransferDataToWindow() override;
+    // Where the window goes at its next TransferDataToWindow.
+    void PlaceAt(const wxPoint& position) { position_ = position; }
+
+    static wxBitmap FindEmbeddedBitmap(const wxString& name);
+
+    EnlargedPictureDTX Data;
+
+    // ---- What a test may look at.
+    bool PictureLoaded() const { return loaded_.IsOk(); }
+    // The load of the current picture ended (with or without a picture).
+    bool LoadEnded() const { return loadEnded_; }
+    const EnlargedGeometry& Geometry() const { return geometry_; }
+    bool Panning() const { return panning_; }
+    int CompassShown() const { return compassShown_; }
+    wxSlider* ZoomSlider() const { return slider_; }
+    wxBitmapButton* Compass() const { return compass_; }
+    // The part of the window the picture is drawn in.
+    wxSize PictureArea() const;
+
+    void OnClose(wxCloseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnZoomSlider(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSliderLeftUp(wxMouseEvent& event);
+
+private:
+    void OnPictureLoaded(const std::shared_ptr<LoadedPicture>& picture);
+    void Refit();
+    void ApplyZoom(int value);
+    void UpdateCompass();
+
+    wxImage loaded_;
+    wxBitmap displayed_;
+    EnlargedGeometry geometry_;
+    wxPoint position_;
+    int sliderValue_ = 0;
+    bool panning_ = false;
+    wxPoint lastMouse_{-1, -1};
+    int compassShown_ = -1;
+    bool closed_ = false;
+    bool loadEnded_ = false;
+    uint64_t generation_ = 0;
+    wxBitmapButton* compass_ = nullptr;
+    wxSlider* slider_ = nullptr;
+    std::unique_ptr<PictureLoader> loader_;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,13 +1,30 @@
 // The thumbnail matrix: a paged grid of a picture list, shown beside its caller.
 #pragma once
 
+#include "viewing/PictureLoader.h"
+#include "viewing/PictureToMove.h"
+
 #include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+class wxBitmapButton;
+class wxBoxSizer;
+class wxSlider;
 class wxSQLite3Database;
+class wxStaticBitmap;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
 
 // The matrix works on the caller's list and flags through these pointers; the caller polls
 // DoneFlag and then copies the data back.
@@ -30,4 +47,185 @@ public:
     wxSQLite3Database* Database = nullptr;
 
     void CopyFrom(const PictureMatrixDTX& other) { *this = other; }
+};
+
+// Where the cells of a page go, for a page box of a given size and a row count.
+struct MatrixLayout {
+    int Rows = 0;
+    int Columns = 0;
+    int Cell = 0; // side of a cell's square frame
+    int HorizontalGap = 0;
+    int VerticalGap = 0;
+
+    int CellsPerPage() const { return Rows * Columns; }
+    // The side of the square a thumbnail is fitted into.
+    int ThumbnailSide() const { return Cell - 14; }
+};
+
+constexpr int MatrixLabelAllowance = 18;
+constexpr int MatrixMaxCells = 256;
+constexpr int MatrixMinCell = 32;
+
+// The page box of a matrix window derived from `windowSize`.
+wxSize MatrixPageBox(const wxSize& windowSize);
+// The page of `rows` rows (held to 1..6) for a window `width` wide and a page box `height` high: at
+// least two columns, cells of at least MatrixMinCell, the rows within the height (fewer rows
+// when the box cannot hold them), at most MatrixMaxCells cells.
+MatrixLayout LayOutMatrix(int width, int height, int rows);
+
+// The number a cell's label shows: the leading digits of the file name without extension.
+wxString MatrixLabelOf(const wxString& path);
+
+// The window's own record of its pictures, indexed like the caller's list: each picture keeps
+// an identity for the whole life of the window, so that a result of the loader finds its
+// picture again however the list changed, and one thumbnail per row count. Nothing here
+// touches a window.
+class MatrixPictures {
+public:
+    enum class State { None, Requested, Loaded, Failed };
+    struct Thumbnail {
+        State state = State::None;
+        wxImage image; // fitted to the row count's thumbnail square
+    };
+    struct Entry {
+        uint64_t id = 0;
+        wxString path;
+        std::array<Thumbnail, 6> thumbnails; // by row count 1..6
+    };
+
+    void Reset(const wxArrayString& paths);
+    size_t Size() const { return entries_.size(); }
+    const Entry& At(size_t index) const { return entries_[index]; }
+    Thumbnail& ThumbnailOf(size_t index, int rows) { return entries_[index].thumbnails[rows - 1]; }
+    // The index of the picture with this identity; -1 when it is gone.
+    int IndexOf(uint64_t id) const;
+    void Erase(size_t index);
+    // Picture `from` goes to position `to`; the pictures between close up.
+    void Move(size_t from, size_t to);
+    // The paths after a rename of the list, in its order.
+    void SetPaths(const wxArrayString& paths);
+    // Brings the record in line with a list that someone else changed: a picture whose path
+    // is still there keeps its identity and thumbnails, the others come new.
+    void Sync(const wxArrayString& paths);
+    // Forgets the thumbnails asked for but not delivered (their requests were cancelled).
+    void ForgetRequests();
+
+private:
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 1;
+};
+
+class PictureMatrix : public wxDialog {
+public:
+    static constexpr int DialogId = 10123;
+    static constexpr int BackId = 10124;
+    static constexpr int RowsSliderId = 10125;
+    static constexpr int ResumeId = 10126;
+    static constexpr int MoveTimerId = 10128;
+    static constexpr int RowsTimerId = 10132;
+    // MoveState values.
+    static constexpr int NoMove = 0;
+    static constexpr int MovePending = 1;
+    static constexpr int MoveDone = -1;
+
+    PictureMatrix() = default;
+    PictureMatrix(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~PictureMatrix() override;
+    bool Create(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size);
+    void CreateControls();
+
+    bool TransferDataToWindow() override;
+
+    PictureMatrixDTX Data;
+
+    // ---- What a test or the slide show may look at.
+    int FirstIndex() const { return first_; }
+    const MatrixLayout& PageLayout() const { return layout_; }
+    int CurrentRows() const { return rows_; }
+    // Every cell of the page holds its thumbnail (or the placeholder of an unreadable file).
+    bool PageLoaded() const;
+    // Cells in page order; a cell shows picture FirstIndex() + cell while it is filled.
+    wxStaticBitmap* CellThumbnail(int cell) const;
+    wxTextCtrl* CellLabel(int cell) const;
+    wxBitmapButton* InsertionBar(int bar) const;
+    // The identity of the picture a cell shows; 0 when it shows none.
+    uint64_t CellPicture(int cell) const;
+    const MatrixPictures& Pictures() const { return pictures_; }
+    int MoveState() const { return moveState_; }
+    PictureToMove* MoveWindow() const;
+
+    // ---- Handlers (public so that a test can drive them as the toolkit does).
+    void OnClose(wxCloseEvent& event);
+    void OnBack(wxCommandEvent& event);
+    void OnRowsSlider(wxCommandEvent& event);
+    void OnResume(wxCommandEvent& event);
+    void OnMoveTimer(wxTimerEvent& event);
+    void OnRowsTimer(wxTimerEvent& event);
+    void OnThumbnailClick(wxMouseEvent& event);
+    void DeletePicture(wxMouseEvent& event);
+    void MovePictureTo(wxCommandEvent& event);
+
+    // The work behind the handlers, by cell.
+    void ClickCell(int cell, bool shift);
+    void DeleteCell(int cell);
+    void MoveToBar(int bar);
+    void ChangeRows(int rows);
+    void PageBack();
+    void PageForward();
+
+private:
+    void LayOutPage();
+    void DestroyPage();
+    void ShowPage();
+    void FillCell(int cell);
+    void RequestThumbnails();
+    void OnThumbnailLoaded(const std::shared_ptr<LoadedPicture>& picture);
+    void UpdateTitle();
+    void UpdateButtons();
+    void ApplyDeletedIndices();
+    void RemovePicture(int index);
+    void CancelMove();
+    void ShowInsertionBars();
+    void HideInsertionBars();
+    void Finish(int clickedIndex, bool closed);
+    int CellOf(wxObject* control) const;
+    int PictureCount() const;
+    wxSize ThumbnailBox(int rows) const;
+
+    struct Cell {
+        wxStaticBox* frame = nullptr;
+        wxStaticBitmap* thumbnail = nullptr;
+        wxTextCtrl* label = nullptr;
+        wxBitmapButton* bar = nullptr;
+        uint64_t picture = 0; // identity of the picture shown
+    };
+
+    MatrixPictures pictures_;
+    std::vector<Cell> cells_;
+    wxBitmapButton* lastBar_ = nullptr;
+    std::array<MatrixLayout, 6> layouts_{};
+    MatrixLayout layout_;
+    wxBoxSizer* pageRow_ = nullptr;
+    wxStaticBox* pageBox_ = nullptr;
+    wxBitmapButton* backButton_ = nullptr;
+    wxBitmapButton* resumeButton_ = nullptr;
+    wxSlider* rowsSlider_ = nullptr;
+    wxStaticText* rowsText_ = nullptr;
+    wxTimer moveTimer_;
+    wxTimer rowsTimer_;
+    wxString baseTitle_;
+    bool removalHelp_ = false;
+    int first_ = 0;
+    int rows_ = 4;
+    bool closed_ = false;
+
+    int moveState_ = NoMove;
+    bool moveHintPending_ = true;
+    int moveSource_ = -1;
+    uint64_t moveSourceId_ = 0;
+    wxWeakRef<PictureToMove> moveWindow_;
+
+    std::unique_ptr<PictureLoader> loader_;
+
+    wxDECLARE_EVENT_TABLE();
 };

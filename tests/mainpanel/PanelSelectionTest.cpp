@@ -7,12 +7,26 @@
 #include <wx/listbox.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cmath>
 
 namespace {
 
 class PanelSelection : public PanelFixture {
 protected:
     void SetUp() override { ShowFolder(AddPictures(4, 2, "  Beach", true), 2); }
+
+    // The previews are decoded off the GUI thread: lets them arrive.
+    void WaitForPreviews()
+    {
+        for (int i = 0; i < 20000 && panel->PreviewsPending(); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        ProcessPending();
+        ASSERT_FALSE(panel->PreviewsPending());
+    }
 };
 
 } // namespace
@@ -23,6 +37,7 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
     EXPECT_EQ(panel->UiState, 3);
     EXPECT_EQ(panel->SelectedCount, 1);
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
+    WaitForPreviews();
     EXPECT_TRUE(panel->FirstPictureView->IsShown());
     EXPECT_TRUE(panel->FirstPictureView->GetBitmap().IsOk());
     EXPECT_FALSE(panel->LastPictureView->IsShown());
@@ -120,9 +135,52 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadIsReported)
 {
     WriteTextFile(folder.EventFolder() + "03  Beach.JPG", "not a picture");
     Select({2});
+    WaitForPreviews();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(messages.Messages()[0].text.StartsWith("Could not load picture: '"
                                                        + folder.EventFolder() + "03  Beach.JPG'"));
+}
+
+double MeanDifference(const wxImage& a, const wxImage& b)
+{
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += std::abs(int(a.GetData()[i]) - int(b.GetData()[i]));
+    return sum / double(n);
+}
+
+// The previews show a picture upright as its orientation says, whichever way it was stored.
+TEST_F(PanelSelection, PreviewsAreUpright)
+{
+    const wxString fixtures = wxString(VARDELO_FIXTURES_DIR) + "/camera/";
+    folder.AddFile(folder.EventFolder(), "05  Upright.JPG", DateOfNumber(5), -1,
+                   ReadWholeFile(fixtures + "orientation_landscape_1.jpg"));
+    folder.AddFile(folder.EventFolder(), "06  Turned.JPG", DateOfNumber(6), -1,
+                   ReadWholeFile(fixtures + "orientation_landscape_3.jpg"));
+    ShowFolder({"01  Beach", "02  Beach", "03  Beach", "04  Beach", "05  Upright", "06  Turned"}, 2);
+    Select({4, 5});
+    WaitForPreviews();
+    const wxImage upright = panel->FirstPictureImage;
+    const wxImage turned = panel->LastPictureImage;
+    ASSERT_TRUE(upright.IsOk());
+    ASSERT_EQ(turned.GetSize(), upright.GetSize());
+    EXPECT_LT(MeanDifference(turned, upright) * 1.5, MeanDifference(turned, upright.Rotate180()));
+    EXPECT_TRUE(panel->LastPictureView->GetBitmap().IsOk());
+}
+
+// A newer selection makes a preview still on its way stale, and a cleared view stays empty.
+TEST_F(PanelSelection, StalePreviewsAreDropped)
+{
+    Select({0});
+    Select({3});
+    WaitForPreviews();
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "04  Beach");
+    EXPECT_EQ(panel->FirstPicturePath, folder.EventFolder() + "04  Beach.JPG");
+    Select({1});
+    panel->ClearPreviews(false);
+    WaitForPreviews();
+    EXPECT_FALSE(panel->FirstPictureView->IsShown());
 }
 
 TEST_F(PanelSelection, PreviewClickEnlargesTheFirstPicture)

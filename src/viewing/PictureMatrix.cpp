@@ -1,0 +1,863 @@
+#include "viewing/PictureMatrix.h"
+
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/FileRenameBatch.h"
+#include "mainpanel/MovePlan.h"
+#include "platform/FontMap.h"
+#include "platform/Paths.h"
+#include "resources/EmbeddedBitmaps.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int RowCounts = 6;
+// A request's tag: the picture's identity and the row count it was made for.
+constexpr uint64_t RowsInTag = 8;
+
+wxString NameWithoutExtension(const wxString& path)
+{
+    const wxString name = PathLeaf(path);
+    const wxString extension = FileExtension(name);
+    return extension.empty() ? name : name.Left(name.length() - extension.length() - 1);
+}
+
+// What a cell shows for a file that is no picture: a grey square with a dark cross.
+wxImage Placeholder(int side)
+{
+    side = std::max(side, 8);
+    wxImage image(side, side);
+    image.SetRGB(wxRect(0, 0, side, side), 170, 170, 170);
+    for (int i = 0; i < side; ++i) {
+        image.SetRGB(i, i, 90, 90, 90);
+        image.SetRGB(side - 1 - i, i, 90, 90, 90);
+    }
+    return image;
+}
+
+wxBitmap FilledBitmap(int width, int height, const wxColour& colour)
+{
+    wxImage image(std::max(width, 1), std::max(height, 1));
+    image.SetRGB(wxRect(0, 0, image.GetWidth(), image.GetHeight()), colour.Red(), colour.Green(),
+                 colour.Blue());
+    return wxBitmap(image);
+}
+
+} // namespace
+
+wxSize MatrixPageBox(const wxSize& windowSize)
+{
+    return wxSize(windowSize.x - 8, windowSize.y - 222);
+}
+
+MatrixLayout LayOutMatrix(int width, int height, int rows)
+{
+    const int L = MatrixLabelAllowance;
+    rows = std::clamp(rows, 1, RowCounts);
+    // A box too low for that many rows of the smallest cells shows fewer rows.
+    rows = std::max(1, std::min(rows, height / (MatrixMinCell + L)));
+    MatrixLayout layout;
+    layout.Rows = rows;
+    int cell = (height - (rows + 2) * L) / rows;
+    int columns = cell + 12 > 0 ? (width - 12) / (cell + 12) : 0;
+    if (columns < 2) {
+        columns = 2;
+        cell = std::min(cell, (width - 12) / 2 - 12);
+    }
+    cell = std::max(cell, MatrixMinCell);
+    columns = std::min(columns, MatrixMaxCells / rows);
+    layout.Cell = cell;
+    layout.Columns = columns;
+    layout.HorizontalGap = std::max(0, (width - columns * cell) / (columns + 1));
+    layout.VerticalGap = std::max(0, (height - rows * cell) / (rows + 1));
+    return layout;
+}
+
+wxString MatrixLabelOf(const wxString& path)
+{
+    const wxString name = NameWithoutExtension(path);
+    return name.Left(LeadingDigitCount(name));
+}
+
+// ---- MatrixPictures
+
+void MatrixPictures::Reset(const wxArrayString& paths)
+{
+    entries_.clear();
+    entries_.reserve(paths.size());
+    for (const wxString& path : paths) {
+        Entry entry;
+        entry.id = nextId_++;
+        entry.path = path;
+        entries_.push_back(std::move(entry));
+    }
+}
+
+int MatrixPictures::IndexOf(uint64_t id) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+void MatrixPictures::Erase(size_t index)
+{
+    if (index < entries_.size())
+        entries_.erase(entries_.begin() + long(index));
+}
+
+void MatrixPictures::Move(size_t from, size_t to)
+{
+    if (from >= entries_.size() || to >= entries_.size() || from == to)
+        return;
+    if (from < to)
+        std::rotate(entries_.begin() + long(from), entries_.begin() + long(from) + 1,
+                    entries_.begin() + long(to) + 1);
+    else
+        std::rotate(entries_.begin() + long(to), entries_.begin() + long(from),
+                    entries_.begin() + long(from) + 1);
+}
+
+void MatrixPictures::SetPaths(const wxArrayString& paths)
+{
+    if (paths.size() != entries_.size()) {
+        Sync(paths);
+        return;
+    }
+    for (size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].path = paths[i];
+}
+
+void MatrixPictures::Sync(const wxArrayString& paths)
+{
+    bool same = paths.size() == entries_.size();
+    for (size_t i = 0; same && i < entries_.size(); ++i)
+        same = entries_[i].path == paths[i];
+    if (same)
+        return;
+    // A picture keeps its thumbnails while its file keeps its name.
+    std::multimap<wxString, size_t> byPath;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        byPath.emplace(entries_[i].path, i);
+    std::vector<Entry> synced;
+    synced.reserve(paths.size());
+    for (const wxString& path : paths) {
+        const auto found = byPath.find(path);
+        if (found != byPath.end()) {
+            synced.push_back(std::move(entries_[found->second]));
+            byPath.erase(found);
+            continue;
+        }
+        Entry entry;
+        entry.id = nextId_++;
+        entry.path = path;
+        synced.push_back(std::move(entry));
+    }
+    entries_ = std::move(synced);
+}
+
+void MatrixPictures::ForgetRequests()
+{
+    for (Entry& entry : entries_) {
+        for (Thumbnail& thumbnail : entry.thumbnails) {
+            if (thumbnail.state == State::Requested)
+                thumbnail.state = State::None;
+        }
+    }
+}
+
+// ---- PictureMatrix
+
+wxBEGIN_EVENT_TABLE(PictureMatrix, wxDialog)
+    EVT_CLOSE(PictureMatrix::OnClose)
+    EVT_BUTTON(PictureMatrix::BackId, PictureMatrix::OnBack)
+    EVT_SLIDER(PictureMatrix::RowsSliderId, PictureMatrix::OnRowsSlider)
+    EVT_BUTTON(PictureMatrix::ResumeId, PictureMatrix::OnResume)
+    EVT_TIMER(PictureMatrix::MoveTimerId, PictureMatrix::OnMoveTimer)
+    EVT_TIMER(PictureMatrix::RowsTimerId, PictureMatrix::OnRowsTimer)
+wxEND_EVENT_TABLE()
+
+PictureMatrix::PictureMatrix(wxWindow* parent, const wxString& title, const wxPoint& pos,
+                             const wxSize& size)
+{
+    Create(parent, title, pos, size);
+}
+
+PictureMatrix::~PictureMatrix()
+{
+    // No worker may queue a result for this window once it goes.
+    if (loader_)
+        loader_->Shutdown();
+    moveTimer_.Stop();
+    rowsTimer_.Stop();
+    if (moveWindow_)
+        moveWindow_->Destroy();
+}
+
+bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoint& pos,
+                           const wxSize& size)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    if (!wxDialog::Create(parent, DialogId, title, pos, size,
+                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL))
+        return false;
+    moveTimer_.SetOwner(this, MoveTimerId);
+    rowsTimer_.SetOwner(this, RowsTimerId);
+    loader_ = std::make_unique<PictureLoader>([this](std::shared_ptr<LoadedPicture> picture) {
+        CallAfter([this, picture] { OnThumbnailLoaded(picture); });
+    });
+    CreateControls();
+    SetIcon(FindEmbeddedIcon("vardelo.xpm"));
+    GetSizer()->SetSizeHints(this);
+    Move(0, 0);
+    moveHintPending_ = true;
+    return true;
+}
+
+void PictureMatrix::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    SetBackgroundColour(wxColour(192, 192, 192));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    pageRow_ = new wxBoxSizer(wxHORIZONTAL);
+    main->Add(pageRow_, 0, wxALL, 5);
+    auto* controls = new wxBoxSizer(wxHORIZONTAL);
+    main->Add(controls, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    backButton_ = new wxBitmapButton(this, BackId, FindCompiledImage("Back.xpm"));
+    backButton_->SetBitmapDisabled(FindCompiledImage("BackDisabled.xpm"));
+    controls->Add(backButton_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    controls->AddSpacer(80);
+    controls->AddSpacer(10);
+    auto* group = new wxBoxSizer(wxVERTICAL);
+    rowsText_ = new wxStaticText(this, wxID_STATIC, Translate("Static text"));
+    group->Add(rowsText_, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    rowsSlider_ = new wxSlider(this, RowsSliderId, 4, 1, RowCounts, wxDefaultPosition,
+                               wxSize(100, 45),
+                               wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS |
+                                   wxSL_MIN_MAX_LABELS | wxSL_VALUE_LABEL);
+    group->Add(rowsSlider_, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    controls->Add(group, 0, wxALIGN_CENTER_VERTICAL, 0);
+    controls->AddSpacer(10);
+    controls->AddSpacer(10);
+    resumeButton_ = new wxBitmapButton(this, ResumeId, FindCompiledImage("Resume.xpm"));
+    resumeButton_->SetBitmapDisabled(FindCompiledImage("ResumeDisabled.xpm"));
+    controls->Add(resumeButton_, 0, wxALIGN_CENTER_VERTICAL, 0);
+    for (wxWindow* w : {static_cast<wxWindow*>(backButton_), static_cast<wxWindow*>(rowsText_),
+                        static_cast<wxWindow*>(rowsSlider_), static_cast<wxWindow*>(resumeButton_)}) {
+        w->Hide();
+        w->Disable();
+    }
+}
+
+int PictureMatrix::PictureCount() const
+{
+    return int(pictures_.Size());
+}
+
+wxSize PictureMatrix::ThumbnailBox(int rows) const
+{
+    const int side = std::max(1, layouts_[size_t(rows - 1)].ThumbnailSide());
+    return wxSize(side, side);
+}
+
+bool PictureMatrix::TransferDataToWindow()
+{
+    closed_ = false;
+    SetSize(Data.WindowSize.x, Data.WindowSize.y - 100);
+    Move(0, 0);
+    static const wxArrayString NoPictures;
+    const wxArrayString& paths = Data.Pictures ? *Data.Pictures : NoPictures;
+    if (Data.FirstShow) {
+        Data.FirstShow = false;
+        baseTitle_ = GetTitle();
+        if (!pageBox_) {
+            pageBox_ = new wxStaticBox(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                       MatrixPageBox(Data.WindowSize));
+            pageRow_->Add(pageBox_, 0, 0, 0);
+        }
+        for (wxWindow* w : {static_cast<wxWindow*>(backButton_), static_cast<wxWindow*>(rowsText_),
+                            static_cast<wxWindow*>(rowsSlider_), static_cast<wxWindow*>(resumeButton_)})
+            w->Show();
+        wxDialog::Layout();
+        const wxSize box = MatrixPageBox(Data.WindowSize);
+        for (int r = 1; r <= RowCounts; ++r)
+            layouts_[size_t(r - 1)] = LayOutMatrix(Data.WindowSize.x, box.y, r);
+        rows_ = std::clamp(Data.Rows, 1, RowCounts);
+        Data.Rows = rows_;
+        loader_->Cancel();
+        pictures_.Reset(paths);
+        moveState_ = NoMove;
+        moveSourceId_ = 0;
+        removalHelp_ = false;
+        first_ = std::clamp(Data.StartIndex, 0, std::max(0, PictureCount() - 1));
+        LayOutPage();
+    } else {
+        ApplyDeletedIndices();
+        pictures_.Sync(paths);
+        if (first_ >= PictureCount())
+            first_ = std::max(0, PictureCount() - std::max(1, layout_.CellsPerPage()));
+    }
+    ShowPage();
+    return wxDialog::TransferDataToWindow();
+}
+
+void PictureMatrix::ApplyDeletedIndices()
+{
+    if (!Data.DeletedIndices || Data.DeletedIndices->empty())
+        return;
+    for (const int index : *Data.DeletedIndices) {
+        if (index < 0 || index >= PictureCount())
+            continue;
+        if (moveState_ == MovePending)
+            CancelMove();
+        pictures_.Erase(size_t(index));
+        // The page keeps showing the pictures it showed.
+        if (index < first_)
+            --first_;
+    }
+    Data.DeletedIndices->clear();
+}
+
+void PictureMatrix::DestroyPage()
+{
+    for (Cell& cell : cells_) {
+        cell.frame->Destroy();
+        cell.thumbnail->Destroy();
+        cell.label->Destroy();
+        cell.bar->Destroy();
+    }
+    cells_.clear();
+    if (lastBar_)
+        lastBar_->Destroy();
+    lastBar_ = nullptr;
+}
+
+void PictureMatrix::LayOutPage()
+{
+    DestroyPage();
+    layout_ = layouts_[size_t(rows_ - 1)];
+    const int c = layout_.Cell;
+    const int g = layout_.HorizontalGap;
+    const int v = layout_.VerticalGap;
+    const wxPoint origin = pageBox_->GetPosition();
+    const wxBitmap blue = FilledBitmap(12, c / 2, wxColour(0, 0, 255));
+    const wxBitmap red = FilledBitmap(12, c / 2, wxColour(255, 0, 0));
+    const wxFont labelFont = MakeMappedFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                                            wxFONTWEIGHT_NORMAL, false, "Arial");
+    const auto makeBar = [&](const wxPoint& at) {
+        auto* bar = new wxBitmapButton(this, wxID_ANY, blue, at, wxDefaultSize, wxBORDER_NONE);
+        bar->SetBitmapCurrent(red);
+        bar->Hide();
+        bar->Bind(wxEVT_BUTTON, &PictureMatrix::MovePictureTo, this);
+        return bar;
+    };
+    wxPoint last;
+    for (int i = 0; i < layout_.Rows; ++i) {
+        for (int j = 0; j < layout_.Columns; ++j) {
+            const wxPoint at(origin.x + g + j * (c + g), origin.y + v + i * (c + v));
+            Cell cell;
+            cell.frame = new wxStaticBox(this, wxID_ANY, wxString(), at, wxSize(c, c));
+            cell.label = new wxTextCtrl(this, wxID_ANY, wxString(),
+                                        wxPoint(at.x + c / 2 - 25, at.y + c + 1),
+                                        wxSize(50, std::max(v - 3, 16)),
+                                        wxTE_READONLY | wxTE_CENTRE);
+            cell.label->SetFont(labelFont);
+            cell.label->Hide();
+            cell.bar = makeBar(wxPoint(at.x - g / 2 - 6, at.y + c / 2 - (c / 2) / 2));
+            cell.thumbnail = new wxStaticBitmap(this, wxID_ANY, wxBitmap(), at);
+            cell.thumbnail->Hide();
+            cell.thumbnail->Bind(wxEVT_LEFT_UP, &PictureMatrix::OnThumbnailClick, this);
+            cell.thumbnail->Bind(wxEVT_RIGHT_UP, &PictureMatrix::DeletePicture, this);
+            cells_.push_back(cell);
+            last = at;
+        }
+    }
+    lastBar_ = makeBar(wxPoint(last.x + c + g / 2 - 6, last.y + c / 2 - (c / 2) / 2));
+    rowsSlider_->SetValue(rows_);
+    Move(0, 0);
+}
+
+wxStaticBitmap* PictureMatrix::CellThumbnail(int cell) const
+{
+    return cell >= 0 && cell < int(cells_.size()) ? cells_[size_t(cell)].thumbnail : nullptr;
+}
+
+wxTextCtrl* PictureMatrix::CellLabel(int cell) const
+{
+    return cell >= 0 && cell < int(cells_.size()) ? cells_[size_t(cell)].label : nullptr;
+}
+
+wxBitmapButton* PictureMatrix::InsertionBar(int bar) const
+{
+    if (bar >= 0 && bar < int(cells_.size()))
+        return cells_[size_t(bar)].bar;
+    return bar == int(cells_.size()) ? lastBar_ : nullptr;
+}
+
+uint64_t PictureMatrix::CellPicture(int cell) const
+{
+    return cell >= 0 && cell < int(cells_.size()) ? cells_[size_t(cell)].picture : 0;
+}
+
+PictureToMove* PictureMatrix::MoveWindow() const
+{
+    return moveWindow_;
+}
+
+bool PictureMatrix::PageLoaded() const
+{
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        const int index = first_ + int(k);
+        if (index >= PictureCount())
+            break;
+        const auto state = pictures_.At(size_t(index)).thumbnails[size_t(rows_ - 1)].state;
+        if (state != MatrixPictures::State::Loaded && state != MatrixPictures::State::Failed)
+            return false;
+    }
+    return true;
+}
+
+void PictureMatrix::ShowPage()
+{
+    for (size_t k = 0; k < cells_.size(); ++k)
+        FillCell(int(k));
+    RequestThumbnails();
+    UpdateTitle();
+    UpdateButtons();
+    if (moveState_ == MovePending)
+        ShowInsertionBars();
+    else
+        HideInsertionBars();
+    Refresh();
+}
+
+void PictureMatrix::FillCell(int k)
+{
+    Cell& cell = cells_[size_t(k)];
+    const int index = first_ + k;
+    if (index >= PictureCount()) {
+        cell.picture = 0;
+        cell.thumbnail->Hide();
+        cell.thumbnail->SetBitmap(wxBitmap());
+        cell.label->Clear();
+        cell.label->Hide();
+        return;
+    }
+    const MatrixPictures::Entry& entry = pictures_.At(size_t(index));
+    cell.picture = entry.id;
+    cell.label->ChangeValue(MatrixLabelOf(entry.path));
+    cell.label->SetToolTip(Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path);
+    cell.label->Show();
+    const MatrixPictures::Thumbnail& thumbnail = entry.thumbnails[size_t(rows_ - 1)];
+    wxImage image;
+    if (thumbnail.state == MatrixPictures::State::Loaded)
+        image = thumbnail.image;
+    else if (thumbnail.state == MatrixPictures::State::Failed)
+        image = Placeholder(layout_.ThumbnailSide() / 2);
+    if (!image.IsOk()) {
+        cell.thumbnail->Hide();
+        return;
+    }
+    const int c = layout_.Cell;
+    const wxPoint frame = cell.frame->GetPosition();
+    cell.thumbnail->SetBitmap(wxBitmap(image));
+    cell.thumbnail->SetSize(frame.x + (c - image.GetWidth()) / 2 + 1,
+                            frame.y + (c - image.GetHeight()) / 2 + 3, image.GetWidth(),
+                            image.GetHeight());
+    cell.thumbnail->SetToolTip(Translate("Click - Slide Show\nRight click - Delete\nSHIFT + click - move"));
+    cell.thumbnail->Show();
+}
+
+void PictureMatrix::RequestThumbnails()
+{
+    loader_->Cancel();
+    pictures_.ForgetRequests();
+    const int perPage = std::max(1, layout_.CellsPerPage());
+    const wxSize box = ThumbnailBox(rows_);
+    // The page shown first, then the next one, which the user is likely to turn to.
+    const int end = std::min(PictureCount(), first_ + 2 * perPage);
+    for (int index = first_; index < end; ++index) {
+        MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index), rows_);
+        if (thumbnail.state != MatrixPictures::State::None)
+            continue;
+        PictureRequest request;
+        request.Path = pictures_.At(size_t(index)).path;
+        request.Box = box;
+        request.Tag = pictures_.At(size_t(index)).id * RowsInTag + uint64_t(rows_);
+        request.Index = index;
+        thumbnail.state = MatrixPictures::State::Requested;
+        loader_->Request(std::move(request));
+    }
+}
+
+void PictureMatrix::OnThumbnailLoaded(const std::shared_ptr<LoadedPicture>& picture)
+{
+    const int rows = int(picture->Tag % RowsInTag);
+    const int index = pictures_.IndexOf(picture->Tag / RowsInTag);
+    if (index < 0 || rows < 1 || rows > RowCounts || picture->Box != ThumbnailBox(rows))
+        return;
+    MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index), rows);
+    if (thumbnail.state == MatrixPictures::State::Loaded)
+        return;
+    thumbnail.state = picture->IsOk() ? MatrixPictures::State::Loaded : MatrixPictures::State::Failed;
+    thumbnail.image = picture->Image;
+    if (rows != rows_ || index < first_ || index >= first_ + int(cells_.size()))
+        return;
+    FillCell(index - first_);
+    if (PageLoaded()) {
+        UpdateTitle();
+        UpdateButtons();
+    }
+}
+
+void PictureMatrix::UpdateTitle()
+{
+    if (!PageLoaded()) {
+        SetTitle(baseTitle_);
+        return;
+    }
+    const int shown = std::min(int(cells_.size()), PictureCount() - first_);
+    const wxString help = removalHelp_
+                              ? Translate("Left click: Slideshow\nRight click: Delete\nSHIFT + Left click: Select for move")
+                              : Translate("Help");
+    SetTitle(baseTitle_ + wxString::Format(Translate(" [pix %d-%d/%d] "), first_ + 1,
+                                           first_ + std::max(shown, 0), PictureCount()) +
+             "(" + help + ")");
+}
+
+void PictureMatrix::UpdateButtons()
+{
+    backButton_->Enable(first_ > 0);
+    resumeButton_->Enable(first_ + int(cells_.size()) < PictureCount());
+    rowsSlider_->Enable();
+    rowsText_->Enable();
+}
+
+void PictureMatrix::PageBack()
+{
+    if (first_ == 0)
+        return;
+    first_ = std::max(0, first_ - int(cells_.size()));
+    ShowPage();
+}
+
+void PictureMatrix::PageForward()
+{
+    if (first_ + int(cells_.size()) >= PictureCount())
+        return;
+    first_ += int(cells_.size());
+    ShowPage();
+}
+
+void PictureMatrix::OnBack(wxCommandEvent&)
+{
+    PageBack();
+}
+
+void PictureMatrix::OnResume(wxCommandEvent&)
+{
+    PageForward();
+}
+
+void PictureMatrix::OnRowsSlider(wxCommandEvent&)
+{
+    if (rowsSlider_->GetValue() != rows_)
+        rowsTimer_.StartOnce(400);
+    else
+        rowsTimer_.Stop();
+}
+
+void PictureMatrix::OnRowsTimer(wxTimerEvent&)
+{
+    ChangeRows(rowsSlider_->GetValue());
+}
+
+void PictureMatrix::ChangeRows(int rows)
+{
+    rows = std::clamp(rows, 1, RowCounts);
+    if (rows == rows_)
+        return;
+    rows_ = rows;
+    Data.Rows = rows;
+    LayOutPage();
+    ShowPage();
+}
+
+int PictureMatrix::CellOf(wxObject* control) const
+{
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        if (cells_[k].thumbnail == control)
+            return int(k);
+    }
+    return -1;
+}
+
+void PictureMatrix::OnThumbnailClick(wxMouseEvent& event)
+{
+    const bool shift = event.ShiftDown() && !event.ControlDown() && !event.AltDown() &&
+                       !event.MetaDown();
+    ClickCell(CellOf(event.GetEventObject()), shift);
+}
+
+void PictureMatrix::DeletePicture(wxMouseEvent& event)
+{
+    event.Skip();
+    DeleteCell(CellOf(event.GetEventObject()));
+}
+
+void PictureMatrix::MovePictureTo(wxCommandEvent& event)
+{
+    for (size_t b = 0; b <= cells_.size(); ++b) {
+        if (InsertionBar(int(b)) == event.GetEventObject()) {
+            MoveToBar(int(b));
+            return;
+        }
+    }
+}
+
+void PictureMatrix::Finish(int clickedIndex, bool closed)
+{
+    if (moveState_ == MovePending)
+        CancelMove();
+    rowsTimer_.Stop();
+    loader_->Cancel();
+    pictures_.ForgetRequests();
+    Data.ClickedIndex = clickedIndex;
+    if (Data.DoneFlag)
+        *Data.DoneFlag = true;
+    if (closed && Data.ClosedFlag)
+        *Data.ClosedFlag = true;
+    closed_ = true;
+    Hide();
+}
+
+void PictureMatrix::OnClose(wxCloseEvent&)
+{
+    Finish(-1, true);
+}
+
+void PictureMatrix::ClickCell(int k, bool shift)
+{
+    // A cell without a picture still gets clicks.
+    if (closed_ || k < 0 || CellPicture(k) == 0 || first_ + k >= PictureCount())
+        return;
+    const int index = first_ + k;
+    if (!shift) {
+        Finish(index, false);
+        return;
+    }
+    if (!PageLoaded())
+        return;
+    if (!Data.RealFolder) {
+        ShowMessage("Move not available in virtual folder");
+        return;
+    }
+    if (moveState_ == MovePending)
+        CancelMove();
+    moveSource_ = index;
+    moveSourceId_ = pictures_.At(size_t(index)).id;
+    moveState_ = MovePending;
+    const Cell& cell = cells_[size_t(k)];
+    const wxImage thumbnail = pictures_.At(size_t(index)).thumbnails[size_t(rows_ - 1)].image;
+    PictureToMoveDTX data;
+    data.PicturePath = pictures_.At(size_t(index)).path;
+    data.ThumbnailSize = thumbnail.IsOk() ? thumbnail.GetSize() : cell.thumbnail->GetSize();
+    data.CellPosition = ClientToScreen(cell.frame->GetPosition());
+    data.MatrixMoveState = &moveState_;
+    data.Thumbnail = thumbnail;
+    if (moveHintPending_) {
+        data.HelpText = Translate("To move picture, click on blue\nbar at destination (on any page)");
+        moveHintPending_ = false;
+    }
+    auto* window = new PictureToMove(this, data.CellPosition,
+                                     wxSize(data.ThumbnailSize.x * 3 / 4, data.ThumbnailSize.y * 3 / 4));
+    window->Data.CopyFrom(data);
+    window->Show();
+    moveWindow_ = window;
+    SetFocus();
+    ShowInsertionBars();
+    Refresh();
+    moveTimer_.Start(100);
+}
+
+void PictureMatrix::ShowInsertionBars()
+{
+    const int source = pictures_.IndexOf(moveSourceId_);
+    const int count = PictureCount();
+    for (size_t b = 0; b <= cells_.size(); ++b) {
+        const int position = first_ + int(b);
+        wxBitmapButton* bar = InsertionBar(int(b));
+        // A move to either side of the picture itself would change nothing.
+        const bool useful = position <= count && position != source && position != source + 1;
+        // The bar after the last cell stands for the list's end only when the page reaches it.
+        const bool shown = useful && (b < cells_.size() ? position < count || position == count
+                                                        : position == count);
+        bar->Show(shown && source >= 0);
+    }
+}
+
+void PictureMatrix::HideInsertionBars()
+{
+    for (size_t b = 0; b <= cells_.size(); ++b) {
+        if (wxBitmapButton* bar = InsertionBar(int(b)))
+            bar->Hide();
+    }
+}
+
+void PictureMatrix::CancelMove()
+{
+    moveTimer_.Stop();
+    moveState_ = NoMove;
+    moveSourceId_ = 0;
+    moveSource_ = -1;
+    if (moveWindow_)
+        moveWindow_->Destroy();
+    moveWindow_ = nullptr;
+    HideInsertionBars();
+}
+
+void PictureMatrix::OnMoveTimer(wxTimerEvent&)
+{
+    if (moveState_ == NoMove)
+        CancelMove();
+}
+
+void PictureMatrix::MoveToBar(int bar)
+{
+    if (closed_ || moveState_ != MovePending || !PageLoaded() || !Data.Pictures)
+        return;
+    const int source = pictures_.IndexOf(moveSourceId_);
+    const int count = PictureCount();
+    const int position = first_ + bar;
+    if (source < 0 || position < 0 || position > count) {
+        CancelMove();
+        return;
+    }
+    if (position == source || position == source + 1) {
+        CancelMove();
+        return;
+    }
+    wxArrayString& paths = *Data.Pictures;
+    const wxString folder = ParentFolder(paths[size_t(source)]);
+    const wxString extension = FileExtension(PathLeaf(paths[size_t(source)]));
+    std::vector<wxString> entries;
+    entries.reserve(paths.size());
+    for (const wxString& path : paths) {
+        // The planner renames within one folder and one extension.
+        if (ParentFolder(path) != folder || FileExtension(PathLeaf(path)) != extension) {
+            ShowMessage("The pictures of this folder are not numbered alike - open the folder again");
+            CancelMove();
+            return;
+        }
+        entries.push_back(NameWithoutExtension(path));
+    }
+    const int direction = position < source ? MoveUp : MoveDown;
+    const ListRenamePlan plan = PlanMove(entries, source, 1, direction, position);
+    if (!plan.ok) {
+        ShowMessage(plan.problem);
+        CancelMove();
+        return;
+    }
+    if (!plan.changes.empty()) {
+        if (!Data.Database) {
+            CancelMove();
+            return;
+        }
+        FileRenameBatch batch;
+        BatchOutcome outcome = BatchOutcome::DatabaseFailed;
+        try {
+            const int folderIndex = GetFolderIndex(*Data.Database, folder);
+            outcome = RenameFilesWithRows(
+                *Data.Database,
+                FilesOfPlan(plan, folder, "." + extension, ReadFolderRowIds(*Data.Database, folderIndex)),
+                batch);
+        } catch (const wxSQLite3Exception&) {
+            outcome = BatchOutcome::DatabaseFailed;
+        }
+        if (outcome != BatchOutcome::Done) {
+            if (outcome == BatchOutcome::RenameFailed)
+                ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+            else
+                ShowMessage("Error in renaming in base - nothing changed");
+            CancelMove();
+            return;
+        }
+    }
+    wxArrayString moved;
+    moved.reserve(plan.finalNames.size());
+    for (const wxString& name : plan.finalNames)
+        moved.Add(folder + name + "." + extension);
+    paths = moved;
+    pictures_.Move(size_t(source), size_t(direction == MoveUp ? position : position - 1));
+    pictures_.SetPaths(paths);
+    if (Data.MovedFlag)
+        *Data.MovedFlag = true;
+    CancelMove();
+    moveState_ = MoveDone;
+    ShowPage();
+}
+
+void PictureMatrix::DeleteCell(int k)
+{
+    if (closed_ || k < 0 || CellPicture(k) == 0 || first_ + k >= PictureCount() || !PageLoaded() ||
+        !Data.Pictures)
+        return;
+    const int index = first_ + k;
+    const wxString path = pictures_.At(size_t(index)).path;
+    const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?")) +
+                              "\n\n" + Translate("(This operation cannot be undone)");
+    if (PresentMessage(question, wxString(), wxYES_NO | wxNO_DEFAULT) != wxYES)
+        return;
+    if (!RemoveFileChecked(path,
+                           Translate("File '*' is protected against removal.") + "\n\n" +
+                               Translate("Remove just the same?"),
+                           Translate("File '*' could not be deleted - it is probably used in another application")))
+        return;
+    if (Data.Database) {
+        try {
+            const int folderIndex = GetFolderIndex(*Data.Database, ParentFolder(path));
+            if (folderIndex >= 0)
+                DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
+        } catch (const wxSQLite3Exception&) {
+            // The file is gone; its row stays for the next synchronisation to drop.
+        }
+    }
+    if (size_t(index) < Data.Pictures->size() && (*Data.Pictures)[size_t(index)] == path)
+        Data.Pictures->RemoveAt(size_t(index));
+    if (Data.DeletedFlag)
+        *Data.DeletedFlag = true;
+    RemovePicture(index);
+    if (PictureCount() == 0) {
+        if (Data.AllDeletedFlag)
+            *Data.AllDeletedFlag = true;
+        Finish(-1, true);
+    }
+}
+
+void PictureMatrix::RemovePicture(int index)
+{
+    if (moveState_ == MovePending)
+        CancelMove();
+    pictures_.Erase(size_t(index));
+    removalHelp_ = true;
+    if (first_ >= PictureCount())
+        first_ = std::max(0, first_ - int(cells_.size()));
+    ShowPage();
+}

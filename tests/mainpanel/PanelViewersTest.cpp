@@ -1,0 +1,153 @@
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    ProcessPending();
+    return done();
+}
+
+class PanelViewers : public PanelFixture {
+protected:
+    void OpenMatrixOn(int count)
+    {
+        ShowFolder(AddPictures(count, 2, "  Beach", true), 2);
+        panel->PicturePaths.Clear();
+        for (const wxString& entry : Entries())
+            panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+        panel->ScreenSize = wxSize(1000, 700);
+        panel->OpenPictureMatrix(folder.EventFolderName(), true);
+        matrix = panel->PictureMatrixWindow;
+        ASSERT_NE(matrix, nullptr);
+        ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    }
+    void Tick()
+    {
+        wxTimerEvent tick(panel->PictureMatrixTimer);
+        panel->OnPictureMatrixTimer(tick);
+        ProcessPending();
+    }
+    PictureMatrix* matrix = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanelViewers, AThumbnailClickedStartsTheShowThere)
+{
+    OpenMatrixOn(5);
+    EXPECT_TRUE(panel->PictureMatrixTimer.IsRunning());
+    Tick();
+    EXPECT_TRUE(matrix->IsShown());
+    ReleaseMouse(matrix->CellThumbnail(3));
+    EXPECT_TRUE(panel->MatrixRequest);
+    Tick();
+    EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
+    EXPECT_EQ(panel->SlideShowData->StartIndex, 3);
+    EXPECT_EQ(panel->SlideShowData->Matrix, matrix);
+    EXPECT_EQ(panel->SlideShowData->MatrixData, panel->PictureMatrixData.get());
+    EXPECT_TRUE(panel->ShowsRealFolder);
+    EXPECT_FALSE(matrix->IsShown());
+    EXPECT_EQ(panel->PictureMatrixWindow, matrix);
+}
+
+TEST_F(PanelViewers, ClosedWithoutAChoiceTheMatrixGoes)
+{
+    OpenMatrixOn(3);
+    matrix->Close();
+    Tick();
+    EXPECT_TRUE(panel->MatrixClosed);
+    EXPECT_EQ(panel->PictureMatrixWindow, nullptr);
+}
+
+TEST_F(PanelViewers, MovedInTheMatrixRefillsTheList)
+{
+    OpenMatrixOn(4);
+    matrix->ClickCell(3, true);
+    matrix->MoveToBar(0);
+    ASSERT_TRUE(panel->MatrixMoved);
+    matrix->Close();
+    Tick();
+    const std::vector<wxString> entries = {"01  Beach", "02  Beach", "03  Beach", "04  Beach"};
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(panel->CountField->GetValue(), "4");
+}
+
+// Every picture deleted: the folder is offered for removal only when nothing else is left in it.
+TEST_F(PanelViewers, AllDeletedOffersToRemoveAnEmptyFolder)
+{
+    struct Case {
+        bool hiddenFile;
+        bool asked;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.hiddenFile);
+        ASSERT_TRUE(wxFileName::Mkdir(folder.EventFolder(), 0755, wxPATH_MKDIR_FULL) ||
+                    wxDirExists(folder.EventFolder()));
+        panel->FolderField->ChangeValue(folder.EventFolderName());
+        if (c.hiddenFile)
+            WriteTextFile(folder.EventFolder() + ".hidden", "x");
+        OpenMatrixOn(1);
+        messages.Clear();
+        messages.QueueAnswer(wxYES);
+        messages.QueueAnswer(wxYES);
+        matrix->DeleteCell(0);
+        ASSERT_TRUE(panel->AllPicturesDeleted);
+        Tick();
+        EXPECT_EQ(panel->PictureMatrixWindow, nullptr);
+        EXPECT_TRUE(panel->PictureList->IsEmpty());
+        EXPECT_EQ(messages.Messages().size(), c.asked ? 2u : 1u);
+        EXPECT_EQ(wxDirExists(folder.EventFolder()), !c.asked);
+        EXPECT_EQ(panel->FolderField->IsEmpty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(messages.Messages()[1].text, "No pictures in folder '" + folder.EventFolder() +
+                                                       "'\nDelete folder ?");
+        }
+        if (c.hiddenFile)
+            wxRemoveFile(folder.EventFolder() + ".hidden");
+    }
+}
+
+TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
+{
+    ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
+    panel->CurrentIndex = 1;
+    panel->ListTopItem = 0;
+    panel->Vardelo::EnlargePicture(folder.EventFolder() + "01  Beach.JPG");
+    EnlargedPicture* first = panel->EnlargedPictureWindow;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(panel->EnlargedOpen);
+    EXPECT_EQ(panel->UiState, 16);
+    panel->Vardelo::EnlargePicture(folder.EventFolder() + "02  Beach.JPG");
+    EXPECT_EQ(panel->EnlargedPictureWindow, first);
+    int views = 0;
+    for (wxWindow* child : panel->GetChildren())
+        views += dynamic_cast<EnlargedPicture*>(child) ? 1 : 0;
+    EXPECT_EQ(views, 1);
+    EXPECT_EQ(first->Data.PicturePath, folder.EventFolder() + "02  Beach.JPG");
+    ASSERT_TRUE(WaitUntil([first] { return first->LoadEnded(); }));
+    EXPECT_TRUE(first->PictureLoaded());
+
+    first->Close();
+    wxTimerEvent tick(panel->EnlargedPictureTimer);
+    panel->OnEnlargedPictureTimer(tick);
+    EXPECT_FALSE(panel->EnlargedOpen);
+    EXPECT_FALSE(first->IsShown());
+    EXPECT_FALSE(panel->EnlargedPictureTimer.IsRunning());
+    wxArrayInt selected;
+    ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
+    EXPECT_EQ(selected[0], 1);
+    EXPECT_EQ(panel->UiState, 3);
+}

@@ -1,0 +1,160 @@
+#include "viewing/EnlargedPicture.h"
+
+#include "support/JpegBuilder.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/slider.h>
+#include <wx/utils.h>
+
+namespace {
+
+TEST(Compass, EveryCombinationOfDirections)
+{
+    struct Case {
+        bool north, south, east, west;
+        int number;
+        const char* image;
+    } cases[] = {
+        {true, true, true, true, 0, "Etoile.xpm"},
+        {true, false, false, false, 1, "EtoileNordSeul.xpm"},
+        {false, false, false, false, 1, "EtoileNordSeul.xpm"},
+        {false, false, true, false, 2, "EtoileEstSeul.xpm"},
+        {false, false, false, true, 3, "EtoileOuestSeul.xpm"},
+        {false, true, false, false, 4, "EtoileSudSeul.xpm"},
+        {false, false, true, true, 5, "EtoileNord_SudDisabled.xpm"},
+        {true, true, false, false, 6, "EtoileEst_OuestDisabled.xpm"},
+        {false, true, false, true, 7, "EtoileNord_EstDisabled.xpm"},
+        {false, true, true, false, 8, "EtoileNord_OuestDisabled.xpm"},
+        {true, false, false, true, 9, "EtoileSud_EstDisabled.xpm"},
+        {true, false, true, false, 10, "EtoileSud_OuestDisabled.xpm"},
+        {false, true, true, true, 11, "EtoileNordDisabled.xpm"},
+        {true, true, false, true, 12, "EtoileEstDisabled.xpm"},
+        {true, false, true, true, 13, "EtoileSudDisabled.xpm"},
+        {true, true, true, false, 14, "EtoileOuestDisabled.xpm"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompassNumber(c.north, c.south, c.east, c.west), c.number) << c.image;
+        EXPECT_EQ(CompassImageName(c.number), c.image);
+        EXPECT_TRUE(EnlargedPicture::FindEmbeddedBitmap(c.image).IsOk()) << c.image;
+    }
+    EXPECT_FALSE(EnlargedPicture::FindEmbeddedBitmap("Back.xpm").IsOk());
+    EXPECT_TRUE(CompassImageName(15).empty());
+}
+
+TEST(EnlargedGeometry, FitZoomAndPan)
+{
+    EnlargedGeometry g;
+    // A portrait picture in a wide window: centred across, at the top, no way east or west.
+    g.Fit(wxSize(300, 400), wxSize(800, 400));
+    EXPECT_EQ(g.Offset, wxPoint(250, 0));
+    EXPECT_FALSE(g.East);
+    EXPECT_FALSE(g.West);
+    // Slider 2 gives 1.02 times the fitted size, centred.
+    g.Zoom(2);
+    EXPECT_EQ(g.Displayed, wxSize(306, 408));
+    EXPECT_EQ(g.Offset, wxPoint(247, -4));
+    // Three times: larger than the window both ways, every way open.
+    g.Zoom(200);
+    EXPECT_EQ(g.Displayed, wxSize(900, 1200));
+    EXPECT_EQ(g.Offset, wxPoint(-50, -400));
+    EXPECT_TRUE(g.North && g.South && g.East && g.West);
+    // Moving right until the left edges meet stops there; east is no longer offered.
+    g.Pan(100, 0);
+    EXPECT_EQ(g.Offset.x, 0);
+    EXPECT_FALSE(g.East);
+    EXPECT_TRUE(g.West);
+    g.Pan(-1000, -1000);
+    EXPECT_EQ(g.Offset, wxPoint(-100, -800));
+    EXPECT_FALSE(g.West);
+    EXPECT_FALSE(g.North);
+    EXPECT_TRUE(g.South);
+
+    EnlargedGeometry narrow;
+    narrow.Fit(wxSize(300, 400), wxSize(800, 400));
+    narrow.Zoom(100);
+    ASSERT_LT(narrow.Displayed.x, 800);
+    const int x = narrow.Offset.x;
+    narrow.Pan(50, 30);
+    EXPECT_EQ(narrow.Offset.x, x);
+    EXPECT_FALSE(narrow.East || narrow.West);
+}
+
+bool WaitFor(const EnlargedPicture& view)
+{
+    for (int i = 0; i < 20000 && !view.LoadEnded(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    ProcessPending();
+    return view.LoadEnded();
+}
+
+class EnlargedView : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (view)
+            view->Destroy();
+        ProcessPending();
+    }
+    void Open(const wxString& path)
+    {
+        view = new EnlargedPicture(nullptr, "01  Beach", wxPoint(20, 20), wxSize(600, 500));
+        view->Data.WindowSize = wxSize(600, 500);
+        view->Data.PicturePath = path;
+        view->Data.IsOpen = true;
+        view->Show();
+        ASSERT_TRUE(WaitFor(*view));
+    }
+    TempDir dir;
+    EnlargedPicture* view = nullptr;
+};
+
+TEST_F(EnlargedView, ZoomsFromTheFittedPictureAndCloses)
+{
+    CameraJpeg picture;
+    picture.width = 1200;
+    picture.height = 400;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "wide.JPG", picture));
+    Open(dir / "wide.JPG");
+    ASSERT_TRUE(view->PictureLoaded());
+    EXPECT_TRUE(view->ZoomSlider()->IsEnabled());
+    const wxSize area = view->PictureArea();
+    EXPECT_EQ(view->Geometry().Fitted.x, area.x);
+    EXPECT_FALSE(view->Compass()->IsShown());
+    // A click at zoom 0 starts no panning.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    view->OnLeftDown(down);
+    EXPECT_FALSE(view->Panning());
+
+    view->ZoomSlider()->SetValue(200);
+    wxCommandEvent zoom(wxEVT_SLIDER, EnlargedPicture::ZoomSliderId);
+    view->OnZoomSlider(zoom);
+    EXPECT_EQ(view->Geometry().Displayed.x, view->Geometry().Fitted.x * 3);
+    EXPECT_TRUE(view->Compass()->IsShown());
+    view->OnLeftDown(down);
+    EXPECT_TRUE(view->Panning());
+    EXPECT_FALSE(view->ZoomSlider()->IsEnabled());
+
+    view->Close();
+    EXPECT_FALSE(view->Data.IsOpen);
+    EXPECT_FALSE(view->PictureLoaded());
+}
+
+TEST_F(EnlargedView, UnreadablePictureDisablesTheZoom)
+{
+    WriteTextFile(dir / "broken.JPG", "no picture here");
+    Open(dir / "broken.JPG");
+    EXPECT_FALSE(view->PictureLoaded());
+    EXPECT_FALSE(view->ZoomSlider()->IsEnabled());
+    wxCommandEvent zoom(wxEVT_SLIDER, EnlargedPicture::ZoomSliderId);
+    view->ZoomSlider()->SetValue(50);
+    view->OnZoomSlider(zoom);
+    EXPECT_FALSE(view->Compass()->IsShown());
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "viewing/PictureLoader.h"
+
+#include "base/TurnedPicture.h"
+#include "support/JpegBuilder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+CameraJpeg SizedJpeg(int width, int height, uint16_t orientation = 0)
+{
+    CameraJpeg picture;
+    picture.width = width;
+    picture.height = height;
+    picture.orientation = orientation;
+    return picture;
+}
+
+const wxString Fixtures = wxString(VARDELO_FIXTURES_DIR) + "/camera/";
+
+// Mean absolute difference per channel of two images of the same size.
+double MeanDifference(const wxImage& a, const wxImage& b)
+{
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += std::abs(int(p[i]) - int(q[i]));
+    return sum / double(n);
+}
+
+struct OrientationCase {
+    const char* stem;
+    wxSize upright;
+};
+
+class LoaderOrientation : public ::testing::TestWithParam<std::tuple<OrientationCase, int>> {};
+
+// Every fixture of an orientation shows the same upright picture as its orientation-1 twin,
+// whole and fitted into a box.
+TEST_P(LoaderOrientation, ShowsUprightWithItsSides)
+{
+    const auto [shape, orientation] = GetParam();
+    const wxString stem = shape.stem;
+    for (const wxSize box : {wxSize(0, 0), wxSize(120, 120)}) {
+        PictureRequest request;
+        request.Path = Fixtures + stem + wxString::Format("_%d.jpg", orientation);
+        request.Box = box;
+        const auto loaded = LoadPicture(request);
+        ASSERT_TRUE(loaded->IsOk()) << request.Path;
+        EXPECT_EQ(loaded->FullSize, shape.upright);
+        const wxSize expected = FittedSize(shape.upright, box);
+        EXPECT_EQ(loaded->Image.GetSize(), expected) << request.Path;
+
+        request.Path = Fixtures + stem + "_1.jpg";
+        const auto reference = LoadPicture(request);
+        ASSERT_EQ(reference->Image.GetSize(), expected);
+        // The pictures carry their orientation's number as a mark, so they are not identical:
+        // the upright reference must be nearer than any of its turns or mirror images.
+        const double upright = MeanDifference(loaded->Image, reference->Image);
+        for (int other = 2; other <= 8; ++other) {
+            const wxImage turned = OrientedImage(reference->Image, other);
+            if (turned.GetSize() == loaded->Image.GetSize()) {
+                EXPECT_LT(upright * 1.5, MeanDifference(loaded->Image, turned))
+                    << request.Path << " looks like its reference in orientation " << other;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LoaderOrientation,
+    ::testing::Combine(::testing::Values(OrientationCase{"orientation_landscape", {600, 450}},
+                                         OrientationCase{"orientation_portrait", {450, 600}}),
+                       ::testing::Range(1, 9)));
+
+TEST(FittedSize, Table)
+{
+    struct Case {
+        wxSize picture, box;
+        bool enlarge;
+        wxSize fitted;
+    } cases[] = {
+        {{6000, 4000}, {242, 242}, true, {242, 161}},
+        {{4000, 6000}, {242, 242}, true, {161, 242}},
+        {{100, 100}, {242, 200}, true, {200, 200}},
+        {{100, 50}, {242, 242}, false, {100, 50}},
+        {{10000, 1}, {100, 100}, true, {100, 1}},
+        {{1, 10000}, {100, 100}, true, {1, 100}},
+        {{640, 480}, {0, 0}, true, {640, 480}},
+        {{0, 0}, {100, 100}, true, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedSize(c.picture, c.box, c.enlarge), c.fitted)
+            << c.picture.x << "x" << c.picture.y << " in " << c.box.x << "x" << c.box.y;
+}
+
+// The DCT does the shrinking: the decoder's own output is the smallest eighth that still
+// covers the fit, not the whole picture.
+TEST(DecodeJpegScaled, ShrinksInTheDctToTheSizeShown)
+{
+    const Bytes file = MakeCameraJpeg(SizedJpeg(1600, 1200));
+    struct Case {
+        wxSize box;
+        wxSize decoded;
+    } cases[] = {{{200, 200}, {200, 150}}, {{201, 201}, {400, 300}}, {{0, 0}, {1600, 1200}},
+                 {{1600, 1200}, {1600, 1200}}, {{3000, 3000}, {1600, 1200}}};
+    for (const Case& c : cases) {
+        wxImage image;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(DecodeJpegScaled(file.data(), file.size(), c.box.x, c.box.y, image, width,
+                                     height));
+        EXPECT_EQ(image.GetSize(), c.decoded) << c.box.x;
+        EXPECT_EQ(width, 1600);
+        EXPECT_EQ(height, 1200);
+    }
+    wxImage image;
+    int width = 0;
+    int height = 0;
+    const Bytes cut(file.begin(), file.begin() + 200);
+    EXPECT_FALSE(DecodeJpegScaled(cut.data(), cut.size(), 100, 100, image, width, height));
+    EXPECT_FALSE(image.IsOk());
+}
+
+TEST(LoadPicture, UnreadableFilesGiveNoImage)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "empty.JPG", ""));
+    ASSERT_TRUE(WriteTextFile(dir / "text.JPG", "not a picture at all"));
+    ASSERT_TRUE(wxFileName::Mkdir(dir / "folder.JPG"));
+    for (const wxString name : {"empty.JPG", "text.JPG", "folder.JPG", "missing.JPG"}) {
+        PictureRequest request;
+        request.Path = dir / name;
+        request.Box = wxSize(100, 100);
+        request.Tag = 7;
+        const auto loaded = LoadPicture(request);
+        EXPECT_FALSE(loaded->IsOk()) << name;
+        EXPECT_EQ(loaded->FullSize, wxSize(0, 0)) << name;
+        EXPECT_EQ(loaded->Tag, 7u);
+    }
+}
+
+TEST(LoadPicture, OtherTypesThroughTheToolkit)
+{
+    TempDir dir;
+    wxImage image(300, 100);
+    image.SetRGB(wxRect(0, 0, 300, 100), 10, 200, 30);
+    ASSERT_TRUE(image.SaveFile(dir / "picture.png", wxBITMAP_TYPE_PNG));
+    PictureRequest request;
+    request.Path = dir / "picture.png";
+    request.Box = wxSize(60, 60);
+    const auto loaded = LoadPicture(request);
+    ASSERT_TRUE(loaded->IsOk());
+    EXPECT_EQ(loaded->Image.GetSize(), wxSize(60, 20));
+    EXPECT_EQ(loaded->FullSize, wxSize(300, 100));
+    EXPECT_EQ(loaded->Image.GetGreen(30, 10), 200);
+}
+
+// Every request comes back once with its own tag and index; a cancelled queue delivers
+// nothing that was still waiting, and nothing arrives after CancelAndWait returns.
+TEST(PictureLoader, DeliversTaggedResultsAndCancels)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "a.JPG", SizedJpeg(640, 480, 6)));
+    std::mutex mutex;
+    std::map<uint64_t, wxSize> sizes;
+    std::atomic<int> deliveries{0};
+    PictureLoader loader(
+        [&](std::shared_ptr<LoadedPicture> picture) {
+            std::lock_guard<std::mutex> lock(mutex);
+            sizes[picture->Tag] = picture->Image.GetSize();
+            ++deliveries;
+        },
+        3);
+    for (int i = 0; i < 20; ++i) {
+        PictureRequest request;
+        request.Path = dir / "a.JPG";
+        request.Box = wxSize(40 + i, 40 + i);
+        request.Tag = uint64_t(i);
+        request.Index = i;
+        loader.Request(request);
+    }
+    loader.WaitIdle();
+    ASSERT_EQ(sizes.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(sizes[uint64_t(i)], FittedSize(wxSize(480, 640), wxSize(40 + i, 40 + i)));
+
+    for (int i = 0; i < 200; ++i) {
+        PictureRequest request;
+        request.Path = dir / "a.JPG";
+        request.Box = wxSize(400, 400);
+        request.Tag = 1000 + uint64_t(i);
+        loader.Request(request);
+    }
+    loader.CancelAndWait();
+    const int afterCancel = deliveries.load();
+    EXPECT_LT(afterCancel, 20 + 200);
+    EXPECT_EQ(loader.Pending(), 0u);
+    loader.Shutdown();
+    PictureRequest late;
+    late.Path = dir / "a.JPG";
+    loader.Request(late);
+    EXPECT_EQ(deliveries.load(), afterCancel);
+}
+
+TEST(PictureLoader, RequestFirstGoesAheadOfTheQueue)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "a.JPG", SizedJpeg(320, 240)));
+    std::vector<uint64_t> order;
+    std::mutex mutex;
+    // One thread, held up until every request is queued, so that the order is the queue's.
+    std::mutex gate;
+    gate.lock();
+    bool first = true;
+    PictureLoader loader(
+        [&](std::shared_ptr<LoadedPicture> picture) {
+            if (first) {
+                first = false;
+                std::lock_guard<std::mutex> wait(gate);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(picture->Tag);
+        },
+        1);
+    for (uint64_t tag : {1u, 2u, 3u}) {
+        PictureRequest request;
+        request.Path = dir / "a.JPG";
+        request.Tag = tag;
+        loader.Request(request);
+    }
+    PictureRequest urgent;
+    urgent.Path = dir / "a.JPG";
+    urgent.Tag = 9;
+    loader.RequestFirst(urgent);
+    gate.unlock();
+    loader.WaitIdle();
+    // Tag 1 may already be decoding when the urgent one arrives.
+    ASSERT_EQ(order.size(), 4u);
+    const std::vector<uint64_t> ahead = {9, 1, 2, 3};
+    const std::vector<uint64_t> behindFirst = {1, 9, 2, 3};
+    EXPECT_TRUE(order == ahead || order == behindFirst);
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+#include "viewing/PictureMatrix.h"
+
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+CameraJpeg SizedJpeg(int width, int height, uint16_t orientation = 0)
+{
+    CameraJpeg picture;
+    picture.width = width;
+    picture.height = height;
+    picture.orientation = orientation;
+    return picture;
+}
+
+TEST(LayOutMatrix, FiguresPortraitScreensAndTinyWindows)
+{
+    struct Case {
+        const char* what;
+        int width, height, rows;
+        MatrixLayout expected;
+    } cases[] = {
+        // A 1920 x 1080 screen: window 1920 wide, page box 858 high.
+        {"full HD, 3 rows", 1920, 858, 3, {3, 7, 256, 16, 22}},
+        // 1280 x 1024: one row would give one column of 748; two columns of 622 instead.
+        {"1280, 1 row", 1280, 802, 1, {1, 2, 622, 12, 90}},
+        {"1280, 6 rows", 1280, 802, 6, {6, 10, 109, 17, 21}},
+        // A portrait screen: no column at all by the plain formula.
+        {"portrait, 1 row", 1080, 1698, 1, {1, 2, 522, 12, 588}},
+        // Too low for three rows of the smallest cells: one row of cells of 32.
+        {"tiny", 200, 78, 3, {1, 5, 32, 6, 23}},
+        {"smaller than a cell", 50, -122, 4, {1, 2, 32, 0, 0}},
+        // Never more than 256 cells a page.
+        {"very wide", 10000, 400, 6, {6, 42, 42, 191, 21}},
+        {"rows beyond 6", 1920, 858, 9, {6, 14, 119, 16, 20}},
+    };
+    for (const Case& c : cases) {
+        const MatrixLayout got = LayOutMatrix(c.width, c.height, c.rows);
+        EXPECT_EQ(got.Rows, c.expected.Rows) << c.what;
+        EXPECT_EQ(got.Columns, c.expected.Columns) << c.what;
+        EXPECT_EQ(got.Cell, c.expected.Cell) << c.what;
+        EXPECT_EQ(got.HorizontalGap, c.expected.HorizontalGap) << c.what;
+        EXPECT_EQ(got.VerticalGap, c.expected.VerticalGap) << c.what;
+        EXPECT_GE(got.Columns, 2) << c.what;
+        EXPECT_GE(got.Cell, MatrixMinCell) << c.what;
+        EXPECT_LE(got.CellsPerPage(), MatrixMaxCells) << c.what;
+        if (c.height >= MatrixMinCell + MatrixLabelAllowance) {
+            EXPECT_LE(got.Rows * got.Cell, c.height) << c.what;
+        }
+    }
+    EXPECT_EQ(LayOutMatrix(1920, 858, 3).ThumbnailSide(), 242);
+    EXPECT_EQ(MatrixPageBox(wxSize(1920, 1080)), wxSize(1912, 858));
+}
+
+TEST(MatrixLabelOf, LeadingDigitsOfTheName)
+{
+    EXPECT_EQ(MatrixLabelOf("/m/2013/01  Beach.JPG"), "01");
+    EXPECT_EQ(MatrixLabelOf("/m/2013/000123--Anna -- Tom.JPG"), "000123");
+    EXPECT_EQ(MatrixLabelOf("/m/2013/Beach.JPG"), "");
+}
+
+// Lets the loader's results in until `done` holds.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    ProcessPending();
+    return done();
+}
+
+// Pictures "NN  Pk.JPG" whose width tells which picture a thumbnail shows: the caption travels
+// with the picture's content, the number stays with the position.
+class MatrixFixture : public ::testing::Test {
+protected:
+    static int WidthOf(int k) { return 40 + 8 * k; }
+    static constexpr int Height = 30;
+
+    void AddPictures(int count)
+    {
+        for (int k = 0; k < count; ++k) {
+            const wxString name = wxString::Format("%02d  P%d.JPG", k + 1, k);
+            const Bytes bytes = MakeCameraJpeg(SizedJpeg(WidthOf(k), Height));
+            folder.AddFile(folder.EventFolder(), name, "2013:07:14 10:00:00", -1,
+                           std::string(bytes.begin(), bytes.end()));
+            paths.Add(folder.EventFolder() + name);
+        }
+    }
+
+    // A matrix derived from a 1000 x 700 screen: three rows of seven cells of 129.
+    void Open(int rows = 3, int start = 0, bool realFolder = true)
+    {
+        matrix = new PictureMatrix(nullptr, "Beach", wxPoint(0, 0), wxSize(1000, 600));
+        PictureMatrixDTX data;
+        data.StartIndex = start;
+        data.RealFolder = realFolder;
+        data.DoneFlag = &done;
+        data.ClosedFlag = &closed;
+        data.DeletedFlag = &deleted;
+        data.MovedFlag = &moved;
+        data.AllDeletedFlag = &allDeleted;
+        data.DeletedIndices = &deletedIndices;
+        data.Pictures = &paths;
+        data.Database = &folder.Db();
+        data.WindowSize = wxSize(1000, 700);
+        data.Rows = rows;
+        data.FirstShow = true;
+        data.ClickedIndex = -999;
+        matrix->Data.CopyFrom(data);
+        matrix->Show();
+        ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    }
+
+    void TearDown() override
+    {
+        if (matrix)
+            matrix->Destroy();
+        ProcessPending();
+    }
+
+    // The caption number k of the picture a path names.
+    static int PictureOf(const wxString& path)
+    {
+        long k = -1;
+        path.AfterLast('/').AfterFirst('P').BeforeFirst('.').ToLong(&k);
+        return int(k);
+    }
+
+    // Every filled cell shows the picture now at its position, with its own thumbnail and its
+    // position's number; cells after the list's end show nothing.
+    void ExpectCellsMatchTheList()
+    {
+        ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+        const int first = matrix->FirstIndex();
+        const int side = matrix->PageLayout().ThumbnailSide();
+        for (int cell = 0; cell < matrix->PageLayout().CellsPerPage(); ++cell) {
+            const int index = first + cell;
+            if (index >= int(paths.size())) {
+                EXPECT_EQ(matrix->CellPicture(cell), 0u) << cell;
+                EXPECT_FALSE(matrix->CellThumbnail(cell)->IsShown()) << cell;
+                continue;
+            }
+            const MatrixPictures::Entry& entry = matrix->Pictures().At(size_t(index));
+            EXPECT_EQ(matrix->CellPicture(cell), entry.id) << cell;
+            EXPECT_EQ(entry.path, paths[size_t(index)]) << cell;
+            EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), paths[size_t(index)].AfterLast('/').Left(2));
+            const int k = PictureOf(paths[size_t(index)]);
+            EXPECT_EQ(matrix->CellThumbnail(cell)->GetBitmap().GetSize(),
+                      FittedSize(wxSize(WidthOf(k), Height), wxSize(side, side)))
+                << "cell " << cell << " shows another picture than " << paths[size_t(index)];
+            EXPECT_TRUE(wxFileName::FileExists(paths[size_t(index)]));
+        }
+        // The database follows the files.
+        const auto rows = folder.Rows();
+        EXPECT_EQ(rows.size(), paths.size());
+        for (const wxString& path : paths)
+            EXPECT_EQ(rows.count(path.AfterLast('/')), 1u) << path;
+    }
+
+    void Pick(int cell) { matrix->ClickCell(cell, true); }
+
+    PictureFolderFixture folder;
+    MessageRecorder messages;
+    wxArrayString paths;
+    std::vector<int> deletedIndices;
+    bool done = false, closed = false, deleted = false, moved = false, allDeleted = false;
+    PictureMatrix* matrix = nullptr;
+};
+
+TEST_F(MatrixFixture, PagesShowTheirPicturesAndPrefetchTheNext)
+{
+    AddPictures(30);
+    Open();
+    EXPECT_EQ(matrix->PageLayout().CellsPerPage(), 21);
+    ExpectCellsMatchTheList();
+    EXPECT_TRUE(matrix->GetTitle().StartsWith("Beach [pix 1-21/30] "));
+    // The next page was decoded behind the first: it shows without another load.
+    ASSERT_TRUE(WaitUntil([this] {
+        return matrix->Pictures().At(29).thumbnails[2].state == MatrixPictures::State::Loaded;
+    }));
+    ClickButton(matrix->FindWindow(PictureMatrix::ResumeId));
+    EXPECT_TRUE(matrix->PageLoaded());
+    EXPECT_EQ(matrix->FirstIndex(), 21);
+    ExpectCellsMatchTheList();
+    EXPECT_TRUE(matrix->GetTitle().StartsWith("Beach [pix 22-30/30] "));
+    ClickButton(matrix->FindWindow(PictureMatrix::BackId));
+    EXPECT_EQ(matrix->FirstIndex(), 0);
+    EXPECT_TRUE(matrix->PageLoaded());
+}
+
+TEST_F(MatrixFixture, ClickHandsThePictureBackAndCloseReportsNone)
+{
+    AddPictures(10);
+    Open(3, 4);
+    EXPECT_EQ(matrix->FirstIndex(), 4);
+    ReleaseMouse(matrix->CellThumbnail(2));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(matrix->Data.ClickedIndex, 6);
+    EXPECT_FALSE(matrix->IsShown());
+
+    // A cell after the list's end holds no picture: its clicks do nothing.
+    done = false;
+    matrix->Data.FirstShow = false;
+    matrix->Show();
+    ReleaseMouse(matrix->CellThumbnail(15));
+    EXPECT_FALSE(done);
+    matrix->Close();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(matrix->Data.ClickedIndex, -1);
+}
+
+TEST_F(MatrixFixture, ClosingDuringTheLoadAndDestroyingAtOnce)
+{
+    AddPictures(40);
+    matrix = new PictureMatrix(nullptr, "Beach", wxPoint(0, 0), wxSize(1000, 600));
+    matrix->Data.Pictures = &paths;
+    matrix->Data.DoneFlag = &done;
+    matrix->Data.ClosedFlag = &closed;
+    matrix->Data.WindowSize = wxSize(1000, 700);
+    matrix->Data.Rows = 6;
+    matrix->Data.FirstShow = true;
+    matrix->Show();
+    matrix->Close();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(matrix->Data.ClickedIndex, -1);
+    // Results still on their way are dropped with the window.
+    delete matrix;
+    matrix = nullptr;
+    ProcessPending();
+}
+
+TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
+{
+    AddPictures(22);
+    Open();
+    messages.QueueAnswer(wxNO);
+    ReleaseMouse(matrix->CellThumbnail(3), true);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Delete picture '" + folder.EventFolder() +
+                                               "04  P3.JPG'?\n\n(This operation cannot be undone)");
+    EXPECT_TRUE(messages.Messages()[0].caption.empty());
+    EXPECT_EQ(paths.size(), 22u);
+    EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "04  P3.JPG"));
+    EXPECT_FALSE(deleted);
+
+    messages.QueueAnswer(wxYES);
+    ReleaseMouse(matrix->CellThumbnail(3), true);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "04  P3.JPG"));
+    EXPECT_EQ(folder.Rows().count("04  P3.JPG"), 0u);
+    EXPECT_EQ(paths.size(), 21u);
+    EXPECT_TRUE(deleted);
+    // The first picture of the next page moved in.
+    ExpectCellsMatchTheList();
+    EXPECT_NE(matrix->GetTitle().Find("Right click: Delete"), wxNOT_FOUND);
+}
+
+TEST_F(MatrixFixture, DeletingTheLastPictureReportsAllDeleted)
+{
+    AddPictures(1);
+    Open();
+    ReleaseMouse(matrix->CellThumbnail(0), true);
+    EXPECT_TRUE(paths.empty());
+    EXPECT_TRUE(allDeleted);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(matrix->Data.ClickedIndex, -1);
+    EXPECT_FALSE(matrix->IsShown());
+}
+
+// A file that is no picture gets a placeholder, and can still be deleted.
+TEST_F(MatrixFixture, UnreadablePictureHasAPlaceholderAndCanBeDeleted)
+{
+    AddPictures(3);
+    WriteTextFile(paths[1], "");
+    Open();
+    EXPECT_EQ(matrix->Pictures().At(1).thumbnails[2].state, MatrixPictures::State::Failed);
+    EXPECT_TRUE(matrix->CellThumbnail(1)->IsShown());
+    ReleaseMouse(matrix->CellThumbnail(1), true);
+    EXPECT_EQ(paths.size(), 2u);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
+}
+
+TEST_F(MatrixFixture, MoveForwardAndBackwardKeepsNumbersInPlace)
+{
+    AddPictures(5);
+    Open();
+    // Picture 04 before picture 02.
+    Pick(3);
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::MovePending);
+    ASSERT_NE(matrix->MoveWindow(), nullptr);
+    EXPECT_FALSE(matrix->InsertionBar(3)->IsShown());
+    EXPECT_FALSE(matrix->InsertionBar(4)->IsShown());
+    EXPECT_TRUE(matrix->InsertionBar(1)->IsShown());
+    ClickButton(matrix->InsertionBar(1));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::MoveDone);
+    const std::vector<wxString> up = {"01  P0.JPG", "02  P3.JPG", "03  P1.JPG", "04  P2.JPG",
+                                      "05  P4.JPG"};
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), up);
+    for (size_t i = 0; i < up.size(); ++i)
+        EXPECT_EQ(paths[i], folder.EventFolder() + up[i]);
+    ExpectCellsMatchTheList();
+
+    // Picture 02 after the last one: the bar after the last cell.
+    Pick(1);
+    ClickButton(matrix->InsertionBar(5));
+    const std::vector<wxString> down = {"01  P0.JPG", "02  P1.JPG", "03  P2.JPG", "04  P4.JPG",
+                                        "05  P3.JPG"};
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), down);
+    ExpectCellsMatchTheList();
+    EXPECT_FALSE(matrix->InsertionBar(1)->IsShown());
+}
+
+TEST_F(MatrixFixture, MoveKeepsSeparatorsInsideTheCaption)
+{
+    for (const char* name : {"01--Anna -- Tom.JPG", "02  Beach.JPG", "03  Sea.JPG"}) {
+        const Bytes bytes = MakeCameraJpeg(SizedJpeg(64, 48));
+        folder.AddFile(folder.EventFolder(), name, "2013:07:14 10:00:00", -1,
+                       std::string(bytes.begin(), bytes.end()));
+        paths.Add(folder.EventFolder() + name);
+    }
+    Open();
+    Pick(0);
+    ClickButton(matrix->InsertionBar(2));
+    const std::vector<wxString> names = {"01  Beach.JPG", "02--Anna -- Tom.JPG", "03  Sea.JPG"};
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), names);
+}
+
+// A folder standing where one of the new names goes: nothing changes, files nor rows.
+TEST_F(MatrixFixture, MoveThatCannotRenameChangesNothing)
+{
+    AddPictures(5);
+    Open();
+    ASSERT_TRUE(wxFileName::Mkdir(folder.EventFolder() + "03  P1.JPG"));
+    const auto filesBefore = PictureFolderFixture::FileNames(folder.EventFolder());
+    const auto rowsBefore = folder.Rows();
+    const wxArrayString pathsBefore = paths;
+    Pick(3);
+    ClickButton(matrix->InsertionBar(1));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
+    EXPECT_EQ(folder.Rows(), rowsBefore);
+    EXPECT_EQ(paths, pathsBefore);
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Messages().back().text.StartsWith("Error in renaming"));
+    ASSERT_TRUE(wxFileName::Rmdir(folder.EventFolder() + "03  P1.JPG"));
+    ExpectCellsMatchTheList();
+}
+
+TEST_F(MatrixFixture, MoveWhoseRowsFailPutsTheFilesBack)
+{
+    AddPictures(5);
+    Open();
+    folder.FailUpdatesContaining("P3");
+    const auto filesBefore = PictureFolderFixture::FileNames(folder.EventFolder());
+    Pick(3);
+    ClickButton(matrix->InsertionBar(0));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
+    folder.StopFailing();
+    ExpectCellsMatchTheList();
+}
+
+TEST_F(MatrixFixture, MovesAreRefusedWhereTheyCannotBeDoneSafely)
+{
+    // Numbers of mixed widths.
+    for (const char* name : {"01  A.JPG", "002  B.JPG", "03  C.JPG"}) {
+        const Bytes bytes = MakeCameraJpeg(SizedJpeg(64, 48));
+        folder.AddFile(folder.EventFolder(), name, "2013:07:14 10:00:00", -1,
+                       std::string(bytes.begin(), bytes.end()));
+        paths.Add(folder.EventFolder() + name);
+    }
+    Open();
+    const auto before = PictureFolderFixture::FileNames(folder.EventFolder());
+    Pick(2);
+    ClickButton(matrix->InsertionBar(0));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), before);
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Messages().back().text.StartsWith("The pictures of this folder are not numbered alike"));
+}
+
+TEST_F(MatrixFixture, VirtualFolderRefusesMoves)
+{
+    AddPictures(3);
+    Open(3, 0, false);
+    Pick(1);
+    ASSERT_EQ(messages.Texts(), std::vector<wxString>{"Move not available in virtual folder"});
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
+    EXPECT_EQ(matrix->CellLabel(1)->GetToolTipText(), paths[1]);
+}
+
+TEST_F(MatrixFixture, ClosingTheFloatingWindowOrDeletingCancelsTheMove)
+{
+    AddPictures(6);
+    Open();
+    Pick(2);
+    ASSERT_NE(matrix->MoveWindow(), nullptr);
+    matrix->MoveWindow()->Close();
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
+    wxTimer timer;
+    wxTimerEvent tick(timer);
+    matrix->OnMoveTimer(tick);
+    EXPECT_FALSE(matrix->InsertionBar(0)->IsShown());
+    ProcessPending();
+    EXPECT_EQ(matrix->MoveWindow(), nullptr);
+
+    Pick(2);
+    ReleaseMouse(matrix->CellThumbnail(0), true);
+    EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
+    const wxArrayString before = paths;
+    ClickButton(matrix->InsertionBar(0));
+    EXPECT_EQ(paths, before);
+    ExpectCellsMatchTheList();
+}
+
+// The slide show deleted pictures while the matrix was hidden: the page keeps showing what it
+// showed, and resumes loading.
+TEST_F(MatrixFixture, ShownAgainAfterDeletionsElsewhere)
+{
+    AddPictures(30);
+    Open(3, 10);
+    const uint64_t shownFirst = matrix->CellPicture(0);
+    matrix->Close();
+    // Deleted in this order, each counted in the list as it then stood.
+    for (const int index : {2, 12, 0}) {
+        wxRemoveFile(paths[size_t(index)]);
+        paths.RemoveAt(size_t(index));
+        deletedIndices.push_back(index);
+    }
+    folder.Db().ExecuteUpdate("DELETE FROM Files WHERE FileName IN ('03  P2.JPG', '14  P13.JPG', '01  P0.JPG')");
+    matrix->Data.FirstShow = false;
+    matrix->Show();
+    EXPECT_TRUE(deletedIndices.empty());
+    EXPECT_EQ(matrix->FirstIndex(), 8);
+    EXPECT_EQ(matrix->CellPicture(0), shownFirst);
+    // Labels show the numbers of the names as they stand.
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    for (int cell = 0; cell < 21 && 8 + cell < int(paths.size()); ++cell)
+        EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), MatrixLabelOf(paths[size_t(8 + cell)]));
+}
+
+// Random deletions, moves, row changes and page turns: after each one every cell shows the
+// picture the list holds at its position.
+TEST_F(MatrixFixture, RandomOperationsKeepEveryCellRight)
+{
+    AddPictures(45);
+    Open(4);
+    std::mt19937 random(20131207);
+    for (int step = 0; step < 40 && paths.size() > 2; ++step) {
+        const int perPage = matrix->PageLayout().CellsPerPage();
+        const int onPage = std::min(perPage, int(paths.size()) - matrix->FirstIndex());
+        const int action = int(random() % 5);
+        SCOPED_TRACE(::testing::Message() << "step " << step << " action " << action);
+        if (action == 0) {
+            messages.QueueAnswer(wxYES);
+            matrix->DeleteCell(int(random() % unsigned(onPage)));
+        } else if (action == 1) {
+            Pick(int(random() % unsigned(onPage)));
+            std::vector<int> bars;
+            for (int b = 0; b <= perPage; ++b) {
+                if (matrix->InsertionBar(b)->IsShown())
+                    bars.push_back(b);
+            }
+            if (!bars.empty())
+                matrix->MoveToBar(bars[random() % bars.size()]);
+        } else if (action == 2) {
+            matrix->ChangeRows(1 + int(random() % 6));
+        } else if (action == 3) {
+            matrix->PageForward();
+        } else {
+            matrix->PageBack();
+        }
+        ExpectCellsMatchTheList();
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace
