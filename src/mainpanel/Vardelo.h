@@ -213,10 +213,11 @@ public:
 
     // ---- New pictures hand-off (PanelNewPictures.cpp)
     virtual void AcquireNewPictures(wxCommandEvent& event);
-    void RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,
+    // True when the dialog brought pictures into a folder of the master folder, which is then
+    // shown; nothing is taken over otherwise.
+    bool RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,
                             const wxString& sourceName);
     wxString AskFolderDate(const wxString& sourceFolder);
-    void RemoveEmptyFiles(const wxString& folder);
 
     // ---- Collection rows (PanelCollections.cpp)
     void ShowCollection(const wxString& collectionFolder);

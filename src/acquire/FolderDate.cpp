@@ -1,0 +1,164 @@
+#include "acquire/FolderDate.h"
+
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/FontMap.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString OutOfBounds()
+{
+    return Translate("* - Value out of bounds");
+}
+
+wxString NonNumeric()
+{
+    return Translate("Non-numeric character detected");
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(FolderDate, wxDialog)
+    EVT_TEXT(FolderDate::YearId, FolderDate::OnYearText)
+    EVT_TEXT(FolderDate::MonthId, FolderDate::OnMonthText)
+    EVT_TEXT(FolderDate::DayId, FolderDate::OnDayText)
+    EVT_BUTTON(wxID_OK, FolderDate::OnOk)
+    EVT_BUTTON(FolderDate::UseExistingFolderId, FolderDate::OnUseExistingFolder)
+    EVT_BUTTON(wxID_CANCEL, FolderDate::OnCancel)
+    EVT_CLOSE(FolderDate::OnClose)
+wxEND_EVENT_TABLE()
+
+FolderDate::FolderDate(wxWindow* parent, const wxString& caption, const wxPoint&,
+                       const wxSize& size)
+{
+    wxDialog::Create(parent, DialogId, caption, wxDefaultPosition, size,
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    CreateControls();
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+void FolderDate::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    main->Add(new wxStaticText(this, wxID_STATIC,
+                               Translate("Vardelo did not detect a date in the files.\nTo "
+                                         "maintain the automatic folder structure,\nenter a "
+                                         "date for the folder"),
+                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+              0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    main->Add(new wxStaticText(this, wxID_STATIC,
+                               Translate("Month and day are optional and can be left blank")),
+              0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(2, 3, 0, 0);
+    for (const char* label : {"Year", "Month", "Day"})
+        grid->Add(new wxStaticText(this, wxID_STATIC, Translate(label)), 0,
+                  wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    year = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(60, -1),
+                          wxTE_CENTRE);
+    month = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(30, -1),
+                           wxTE_CENTRE);
+    day = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(30, -1),
+                         wxTE_CENTRE);
+    for (wxTextCtrl* field : {year, month, day})
+        grid->Add(field, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    month->Disable();
+    day->Disable();
+    main->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    useExisting = new wxButton(this, UseExistingFolderId, Translate("Use an existing folder"));
+    useExisting->Hide();
+    main->Add(useExisting, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    ok = new wxButton(this, wxID_OK, Translate("&OK"));
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, Translate("Cancel")));
+    buttons->Realize();
+    main->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+bool FolderDate::TransferDataToWindow()
+{
+    year->ChangeValue(Data.Year);
+    month->ChangeValue(Data.Month);
+    day->ChangeValue(Data.Day);
+    month->Enable(!Data.Month.empty());
+    day->Enable(!Data.Day.empty());
+    useExisting->Show(Data.UseExistingFolder);
+    GetSizer()->Fit(this);
+    Layout();
+    return wxDialog::TransferDataToWindow();
+}
+
+void FolderDate::OnYearText(wxCommandEvent&)
+{
+    if (ValidateYearText(year->GetValue(), OutOfBounds(), NonNumeric()) == 1) {
+        ok->Enable();
+        month->Enable();
+        return;
+    }
+    ok->Disable();
+    month->Disable();
+    day->Disable();
+    month->ChangeValue(wxString());
+    day->ChangeValue(wxString());
+}
+
+void FolderDate::OnMonthText(wxCommandEvent&)
+{
+    const int result = ValidateMonthText(month->GetValue(), OutOfBounds(), NonNumeric());
+    if (result == 1) {
+        day->Enable();
+        // A day typed for another month may not exist in this one.
+        ok->Enable(day->IsEmpty() || ValidateDayText(day->GetValue(), month->GetValue(),
+                                                     year->GetValue(), OutOfBounds(),
+                                                     NonNumeric()) != -1);
+        return;
+    }
+    ok->Enable(result == 0);
+    day->Disable();
+    day->ChangeValue(wxString());
+}
+
+void FolderDate::OnDayText(wxCommandEvent&)
+{
+    ok->Enable(ValidateDayText(day->GetValue(), month->GetValue(), year->GetValue(),
+                               OutOfBounds(), NonNumeric()) != -1);
+}
+
+void FolderDate::OnOk(wxCommandEvent&)
+{
+    Data.DateText = ComposeDateText(year->GetValue(), month->GetValue(), day->GetValue());
+    Data.UseExistingFolder = false;
+    EndModal(wxID_OK);
+}
+
+void FolderDate::OnUseExistingFolder(wxCommandEvent&)
+{
+    Data.UseExistingFolder = true;
+    Data.DateText.clear();
+    EndModal(wxID_YES);
+}
+
+void FolderDate::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+void FolderDate::OnClose(wxCloseEvent&)
+{
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}

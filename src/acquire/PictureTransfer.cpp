@@ -1,0 +1,562 @@
+#include "acquire/PictureTransfer.h"
+
+#include "acquire/FolderSelector.h"
+#include "base/ExifReader.h"
+#include "base/ExifSave.h"
+#include "base/FolderRecords.h"
+#include "base/IgnoredFiles.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderWalk.h"
+#include "platform/MediaRoots.h"
+#include "platform/Paths.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t ChunkSize = 2 * 1024 * 1024;
+
+// The size of a regular file (links followed); -1 for anything else.
+long long RegularFileSize(const wxString& path)
+{
+    struct stat st {};
+    if (stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
+// What a source offers of a file: a regular file with content and an extension, whose name is
+// neither hidden nor one the database never records.
+bool IsSourcePicture(const wxString& folder, const wxString& name)
+{
+    if (name.empty() || name.StartsWith(".") || IsIgnoredFileName(name))
+        return false;
+    if (FileExtension(name).empty())
+        return false;
+    return RegularFileSize(JoinPath(folder, name)) > 0;
+}
+
+wxString StemOf(const wxString& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return dot == wxString::npos ? fileName : fileName.Left(dot);
+}
+
+// The card's AVCHD stream folder two levels above a camera folder, any letter case.
+wxString AvchdStreamFolder(const wxString& sourceFolder)
+{
+    wxString at = ParentFolder(ParentFolder(StripTrailingSeparator(sourceFolder)));
+    for (const char* level : {"PRIVATE", "AVCHD", "BDMV", "STREAM"}) {
+        at = FindFolderNoCase(at, level);
+        if (at.empty())
+            return wxString();
+    }
+    return at;
+}
+
+// Thrown inside the transfer when a statement failed and the wrapper has already rolled back.
+struct RecordFailure {};
+
+} // namespace
+
+wxString FileTypeOf(const wxString& fileName)
+{
+    const wxString type = FileExtension(fileName).Upper();
+    return type == "JPEG" ? wxString("JPG") : type;
+}
+
+std::vector<wxString> ListSourceFiles(const wxString& sourceFolder)
+{
+    std::vector<wxString> files;
+    const wxString folder = StripTrailingSeparator(sourceFolder);
+    std::vector<DirectoryEntry> entries;
+    if (ListDirectory(folder, entries))
+        for (const DirectoryEntry& entry : entries)
+            if (!entry.isFolder && IsSourcePicture(folder, entry.name))
+                files.push_back(JoinPath(folder, entry.name));
+
+    const wxString stream = AvchdStreamFolder(folder);
+    if (!stream.empty()) {
+        for (const FolderListing& listing : ListFolderTree(stream))
+            for (const wxString& name : listing.fileNames)
+                if (HasExtensionNoCase(name, "MTS") && IsSourcePicture(listing.folder, name))
+                    files.push_back(JoinPath(listing.folder, name));
+    }
+    std::sort(files.begin(), files.end(), NameLess);
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+bool FolderHoldsFile(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(StripTrailingSeparator(folder), entries))
+        return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const DirectoryEntry& e) { return !e.isFolder; });
+}
+
+wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
+                           ExifReader* reader)
+{
+    std::vector<wxString> pictures;
+    for (const FolderListing& listing : ListFolderTree(StripTrailingSeparator(folder)))
+        for (const wxString& name : listing.fileNames)
+            if (HasExtensionNoCase(name, "JPG"))
+                pictures.push_back(JoinPath(listing.folder, name));
+    if (pictures.empty())
+        return wxString();
+    std::sort(pictures.begin(), pictures.end(), NameLess);
+
+    std::unique_ptr<ExifReader> own;
+    if (!reader) {
+        own = std::make_unique<ExifReader>();
+        reader = own.get();
+    }
+    for (const wxString& picture : pictures) {
+        if (RegularFileSize(picture) <= 0)
+            continue;
+        reader->Load(picture);
+        const wxString date(reader->Info->DateTimeOriginal, wxConvISO8859_1);
+        if (date.length() < 10)
+            continue;
+        const wxString composed = ComposeDateText(date.Mid(0, 4), date.Mid(5, 2), date.Mid(8, 2));
+        if (!composed.empty())
+            return composed;
+    }
+    return noDateText;
+}
+
+wxString FolderDateFromName(const wxString& name)
+{
+    if (!IsNumericText(name.Left(4)) || name.length() < 4)
+        return wxString();
+    wxString date = name.Left(4);
+    if (name.length() >= 7 && IsNumericText(name.Mid(5, 2))) {
+        date += " " + name.Mid(5, 2);
+        if (name.length() >= 10 && IsNumericText(name.Mid(8, 2)))
+            date += " " + name.Mid(8, 2);
+    }
+    return date;
+}
+
+TypeTable::TypeTable()
+{
+    Add("JPG");
+}
+
+size_t TypeTable::Add(const wxString& type)
+{
+    const int at = IndexOf(type);
+    if (at >= 0)
+        return static_cast<size_t>(at);
+    types.push_back(type);
+    counts.push_back(0);
+    highest.push_back(0);
+    highestTexts.push_back(wxString());
+    return types.size() - 1;
+}
+
+int TypeTable::IndexOf(const wxString& type) const
+{
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == type)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TypeTable::CountFiles(const std::vector<wxString>& files, wxArrayString* knownTypes)
+{
+    *this = TypeTable();
+    for (const wxString& file : files) {
+        const wxString type = FileTypeOf(PathLeaf(file));
+        ++counts[Add(type)];
+        if (knownTypes && knownTypes->Index(type, true) == wxNOT_FOUND)
+            knownTypes->Add(type);
+    }
+}
+
+wxString NumberFormatFor(int n)
+{
+    if (n < 100)
+        return "%02d--";
+    if (n < 1000)
+        return "%03d--";
+    if (n < 10000)
+        return "%04d--";
+    if (n < 100000)
+        return "%05d--";
+    return "%06d--";
+}
+
+StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
+                                   const wxString& folder, TypeTable& types,
+                                   wxArrayString* knownTypes)
+{
+    StoredComparison result;
+    for (wxString& text : types.highestTexts)
+        text.clear();
+
+    // Stored name after its number, its extension as a type -> sizes of such files.
+    std::map<wxString, std::set<long long>> stored;
+    for (const FolderListing& listing : ListFolderTree(StripTrailingSeparator(folder))) {
+        for (const wxString& name : listing.fileNames) {
+            size_t separator = name.find(DoubleDash);
+            if (separator == wxString::npos)
+                separator = name.find(DoubleSpace);
+            const wxString rest = separator == wxString::npos ? name.Mid(1)
+                                                              : name.Mid(separator + 2);
+            const wxString key = StemOf(rest) + "." + FileTypeOf(rest);
+            stored[key].insert(RegularFileSize(JoinPath(listing.folder, name)));
+            if (separator == wxString::npos)
+                continue;
+            const int typeIndex = types.IndexOf(FileTypeOf(name));
+            const wxString number = name.Left(separator);
+            if (typeIndex >= 0 && number.compare(types.highestTexts[typeIndex]) > 0)
+                types.highestTexts[typeIndex] = number;
+        }
+    }
+    for (size_t i = 0; i < types.Size(); ++i) {
+        long value = 0;
+        types.highest[i] = types.highestTexts[i].ToLong(&value) ? static_cast<int>(value) : 0;
+        types.counts[i] = 0;
+    }
+    for (const wxString& file : sourceFiles) {
+        const wxString name = PathLeaf(file);
+        const wxString type = FileTypeOf(name);
+        const auto found = stored.find(StemOf(name) + "." + type);
+        if (found != stored.end() && found->second.count(RegularFileSize(file))) {
+            ++result.alreadyStored;
+            continue;
+        }
+        result.newFiles.push_back(file);
+        ++types.counts[types.Add(type)];
+        if (knownTypes && knownTypes->Index(type, true) == wxNOT_FOUND)
+            knownTypes->Add(type);
+    }
+    return result;
+}
+
+bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path)
+{
+    if (!path.StartsWith(masterFolder) || !IsPathInside(path, masterFolder))
+        return false;
+    const wxArrayString parts =
+        wxSplit(StripTrailingSeparator(path.Mid(masterFolder.length())), wxFILE_SEP_PATH, '\0');
+    if (parts.size() != 3)
+        return false;
+    const wxString& year = parts[1];
+    return year.length() == 4 && IsNumericText(year) && parts[0] == DecadeOfYear(year) &&
+           parts[2].StartsWith(year) && IsSafePathComponent(parts[2]);
+}
+
+namespace {
+
+bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* observer,
+                    char* buffer)
+{
+    const wxScopedCharBuffer source = from.fn_str();
+    const wxScopedCharBuffer target = to.fn_str();
+    // Non-blocking, so that a pipe in the source cannot hold the open; refused below.
+    const int in = open(source.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return false;
+    }
+    const int out = open(target.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         (st.st_mode & 0666) | 0600);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int64_t total = st.st_size;
+    int64_t done = 0;
+    bool ok = true;
+    if (observer && total > static_cast<int64_t>(ChunkSize))
+        observer->BytesCopied(0, total);
+    for (;;) {
+        const ssize_t n = read(in, buffer, ChunkSize);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            ok = false;
+            break;
+        }
+        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+            ok = false;
+            break;
+        }
+        done += n;
+        if (observer && total > static_cast<int64_t>(ChunkSize))
+            observer->BytesCopied(done, total);
+    }
+    if (close(out) != 0)
+        ok = false;
+    close(in);
+    if (observer && total > static_cast<int64_t>(ChunkSize))
+        observer->BytesCopied(0, total);
+    if (!ok)
+        unlink(target.data());
+    return ok;
+}
+
+// Flushes everything written to the file system that holds `folder`.
+bool SyncFolderFileSystem(const wxString& folder)
+{
+    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// One transfer's state: what it made, so that a failure can take all of it back.
+class Transfer {
+public:
+    Transfer(wxSQLite3Database& db, const TypeTable& types, const TransferSettings& settings,
+             TransferObserver& observer, ExifReader& reader, TransferOutcome& outcome)
+        : db_(db), types_(types), settings_(settings), observer_(observer), reader_(reader),
+          outcome_(outcome), buffer_(new (std::nothrow) char[ChunkSize])
+    {
+    }
+
+    void Run(const std::vector<wxString>& files, const wxString& destination);
+    void TakeBack();
+
+    wxString handling;
+
+private:
+    int FolderRow(const wxString& folder);
+    // The sub-folder, made when missing; empty when it cannot be had.
+    wxString SubFolder(const wxString& folder, const wxString& name);
+    bool Copy(const wxString& from, const wxString& to);
+    // Records a copy; the date text it was given.
+    wxString Record(const wxString& path, const wxString& name, const wxString& type, int row,
+                    const wxString& date = wxString());
+    // The picture turned by its orientation, its untouched original kept when asked.
+    bool CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
+                    int orientation);
+
+    wxSQLite3Database& db_;
+    const TypeTable& types_;
+    const TransferSettings& settings_;
+    TransferObserver& observer_;
+    ExifReader& reader_;
+    TransferOutcome& outcome_;
+    std::unique_ptr<char[]> buffer_;
+    std::map<wxString, int> rows_;
+    std::vector<wxString> createdFiles_;
+    std::vector<wxString> createdFolders_;
+    // The untouched original of the picture being handled, recorded with its copy's date.
+    wxString original_;
+    int originalRow_ = -1;
+};
+
+int Transfer::FolderRow(const wxString& folder)
+{
+    const auto known = rows_.find(folder);
+    if (known != rows_.end())
+        return known->second;
+    int index = GetFolderIndex(db_, folder);
+    if (index < 0) {
+        index = InsertFolderRecord(db_, settings_.masterFolder, folder);
+        if (index < 0)
+            throw RecordFailure();
+    }
+    rows_[folder] = index;
+    return index;
+}
+
+wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
+{
+    if (!IsSafePathComponent(name))
+        return wxString();
+    const wxString path = JoinPath(folder, name);
+    if (!wxDirExists(path)) {
+        if (wxFileExists(path) || IsSymbolicLink(path))
+            return wxString();
+        wxLogNull quiet;
+        if (!wxMkdir(path, 0777))
+            return wxString();
+        createdFolders_.push_back(path);
+    }
+    return path + PathSeparator();
+}
+
+bool Transfer::Copy(const wxString& from, const wxString& to)
+{
+    if (!buffer_ || !CopyWithBuffer(from, to, &observer_, buffer_.get()))
+        return false;
+    createdFiles_.push_back(to);
+    return true;
+}
+
+wxString Transfer::Record(const wxString& path, const wxString& name, const wxString& type,
+                          int row, const wxString& date)
+{
+    const wxString text = date.empty() ? GetPictureDateText(path) : date;
+    if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row))
+        throw RecordFailure();
+    return text;
+}
+
+bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
+                          int orientation)
+{
+    observer_.Rotating(true);
+    bool turn = true;
+    if (settings_.keepOriginals) {
+        const wxString originals = SubFolder(folder, settings_.originalFolderName);
+        const wxString original = originals.empty() ? wxString() : originals + newName;
+        if (!original.empty() && Copy(from, original)) {
+            original_ = original;
+            originalRow_ = FolderRow(originals);
+        } else {
+            // Without its original a picture is not re-encoded.
+            turn = false;
+            outcome_.keptUnturned.push_back(newName);
+            observer_.KeptUnturned(newName);
+        }
+    }
+    const wxString target = folder + newName;
+    const bool copied = Copy(from, target);
+    if (copied && turn) {
+        const int angle = orientation == 3 ? 180 : orientation == 6 ? 90 : orientation == 8 ? 270 : 0;
+        if (angle != 0)
+            RotatePictureFile(target, angle);
+    }
+    observer_.Rotating(false);
+    return copied;
+}
+
+void Transfer::Run(const std::vector<wxString>& files, const wxString& destination)
+{
+    db_.Begin();
+    outcome_.folderIndex = FolderRow(destination);
+
+    std::vector<wxString> formats;
+    for (size_t i = 0; i < types_.Size(); ++i)
+        formats.push_back(NumberFormatFor(types_.highest[i] + types_.counts[i]));
+    outcome_.copiedPerType.assign(types_.Size(), 0);
+    const int total = static_cast<int>(files.size());
+
+    for (int i = 0; i < total; ++i) {
+        if (observer_.Interrupted()) {
+            outcome_.interrupted = true;
+            break;
+        }
+        const wxString& source = files[i];
+        const wxString name = PathLeaf(source);
+        const wxString type = FileTypeOf(name);
+        const int typeIndex = types_.IndexOf(type);
+        const wxString format = typeIndex >= 0 ? formats[typeIndex] : NumberFormatFor(total);
+        const wxString numberPrefix = wxString::Format(format, i + 1);
+        const wxString newName = numberPrefix + StemOf(name) + "." + type;
+        handling = source;
+        observer_.FileStarted(i + 1, total, newName);
+
+        const bool mainType = type == settings_.mainType;
+        const wxString folder = mainType ? destination : SubFolder(destination, type);
+        bool copied = false;
+        if (!folder.empty()) {
+            const int row = FolderRow(folder);
+            const wxString target = folder + newName;
+            int orientation = 1;
+            if (mainType && settings_.autoRotate) {
+                reader_.Load(source);
+                if (reader_.Info->HasExif)
+                    orientation = reader_.Info->Orientation;
+            }
+            original_.clear();
+            copied = orientation == 1 ? Copy(source, target)
+                                      : CopyTurned(source, folder, newName, orientation);
+            if (copied) {
+                handling = newName;
+                const wxString date = Record(target, newName, type, row);
+                if (!original_.empty())
+                    Record(original_, newName, type, originalRow_, date);
+            } else if (!original_.empty()) {
+                // An original without its copy would lie there unrecorded.
+                unlink(original_.fn_str());
+                std::erase(createdFiles_, original_);
+            }
+        }
+        if (!copied) {
+            outcome_.failedCopies.push_back(name);
+            continue;
+        }
+        ++outcome_.filesCopied;
+        if (!mainType)
+            ++outcome_.filesCopiedToSubFolders;
+        if (typeIndex >= 0)
+            ++outcome_.copiedPerType[typeIndex];
+        observer_.FileCopied(newName);
+    }
+    // The rows may only describe files that are on the disk.
+    SyncFolderFileSystem(destination);
+    db_.Commit();
+}
+
+void Transfer::TakeBack()
+{
+    RollbackIfOpen(db_);
+    for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it)
+        unlink(it->fn_str());
+    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
+        rmdir(it->fn_str());
+    createdFiles_.clear();
+    createdFolders_.clear();
+    outcome_.failed = true;
+    outcome_.failedAt = handling;
+    outcome_.filesCopied = 0;
+    outcome_.filesCopiedToSubFolders = 0;
+    std::fill(outcome_.copiedPerType.begin(), outcome_.copiedPerType.end(), 0);
+}
+
+} // namespace
+
+bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserver* observer)
+{
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[ChunkSize]);
+    return buffer && CopyWithBuffer(from, to, observer, buffer.get());
+}
+
+TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxString>& files,
+                                 const wxString& destination, const TypeTable& types,
+                                 const TransferSettings& settings, TransferObserver& observer,
+                                 ExifReader& reader)
+{
+    TransferOutcome outcome;
+    Transfer transfer(db, types, settings, observer, reader, outcome);
+    try {
+        transfer.Run(files, EnsureTrailingSeparator(destination));
+    } catch (const wxSQLite3Exception& failure) {
+        outcome.databaseError = failure.GetMessage();
+        transfer.TakeBack();
+    } catch (const RecordFailure&) {
+        transfer.TakeBack();
+    }
+    return outcome;
+}

@@ -1,0 +1,127 @@
+// The window-free work of bringing new pictures in: listing a source without touching it,
+// comparing it with an existing event folder, and the transfer itself (copying, numbering,
+// turning, dating and recording), which the acquisition dialog runs and reports.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+class ExifReader;
+class wxSQLite3Database;
+
+// The upper-case type of a file name's extension, "JPEG" counting as "JPG"; empty without one.
+wxString FileTypeOf(const wxString& fileName);
+
+// The files a source offers, sorted by full path: the regular, non-empty files directly in the
+// folder, and the "*.MTS" files of the card's PRIVATE/AVCHD/BDMV/STREAM (two levels above,
+// any letter case). Hidden names, ".DS_Store", names the database never records and names
+// without an extension are passed over. Nothing in the source is changed.
+std::vector<wxString> ListSourceFiles(const wxString& sourceFolder);
+
+// True when the folder holds a file directly (hidden ones count).
+bool FolderHoldsFile(const wxString& folder);
+
+// The date an event folder is proposed from its pictures: the DateTimeOriginal of the first
+// "*.JPG" (any letter case) below the folder, in path order, that carries a valid one, as
+// "YYYY MM DD"; "noDateText" when JPEG files exist but none is dated; empty without a JPEG.
+wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
+                           ExifReader* reader = nullptr);
+
+// "2019 05 07 Paris" -> "2019 05 07"; "2019 Paris" -> "2019"; empty without a year in front.
+wxString FolderDateFromName(const wxString& name);
+
+// The types of a transfer, "JPG" always first, with the counts kept per type.
+class TypeTable {
+public:
+    TypeTable();
+
+    // The position of a type, appended when missing.
+    size_t Add(const wxString& type);
+    // The position, or -1.
+    int IndexOf(const wxString& type) const;
+    size_t Size() const { return types.size(); }
+    // Starts again with "JPG" alone, then counts the files' types.
+    void CountFiles(const std::vector<wxString>& files, wxArrayString* knownTypes);
+
+    std::vector<wxString> types;
+    std::vector<int> counts;       // files of the type to transfer
+    std::vector<int> highest;      // highest number of the type already in the folder
+    std::vector<wxString> highestTexts;
+};
+
+// The number format of a type ("%02d--" to "%06d--") for a folder whose highest number of the
+// type plus the files of the type to come is `n`.
+wxString NumberFormatFor(int n);
+
+// What an existing event folder already holds of a source.
+struct StoredComparison {
+    std::vector<wxString> newFiles;
+    int alreadyStored = 0;
+};
+
+// Compares the source files with every file below `folder`: a source file counts as stored
+// when a stored name, after its number and separator, equals its own (extensions compared as
+// types) and the sizes are equal. The highest stored number of every type goes into `types`,
+// whose counts become those of the new files; new types are added there and to `knownTypes`.
+StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
+                                   const wxString& folder, TypeTable& types,
+                                   wxArrayString* knownTypes);
+
+// Whether a path below the master folder is an event folder itself: decade, year and a name
+// beginning with a year, not one of its sub-folders.
+bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path);
+
+struct TransferSettings {
+    wxString masterFolder;
+    wxString mainType = "JPG";           // files of other types go into type sub-folders
+    wxString originalFolderName = "Original";
+    wxString fileYear;                   // FileYear of every row
+    bool autoRotate = true;
+    bool keepOriginals = false;
+};
+
+// What the window shows while the transfer runs, and how it asks to stop.
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    virtual void FileStarted(int /*number*/, int /*total*/, const wxString& /*newName*/) {}
+    // Bytes of the file being copied.
+    virtual void BytesCopied(int64_t /*done*/, int64_t /*total*/) {}
+    virtual void Rotating(bool /*shown*/) {}
+    virtual void FileCopied(const wxString& /*newName*/) {}
+    // Asked before each file.
+    virtual bool Interrupted() { return false; }
+    // A picture copied unturned because its original could not be kept.
+    virtual void KeptUnturned(const wxString& /*newName*/) {}
+};
+
+struct TransferOutcome {
+    int folderIndex = -1;
+    int filesCopied = 0;             // files copied, whatever their folder
+    int filesCopiedToSubFolders = 0; // of them, files not of the main type
+    std::vector<int> copiedPerType;  // indexed like the type table
+    std::vector<wxString> failedCopies; // source file names whose copy failed
+    std::vector<wxString> keptUnturned; // new names copied without turning
+    bool interrupted = false;
+    bool failed = false;          // the database failed: nothing of the transfer remains
+    wxString failedAt;            // the picture being handled then
+    wxString databaseError;
+};
+
+// Copies `from` into a new file `to` (never replacing one) in chunks of 2 MiB, reporting the
+// bytes done. A read or write error removes the partial copy. The copy is not flushed here:
+// the transfer flushes its folders once before it commits.
+bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserver* observer);
+
+// The transfer into `destination` (an event folder ending with a separator), in one
+// transaction: the folder's row (unless recorded already), then per file a numbered copy in
+// the folder or its type sub-folder, turned upright when asked, and its Files row under its
+// own folder's row. A database failure rolls back and removes every file and sub-folder this
+// transfer created. The table's counts are the files of each type to transfer.
+TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxString>& files,
+                                 const wxString& destination, const TypeTable& types,
+                                 const TransferSettings& settings, TransferObserver& observer,
+                                 ExifReader& reader);

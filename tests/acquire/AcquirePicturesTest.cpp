@@ -1,0 +1,341 @@
+#include "acquire/AcquirePictures.h"
+#include "acquire/FolderDate.h"
+#include "acquire/FolderSelector.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "support/CameraCard.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+// The date and folder questions answer from the test.
+class ScriptedAcquirePictures : public AcquirePictures {
+public:
+    using AcquirePictures::AcquirePictures;
+    std::function<int(FolderDateDTX&)> dateAnswer = [](FolderDateDTX&) { return wxID_CANCEL; };
+    std::function<int(FolderSelectorDTX&)> folderAnswer = [](FolderSelectorDTX&) {
+        return wxID_CANCEL;
+    };
+    std::vector<FolderDateDTX> dateQuestions;
+    int folderQuestions = 0;
+
+    int AskFolderDate(FolderDateDTX& data) override
+    {
+        dateQuestions.push_back(data);
+        return dateAnswer(data);
+    }
+    int AskExistingFolder(FolderSelectorDTX& data) override
+    {
+        ++folderQuestions;
+        return folderAnswer(data);
+    }
+};
+
+class AcquirePicturesTest : public ::testing::Test {
+protected:
+    AcquirePicturesTest()
+    {
+        OpenPictureDatabase(db, DatabasePathOf(master.Path()));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        types.Add("JPG");
+        years.Add("2008");
+    }
+
+    std::unique_ptr<ScriptedAcquirePictures> Open(const wxString& source, const wxString& date)
+    {
+        auto dialog = std::make_unique<ScriptedAcquirePictures>(
+            nullptr, "Copy pictures from source to computer");
+        AcquirePicturesDTX& d = dialog->Data;
+        d.Database = &db;
+        d.SourceFolder = source;
+        d.SourceName = "Camera";
+        d.FolderDateText = date;
+        d.NoDate = date.empty();
+        d.MasterFolder = master.Path();
+        d.MainType = "JPG";
+        d.AutoRotate = true;
+        d.KeepOriginals = false;
+        d.KnownTypes = &types;
+        d.KnownYears = &years;
+        d.OriginalFolderName = "Original";
+        return dialog;
+    }
+
+    int Rows(const wxString& sql)
+    {
+        return db.ExecuteScalar(sql);
+    }
+
+    TempDir master;
+    wxSQLite3Database db;
+    wxArrayString types;
+    wxArrayString years;
+    MessageRecorder messages;
+    CameraCard card;
+};
+
+TEST_F(AcquirePicturesTest, ACaptionTypedOnceBringsTheCardIntoANewFolder)
+{
+    const auto before = card.Snapshot();
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    const int code = RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        EXPECT_TRUE(dialog->dateQuestions.empty());
+        EXPECT_EQ(dialog->DateField()->GetValue(), "2008 05 30");
+        EXPECT_EQ(dialog->CountsLine()->GetLabel(), "Files in source: 6, files to transfer: 6");
+        EXPECT_FALSE(dialog->OkButton()->IsEnabled());
+        // A refused character is reported and leaves "Copy pictures" unusable.
+        TypeText(dialog->CaptionField(), "Trip/");
+        EXPECT_FALSE(dialog->OkButton()->IsEnabled());
+        TypeText(dialog->CaptionField(), "Tr:ip");
+        EXPECT_FALSE(dialog->OkButton()->IsEnabled());
+        TypeText(dialog->CaptionField(), " Trip ");
+        EXPECT_TRUE(dialog->OkButton()->IsEnabled());
+        EXPECT_EQ(dialog->OkButton()->GetLabel(), "Copy pictures");
+        EXPECT_EQ(dialog->PreviewField()->GetValue(),
+                  master.Path() + "2000s/2008/2008 05 30  Trip ");
+        ClickButton(dialog->OkButton());
+    });
+    EXPECT_EQ(code, wxID_OK);
+    const wxString event = master.Path() + "2000s/2008/2008 05 30 Trip/";
+    EXPECT_EQ(dialog->Data.DestinationFolder, event);
+    EXPECT_EQ(dialog->Data.FolderName, "2008 05 30 Trip");
+    EXPECT_EQ(dialog->Data.EventYear, "2008");
+    EXPECT_EQ(dialog->Data.FolderIndexText, wxString::Format("%d", dialog->Data.FolderIndex));
+    EXPECT_EQ(dialog->CopiedList()->GetCount(), 6u);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 6);
+    EXPECT_EQ(card.Snapshot(), before);
+    // The keystroke check sees the last character; the whole caption is checked as well.
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts()[0], "Character '/' is not accepted in folder names");
+    EXPECT_EQ(messages.Texts()[1],
+              "4 'JPG' files copied to folder '" + event +
+                  "'\n\n1 file copied to sub-folder 'MOV'\n1 file copied to sub-folder 'MTS'"
+                  "\n\nPictures in source were not erased.");
+    EXPECT_EQ(types, wxSplit("JPG,MOV,MTS", ','));
+}
+
+TEST_F(AcquirePicturesTest, NamesThatCannotBecomeFoldersAreRefused)
+{
+    struct Case {
+        wxString date;
+        wxString caption;
+        wxString message;
+    };
+    const Case cases[] = {
+        {"2019", "   ", "Destination folder name must have at least 6 characters"},
+        {"2019", "a/b", "Character '/' is not accepted in folder names"},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        auto dialog = Open(card.PictureFolder(), c.date);
+        RunModal(*dialog, [&] {
+            dialog->StartDateQuestions();
+            dialog->CaptionField()->ChangeValue(c.caption);
+            dialog->StartTransfer();
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_TRUE(dialog->CancelButton()->IsEnabled());
+            ClickButton(dialog->CancelButton());
+        });
+        ASSERT_FALSE(messages.Texts().empty()) << c.caption;
+        EXPECT_EQ(messages.Texts().back(), c.message);
+    }
+    EXPECT_FALSE(wxDirExists(master.Path() + "2010s"));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders"), 0);
+}
+
+TEST_F(AcquirePicturesTest, TheCloseBoxInterruptsARunningTransfer)
+{
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    const int code = RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        TypeText(dialog->CaptionField(), "Trip");
+        // Reaches the dialog while the first picture is copied.
+        dialog->CallAfter([&] {
+            EXPECT_TRUE(dialog->IsRunning());
+            EXPECT_EQ(dialog->OkButton()->GetLabel(), "Interrupt");
+            EXPECT_FALSE(dialog->CancelButton()->IsEnabled());
+            dialog->Close();
+        });
+        ClickButton(dialog->OkButton());
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_TRUE(dialog->Outcome().interrupted);
+    EXPECT_EQ(dialog->Outcome().filesCopied, 1);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 1);
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_TRUE(messages.Texts().back().StartsWith("Transfer interrupted"));
+}
+
+TEST_F(AcquirePicturesTest, AFailedTransferSaysOnlyThatAndHandsNoFolderBack)
+{
+    db.ExecuteUpdate("CREATE TRIGGER ThirdFails BEFORE INSERT ON Files "
+                     "WHEN (SELECT COUNT(*) FROM Files) >= 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        TypeText(dialog->CaptionField(), "Trip");
+        ClickButton(dialog->OkButton());
+    });
+    EXPECT_TRUE(dialog->Data.DestinationFolder.empty());
+    EXPECT_EQ(messages.Texts().back(),
+              "Transfer failed at picture 03--IMG_0003.JPG. No picture recorded\n\n"
+              "Pictures in source were not erased.");
+    EXPECT_TRUE(SortedFolderEntries(master.Path() + "2000s/2008/2008 05 30 Trip").empty());
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 0);
+}
+
+TEST_F(AcquirePicturesTest, WithoutADateTheDateAndThenTheFolderAreAsked)
+{
+    auto dialog = Open(card.PictureFolder(), "");
+    dialog->dateAnswer = [](FolderDateDTX& data) {
+        data.DateText = "2008 06 00";
+        return wxID_OK;
+    };
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        EXPECT_EQ(dialog->dateQuestions.size(), 1u);
+        EXPECT_EQ(dialog->folderQuestions, 1);
+        EXPECT_EQ(dialog->DateField()->GetValue(), "2008 06 00");
+        EXPECT_TRUE(dialog->CaptionField()->IsEnabled());
+        // "Change date" offers what the field holds.
+        ClickButton(dialog->FindWindow(AcquirePictures::ChangeDateId));
+        ASSERT_EQ(dialog->dateQuestions.size(), 2u);
+        EXPECT_EQ(dialog->dateQuestions[1].Year, "2008");
+        EXPECT_EQ(dialog->dateQuestions[1].Month, "06");
+        EXPECT_EQ(dialog->dateQuestions[1].Day, "00");
+        ClickButton(dialog->CancelButton());
+    });
+
+    messages.Clear();
+    auto refused = Open(card.PictureFolder(), "No date");
+    RunModal(*refused, [&] {
+        refused->StartDateQuestions();
+        EXPECT_EQ(refused->folderQuestions, 0);
+        ClickButton(refused->CancelButton());
+    });
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"To continue, click 'Add pictures to "
+                                                       "an existing folder' or 'Change date'"}));
+}
+
+TEST_F(AcquirePicturesTest, AnExistingFolderReceivesOnlyWhatItLacks)
+{
+    const wxString event = master.Path() + "2000s/2008/2008 05 30 Trip/";
+    MakeFolders(event + "MOV");
+    // Stored from this card before: same name after the number, same size.
+    WriteTextFile(event + "01--IMG_0001.JPG", ReadWholeFile(card.PictureFolder() + "/IMG_0001.JPG"));
+    WriteTextFile(event + "07--IMG_0002.JPG", ReadWholeFile(card.PictureFolder() + "/IMG_0002.jpg"));
+    WriteTextFile(event + "MOV/05--MVI_0005.MOV",
+                  ReadWholeFile(card.PictureFolder() + "/MVI_0005.MOV"));
+    db.Begin();
+    const int index = InsertFolderRecord(db, master.Path(), event);
+    db.Commit();
+
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    std::deque<wxString> choices = {event + "MOV/", event};
+    dialog->folderAnswer = [&](FolderSelectorDTX& data) {
+        EXPECT_EQ(data.MasterFolder, master.Path());
+        EXPECT_EQ(data.Years, &years);
+        data.ChosenPath = choices.front();
+        choices.pop_front();
+        return wxID_OK;
+    };
+    const int code = RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        // A type sub-folder is no event folder.
+        ClickButton(dialog->FindWindow(AcquirePictures::ExistingFolderId));
+        EXPECT_FALSE(dialog->InExistingFolderMode());
+        ClickButton(dialog->FindWindow(AcquirePictures::ExistingFolderId));
+        EXPECT_TRUE(dialog->InExistingFolderMode());
+        EXPECT_EQ(dialog->DateField()->GetValue(), "2008 05 30");
+        EXPECT_EQ(dialog->CaptionField()->GetValue(), " Trip");
+        EXPECT_FALSE(dialog->CaptionField()->IsEnabled());
+        EXPECT_EQ(dialog->CaptionLabel()->GetLabel(),
+                  "This folder contains 1 subfolder and 2 files");
+        EXPECT_EQ(dialog->CountsLine()->GetLabel(),
+                  "Files in source: 6, files already recorded: 3, files to transfer: 3");
+        EXPECT_EQ(dialog->OkButton()->GetLabel(), "Copy pictures to destination folder");
+        ClickButton(dialog->OkButton());
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(dialog->Data.DestinationFolder, event);
+    EXPECT_EQ(dialog->Data.FolderIndex, index);
+    EXPECT_EQ(SortedFolderEntries(event),
+              (std::vector<wxString>{"01--IMG_0001.JPG", "01--IMG_0003.JPG", "02--IMG_0004.JPG",
+                                     "07--IMG_0002.JPG", "MOV", "MTS"}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders"), 2);
+    EXPECT_EQ(messages.Texts().front(),
+              "Pictures can only be added to an event folder, not to one of its sub-folders");
+    EXPECT_TRUE(messages.Texts().back().EndsWith(
+        "\n\n3 files already stored in folder\n\nPictures in source were not erased."));
+}
+
+TEST_F(AcquirePicturesTest, ChangingTheDateLeavesTheExistingFolder)
+{
+    const wxString event = master.Path() + "2000s/2008/2008 05 30 Trip/";
+    MakeFolders(event);
+    WriteTextFile(event + "01--IMG_0001.JPG", ReadWholeFile(card.PictureFolder() + "/IMG_0001.JPG"));
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    dialog->folderAnswer = [&](FolderSelectorDTX& data) {
+        data.ChosenPath = event;
+        return wxID_OK;
+    };
+    dialog->dateAnswer = [](FolderDateDTX& data) {
+        data.DateText = "2008 07 01";
+        return wxID_OK;
+    };
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        ClickButton(dialog->FindWindow(AcquirePictures::ExistingFolderId));
+        EXPECT_EQ(dialog->NewFiles().size(), 5u);
+        ClickButton(dialog->FindWindow(AcquirePictures::ChangeDateId));
+        EXPECT_FALSE(dialog->InExistingFolderMode());
+        EXPECT_TRUE(dialog->NewFiles().empty());
+        EXPECT_EQ(dialog->CountsLine()->GetLabel(), "Files in source: 6, files to transfer: 6");
+        TypeText(dialog->CaptionField(), "Hills");
+        ClickButton(dialog->OkButton());
+    });
+    EXPECT_EQ(dialog->Data.DestinationFolder, master.Path() + "2000s/2008/2008 07 01 Hills/");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 6);
+}
+
+TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
+{
+    TypeTable types;
+    types.Add("MOV");
+    TransferOutcome outcome;
+    outcome.filesCopied = 3;
+    outcome.filesCopiedToSubFolders = 2;
+    outcome.copiedPerType = {1, 2};
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/2019 x/", 1, true),
+              "1 'JPG' file copied to folder '/m/2019 x/'\n\n2 files copied to sub-folder 'MOV'"
+              "\n\n1 file already stored in folder\n\nPictures in source were not erased.");
+    outcome = TransferOutcome();
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, false),
+              "No new pictures to add.\n\nPictures in source were not erased.");
+    outcome.filesCopied = 2;
+    outcome.copiedPerType = {2, 0};
+    outcome.failedCopies = {"IMG_3.JPG"};
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 2, true),
+              "2 'JPG' files copied to folder '/m/'\n\nFiles not copied: IMG_3.JPG\n\n"
+              "2 files already stored in folder\n\nPictures in source were not erased.");
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "acquire/AcquirePictures.h"
+#include "acquire/PicturesSources.h"
+#include "support/CameraCard.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+// A modal dialog answered at once with a fixed end code.
+template <class T>
+class EndsWith : public wxExpectModalBase<T, EndsWith<T>> {
+public:
+    explicit EndsWith(int code) : code_(code) {}
+
+protected:
+    int OnInvoked(T*) const override { return code_; }
+
+private:
+    int code_;
+};
+
+// The choice of a picture folder answered with the entry at `index`.
+class Chooses : public wxExpectModalBase<wxSingleChoiceDialog, Chooses> {
+public:
+    explicit Chooses(int index) : index_(index) {}
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "Pictures folder");
+        dialog->SetSelection(index_);
+        return wxID_OK;
+    }
+
+private:
+    int index_;
+};
+
+class PanelNewPicturesTest : public PanelFixture {
+protected:
+    PanelNewPicturesTest()
+    {
+        panel->MasterFolder = folder.Master();
+        panel->DataFolder = dataFolder.Path();
+        panel->SettingsFilePath = dataFolder / "Vardelo5.ini";
+        panel->OriginalFolderName = "Original";
+        panel->MainFilePattern = "*.JPG";
+        panel->AutoRotatePictures = true;
+        wxSetEnv("XDG_RUNTIME_DIR", runtime.Path());
+        card.Insert();
+    }
+
+    void PressNewPictures()
+    {
+        wxCommandEvent event(wxEVT_BUTTON, panel->NewPicturesButton->GetId());
+        panel->AcquireNewPictures(event);
+    }
+
+    // Drives the acquisition dialog once it is on screen.
+    void WhenAcquiring(std::function<void(AcquirePictures&)> actions)
+    {
+        panel->CallAfter([this, actions] {
+            ASSERT_NE(panel->AcquirePicturesDialog, nullptr);
+            actions(*panel->AcquirePicturesDialog);
+        });
+    }
+
+    TempDir runtime;
+    CameraCard card;
+};
+
+TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
+{
+    const auto before = card.Snapshot();
+    panel->RemoteMode = true;
+    panel->RemoteDatabaseChanged = false;
+    WhenAcquiring([](AcquirePictures& dialog) {
+        EXPECT_EQ(dialog.Data.FolderDateText, "2008 05 30");
+        EXPECT_EQ(dialog.Data.SourceName, "Camera");
+        dialog.StartDateQuestions();
+        dialog.AutoRotateBox()->SetValue(false);
+        wxCommandEvent box(wxEVT_CHECKBOX, AcquirePictures::AutoRotateId);
+        dialog.ProcessWindowEvent(box);
+        TypeText(dialog.CaptionField(), "Trip");
+        dialog.StartTransfer();
+    });
+    PressNewPictures();
+
+    const wxString event = folder.Master() + "2000s/2008/2008 05 30 Trip/";
+    EXPECT_EQ(panel->CurrentFolder, event);
+    EXPECT_EQ(panel->FolderField->GetValue(), "2008 05 30 Trip");
+    EXPECT_EQ(panel->UiState, 2);
+    EXPECT_EQ(panel->PictureList->GetCount(), 4u);
+    EXPECT_FALSE(panel->AutoRotatePictures);
+    EXPECT_TRUE(panel->RemoteDatabaseChanged);
+    EXPECT_NE(panel->YearList.Index("2008"), wxNOT_FOUND);
+    EXPECT_NE(panel->FileTypeList.Index("MOV"), wxNOT_FOUND);
+    EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);
+    EXPECT_TRUE(ReadWholeFile(panel->SettingsFilePath).find("DoNotAutoRotatePictures") !=
+                std::string::npos);
+    // Nothing on the card changed, its empty file included.
+    EXPECT_EQ(card.Snapshot(), before);
+}
+
+TEST_F(PanelNewPicturesTest, ACancelledDialogTakesNothingOver)
+{
+    const wxString shown = panel->CurrentFolder;
+    const int state = panel->UiState;
+    panel->AcquirePicturesData->DestinationFolder = "/elsewhere/2010s/2013/2013 x/";
+    WhenAcquiring([](AcquirePictures& dialog) { ClickButton(dialog.CancelButton()); });
+    PressNewPictures();
+    EXPECT_EQ(panel->CurrentFolder, shown);
+    EXPECT_EQ(panel->UiState, state);
+    EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);
+    EXPECT_FALSE(wxDirExists(folder.Master() + "2000s"));
+}
+
+TEST_F(PanelNewPicturesTest, SeveralPictureFoldersAreOfferedInOrder)
+{
+    MakeFolders(card.Root() + "DCIM/099EMPTY");
+    MakeFolders(card.Root() + "DCIM/.hidden");
+    wxTEST_DIALOG(PressNewPictures(), Chooses(0));
+    // The first entry, 099EMPTY, holds no file.
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text.ToStdString(),
+              ("No pictures in folder '" + card.Root() + "DCIM/099EMPTY'").ToStdString());
+    EXPECT_EQ(messages.Messages()[0].caption, "");
+}
+
+TEST_F(PanelNewPicturesTest, WithoutACameraTheSourceIsAsked)
+{
+    TempDir noMedia;
+    wxSetEnv("VARDELO_MEDIA_ROOTS", noMedia.Path());
+    wxTEST_DIALOG(PressNewPictures(), EndsWith<PicturesSources>(wxID_CANCEL));
+    EXPECT_TRUE(messages.Texts().empty());
+
+    // A DCIM folder without picture folders.
+    MakeFolders(noMedia / "DCIM");
+    PressNewPictures();
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"No picture folders on support"}));
+}
+
+} // namespace

@@ -1,0 +1,419 @@
+#include "acquire/PictureTransfer.h"
+#include "base/ExifReader.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "support/CameraCard.h"
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/wxsqlite3.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+struct FileRow {
+    wxString folder; // FolderName of the row's folder
+    wxString year;
+    wxString type;
+    wxString date;
+    bool operator==(const FileRow&) const = default;
+};
+
+// A master folder with its database and an event folder made as the dialog makes it.
+class TransferTest : public ::testing::Test {
+protected:
+    TransferTest()
+    {
+        OpenPictureDatabase(db, DatabasePathOf(master.Path()));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        wxString year;
+        CreateEventFolderChain(master.Path(), "2008 05 30 Trip", event, year);
+        settings.masterFolder = master.Path();
+        settings.fileYear = "2008";
+    }
+
+    TransferOutcome Run(const std::vector<wxString>& files, TransferObserver* observer = nullptr)
+    {
+        TypeTable types;
+        types.CountFiles(files, nullptr);
+        TransferObserver quiet;
+        return TransferPictures(db, files, event, types, settings, observer ? *observer : quiet,
+                                reader);
+    }
+
+    // FileName -> row, over every Files row.
+    std::map<wxString, FileRow> Rows()
+    {
+        std::map<wxString, FileRow> rows;
+        wxSQLite3ResultSet r = db.ExecuteQuery(
+            "SELECT f.FileName, d.FolderName, f.FileYear, f.FileType, f.PictureDate, d.FolderIndex "
+            "FROM Files f JOIN Folders d ON d.FolderIndex = f.FolderIndex");
+        while (r.NextRow()) {
+            wxString key = r.GetAsString(0);
+            const wxString folder = r.GetAsString(1).Mid(event.length());
+            if (!folder.empty())
+                key = folder + key;
+            rows[key] = {folder, r.GetAsString(2), r.GetAsString(3), r.GetAsString(4)};
+        }
+        return rows;
+    }
+
+    std::vector<wxString> FolderRows()
+    {
+        std::vector<wxString> names;
+        wxSQLite3ResultSet r = db.ExecuteQuery("SELECT FolderName FROM Folders ORDER BY FolderName");
+        while (r.NextRow())
+            names.push_back(r.GetAsString(0));
+        return names;
+    }
+
+    TempDir master;
+    wxString event;
+    wxSQLite3Database db;
+    ExifReader reader;
+    TransferSettings settings;
+    MessageRecorder messages;
+};
+
+TEST(SourceListing, TheCardOffersItsPicturesAndStreamsOnlyAndStaysUntouched)
+{
+    CameraCard card;
+    const auto before = card.Snapshot();
+    // Things that must never come along, nor be removed.
+    ASSERT_EQ(mkfifo((card.PictureFolder() + "/PIPE.JPG").fn_str(), 0600), 0);
+    WriteTextFile(card.PictureFolder() + "/NOEXTENSION", "x");
+    WriteTextFile(card.PictureFolder() + "/Vardelo5.db", "a database");
+    MakeFolders(card.PictureFolder() + "/SUB.JPG");
+    MakeFolders(card.Root() + "private/avchd/bdmv/stream");
+
+    std::vector<wxString> names;
+    for (const wxString& file : ListSourceFiles(card.PictureFolder()))
+        names.push_back(file.Mid(card.Root().length()));
+    EXPECT_EQ(names, (std::vector<wxString>{"DCIM/100CANON/IMG_0001.JPG",
+                                            "DCIM/100CANON/IMG_0002.jpg",
+                                            "DCIM/100CANON/IMG_0003.JPG",
+                                            "DCIM/100CANON/IMG_0004.jpg",
+                                            "DCIM/100CANON/MVI_0005.MOV",
+                                            "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"}));
+    auto after = card.Snapshot();
+    for (const char* added : {"DCIM/100CANON/NOEXTENSION", "DCIM/100CANON/Vardelo5.db",
+                              "DCIM/100CANON/SUB.JPG/", "private/", "private/avchd/",
+                              "private/avchd/bdmv/", "private/avchd/bdmv/stream/"})
+        after.erase(added);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(wxFileExists(card.PictureFolder() + "/.DS_Store"));
+    EXPECT_TRUE(wxFileExists(card.PictureFolder() + "/EMPTY.JPG"));
+}
+
+TEST(SourceListing, StreamFoldersAreFoundInAnyLetterCase)
+{
+    TempDir card;
+    MakeFolders(card / "DCIM/100CANON");
+    WriteTextFile(card / "DCIM/100CANON/A.JPG", "a");
+    MakeFolders(card / "private/Avchd/BDMV/stream/deeper");
+    WriteTextFile(card / "private/Avchd/BDMV/stream/deeper/00001.mts", "m");
+    WriteTextFile(card / "private/Avchd/BDMV/stream/00000.TXT", "t");
+    const std::vector<wxString> files = ListSourceFiles(card / "DCIM/100CANON");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1], card / "private/Avchd/BDMV/stream/deeper/00001.mts");
+}
+
+TEST(SourceListing, FolderDatesComeFromTheFirstDatedJpeg)
+{
+    TempDir source;
+    MakeFolders(source / "sub");
+    WriteCameraJpeg(source / "a.jpg", CameraJpeg{});
+    WriteCameraJpeg(source / "sub/b.JPG", CameraJpeg{64, 48, "2015:07:14 10:22:33"});
+    WriteTextFile(source / "0.JPG", "");
+    EXPECT_EQ(ProposeFolderDate(source.Path(), "No date"), "2015 07 14");
+
+    TempDir undated;
+    WriteCameraJpeg(undated / "a.JPG", CameraJpeg{});
+    WriteTextFile(undated / "b.MOV", "movie");
+    EXPECT_EQ(ProposeFolderDate(undated.Path(), "No date"), "No date");
+
+    TempDir noJpeg;
+    WriteTextFile(noJpeg / "b.MOV", "movie");
+    EXPECT_EQ(ProposeFolderDate(noJpeg.Path(), "No date"), "");
+
+    const std::pair<const char*, const char*> names[] = {
+        {"2019 05 07 Paris", "2019 05 07"}, {"2019 Paris", "2019"}, {"2019  Paris", "2019"},
+        {"2019a", "2019"}, {"2019 05 Paris", "2019 05"}, {"Paris", ""}};
+    for (const auto& [name, date] : names)
+        EXPECT_EQ(FolderDateFromName(name), date) << name;
+}
+
+TEST(TransferNaming, TypesNumberWidthsAndEventFolders)
+{
+    const std::pair<const char*, const char*> types[] = {
+        {"a.jpg", "JPG"}, {"a.JPEG", "JPG"}, {"a.mov", "MOV"}, {"a.b.Nef", "NEF"}, {"a", ""}};
+    for (const auto& [name, type] : types)
+        EXPECT_EQ(FileTypeOf(name), type) << name;
+    const std::pair<int, const char*> widths[] = {
+        {0, "%02d--"}, {99, "%02d--"}, {100, "%03d--"}, {999, "%03d--"}, {1000, "%04d--"},
+        {99999, "%05d--"}, {100000, "%06d--"}};
+    for (const auto& [n, format] : widths)
+        EXPECT_EQ(NumberFormatFor(n), format) << n;
+    const std::pair<const char*, bool> folders[] = {
+        {"/m/2010s/2013/2013 07 14 Beach/", true},
+        {"/m/2010s/2013/2013 07 14 Beach", true},
+        {"/m/2010s/2013/2013 07 14 Beach/MOV/", false},
+        {"/m/2010s/2013/MOV/", false},
+        {"/m/2010s/2013/", false},
+        {"/m/2000s/2013/2013 x/", false},
+        {"/m/2010s/2013/2014 x/", false},
+        {"/other/2010s/2013/2013 x/", false},
+        {"/m/2010s/2013/../2013/2013 x/", false}};
+    for (const auto& [path, event] : folders)
+        EXPECT_EQ(IsOwnEventFolder("/m/", path), event) << path;
+}
+
+TEST_F(TransferTest, ACameraCardBecomesANumberedDatedRecordedEventFolder)
+{
+    CameraCard card;
+    const auto before = card.Snapshot();
+    settings.keepOriginals = true;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    const TransferOutcome outcome = Run(files);
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    EXPECT_EQ(outcome.filesCopied, 6);
+    EXPECT_EQ(outcome.filesCopiedToSubFolders, 2);
+    EXPECT_TRUE(outcome.failedCopies.empty());
+    EXPECT_EQ(card.Snapshot(), before);
+
+    EXPECT_EQ(SortedFolderEntries(event),
+              (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG",
+                                     "04--IMG_0004.JPG", "MOV", "MTS", "Original"}));
+    EXPECT_EQ(SortedFolderEntries(event + "Original"),
+              (std::vector<wxString>{"03--IMG_0003.JPG", "04--IMG_0004.JPG"}));
+    // Byte-equal copies, but for the turned one.
+    for (const char* name : {"01--IMG_0001.JPG", "02--IMG_0002.JPG", "04--IMG_0004.JPG"})
+        EXPECT_EQ(ReadWholeFile(event + name), ReadWholeFile(CameraCard::FixtureOf(
+                                                   wxString(name).Mid(4, 8) +
+                                                   (name[11] == '2' || name[11] == '4' ? ".jpg" : ".JPG"))))
+            << name;
+    EXPECT_EQ(ReadWholeFile(event + "Original/03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+    EXPECT_EQ(ReadWholeFile(event + "Original/04--IMG_0004.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0004.jpg"));
+    EXPECT_EQ(ReadWholeFile(event + "MOV/05--MVI_0005.MOV"),
+              ReadWholeFile(card.PictureFolder() + "/MVI_0005.MOV"));
+    EXPECT_EQ(ReadWholeFile(event + "MTS/06--00000.MTS"),
+              ReadWholeFile(card.Root() + "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"));
+
+    // The turned picture: sides swapped, upright without its tag.
+    wxImage source(card.PictureFolder() + "/IMG_0003.JPG");
+    wxImage turned(event + "03--IMG_0003.JPG");
+    ASSERT_TRUE(source.IsOk() && turned.IsOk());
+    EXPECT_EQ(turned.GetWidth(), source.GetHeight());
+    EXPECT_EQ(turned.GetHeight(), source.GetWidth());
+    ExifReader check;
+    check.Load(event + "03--IMG_0003.JPG");
+    EXPECT_EQ(check.Info->Orientation, 1);
+
+    const std::map<wxString, FileRow> expected = {
+        {"01--IMG_0001.JPG", {"", "2008", "JPG", "2008:05:30 15:56:01"}},
+        {"02--IMG_0002.JPG", {"", "2008", "JPG", "2003:12:14 12:01:44"}},
+        {"03--IMG_0003.JPG", {"", "2008", "JPG", "2008:05:30"}},
+        {"04--IMG_0004.JPG", {"", "2008", "JPG", "2004:08:27 13:52:55"}},
+        {"MOV/05--MVI_0005.MOV", {"MOV/", "2008", "MOV", "2008:05:30"}},
+        {"MTS/06--00000.MTS", {"MTS/", "2008", "MTS", "2008:05:30"}},
+        {"Original/03--IMG_0003.JPG", {"Original/", "2008", "JPG", "2008:05:30"}},
+        {"Original/04--IMG_0004.JPG", {"Original/", "2008", "JPG", "2004:08:27 13:52:55"}},
+    };
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(FolderRows(), (std::vector<wxString>{event, event + "MOV/", event + "MTS/",
+                                                   event + "Original/"}));
+    EXPECT_EQ(outcome.folderIndex, GetFolderIndex(db, event));
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
+TEST_F(TransferTest, WithoutKeepingOriginalsThePictureIsTurnedInPlace)
+{
+    CameraCard card;
+    settings.keepOriginals = false;
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_FALSE(wxDirExists(event + "Original"));
+    EXPECT_EQ(ReadWholeFile(event + "04--IMG_0004.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0004.jpg"));
+    EXPECT_NE(ReadWholeFile(event + "03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+
+    // Without rotation every copy is byte-equal.
+    TempDir second;
+    settings.autoRotate = false;
+    wxString year;
+    CreateEventFolderChain(master.Path(), "2008 06 01 Plain", event, year);
+    ASSERT_FALSE(Run(ListSourceFiles(card.PictureFolder())).failed);
+    EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+}
+
+TEST_F(TransferTest, AFailingInsertTakesTheWholeTransferBack)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    // An older picture of the folder, recorded.
+    WriteTextFile(event + "01--Older.JPG", "older");
+    db.Begin();
+    const int index = InsertFolderRecord(db, master.Path(), event);
+    InsertFileRecord(db, "2008", "01--Older.JPG", "JPG", "2008:05:30", index);
+    db.Commit();
+    db.ExecuteUpdate("CREATE TRIGGER ThirdFails BEFORE INSERT ON Files "
+                     "WHEN (SELECT COUNT(*) FROM Files) >= 3 "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    EXPECT_TRUE(outcome.failed);
+    // The older row and the two of this transfer before it: the third picture fails.
+    EXPECT_EQ(outcome.failedAt, "03--IMG_0003.JPG");
+    EXPECT_EQ(outcome.filesCopied, 0);
+    EXPECT_EQ(SortedFolderEntries(event), (std::vector<wxString>{"01--Older.JPG"}));
+    EXPECT_EQ(ReadWholeFile(event + "01--Older.JPG"), "older");
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(FolderRows(), (std::vector<wxString>{event}));
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
+TEST_F(TransferTest, FailedCopiesAreNamedAndNothingInTheWayIsReplaced)
+{
+    CameraCard card;
+    // A plain file where the MOV folder should be, and a picture of the same name already there.
+    WriteTextFile(event + "MOV", "in the way");
+    WriteTextFile(event + "02--IMG_0002.JPG", "already here");
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.failedCopies, (std::vector<wxString>{"IMG_0002.jpg", "MVI_0005.MOV"}));
+    EXPECT_EQ(outcome.filesCopied, 4);
+    EXPECT_EQ(outcome.filesCopiedToSubFolders, 1);
+    EXPECT_EQ(ReadWholeFile(event + "MOV"), "in the way");
+    EXPECT_EQ(ReadWholeFile(event + "02--IMG_0002.JPG"), "already here");
+    const auto rows = Rows();
+    EXPECT_EQ(rows.count("02--IMG_0002.JPG"), 0u);
+    EXPECT_EQ(rows.size(), 4u);
+}
+
+TEST_F(TransferTest, AnUnkeptOriginalMeansAnUnturnedCopy)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    WriteTextFile(event + "Original", "in the way");
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.keptUnturned,
+              (std::vector<wxString>{"03--IMG_0003.JPG", "04--IMG_0004.JPG"}));
+    EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+    EXPECT_EQ(ReadWholeFile(event + "Original"), "in the way");
+}
+
+TEST_F(TransferTest, TwentyTypesGetTwentySubFolders)
+{
+    TempDir source;
+    std::vector<wxString> files;
+    for (int i = 0; i < 20; ++i) {
+        files.push_back(source / wxString::Format("F%02d.x%02d", i, i));
+        WriteTextFile(files.back(), "content");
+    }
+    const TransferOutcome outcome = Run(files);
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.filesCopied, 20);
+    EXPECT_EQ(FolderRows().size(), 21u);
+    EXPECT_EQ(ReadWholeFile(event + "X19/20--F19.X19"), "content");
+    EXPECT_EQ(Rows().at("X07/08--F07.X07").type, "X07");
+}
+
+TEST_F(TransferTest, NumbersAreAsWideAsTheTypeNeeds)
+{
+    TempDir source;
+    std::vector<wxString> files;
+    const Bytes jpeg = MakeCameraJpeg(CameraJpeg{8, 8, "2013:07:14 10:00:00", 1});
+    for (int i = 1; i <= 100; ++i) {
+        files.push_back(source / wxString::Format("P%03d.JPG", i));
+        WriteBytes(files.back(), jpeg);
+    }
+    files.push_back(source / "V.MOV");
+    WriteTextFile(files.back(), "movie");
+    ASSERT_FALSE(Run(files).failed);
+    EXPECT_TRUE(wxFileExists(event + "001--P001.JPG"));
+    EXPECT_TRUE(wxFileExists(event + "100--P100.JPG"));
+    // One MOV: two digits at least, the number as large as its position.
+    EXPECT_TRUE(wxFileExists(event + "MOV/101--V.MOV"));
+}
+
+// Stops after two files and watches the bytes of the large one.
+class StoppingObserver : public TransferObserver {
+public:
+    void FileStarted(int number, int, const wxString&) override { started = number; }
+    void BytesCopied(int64_t done, int64_t total) override
+    {
+        lastTotal = total;
+        maxDone = std::max(maxDone, done);
+    }
+    bool Interrupted() override { return started >= stopAfter; }
+    int started = 0;
+    int stopAfter = 2;
+    int64_t lastTotal = 0;
+    int64_t maxDone = 0;
+};
+
+TEST_F(TransferTest, AnInterruptionCommitsTheFilesDone)
+{
+    CameraCard card;
+    StoppingObserver observer;
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()), &observer);
+    EXPECT_TRUE(outcome.interrupted);
+    EXPECT_EQ(outcome.filesCopied, 2);
+    EXPECT_EQ(Rows().size(), 2u);
+
+    StoppingObserver all;
+    all.stopAfter = 100;
+    wxString year;
+    CreateEventFolderChain(master.Path(), "2008 06 01 All", event, year);
+    Run(ListSourceFiles(card.PictureFolder()), &all);
+    EXPECT_EQ(all.lastTotal, 5 * 1024 * 1024);
+    EXPECT_EQ(all.maxDone, 5 * 1024 * 1024);
+}
+
+TEST_F(TransferTest, AnExistingFolderIsComparedByNameTypeAndSize)
+{
+    TempDir source;
+    const std::pair<const char*, std::string> sources[] = {
+        {"IMG_0001.jpg", "one"}, {"IMG_0002.JPEG", "two"}, {"IMG_0003.JPG", "three"},
+        {"IMG_0004.JPG", "four"}, {"MVI_0005.mov", "five"}};
+    std::vector<wxString> files;
+    for (const auto& [name, content] : sources) {
+        files.push_back(source / name);
+        WriteTextFile(files.back(), content);
+    }
+    MakeFolders(event + "MOV");
+    WriteTextFile(event + "98--IMG_0001.JPG", "one");
+    WriteTextFile(event + "100--IMG_0002.JPG", "two");
+    WriteTextFile(event + "03  IMG_0003.JPG", "a different size");
+    WriteTextFile(event + "MOV/05--MVI_0005.MOV", "five");
+    TypeTable types;
+    types.CountFiles(files, nullptr);
+    wxArrayString known;
+    const StoredComparison comparison = CompareWithFolder(files, event, types, &known);
+    EXPECT_EQ(comparison.alreadyStored, 3);
+    EXPECT_EQ(comparison.newFiles,
+              (std::vector<wxString>{source / "IMG_0003.JPG", source / "IMG_0004.JPG"}));
+    // Numbers compare as texts: 98 is above 100.
+    EXPECT_EQ(types.highest[types.IndexOf("JPG")], 98);
+    EXPECT_EQ(types.highest[types.IndexOf("MOV")], 5);
+    EXPECT_EQ(types.counts[types.IndexOf("JPG")], 2);
+    EXPECT_EQ(types.counts[types.IndexOf("MOV")], 0);
+    EXPECT_EQ(known, wxSplit("JPG", ','));
+}
+
+} // namespace
