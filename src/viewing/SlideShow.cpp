@@ -1,10 +1,820 @@
 #include "viewing/SlideShow.h"
 
+#include "base/ExifReader.h"
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/UserMessage.h"
+#include "platform/FontMap.h"
+#include "platform/Paths.h"
+#include "resources/EmbeddedBitmaps.h"
+#include "viewing/CaptionLayout.h"
+#include "viewing/JumpToPicture.h"
+#include "viewing/SlideShowNavigator.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcbuffer.h>
+#include <wx/filename.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/weakref.h>
+
+// Decodes one picture after the other on a thread of its own, in the order asked.
+class SlideShow::Decoder {
+public:
+    Decoder() : thread_([this] { Run(); }) {}
+    ~Decoder()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Add(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_)
+                    return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// A picture as the loader decoded it for the window, turned into a bitmap once.
+struct SlideShow::Decoded {
+    wxString path;
+    wxBitmap bitmap;
+    bool failed = false;
+};
+
+wxBEGIN_EVENT_TABLE(SlideShow, wxDialog)
+    EVT_CLOSE(SlideShow::OnClose)
+    EVT_PAINT(SlideShow::OnPaint)
+    EVT_SIZE(SlideShow::OnSize)
+    EVT_CHAR_HOOK(SlideShow::OnCharHook)
+    EVT_LEFT_DOWN(SlideShow::OnLeftDown)
+    EVT_RIGHT_DOWN(SlideShow::OnRightDown)
+    EVT_MOTION(SlideShow::OnMouseMotion)
+    EVT_BUTTON(SlideShow::ThumbnailsButtonId, SlideShow::OnThumbnailsButton)
+    EVT_TIMER(SlideShow::StepTimerId, SlideShow::OnStepTimer)
+    EVT_TIMER(SlideShow::MatrixTimerId, SlideShow::OnMatrixTimer)
+    EVT_SLIDER(SlideShow::ZoomSliderId, SlideShow::OnZoomSlider)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int MessageStyle = wxOK | wxCENTRE;
+
+void TellShow(const char* text)
+{
+    PresentMessage(Translate(text), "Slide show", MessageStyle);
+}
+
+} // namespace
+
 SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos,
                      const wxSize& size)
+    : StepTimer(this, StepTimerId), MatrixTimer(this, MatrixTimerId)
 {
     wxDialog::Create(parent, DialogId, title, pos, size,
                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxWANTS_CHARS, "dialog");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    ThumbnailsButton = new wxBitmapButton(this, ThumbnailsButtonId,
+                                          FindCompiledImage("Matrix.xpm"), wxPoint(0, 0));
+    ThumbnailsButton->Hide();
+    FocusField = new wxTextCtrl(this, FocusFieldId, wxString(), wxPoint(3000, 3000));
+    SetIcon(FindEmbeddedIcon("vardelo.xpm"));
+    Move(0, 0);
 }
 
-SlideShow::~SlideShow() = default;
+SlideShow::~SlideShow()
+{
+    decoder_.reset();
+    // Results still on their way find the tag changed and are dropped.
+    ++tag_;
+    StepTimer.Stop();
+    MatrixTimer.Stop();
+    DeleteExifReader(exif_);
+}
+
+bool SlideShow::Show(bool show)
+{
+    if (show && !setUp_)
+        SetUp();
+    return wxDialog::Show(show);
+}
+
+bool SlideShow::TransferDataToWindow()
+{
+    if (!setUp_)
+        SetUp();
+    return true;
+}
+
+wxSize SlideShow::ViewSize() const
+{
+    const wxSize client = GetClientSize();
+    return client.x > 0 && client.y > 0 ? client : Data.WindowSize;
+}
+
+void SlideShow::SetUp()
+{
+    setUp_ = true;
+    SetSize(Data.WindowSize);
+    ShowFullScreen(true, wxFULLSCREEN_ALL);
+    const wxSize view = ViewSize();
+    ZoomSlider = new wxSlider(this, ZoomSliderId, 0, 0, 200,
+                              wxPoint((view.x - 300) / 2, view.y - 100), wxSize(300, 30),
+                              wxSL_HORIZONTAL);
+    ZoomSlider->SetThumbLength(30);
+    ZoomSlider->SetBackgroundColour(*wxWHITE);
+    ZoomSlider->SetToolTip(Translate("Slide to enlarge. Click picture to scroll. Click picture "
+                                     "again to stop. Speed can be changed in Settings."));
+    ZoomSlider->Hide();
+    ZoomSlider->Bind(wxEVT_LEAVE_WINDOW, &SlideShow::OnSliderLeave, this);
+    FocusField->SetFocus();
+
+    exif_ = new ExifReader;
+    MatrixRows = std::clamp(Data.Rows, 1, 6);
+    nextDelay_ = Data.SlideInterval;
+    const int count = Data.Pictures ? static_cast<int>(Data.Pictures->GetCount()) : 0;
+    State.Start(count, Data.StartIndex,
+                Data.Mode == 1 ? SlideShowState::Mode::Manual : SlideShowState::Mode::Automatic);
+    if (!Data.NoMatrix && Data.Matrix && Data.MatrixData) {
+        Matrix = Data.Matrix;
+        MatrixData = Data.MatrixData;
+        MatrixData->Database = Data.Database;
+        MatrixData->DoneFlag = &MatrixDone;
+        MatrixData->ClosedFlag = &MatrixClosed;
+        MatrixData->Rows = MatrixRows;
+        MatrixData->DeletedFlag = Data.DeletedFlag;
+        MatrixData->MovedFlag = Data.MovedFlag;
+        MatrixData->WindowSize = GetClientSize();
+        // The caller handed the matrix over: it is the show's from now on.
+        Data.Matrix = nullptr;
+        Data.MatrixData = nullptr;
+    }
+    captionFont_ = wxFont(wxFontInfo(std::max(Data.CaptionSize, 1)).Bold());
+    if (State.IsAutomatic())
+        EnterAutomaticMode();
+    else
+        EnterManualMode(true);
+    Layout();
+    if (count == 0) {
+        CloseShow();
+        return;
+    }
+    ShowPicture(State.Current());
+}
+
+void SlideShow::CloseShow()
+{
+    Close(true);
+}
+
+void SlideShow::OnClose(wxCloseEvent&)
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    ++tag_;
+    DeleteExifReader(exif_);
+    StepTimer.Stop();
+    MatrixTimer.Stop();
+    SetCursor(wxNullCursor);
+    if (Data.EndedFlag)
+        *Data.EndedFlag = true;
+    if (Matrix) {
+        Matrix = nullptr;
+        MatrixData = nullptr;
+        ownMatrixData_.reset();
+    }
+    zoomValue_ = 0;
+    Hide();
+}
+
+void SlideShow::ArmStep(int delayMs)
+{
+    if (closed_)
+        return;
+    StepTimer.Stop();
+    stepArmed_ = true;
+    StepTimer.StartOnce(std::max(delayMs, 1));
+}
+
+void SlideShow::EnterManualMode(bool showSlider)
+{
+    State.SetMode(SlideShowState::Mode::Manual);
+    StepTimer.Stop();
+    UpdateTitle(State.Current());
+    ThumbnailsButton->Show();
+    if (showSlider && ZoomSlider) {
+        ZoomSlider->SetValue(0);
+        ZoomSlider->Raise();
+        ZoomSlider->Show();
+        Update();
+        Layout();
+    }
+}
+
+void SlideShow::EnterAutomaticMode()
+{
+    State.SetMode(SlideShowState::Mode::Automatic);
+    if (zoomValue_ != 0)
+        EndPanning();
+    if (ZoomSlider)
+        ZoomSlider->Hide();
+    ThumbnailsButton->Hide();
+    UpdateTitle(State.Current());
+}
+
+void SlideShow::EndPanning()
+{
+    panning_ = false;
+    lastPan_ = wxPoint(-1, -1);
+    SetCursor(wxNullCursor);
+    if (ZoomSlider)
+        ZoomSlider->Enable();
+}
+
+void SlideShow::ResetZoom()
+{
+    EndPanning();
+    zoomValue_ = 0;
+    zoomBitmap_ = wxBitmap();
+    zoomBitmapValue_ = 0;
+    if (ZoomSlider)
+        ZoomSlider->SetValue(0);
+    drawn_ = fitted_;
+}
+
+void SlideShow::ShowPicture(int index)
+{
+    if (closed_ || !Data.Pictures || index < 0
+        || index >= static_cast<int>(Data.Pictures->GetCount()))
+        return;
+    ResetZoom();
+    StepTimer.Stop();
+    stepArmed_ = false;
+    currentReady_ = false;
+    paintedCurrent_ = false;
+    ++tag_;
+    const wxString path = (*Data.Pictures)[index];
+    folderText_ = Data.RealFolder ? Data.FolderText : VirtualFolderText(path);
+    displayedName_ = DisplayedPictureName(path);
+    ReadDate(path);
+    UpdateTitle(index);
+
+    // Only the current picture and its neighbours stay decoded.
+    std::map<wxString, std::shared_ptr<Decoded>> kept;
+    for (int i = index - 1; i <= index + 1; ++i) {
+        if (i < 0 || i >= static_cast<int>(Data.Pictures->GetCount()))
+            continue;
+        auto found = decoded_.find((*Data.Pictures)[i]);
+        if (found != decoded_.end())
+            kept.insert(*found);
+    }
+    decoded_.swap(kept);
+
+    auto current = decoded_.find(path);
+    if (current != decoded_.end() && current->second->failed) {
+        OnDecoded(tag_, path, wxImage(), true, 0);
+        return;
+    }
+    if (current != decoded_.end()) {
+        shown_ = current->second;
+        currentReady_ = true;
+        PlaceCurrent();
+        Refresh();
+    } else {
+        RequestDecode(index);
+    }
+    RequestDecode(index + 1);
+    RequestDecode(index - 1);
+}
+
+bool SlideShow::IsDecoded(int index) const
+{
+    if (!Data.Pictures || index < 0 || index >= static_cast<int>(Data.Pictures->GetCount()))
+        return false;
+    const auto found = decoded_.find((*Data.Pictures)[index]);
+    return found != decoded_.end() && !found->second->failed;
+}
+
+void SlideShow::ReadDate(const wxString& path)
+{
+    dateText_.clear();
+    if (!(Data.ShowDate || Data.InsertDate) || !exif_)
+        return;
+    if (exif_->Load(path) || exif_->Info->HasExif)
+        dateText_ = wxString::FromUTF8(exif_->Info->DateTimeOriginal);
+}
+
+void SlideShow::UpdateTitle(int index)
+{
+    const wxString text = SlideTitleText(index, State.Count(), Data.ShowFolder, folderText_,
+                                         Data.ShowDate, dateText_, displayedName_);
+    SetTitle(ModeMarker(State.CurrentMode()) + text);
+}
+
+void SlideShow::PlaceCurrent()
+{
+    if (!shown_ || !shown_->bitmap.IsOk())
+        return;
+    const wxSize view = ViewSize();
+    fitted_ = FitPicture(shown_->bitmap.GetWidth(), shown_->bitmap.GetHeight(), view.x, view.y);
+    drawn_ = fitted_;
+}
+
+void SlideShow::OnDecoded(uint64_t tag, const wxString& path, const wxImage& image,
+                          bool failed, int zoomValue)
+{
+    if (closed_)
+        return;
+    if (zoomValue != 0) {
+        // A sharper picture for a zoom step still on the screen.
+        if (tag != tag_ || zoomValue != zoomValue_ || failed || !image.IsOk())
+            return;
+        zoomBitmap_ = wxBitmap(image);
+        zoomBitmapValue_ = zoomValue;
+        Refresh();
+        return;
+    }
+    pending_.erase(path);
+    if (!Data.Pictures)
+        return;
+    auto decoded = std::make_shared<Decoded>();
+    decoded->path = path;
+    decoded->failed = failed || !image.IsOk() || image.GetWidth() == 0 || image.GetHeight() == 0;
+    if (!decoded->failed)
+        decoded->bitmap = wxBitmap(image);
+    const int current = State.Current();
+    const bool isCurrent = current < static_cast<int>(Data.Pictures->GetCount())
+                           && (*Data.Pictures)[current] == path;
+    decoded_[path] = decoded;
+    if (!isCurrent)
+        return;
+    if (decoded->failed) {
+        PresentMessage(wxFileName(path).GetName()
+                           + Translate(": cannot determine image size. Abandon"),
+                       "Message", MessageStyle);
+        CloseShow();
+        return;
+    }
+    if (currentReady_)
+        return;
+    shown_ = decoded;
+    currentReady_ = true;
+    PlaceCurrent();
+    Refresh();
+}
+
+void SlideShow::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!setUp_ || closed_)
+        return;
+    const wxSize view = ViewSize();
+    if (ZoomSlider)
+        ZoomSlider->Move((view.x - 300) / 2, view.y - 100);
+    if (MatrixData)
+        MatrixData->WindowSize = view;
+    // Pictures decoded for another size are decoded again for this one.
+    if (shown_ && shown_->bitmap.IsOk()
+        && FitPicture(shown_->bitmap.GetWidth(), shown_->bitmap.GetHeight(), view.x, view.y).size
+               != wxSize(shown_->bitmap.GetWidth(), shown_->bitmap.GetHeight())) {
+        decoded_.clear();
+        pending_.clear();
+        shown_.reset();
+        ShowPicture(State.Current());
+    }
+}
+
+void SlideShow::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    if (!setUp_)
+        SetUp();
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    if (closed_ || !shown_ || !shown_->bitmap.IsOk())
+        return;
+    if (zoomValue_ != 0 && zoomBitmap_.IsOk() && zoomBitmapValue_ == zoomValue_) {
+        dc.DrawBitmap(zoomBitmap_, drawn_.offset);
+    } else if (zoomValue_ != 0) {
+        // Until the sharper decode arrives the fitted picture is drawn enlarged.
+        const double scale = static_cast<double>(drawn_.size.x) / shown_->bitmap.GetWidth();
+        dc.SetUserScale(scale, scale);
+        dc.DrawBitmap(shown_->bitmap, wxRound(drawn_.offset.x / scale),
+                      wxRound(drawn_.offset.y / scale));
+        dc.SetUserScale(1, 1);
+    } else {
+        dc.DrawBitmap(shown_->bitmap, drawn_.offset);
+    }
+    if (Data.InsertCaption)
+        DrawCaption(dc);
+    if (!State.IsAutomatic() && ZoomSlider && !ZoomSlider->IsShown()) {
+        ZoomSlider->Raise();
+        ZoomSlider->Show();
+    }
+    // What follows belongs to the current picture only, not to the one before it that stays
+    // on the screen until the current one is decoded.
+    if (!currentReady_)
+        return;
+    if (State.IsAutomatic() && !navigator_ && !stepArmed_) {
+        ArmStep(nextDelay_);
+        nextDelay_ = Data.SlideInterval;
+    }
+    if (!paintedCurrent_) {
+        paintedCurrent_ = true;
+        paintedIndex_ = State.Current();
+        SetCursor(wxCursor(wxCURSOR_BLANK));
+        if (PicturePainted)
+            PicturePainted(paintedIndex_);
+    }
+}
+
+void SlideShow::DrawCaption(wxDC& dc)
+{
+    const wxString* date = Data.InsertDate ? &dateText_ : nullptr;
+    const wxString text = OverlayText(displayedName_, date);
+    if (text.empty())
+        return;
+    const wxSize view = ViewSize();
+    dc.SetFont(captionFont_);
+    dc.SetTextForeground(Data.CaptionColour);
+    int left = std::max(drawn_.offset.x, 0) + 5;
+    if (!State.IsAutomatic() && ThumbnailsButton->IsShown()) {
+        const int buttonRight = ThumbnailsButton->GetRect().GetRight();
+        if (left < buttonRight)
+            left = ThumbnailsButton->GetSize().x + 5;
+    }
+    int top = std::max(drawn_.offset.y, 0) + 5;
+    const int pictureRight = std::min(drawn_.offset.x + drawn_.size.x, view.x);
+    const int wrapWidth = pictureRight - left - 5;
+    const auto measure = [&dc](const wxString& part) { return dc.GetTextExtent(part).x; };
+    for (const wxString& line : BreakCaptionLines(text, wrapWidth, measure)) {
+        dc.DrawText(line, left, top);
+        top += dc.GetTextExtent(line).y;
+    }
+}
+
+void SlideShow::OnStepTimer(wxTimerEvent&)
+{
+    StepTimer.Stop();
+    if (closed_ || navigator_)
+        return;
+    if (!State.AutoStep()) {
+        TellShow("End of slide show reached. You can continue in manual mode or quit");
+        if (!closed_)
+            EnterManualMode(true);
+        return;
+    }
+    ShowPicture(State.Current());
+}
+
+void SlideShow::GoToPicture(int index)
+{
+    State.SetCurrent(index);
+    ShowPicture(State.Current());
+}
+
+void SlideShow::OnCharHook(wxKeyEvent& event)
+{
+    if (closed_)
+        return;
+    const int key = event.GetKeyCode();
+    const bool manual = !State.IsAutomatic();
+    switch (key) {
+    case 'C':
+    case 'c':
+    case 'L':
+    case 'l':
+        Data.InsertCaption = !Data.InsertCaption;
+        Refresh();
+        return;
+    case WXK_ESCAPE:
+        CloseShow();
+        return;
+    case WXK_SPACE:
+        if (manual) {
+            EnterAutomaticMode();
+            ArmStep(1);
+        } else {
+            EnterManualMode(true);
+        }
+        Refresh();
+        return;
+    case WXK_DELETE:
+        DeletePicture(State.Current());
+        return;
+    case WXK_HOME:
+        if (manual)
+            JumpTo();
+        return;
+    case WXK_LEFT:
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_DOWN: {
+        if (!manual)
+            return;
+        const bool back = key == WXK_LEFT || key == WXK_UP;
+        const SlideShowState::Move move = back ? State.Previous() : State.Next();
+        if (move == SlideShowState::Move::AtFirst) {
+            TellShow("First picture");
+            return;
+        }
+        if (move == SlideShowState::Move::AtLast) {
+            TellShow("Last picture");
+            return;
+        }
+        ShowPicture(State.Current());
+        return;
+    }
+    default:
+        event.Skip();
+    }
+}
+
+int SlideShow::DeletePicture(int index)
+{
+    if (closed_ || !Data.Pictures || index < 0
+        || index >= static_cast<int>(Data.Pictures->GetCount()))
+        return State.Current();
+    if (State.IsAutomatic()) {
+        StepTimer.Stop();
+        PresentMessage(Translate("Delete only available in Manual mode (press Space bar)"),
+                       "Message", MessageStyle);
+        ArmStep(1);
+        return State.Current();
+    }
+    const wxString path = (*Data.Pictures)[index];
+    const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?"))
+                              + "\n\n" + Translate("(This operation cannot be undone)");
+    if (PresentMessage(question, "Slide show", wxYES_NO) != wxYES)
+        return State.Current();
+    if (!RemoveFileChecked(path,
+                           Translate("File '*' is protected against removal.\n\nRemove just the same?"),
+                           Translate("File '*' could not be deleted - it is probably used in another application"))) {
+        ShowPicture(index);
+        return State.Current();
+    }
+    if (Data.DeletedFlag)
+        *Data.DeletedFlag = true;
+    DeletedIndices.push_back(index);
+    if (Data.Database) {
+        try {
+            const int folderIndex =
+                GetFolderIndex(*Data.Database, EnsureTrailingSeparator(ParentFolder(path)));
+            if (folderIndex != -1)
+                DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
+        } catch (const wxSQLite3Exception&) {
+            // The file is gone whatever the database says: its entry leaves the list.
+        }
+    }
+    decoded_.erase(path);
+    pending_.erase(path);
+    shown_.reset();
+    Data.Pictures->RemoveAt(index);
+    const int next = State.Deleted(index);
+    if (next < 0) {
+        if (Data.AllDeletedFlag)
+            *Data.AllDeletedFlag = true;
+        CloseShow();
+        return 0;
+    }
+    ShowPicture(next);
+    return next;
+}
+
+void SlideShow::JumpTo()
+{
+    JumpToPictureDTX data;
+    data.Step = State.Step();
+    JumpToPicture dialog(this, JumpToPicture::DialogId, Translate("Jump to picture"));
+    dialog.Data.CopyFrom(data);
+    dialog.TransferDataToWindow();
+    if (dialog.ShowModal() == wxID_CANCEL || closed_)
+        return;
+    data.CopyFrom(dialog.Data);
+    State.SetStep(data.Step);
+    const int target = ResolveJumpTarget(*Data.Pictures, data.TargetText, Data.RealFolder);
+    if (target == -1)
+        return;
+    GoToPicture(target);
+}
+
+void SlideShow::OnRightDown(wxMouseEvent&)
+{
+    if (!closed_ && !navigator_)
+        OpenNavigator();
+}
+
+void SlideShow::OpenNavigator()
+{
+    StepTimer.Stop();
+    SlideShowNavigatorDTX data;
+    data.CurrentIndex = State.Current();
+    data.Back = 0;
+    data.Thumbnails = false;
+    data.IntervalSeconds = Data.SlideInterval / 1000;
+    data.Step = State.Step();
+    data.ShowDate = Data.ShowDate;
+    data.ShowFolder = Data.ShowFolder;
+    data.InsertCaption = Data.InsertCaption;
+    data.InsertDate = Data.InsertDate;
+    data.CaptionFont = Data.CaptionFont;
+    data.CaptionColour = Data.CaptionColour;
+    data.CaptionSize = Data.CaptionSize;
+    data.MinCaptionSize = Data.MinCaptionSize;
+    data.Pictures = Data.Pictures;
+    data.RealFolder = Data.RealFolder;
+
+    SlideShowNavigator dialog(this, SlideShowNavigator::DialogId, Translate("Slideshow navigator"));
+    navigator_ = &dialog;
+    dialog.Data.CopyFrom(data);
+    dialog.TransferDataToWindow();
+    const int result = dialog.ShowModal();
+    navigator_ = nullptr;
+    if (closed_)
+        return;
+    SetCursor(wxNullCursor);
+    if (result != wxID_OK) {
+        nextDelay_ = 10;
+        EnterAutomaticMode();
+        ArmStep(10);
+        return;
+    }
+    data.CopyFrom(dialog.Data);
+    Data.SlideInterval = data.IntervalSeconds * 1000;
+    Data.ShowDate = data.ShowDate;
+    Data.ShowFolder = data.ShowFolder;
+    Data.InsertCaption = data.InsertCaption;
+    Data.CaptionColour = data.CaptionColour;
+    Data.CaptionSize = data.CaptionSize;
+    captionFont_.SetPointSize(std::max(Data.CaptionSize, 1));
+    Data.InsertDate = data.InsertDate;
+    State.SetStep(data.Step);
+    nextDelay_ = Data.SlideInterval;
+    if (data.Thumbnails) {
+        OpenThumbnails();
+        EnterAutomaticMode();
+        return;
+    }
+    const int target = NavigatorTargetIndex(data, State.Current(), State.Count());
+    EnterAutomaticMode();
+    GoToPicture(target);
+}
+
+void SlideShow::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (closed_ || zoomValue_ == 0 || State.IsAutomatic())
+        return;
+    if (!panning_) {
+        panning_ = true;
+        lastPan_ = wxPoint(-1, -1);
+        SetCursor(wxCursor(wxCURSOR_CROSS));
+        ZoomSlider->Disable();
+    } else {
+        EndPanning();
+    }
+}
+
+void SlideShow::OnMouseMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (closed_)
+        return;
+    if (!panning_) {
+        // The pointer comes back while the mouse moves; the next picture hides it again.
+        SetCursor(wxNullCursor);
+        return;
+    }
+    if (zoomValue_ == 0)
+        return;
+    const wxPoint position = event.GetPosition();
+    if (lastPan_ != wxPoint(-1, -1)) {
+        drawn_.offset = PanOffset(drawn_, ViewSize(), position - lastPan_, ZoomFactor(zoomValue_));
+        Refresh();
+    }
+    lastPan_ = position;
+}
+
+void SlideShow::OnZoomSlider(wxCommandEvent&)
+{
+    if (closed_ || !shown_ || !shown_->bitmap.IsOk())
+        return;
+    const int value = ZoomSlider->GetValue();
+    if (value == 0) {
+        ResetZoom();
+        Refresh();
+        return;
+    }
+    if (value % 2 != 0)
+        return;
+    zoomValue_ = value;
+    const PicturePlacement zoomed = ZoomPicture(fitted_.size, ZoomFactor(value), ViewSize());
+    drawn_ = zoomed;
+    if (zoomBitmapValue_ != value)
+        RequestZoomDecode(value, zoomed.size);
+    Refresh();
+}
+
+void SlideShow::OnSliderLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!closed_)
+        FocusField->SetFocus();
+}
+
+void SlideShow::OnThumbnailsButton(wxCommandEvent&)
+{
+    if (!closed_)
+        OpenThumbnails();
+}
+
+void SlideShow::RequestDecode(int index)
+{
+    if (closed_ || !Data.Pictures || index < 0
+        || index >= static_cast<int>(Data.Pictures->GetCount()))
+        return;
+    const wxString path = (*Data.Pictures)[index];
+    if (decoded_.count(path) || pending_.count(path))
+        return;
+    pending_.insert(path);
+    StartDecode(path, ViewSize(), 0);
+}
+
+void SlideShow::RequestZoomDecode(int zoomValue, wxSize size)
+{
+    if (!shown_)
+        return;
+    StartDecode(shown_->path, size, zoomValue);
+}
+
+void SlideShow::OpenThumbnails()
+{}
+
+void SlideShow::OnMatrixTimer(wxTimerEvent&)
+{}
+
+void SlideShow::StartDecode(const wxString& path, wxSize box, int zoomValue)
+{
+    if (!decoder_)
+        decoder_ = std::make_unique<Decoder>();
+    const uint64_t tag = tag_;
+    wxWeakRef<SlideShow> self(this);
+    decoder_->Add([self, path, box, zoomValue, tag] {
+        wxLogNull quiet;
+        wxImage image;
+        const bool ok = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.GetWidth() > 0
+                        && image.GetHeight() > 0;
+        if (ok) {
+            const wxSize size =
+                zoomValue ? box : FitPicture(image.GetWidth(), image.GetHeight(), box.x, box.y).size;
+            image.Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
+        }
+        wxTheApp->CallAfter([self, path, image, ok, zoomValue, tag] {
+            if (self)
+                self->OnDecoded(tag, path, image, !ok, zoomValue);
+        });
+    });
+}

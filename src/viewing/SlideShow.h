@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class ExifReader;
@@ -77,5 +78,108 @@ public:
               const wxPoint& pos = wxPoint(0, 0), const wxSize& size = wxDefaultSize);
     ~SlideShow() override;
 
+    // Sets the window up from the data object (once); the first showing runs it.
+    bool TransferDataToWindow() override;
+    bool Show(bool show = true) override;
+
+    // Shows picture i of the list: its title now, its pixels as soon as they are decoded.
+    void ShowPicture(int index);
+    void UpdateTitle(int index);
+    // Deletes picture i after the user's Yes; returns the new current index.
+    int DeletePicture(int index);
+    void OpenThumbnails();
+    void OpenNavigator();
+    void JumpTo();
+
+    // True once the show was asked to close: nothing runs afterwards.
+    bool IsClosed() const { return closed_; }
+    // The index whose pixels are on the screen, -1 before the first paint of a picture.
+    int PaintedIndex() const { return paintedIndex_; }
+    // The picture is decoded and waits to be shown.
+    bool IsDecoded(int index) const;
+    // Runs after each paint that put a picture on the screen for the first time.
+    std::function<void(int index)> PicturePainted;
+
     SlideShowDTX Data;
+    SlideShowState State;
+
+    wxBitmapButton* ThumbnailsButton = nullptr;
+    wxTextCtrl* FocusField = nullptr;
+    wxSlider* ZoomSlider = nullptr;
+    wxTimer StepTimer;
+    wxTimer MatrixTimer;
+
+    // What the matrix shares with the show.
+    PictureMatrix* Matrix = nullptr;
+    PictureMatrixDTX* MatrixData = nullptr;
+    bool MatrixDone = false;
+    bool MatrixClosed = false;
+    std::vector<int> DeletedIndices;
+    int MatrixRows = 3;
+
+private:
+    struct Decoded;
+    class Decoder;
+
+    void SetUp();
+    void OnClose(wxCloseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnThumbnailsButton(wxCommandEvent& event);
+    void OnStepTimer(wxTimerEvent& event);
+    void OnMatrixTimer(wxTimerEvent& event);
+    void OnZoomSlider(wxCommandEvent& event);
+    void OnSliderLeave(wxMouseEvent& event);
+
+    void EnterManualMode(bool showSlider);
+    void EnterAutomaticMode();
+    void ArmStep(int delayMs);
+    void ResetZoom();
+    void EndPanning();
+    void GoToPicture(int index);
+    void RequestDecode(int index);
+    void RequestZoomDecode(int zoomValue, wxSize size);
+    // Hands the path to the loader; the result comes back to OnDecoded on the GUI thread.
+    void StartDecode(const wxString& path, wxSize box, int zoomValue);
+    void OnDecoded(uint64_t tag, const wxString& path, const wxImage& image, bool failed,
+                   int zoomValue);
+    void PlaceCurrent();
+    void DrawCaption(wxDC& dc);
+    void ReadDate(const wxString& path);
+    void CloseShow();
+    wxSize ViewSize() const;
+
+    ExifReader* exif_ = nullptr;
+    SlideShowNavigator* navigator_ = nullptr;
+    bool setUp_ = false;
+    bool closed_ = false;
+    // Decoded pictures of the current index and its neighbours, by path.
+    std::map<wxString, std::shared_ptr<Decoded>> decoded_;
+    std::unique_ptr<Decoder> decoder_;
+    std::set<wxString> pending_;
+    std::shared_ptr<Decoded> shown_;
+    std::unique_ptr<PictureMatrixDTX> ownMatrixData_;
+    wxBitmap zoomBitmap_;
+    int zoomBitmapValue_ = 0;
+    uint64_t tag_ = 0;
+    int paintedIndex_ = -1;
+    bool stepArmed_ = false;
+    bool currentReady_ = false;
+    bool paintedCurrent_ = false;
+    int nextDelay_ = 0;
+    wxString folderText_;
+    wxString displayedName_;
+    wxString dateText_;
+    PicturePlacement fitted_;
+    PicturePlacement drawn_;
+    int zoomValue_ = 0;
+    bool panning_ = false;
+    wxPoint lastPan_{-1, -1};
+    wxFont captionFont_;
+
+    wxDECLARE_EVENT_TABLE();
 };

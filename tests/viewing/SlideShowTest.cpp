@@ -1,0 +1,344 @@
+#include "viewing/SlideShow.h"
+
+#include "viewing/JumpToPicture.h"
+
+#include "base/FolderRecords.h"
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/slider.h>
+#include <wx/stopwatch.h>
+#include <wx/testing.h>
+#include <wx/utils.h>
+
+#include <functional>
+
+namespace {
+
+// Lets the toolkit run until `done` holds; the loader's threads deliver meanwhile. The limit
+// only keeps a broken build from hanging.
+bool RunUntil(const std::function<bool()>& done)
+{
+    wxStopWatch clock;
+    while (!done()) {
+        if (clock.Time() > 20000)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void PressShowKey(SlideShow& show, int key)
+{
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.SetEventObject(&show);
+    event.m_keyCode = key;
+    show.ProcessWindowEvent(event);
+}
+
+void FireStepTimer(SlideShow& show)
+{
+    wxTimerEvent tick(show.StepTimer);
+    show.ProcessWindowEvent(tick);
+}
+
+// Types "3" into the jump dialog with a step of 2 and presses OK.
+class JumpToThree : public wxExpectModalBase<JumpToPicture, JumpToThree> {
+public:
+protected:
+    int OnInvoked(JumpToPicture* dialog) const override
+    {
+        dialog->Data.TargetText = "3";
+        dialog->Data.Step = 2;
+        return wxID_OK;
+    }
+};
+
+class SlideShowTest : public ::testing::Test {
+public:
+    // Pictures "01  Caption 1.JPG" ... of the fixture's event folder, files and rows.
+    void AddPictures(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            const wxString name = wxString::Format("%02d  Caption %d.JPG", i, i);
+            const wxString path = folder.EventFolder() + name;
+            ASSERT_TRUE(WriteCameraJpeg(path, CameraJpeg{160 + i * 8, 120, "2013:07:14 10:11:1" + std::to_string(i % 10)}));
+            ASSERT_TRUE(InsertFileRecord(folder.Db(), "2013", name, "JPG",
+                                         wxString::Format("2013:07:14 10:11:1%d", i % 10),
+                                         folder.FolderIndex()));
+            pictures.Add(path);
+        }
+    }
+
+    // A show over `pictures` in the given mode, shown and its first picture painted.
+    void Open(int mode, int start = -1)
+    {
+        show = new SlideShow(nullptr, wxString(), wxPoint(0, 0), wxSize(800, 600));
+        SlideShowDTX data;
+        data.WindowSize = wxSize(800, 600);
+        data.Pictures = &pictures;
+        data.Database = &folder.Db();
+        data.EndedFlag = &ended;
+        data.DeletedFlag = &deleted;
+        data.AllDeletedFlag = &allDeleted;
+        data.MovedFlag = &moved;
+        data.NoMatrix = true;
+        data.RealFolder = true;
+        data.FolderText = folder.EventFolderName();
+        data.SlideInterval = 3000;
+        data.StartIndex = start;
+        data.Mode = mode;
+        data.Rows = 3;
+        data.CaptionSize = 20;
+        data.MinCaptionSize = 14;
+        data.CaptionColour = *wxRED;
+        data.InsertCaption = true;
+        data.ShowDate = true;
+        data.ShowFolder = true;
+        show->Data.CopyFrom(data);
+        show->PicturePainted = [this](int index) { painted.push_back(index); };
+        show->Show();
+    }
+
+    bool WaitPainted(int index)
+    {
+        return RunUntil([&] { return show->IsClosed() || (!painted.empty() && painted.back() == index); })
+               && !show->IsClosed();
+    }
+
+    void TearDown() override
+    {
+        if (show)
+            show->Destroy();
+        ProcessPending();
+    }
+
+    PictureFolderFixture folder;
+    MessageRecorder messages;
+    wxArrayString pictures;
+    SlideShow* show = nullptr;
+    std::vector<int> painted;
+    bool ended = false;
+    bool deleted = false;
+    bool allDeleted = false;
+    bool moved = false;
+};
+
+} // namespace
+
+TEST_F(SlideShowTest, AutomaticShowStepsToTheEndAndTurnsManual)
+{
+    AddPictures(2);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (A)    1/2   2013 07 14 Beach  (2013:07:14 10:11:11)   01  Caption 1"))
+        << show->GetTitle();
+    EXPECT_TRUE(show->StepTimer.IsRunning());
+    EXPECT_FALSE(show->ZoomSlider->IsShown());
+    // Repaints of the same picture leave the armed step alone.
+    show->Refresh();
+    show->Update();
+    EXPECT_EQ(painted.size(), 1u);
+
+    FireStepTimer(*show);
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (A)    2/2")) << show->GetTitle();
+    FireStepTimer(*show);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "End of slide show reached. You can continue in manual mode or quit");
+    EXPECT_EQ(messages.Messages()[0].caption, "Slide show");
+    EXPECT_FALSE(show->State.IsAutomatic());
+    EXPECT_FALSE(show->StepTimer.IsRunning());
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (M)   ")) << show->GetTitle();
+}
+
+TEST_F(SlideShowTest, ArrowKeysInManualModeStopAtBothEnds)
+{
+    AddPictures(3);
+    Open(1, 1);
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_TRUE(show->ZoomSlider->IsShown());
+    EXPECT_FALSE(show->StepTimer.IsRunning());
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(2));
+    PressShowKey(*show, WXK_DOWN);
+    PressShowKey(*show, WXK_LEFT);
+    ASSERT_TRUE(WaitPainted(1));
+    PressShowKey(*show, WXK_UP);
+    ASSERT_TRUE(WaitPainted(0)) << ::testing::PrintToString(painted) << show->State.Current();
+    PressShowKey(*show, WXK_LEFT);
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last picture", "First picture"}));
+    EXPECT_EQ(show->State.Current(), 0);
+}
+
+TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
+{
+    AddPictures(3);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    PressShowKey(*show, WXK_ESCAPE);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->IsClosed());
+    EXPECT_FALSE(show->StepTimer.IsRunning());
+    const wxString title = show->GetTitle();
+    // A tick, keys and results still on their way change nothing.
+    FireStepTimer(*show);
+    PressShowKey(*show, WXK_SPACE);
+    PressShowKey(*show, WXK_RIGHT);
+    PressShowKey(*show, WXK_DELETE);
+    ProcessPending();
+    wxMilliSleep(50);
+    ProcessPending();
+    EXPECT_EQ(show->GetTitle(), title);
+    EXPECT_EQ(show->State.Current(), 0);
+    EXPECT_EQ(painted, std::vector<int>{0});
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(pictures.GetCount(), 3u);
+}
+
+TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
+{
+    AddPictures(3);
+    Open(1, 1);
+    ASSERT_TRUE(WaitPainted(1));
+    const wxString second = pictures[1];
+
+    messages.QueueAnswer(wxNO);
+    PressShowKey(*show, WXK_DELETE);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "Delete picture '" + second + "'?\n\n(This operation cannot be undone)");
+    EXPECT_TRUE(wxFileName::FileExists(second));
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(pictures.GetCount(), 3u);
+
+    messages.QueueAnswer(wxYES);
+    PressShowKey(*show, WXK_DELETE);
+    EXPECT_FALSE(wxFileName::FileExists(second));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_EQ(folder.Rows().count("02  Caption 2.JPG"), 0u);
+    EXPECT_EQ(folder.Rows().size(), 2u);
+    EXPECT_EQ(show->DeletedIndices, std::vector<int>{1});
+    // The picture that followed is shown in its place.
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_TRUE(show->GetTitle().Contains(" 2/2   ")) << show->GetTitle();
+    EXPECT_TRUE(show->GetTitle().EndsWith("03  Caption 3")) << show->GetTitle();
+    EXPECT_FALSE(allDeleted);
+}
+
+TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
+{
+    AddPictures(1);
+    Open(1);
+    ASSERT_TRUE(WaitPainted(0));
+    PressShowKey(*show, WXK_DELETE);
+    EXPECT_TRUE(pictures.IsEmpty());
+    EXPECT_TRUE(allDeleted);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->IsClosed());
+}
+
+TEST_F(SlideShowTest, AFileThatCannotBeRemovedStaysInTheShow)
+{
+    AddPictures(2);
+    // A folder in the picture's place: it cannot be removed as a file.
+    const wxString blocked = folder.EventFolder() + "03  Blocked.JPG";
+    ASSERT_TRUE(wxFileName::Mkdir(blocked));
+    ASSERT_TRUE(WriteBytes(blocked + "/inside", Bytes{1}));
+    pictures.Add(blocked);
+    Open(1, 1);
+    ASSERT_TRUE(WaitPainted(1));
+    show->State.SetCurrent(2);
+    messages.QueueAnswer(wxYES);
+    show->DeletePicture(2);
+    EXPECT_TRUE(wxFileName::DirExists(blocked));
+    EXPECT_EQ(pictures.GetCount(), 3u);
+    EXPECT_FALSE(deleted);
+}
+
+TEST_F(SlideShowTest, DeleteInAutomaticModeIsRefused)
+{
+    AddPictures(2);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    PressShowKey(*show, WXK_DELETE);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Delete only available in Manual mode (press Space bar)");
+    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_TRUE(show->StepTimer.IsRunning());
+    EXPECT_EQ(show->StepTimer.GetInterval(), 1);
+}
+
+TEST_F(SlideShowTest, SpaceSwitchesModesWithTheirTitleSliderAndButton)
+{
+    AddPictures(2);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    PressShowKey(*show, WXK_SPACE);
+    EXPECT_FALSE(show->State.IsAutomatic());
+    EXPECT_FALSE(show->StepTimer.IsRunning());
+    EXPECT_TRUE(show->ZoomSlider->IsShown());
+    EXPECT_TRUE(show->ThumbnailsButton->IsShown());
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (M)   "));
+    PressShowKey(*show, WXK_SPACE);
+    EXPECT_TRUE(show->State.IsAutomatic());
+    EXPECT_FALSE(show->ZoomSlider->IsShown());
+    EXPECT_FALSE(show->ThumbnailsButton->IsShown());
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (A)   "));
+    EXPECT_TRUE(show->StepTimer.IsRunning());
+    EXPECT_EQ(show->StepTimer.GetInterval(), 1);
+    // The caption key works in both modes.
+    const bool caption = show->Data.InsertCaption;
+    PressShowKey(*show, 'c');
+    EXPECT_NE(show->Data.InsertCaption, caption);
+}
+
+TEST_F(SlideShowTest, AFileThatIsNotAPictureEndsTheShowWithItsName)
+{
+    AddPictures(1);
+    const wxString broken = folder.EventFolder() + "02  Broken.JPG";
+    ASSERT_TRUE(WriteTextFile(broken, "not a picture"));
+    pictures.Add(broken);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(RunUntil([&] { return show->IsClosed(); }));
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "02  Broken: cannot determine image size. Abandon");
+}
+
+TEST_F(SlideShowTest, JumpGoesToTheTypedNumber)
+{
+    AddPictures(4);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    wxTEST_DIALOG(PressShowKey(*show, WXK_HOME), JumpToThree());
+    ASSERT_TRUE(WaitPainted(2));
+    EXPECT_EQ(show->State.Step(), 2);
+}
+
+TEST_F(SlideShowTest, ZoomEnlargesFromTheFittedPictureAndResetsOnTheNextPicture)
+{
+    AddPictures(2);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    show->ZoomSlider->SetValue(200);
+    wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
+    moved.SetEventObject(show->ZoomSlider);
+    show->ZoomSlider->ProcessWindowEvent(moved);
+    show->Refresh();
+    show->Update();
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_EQ(show->ZoomSlider->GetValue(), 0);
+}
