@@ -143,8 +143,16 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
 bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
                      wxArrayString& fileTypes, wxArrayString& years)
 {
+    return RebuildDatabase(db, masterFolder, DatabasePathOf(EnsureTrailingSeparator(masterFolder)),
+                           fileTypes, years);
+}
+
+bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
+                     const wxString& databasePath, wxArrayString& fileTypes,
+                     wxArrayString& years)
+{
     const wxString master = EnsureTrailingSeparator(masterFolder);
-    OpenPictureDatabase(db, DatabasePathOf(master));
+    OpenPictureDatabase(db, databasePath);
     const std::vector<FolderListing> folders = RecordedFolders(master);
     const long start = wxGetUTCTime();
 

@@ -19,3 +19,7 @@ class wxSQLite3Database;
 // the commit, pass to the caller as wxSQLite3Exception.
 bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
                      wxArrayString& fileTypes, wxArrayString& years);
+// The same on another database file of the master folder: the local copy of a remote one.
+bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
+                     const wxString& databasePath, wxArrayString& fileTypes,
+                     wxArrayString& years);

@@ -256,7 +256,8 @@ std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db
 }
 
 BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
-                                 FileRenameBatch& batch, wxString* databaseError)
+                                 FileRenameBatch& batch, wxString* databaseError,
+                                 const std::function<bool()>& moreRows)
 {
     std::vector<size_t> slots;
     slots.reserve(files.size());
@@ -285,7 +286,7 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
                         return false;
                 }
             }
-            return true;
+            return !moreRows || moreRows();
         },
         databaseError);
 }

@@ -93,6 +93,8 @@ struct FileWithRows {
 
 // Adds the files to `batch` and renames them with their rows as one unit: a row follows its
 // file only when the file reached its new name; a row that cannot be renamed counts as a
-// database failure.
+// database failure. `moreRows`, when given, runs after the Files rows in the same transaction
+// (other tables that change with the names); false from it counts as a database failure.
 BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
-                                 FileRenameBatch& batch, wxString* databaseError = nullptr);
+                                 FileRenameBatch& batch, wxString* databaseError = nullptr,
+                                 const std::function<bool()>& moreRows = {});

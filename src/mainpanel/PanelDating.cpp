@@ -1,17 +1,206 @@
 // Folder renaming, picture dates and the repair of date separators.
 #include "mainpanel/Vardelo.h"
 
+#include "base/DateWriter.h"
+#include "base/ExifReader.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "maintenance/PictureDateDialog.h"
+#include "maintenance/RenameFolder.h"
+#include "platform/FolderWalk.h"
+#include "platform/Paths.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+// The date an event folder's name gives: "2021:05:03" for "2021 05 03 Beach", "2021:00:"
+// for "2021 Beach", "0000::" for a name without a year.
+wxString FolderDateOf(const wxString& folderPath)
+{
+    const wxString name = PathLeaf(folderPath);
+    const auto numeric = [](const wxString& text) { return IsNumericText(text); };
+    wxString year = name.Left(4);
+    wxString month = name.Mid(5, 2);
+    wxString day = name.Mid(8, 2);
+    if (!numeric(year)) {
+        year = "0000";
+        month.clear();
+        day.clear();
+    } else if (!numeric(month)) {
+        month = "00";
+        day.clear();
+    } else if (!numeric(day)) {
+        day = "00";
+    }
+    return year + ":" + month + ":" + day;
+}
+
+bool InCopyFolder(const wxString& folder, const wxString& root)
+{
+    const wxArrayString parts = wxSplit(folder.Mid(root.length()), '/', '\0');
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const wxString& part) { return EqualsNoCase(part, "Original"); });
+}
+
+} // namespace
+
 void Vardelo::RunRenameFolder(wxMouseEvent&)
-{}
+{
+    if (FolderField->GetValue().empty() || EmailFolderShown || TypeFolderShown ||
+        OriginalFolderShown || VirtualFolderMode || QueryResultsShown ||
+        CurrentMasterFolder.empty() || !Database.IsOpen())
+        return;
+    if (!RenameFolderData)
+        RenameFolderData = std::make_unique<RenameFolderDTX>();
+    RenameFolderData->Database = &Database;
+    RenameFolderData->MasterFolder = CurrentMasterFolder;
+    RenameFolderData->FolderPath = BuildFolderPath(CurrentMasterFolder, FolderField->GetValue());
+    RenameFolderDialog = new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition,
+                                          wxSize(400, 300));
+    RenameFolderDialog->Data.CopyFrom(*RenameFolderData);
+    LastResult = RenameFolderDialog->ShowModal();
+    if (LastResult == wxID_OK) {
+        RenameFolderData->CopyFrom(RenameFolderDialog->Data);
+        // The last rename's undo names paths that no longer exist.
+        ForgetLastRename();
+        CurrentFolder = EnsureTrailingSeparator(RenameFolderData->FolderPath);
+        const wxString name = PathLeaf(CurrentFolder);
+        FolderField->SetValue(name);
+        YearButton->SetLabel(name.Left(4));
+        YearLabel = name.Left(4);
+        Refresh();
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+        SynchronizeDatabase(Database, CurrentMasterFolder);
+        LoadFolder(CurrentFolder);
+    }
+    RenameFolderDialog->Destroy();
+    RenameFolderDialog = nullptr;
+}
 
 void Vardelo::OnInsertDate(wxMouseEvent&)
-{}
+{
+    EditPictureDate(false);
+}
 
 void Vardelo::OnChangeCameraDate(wxMouseEvent&)
-{}
+{
+    EditPictureDate(true);
+}
 
-void Vardelo::EditPictureDate(bool)
-{}
+void Vardelo::EditPictureDate(bool cameraDatesMayChange)
+{
+    if (CurrentMasterFolder.empty() || !Database.IsOpen() || CurrentFolder.empty())
+        return;
+    // A virtual list or a sub-folder shows pictures that are not the event folder's own.
+    if (VirtualFolderMode || QueryResultsShown || EmailFolderShown || TypeFolderShown ||
+        OriginalFolderShown) {
+        ShowMessage("Pictures can be dated only in their event folder");
+        return;
+    }
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
+    if (selection.empty())
+        return;
+    std::sort(selection.begin(), selection.end());
+
+    const wxString folder = EnsureTrailingSeparator(CurrentFolder);
+    const wxString folderDate = FolderDateOf(folder);
+    UiState = 17;
+    SetControlsState(17);
+    SelectedIndices = selection;
+    const int highest = selection.back();
+
+    if (!ExifReaderObject)
+        ExifReaderObject = new ExifReader;
+    wxArrayString names;
+    wxArrayString dates;
+    for (int index : selection) {
+        const wxString entry = PictureList->GetString(index);
+        ExifReaderObject->Load(folder + entry + MainExtension);
+        const PictureExifInfo& info = *ExifReaderObject->Info;
+        const wxString date(info.DateTimeOriginal, wxConvISO8859_1);
+        const bool cameraDate = date.length() == ExifDateLength && info.Make[0] != '\0' &&
+                                date != "0000:00:00 00:00:00";
+        if (cameraDate && !cameraDatesMayChange) {
+            ShowMessage("To change the camera-generated dates you must right-click on the "
+                        "'Insert date' button");
+            UiState = 4;
+            SetControlsState(4);
+            return;
+        }
+        names.push_back(entry);
+        dates.push_back(date.StartsWith("0") ? folderDate : date);
+    }
+
+    if (!PictureDateData)
+        PictureDateData = std::make_unique<PictureDateDialogDTX>();
+    PictureDateData->Database = &Database;
+    PictureDateData->DateLength = int(ExifDateLength);
+    PictureDateData->KeepOriginals = KeepOriginalPictures;
+    PictureDateData->Names = &names;
+    PictureDateData->FolderPath = folder;
+    PictureDateData->Dates = &dates;
+    PictureDateData->Force = cameraDatesMayChange;
+    PictureDateData->Font = PanelFont;
+    PictureDateDialogWindow = new PictureDateDialog(this, Translate("Picture date dialog"),
+                                                    wxDefaultPosition, wxSize(400, 300));
+    PictureDateDialogWindow->Data.CopyFrom(*PictureDateData);
+    const int result = PictureDateDialogWindow->ShowModal();
+    ResetSelection();
+    PictureDateDialogWindow->Destroy();
+    PictureDateDialogWindow = nullptr;
+    // The lists live here only for the dialog.
+    PictureDateData->Names = nullptr;
+    PictureDateData->Dates = nullptr;
+    InsertDateButton->Disable();
+    if (RemoteMode && result == wxID_OK)
+        RemoteDatabaseChanged = true;
+
+    if (highest + 1 < int(PictureList->GetCount())) {
+        PictureList->SetSelection(highest + 1);
+        UpdateSelection();
+        PictureList->SetFocus();
+    }
+}
 
 void Vardelo::FixExifDateSeparators(wxMouseEvent&)
-{}
+{
+    const wxString shown = FolderField->GetValue();
+    if (shown.empty() || VirtualFolderMode || QueryResultsShown || CurrentMasterFolder.empty())
+        return;
+    const wxString root = BuildFolderPath(CurrentMasterFolder, shown);
+    std::vector<wxString> files;
+    for (const FolderListing& listing : ListFolderTree(root)) {
+        if (InCopyFolder(listing.folder, root))
+            continue;
+        for (const wxString& name : listing.fileNames)
+            files.push_back(listing.folder + name);
+    }
+    std::sort(files.begin(), files.end());
+
+    if (!ExifReaderObject)
+        ExifReaderObject = new ExifReader;
+    for (const wxString& path : files) {
+        ExifReaderObject->Load(path);
+        const PictureExifInfo& info = *ExifReaderObject->Info;
+        const wxString date(info.DateTimeOriginal, wxConvISO8859_1);
+        if (date.length() != ExifDateLength || info.DateTimeOriginalPosition <= 0)
+            continue;
+        wxString fixed = date;
+        for (size_t at : {4, 7, 13, 16})
+            fixed[at] = ':';
+        if (fixed == date)
+            continue;
+        DateWriteRequest request;
+        request.PicturePath = path;
+        request.NewDate = fixed;
+        request.OldDate = date;
+        WritePictureDate(request);
+    }
+}

@@ -1,8 +1,123 @@
 // The maintenance dialog and the global caption correction.
 #include "mainpanel/Vardelo.h"
 
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "maintenance/GlobalNameCorrection.h"
+#include "maintenance/Maintenance.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+bool HasSubFolders(const wxString& folder)
+{
+    wxDir dir(folder);
+    return dir.IsOpened() && dir.HasSubDirs();
+}
+
+} // namespace
+
 void Vardelo::RunMaintenance(wxMouseEvent&)
-{}
+{
+    // Without a master folder and its database there is nothing to maintain.
+    if (UiState == 22 || CurrentMasterFolder.empty() || !Database.IsOpen())
+        return;
+    if (!HasSubFolders(CurrentMasterFolder)) {
+        const int count = static_cast<int>(MasterFolderCombo->GetCount());
+        const wxString shown = MasterFolderIndex >= 0 && MasterFolderIndex < count
+                                   ? MasterFolderCombo->GetString(MasterFolderIndex)
+                                   : CurrentMasterFolder;
+        wxString text = Translate("No pictures for '?'");
+        text.Replace("?", shown, false);
+        ShowTranslatedMessage(text);
+        return;
+    }
+    PictureList->GetSelections(SelectedIndices);
+    MaintenanceData = std::make_unique<MaintenanceDTX>();
+    MaintenanceDTX& data = *MaintenanceData;
+    data.Database = &Database;
+    data.MasterFolder = CurrentMasterFolder;
+    data.ProgramFolder = ProgramFolder;
+    data.DatabasePath = RemoteMode ? RemoteDatabaseCopyPath : DatabasePathOf(CurrentMasterFolder);
+    data.DatabaseFileName = DatabaseFileName;
+    data.Years = &YearList;
+    data.FileTypes = &FileTypeList;
+    data.PictureList = PictureList;
+    data.RemoteMode = RemoteMode;
+    data.DateLength = 19;
+    data.FirstPictureText = FirstCaptionText;
+    data.LastPictureText = LastCaptionText;
+    data.CaptionSeparator = PrefixSeparator;
+    data.Font = PanelFont;
+    data.FirstSelected = SelectedIndices.IsEmpty() ? -1 : SelectedIndices[0];
+    data.LastSelected = SelectedIndices.GetCount() < 2 ? -1 : SelectedIndices.Last();
+
+    MaintenanceDialog = new Maintenance(this, Maintenance::DialogId,
+                                        Translate("Pictures base maintenance"), wxDefaultPosition,
+                                        wxSize(400, 300));
+    MaintenanceDialog->Data.CopyFrom(data);
+    MaintenanceDialog->ShowModal();
+    data.CopyFrom(MaintenanceDialog->Data);
+
+    // The tools renamed files and a rebuild renumbers the rows: what the panel knew of the
+    // shown folder is read again, and the last rename can no longer be undone.
+    NoteRemoteCopyChanges();
+    ForgetLastRename();
+    if (!YearList.IsEmpty()) {
+        YearLabel = YearList.Last();
+        YearButton->SetLabel(YearLabel);
+        QueryButton->Enable();
+        YearButton->SetToolTip(Translate("Show available years"));
+    } else {
+        YearButton->SetLabel(Translate("Empty folder"));
+        QueryButton->Disable();
+        YearButton->UnsetToolTip();
+    }
+    MaintenanceDialog->Destroy();
+    MaintenanceDialog = nullptr;
+    MaintenanceData.reset();
+    if (!CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder)) {
+        LoadFolder(CurrentFolder);
+        ResetSelection();
+    }
+}
 
 void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
-{}
+{
+    PictureList->GetSelections(SelectedIndices);
+    if (SelectedIndices.IsEmpty() || !Database.IsOpen()) {
+        NameCorrectionButton->Disable();
+        return;
+    }
+    // The caption of the first selected picture, without its number and separator.
+    const wxString entry = PictureList->GetString(SelectedIndices[0]);
+    const int width = NumericPrefixLength(entry, DoubleDash, DoubleSpace);
+    const wxString caption =
+        width >= 2 && width <= 6 && LeadingDigitCount(entry) == width ? entry.Mid(width + 2) : entry;
+
+    GlobalNameCorrectionDTX data;
+    data.Database = &Database;
+    data.Font = PanelFont;
+    data.TextToConvert = caption;
+    data.MasterFolder = CurrentMasterFolder;
+    auto* dialog = new GlobalNameCorrection(this, GlobalNameCorrection::DialogId,
+                                            Translate("GlobalNameCorrection"), wxDefaultPosition,
+                                            wxSize(400, 300));
+    dialog->Data.CopyFrom(data);
+    if (dialog->ShowModal() == wxID_OK) {
+        NoteRemoteCopyChanges();
+        ForgetLastRename();
+        LoadFolder(CurrentFolder);
+        ResetSelection();
+    }
+    NameCorrectionButton->Disable();
+    dialog->Destroy();
+}

@@ -1,0 +1,69 @@
+// Writing a picture's EXIF DateTimeOriginal: the one way every tool changes a picture's date.
+//
+// When the picture holds the value at a known position and the 19 bytes there are its date, only
+// those bytes change. A picture without the value is re-encoded, turned upright first, behind a
+// minimal EXIF header that holds nothing but the new date. Either way the new content goes to a
+// temporary copy beside the picture ("D" + its name), written whole, flushed, read back and
+// parsed, and then replaces the picture in one rename that keeps its mode. Any failure leaves
+// the picture byte-identical and removes the copy.
+#pragma once
+
+#include <wx/string.h>
+
+#include <array>
+#include <cstddef>
+
+// The length of an EXIF date text, "YYYY:MM:DD HH:MM:SS".
+inline constexpr size_t ExifDateLength = 19;
+inline constexpr size_t MinimalExifHeaderSize = 58;
+// Where the date text stands in the minimal header.
+inline constexpr size_t MinimalExifDatePosition = 34;
+
+// SOI and one APP1 segment with a little-endian TIFF structure whose only entry is the
+// DateTimeOriginal `date`, copied over the template "9999:99:99 99:99:00" (a shorter text leaves
+// the template's remaining characters; a character outside ASCII becomes "_").
+std::array<unsigned char, MinimalExifHeaderSize> MinimalExifHeader(const wxString& date);
+
+struct DateWriteRequest {
+    wxString PicturePath;
+    // 19 ASCII characters.
+    wxString NewDate;
+    // The date the caller saw in the picture; the picture must still hold exactly this date.
+    // Empty: the picture holds no date, and it is re-encoded.
+    wxString OldDate;
+    // Before a re-encoding, keep the untouched picture in the sub-folder "Original" of its
+    // folder (created when missing); an existing copy there is never replaced.
+    bool KeepOriginal = false;
+    // The rewritten picture also gets read and write permission for its owner.
+    bool OwnerWritable = false;
+};
+
+enum class DateWriteOutcome {
+    // The 19 bytes of the date were replaced in place.
+    Patched,
+    // The picture was encoded anew behind the minimal header.
+    Reencoded,
+    // The picture already held the new date: nothing was written.
+    Unchanged,
+    // Nothing was changed (see DateWriteResult::Error).
+    Failed,
+};
+
+struct DateWriteResult {
+    DateWriteOutcome Outcome = DateWriteOutcome::Failed;
+    // A copy went into "Original".
+    bool OriginalKept = false;
+    // Why it failed, for diagnosis only.
+    wxString Error;
+
+    bool Written() const
+    {
+        return Outcome == DateWriteOutcome::Patched || Outcome == DateWriteOutcome::Reencoded;
+    }
+};
+
+// The temporary copy a date write uses for a picture: its folder + "D" + its file name.
+wxString DateWriteTemporaryPath(const wxString& picturePath);
+
+// Writes the date. Safe on a worker thread: it shows nothing and touches no window.
+DateWriteResult WritePictureDate(const DateWriteRequest& request);

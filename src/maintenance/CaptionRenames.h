@@ -1,0 +1,84 @@
+// Caption changes over many pictures of a master folder (word replacement, comma pairs, the
+// prefix and postfix switch): the rows are read whole first, then every file is renamed with
+// its Files rows as one unit through the batch engine, nothing is replaced, and a failure puts
+// every file and row back.
+#pragma once
+
+#include "mainpanel/FileRenameBatch.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class wxSQLite3Database;
+
+struct FileNameRow {
+    long long id = 0;
+    int folderIndex = 0;
+    wxString fileName;
+};
+
+// Every Files row (id, folder index, file name), read whole, in id order.
+std::vector<FileNameRow> ReadFileNameRows(wxSQLite3Database& db);
+// The Files rows whose name holds `text` exactly (letter case counting), read whole.
+std::vector<FileNameRow> ReadFileNameRowsHolding(wxSQLite3Database& db, const wxString& text);
+
+// A new name for one Files row.
+struct CaptionRename {
+    long long id = 0;
+    int folderIndex = 0;
+    wxString oldName;
+    wxString newName;
+};
+
+struct CaptionRenameOutcome {
+    BatchOutcome outcome = BatchOutcome::Done;
+    int renamed = 0;   // files renamed with their rows
+    int missing = 0;   // not found on disk, or their folder unknown or outside the master folder
+    int taken = 0;     // their new name is held by another file
+    int refused = 0;   // their new name cannot be a file name
+    wxString problem;  // after a failure: the database's text or the file that stopped it
+
+    bool Failed() const { return outcome != BatchOutcome::Done; }
+    int LeftAlone() const { return missing + taken + refused; }
+};
+
+// Renames the files and rows of `renames` as one unit. Rows that bear the same name in the same
+// folder follow one file. Files that are missing, whose new name is taken by a file that stays
+// or by another rename of the set, or whose new name is not a file name, are counted and left
+// alone with their rows. `moreRows` runs in the same transaction after the Files rows, and only
+// when at least one file is renamed. No database exception leaves this function.
+CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
+                                        const std::vector<CaptionRename>& renames,
+                                        const std::function<bool()>& moreRows = {});
+
+// The renames that replace the whole word or words `find` by `replacement` in the captions of
+// `rows`, comparing without regard to letter case.
+std::vector<CaptionRename> PlanCaptionReplacement(const std::vector<FileNameRow>& rows,
+                                                  const wxString& find,
+                                                  const wxString& replacement);
+
+// The switch of prefix and postfix around `separator` for `rows`; the names that cannot be
+// switched are counted in `notSwitchable` (when given) and left out. Names whose two parts are
+// equal need no rename and are left out too.
+std::vector<CaptionRename> PlanCaptionSwitch(const std::vector<FileNameRow>& rows,
+                                             const wxString& separator,
+                                             int* notSwitchable = nullptr);
+
+// The whole-collection switch: every picture name of the database that holds `separator`.
+struct CaptionSwitchOutcome {
+    CaptionRenameOutcome renames;
+    int notSwitchable = 0; // hold the separator but not in the form of a picture name
+};
+CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
+                                       const wxString& separator = " -- ");
+
+// The translated lines that tell what a rename left alone (empty when nothing).
+wxString LeftAloneText(const CaptionRenameOutcome& outcome);
+
+// Shows "Character 'x' is not accepted in captions" with the first character of `text` that
+// may not stand in a caption; true when there was one.
+bool TellRefusedCaption(const wxString& text);

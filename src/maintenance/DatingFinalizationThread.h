@@ -1,0 +1,43 @@
+// The worker that writes the new date into one picture for the picture dating dialog.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/thread.h>
+
+// One picture's fields and the run's counters. The dialog fills the picture's fields before the
+// worker starts and reads the outcome after it ended; no one else touches them meanwhile.
+struct DatingJob {
+    wxString PicturePath;   // folder + name + ".JPG"
+    wxString FileName;      // name + ".JPG"
+    int FolderIndex = -1;
+    wxString NewDate;
+    wxString OldDate; // the picture's DateTimeOriginal, empty when it has none
+    wxString CameraMake;
+    bool Force = false;
+    int DateLength = 19;
+    bool KeepOriginals = false;
+
+    // Outcome of the picture.
+    bool Dated = false;
+    wxString Error;
+
+    int DatedCount = 0;
+    int CameraDatedCount = 0;
+    int OriginalsCount = 0;
+    int FailedCount = 0;
+};
+
+// A date written by a camera stays unless the user forces its replacement; an unset camera
+// clock ("0000:00:00 00:00:00") does not count as a camera date.
+bool KeepsCameraDate(const DatingJob& job);
+
+class DatingFinalizationThread : public wxThread {
+public:
+    explicit DatingFinalizationThread(DatingJob& job);
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    DatingJob& job_;
+};

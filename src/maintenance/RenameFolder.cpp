@@ -1,0 +1,383 @@
+#include "maintenance/RenameFolder.h"
+
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/FileSystem.h"
+#include "platform/FontMap.h"
+#include "platform/Paths.h"
+#include "resources/EmbeddedBitmaps.h"
+
+#include <wx/button.h>
+#include <wx/icon.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool Exists(const wxString& path)
+{
+    struct stat st {};
+    return lstat(StripTrailingSeparator(path).fn_str(), &st) == 0;
+}
+
+bool SameEntry(const wxString& a, const wxString& b)
+{
+    struct stat sa {}, sb {};
+    return lstat(StripTrailingSeparator(a).fn_str(), &sa) == 0 &&
+           lstat(StripTrailingSeparator(b).fn_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Makes the folder when missing and notes it, so that a failure can take it away again.
+bool MakeFolder(const wxString& path, std::vector<wxString>& made)
+{
+    const wxString folder = StripTrailingSeparator(path);
+    struct stat st {};
+    if (stat(folder.fn_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (mkdir(folder.fn_str(), 0777) != 0)
+        return false;
+    made.push_back(folder);
+    return true;
+}
+
+void RemoveMade(std::vector<wxString>& made)
+{
+    // Only while still empty; deepest first.
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        rmdir(it->fn_str());
+    made.clear();
+}
+
+struct FolderRow {
+    int Index = 0;
+    wxString Name;
+};
+
+void UpdateRows(wxSQLite3Database& db, const wxString& oldPath, const wxString& newPath,
+                const wxString& year)
+{
+    // Read whole before anything changes: the rows of the folder and of its sub-folders.
+    std::vector<FolderRow> rows;
+    {
+        wxSQLite3Statement select = db.PrepareStatement(
+            "SELECT FolderIndex, FolderName FROM Folders WHERE substr(FolderName, 1, ?) = ?");
+        select.Bind(1, int(oldPath.length()));
+        select.Bind(2, oldPath);
+        wxSQLite3ResultSet result = select.ExecuteQuery();
+        while (result.NextRow())
+            rows.push_back({result.GetInt(0), result.GetAsString(1)});
+    }
+    wxSQLite3Statement folder =
+        db.PrepareStatement("UPDATE Folders SET FolderName = ?, FolderYear = ? WHERE FolderIndex = ?");
+    wxSQLite3Statement files = db.PrepareStatement("UPDATE Files SET FileYear = ? WHERE FolderIndex = ?");
+    for (const FolderRow& row : rows) {
+        // substr counts characters as wxString does; the prefix is compared again to be sure.
+        if (!row.Name.StartsWith(oldPath))
+            continue;
+        folder.Bind(1, newPath + row.Name.Mid(oldPath.length()));
+        folder.Bind(2, year);
+        folder.Bind(3, row.Index);
+        folder.ExecuteUpdate();
+        folder.Reset();
+        files.Bind(1, year);
+        files.Bind(2, row.Index);
+        files.ExecuteUpdate();
+        files.Reset();
+    }
+}
+
+} // namespace
+
+EventFolderName SplitEventFolderName(const wxString& name)
+{
+    EventFolderName parts;
+    if (!HasYearPrefix(name) || name.length() < 4)
+        return parts;
+    const auto numeric = [](const wxString& text) {
+        if (text.length() != 2)
+            return false;
+        for (wxUniChar c : text)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    };
+    parts.Year = name.Left(4);
+    size_t captionStart = 5;
+    if (numeric(name.Mid(5, 2))) {
+        parts.Month = name.Mid(5, 2);
+        captionStart = 8;
+        if (numeric(name.Mid(8, 2))) {
+            parts.Day = name.Mid(8, 2);
+            captionStart = 11;
+        }
+    }
+    parts.Caption = name.length() > captionStart ? name.Mid(captionStart) : wxString();
+    return parts;
+}
+
+wxString EventFolderPath(const wxString& master, const wxString& dateText, const wxString& caption)
+{
+    const wxString sep = PathSeparator();
+    return EnsureTrailingSeparator(master) + dateText.Left(3) + "0s" + sep + dateText.Left(4) + sep +
+           dateText + " " + caption + sep;
+}
+
+FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
+                                   const wxString& oldPath, const wxString& dateText,
+                                   const wxString& caption, wxString& newPath)
+{
+    const wxString trimmed = wxString(caption).Trim(true).Trim(false);
+    if (trimmed.empty() || trimmed != caption || !IsAcceptedCaptionText(caption) ||
+        !IsSafePathComponent(dateText + " " + caption) || dateText.length() < 4)
+        return FolderRenameResult::CaptionRefused;
+    const wxString from = EnsureTrailingSeparator(oldPath);
+    newPath = EventFolderPath(master, dateText, caption);
+    // A change of letter case alone finds the folder itself where a folder-case-blind file
+    // system looks for the new name.
+    if (newPath == from || (Exists(newPath) && !SameEntry(newPath, from)))
+        return FolderRenameResult::TargetExists;
+
+    std::vector<wxString> made;
+    const wxString decade = EnsureTrailingSeparator(master) + dateText.Left(3) + "0s";
+    if (!MakeFolder(decade, made) || !MakeFolder(JoinPath(decade, dateText.Left(4)), made)) {
+        RemoveMade(made);
+        return FolderRenameResult::MoveFailed;
+    }
+    try {
+        RollbackIfOpen(db);
+        db.Begin();
+    } catch (const wxSQLite3Exception&) {
+        RemoveMade(made);
+        return FolderRenameResult::DatabaseFailed;
+    }
+    if (!RenameNoReplace(StripTrailingSeparator(from), StripTrailingSeparator(newPath))) {
+        RollbackIfOpen(db);
+        RemoveMade(made);
+        return FolderRenameResult::MoveFailed;
+    }
+    try {
+        UpdateRows(db, from, newPath, dateText.Left(4));
+        db.Commit();
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        RenameNoReplace(StripTrailingSeparator(newPath), StripTrailingSeparator(from));
+        RemoveMade(made);
+        return FolderRenameResult::DatabaseFailed;
+    }
+    return FolderRenameResult::Done;
+}
+
+wxBEGIN_EVENT_TABLE(RenameFolder, wxDialog)
+    EVT_TEXT(RenameFolder::YearId, RenameFolder::OnYearText)
+    EVT_TEXT(RenameFolder::MonthId, RenameFolder::OnMonthText)
+    EVT_TEXT(RenameFolder::DayId, RenameFolder::OnDayText)
+    EVT_TEXT(RenameFolder::CaptionId, RenameFolder::OnCaptionText)
+    EVT_BUTTON(wxID_OK, RenameFolder::OnOk)
+    EVT_BUTTON(wxID_CANCEL, RenameFolder::OnCancel)
+wxEND_EVENT_TABLE()
+
+RenameFolder::RenameFolder(wxWindow* parent, const wxString& caption, const wxPoint& pos,
+                           const wxSize& size)
+    : wxDialog(parent, DialogId, caption, pos, size,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL)
+{
+    CreateControls();
+    SetIcon(FindEmbeddedIcon("vardelo.xpm"));
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+void RenameFolder::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    const wxFont groupFont = MakeMappedFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                                            wxFONTWEIGHT_BOLD, false, "Tahoma");
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+
+    auto* currentBox = new wxStaticBox(this, wxID_ANY, Translate("Current folder name"));
+    currentBox->SetFont(groupFont);
+    auto* current = new wxStaticBoxSizer(currentBox, wxVERTICAL);
+    CurrentName = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(430, -1));
+    current->Add(CurrentName, 0, wxALL, 5);
+    main->Add(current, 0, wxEXPAND | wxALL, 5);
+
+    auto* newBox = new wxStaticBox(this, wxID_ANY, Translate("New name"));
+    newBox->SetFont(groupFont);
+    auto* fresh = new wxStaticBoxSizer(newBox, wxVERTICAL);
+    fresh->Add(new wxStaticText(this, wxID_STATIC,
+                                Translate("Month and day are optional and can be left blank")),
+               0, wxALL, 5);
+    auto* grid = new wxFlexGridSizer(4, 0, 0);
+    grid->Add(new wxStaticText(this, YearLabelId, Translate("Year")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, MonthLabelId, Translate("Month")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, DayLabelId, Translate("Day")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, CaptionLabelId, Translate("Caption")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    YearField = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
+    MonthField = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(30, -1), wxTE_CENTRE);
+    DayField = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(30, -1), wxTE_CENTRE);
+    CaptionField = new wxTextCtrl(this, CaptionId, wxString(), wxDefaultPosition, wxSize(300, -1), wxTE_CENTRE);
+    for (wxTextCtrl* field : {YearField, MonthField, DayField, CaptionField})
+        grid->Add(field, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    fresh->Add(grid, 0, wxALL, 5);
+    main->Add(fresh, 0, wxEXPAND | wxALL, 5);
+
+    auto* spare = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+    spare->Add(new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(410, -1)), 0, wxALL, 2);
+    spare->Add(new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(410, -1)), 0, wxALL, 2);
+    main->Add(spare, 0, wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    OkButton = new wxButton(this, wxID_OK, Translate("&OK"));
+    buttons->AddButton(OkButton);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, Translate("&Cancel")));
+    buttons->Realize();
+    main->Add(buttons, 0, wxALIGN_LEFT | wxALL, 5);
+}
+
+bool RenameFolder::TransferDataToWindow()
+{
+    const wxString name = PathLeaf(Data.FolderPath);
+    CurrentName->SetLabel(name);
+    const EventFolderName parts = SplitEventFolderName(name);
+    YearField->ChangeValue(parts.Year);
+    MonthField->ChangeValue(parts.Month);
+    DayField->ChangeValue(parts.Day);
+    CaptionField->ChangeValue(parts.Year.empty() ? wxString() : parts.Caption);
+    Layout();
+    const wxRect ok = OkButton->GetRect();
+    SetSize(ok.GetRight() + 15 + (GetSize().GetWidth() - GetClientSize().GetWidth()), -1);
+    Layout();
+    return wxDialog::TransferDataToWindow();
+}
+
+void RenameFolder::EnableOkByCaption()
+{
+    OkButton->Enable(DateValid && !CaptionField->GetValue().empty());
+}
+
+void RenameFolder::OnYearText(wxCommandEvent&)
+{
+    if (ValidateYearText(YearField->GetValue(), Translate("* - Value out of bounds"),
+                         Translate("Non-numeric character detected")) == 1) {
+        DateValid = true;
+        OkButton->Enable(!CaptionField->GetValue().empty());
+        MonthField->Enable();
+    } else {
+        DateValid = false;
+        OkButton->Disable();
+        MonthField->ChangeValue(wxString());
+        DayField->ChangeValue(wxString());
+        MonthField->Disable();
+    }
+    DayField->Disable();
+}
+
+void RenameFolder::OnMonthText(wxCommandEvent&)
+{
+    const int result = ValidateMonthText(MonthField->GetValue(), Translate("* - Value out of bounds"),
+                                         Translate("Non-numeric character detected"));
+    if (result == 1) {
+        DateValid = true;
+        OkButton->Enable(!CaptionField->GetValue().empty());
+        DayField->Enable();
+        return;
+    }
+    if (result == 0) {
+        OkButton->Enable(!CaptionField->GetValue().empty());
+    } else {
+        DateValid = false;
+        OkButton->Disable();
+    }
+    DayField->ChangeValue(wxString());
+    DayField->Disable();
+}
+
+void RenameFolder::OnDayText(wxCommandEvent&)
+{
+    if (ValidateDayText(DayField->GetValue(), MonthField->GetValue(), YearField->GetValue(),
+                        Translate("* - Value out of bounds"),
+                        Translate("Non-numeric character detected")) == -1) {
+        DateValid = false;
+        OkButton->Disable();
+        return;
+    }
+    DateValid = true;
+    OkButton->Enable(!CaptionField->GetValue().empty());
+}
+
+void RenameFolder::OnCaptionText(wxCommandEvent&)
+{
+    const wxString caption = CaptionField->GetValue();
+    if (caption.empty()) {
+        OkButton->Disable();
+        return;
+    }
+    if (!CheckCaptionCharacter(caption, Translate("Character 'x' is not accepted in captions"))) {
+        OkButton->Disable();
+        return;
+    }
+    if (DateValid)
+        OkButton->Enable();
+}
+
+void RenameFolder::OnOk(wxCommandEvent&)
+{
+    const wxString caption = CaptionField->GetValue().Strip(wxString::both);
+    CaptionField->SetValue(caption);
+    const wxString dateText =
+        ComposeDateText(YearField->GetValue(), MonthField->GetValue(), DayField->GetValue());
+    if (dateText.empty()) {
+        ShowMessage("Invalid newDate");
+        return;
+    }
+    if (caption.empty())
+        return;
+    // The caption reaches a path: every character counts, not only the last one typed.
+    const wxString refused = Translate("Character 'x' is not accepted in captions");
+    for (size_t i = 1; i <= caption.length(); ++i) {
+        if (!CheckCaptionCharacter(caption.Left(i), refused)) {
+            OkButton->Disable();
+            return;
+        }
+    }
+    if (!Data.Database)
+        return;
+    wxString newPath;
+    switch (MoveEventFolder(*Data.Database, Data.MasterFolder, Data.FolderPath, dateText, caption,
+                            newPath)) {
+    case FolderRenameResult::Done:
+        Data.FolderPath = StripTrailingSeparator(newPath);
+        EndModal(wxID_OK);
+        return;
+    case FolderRenameResult::TargetExists:
+        ShowMessage("Folder already exists. Find another name");
+        return;
+    case FolderRenameResult::CaptionRefused:
+        ShowMessage("Action was not completed.");
+        return;
+    case FolderRenameResult::MoveFailed:
+    case FolderRenameResult::DatabaseFailed:
+        ShowMessage("Action was not completed.");
+        EndModal(FailedCode);
+        return;
+    }
+}
+
+void RenameFolder::OnCancel(wxCommandEvent& event)
+{
+    EndModal(wxID_CANCEL);
+    event.Skip();
+}

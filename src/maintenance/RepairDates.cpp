@@ -1,0 +1,450 @@
+#include "maintenance/RepairDates.h"
+
+#include "base/DateWriter.h"
+#include "base/ExifReader.h"
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/FontMap.h"
+#include "platform/Paths.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/gauge.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+const wxString OutOfBounds = "* - Value out of bounds";
+const wxString NonNumeric = "Non-numeric character detected";
+
+bool IsCopyFolder(const wxString& name)
+{
+    return EqualsNoCase(name, "Original") || EqualsNoCase(name, "Email");
+}
+
+// "D" or "C" in front of a picture's number: a rewrite's temporary copy.
+bool IsTemporaryCopy(const wxString& fileName)
+{
+    return fileName.length() > 1 && (fileName[0] == 'D' || fileName[0] == 'C') &&
+           fileName[1] >= '0' && fileName[1] <= '9';
+}
+
+wxString EightBit(const char* text)
+{
+    return wxString(text, wxConvISO8859_1);
+}
+
+bool TwoDigits(const wxString& text)
+{
+    return text.length() == 2 && wxIsdigit(text[0]) && wxIsdigit(text[1]);
+}
+
+wxString PaddedPart(const wxString& text)
+{
+    if (text.empty())
+        return "00";
+    return text.length() == 1 ? "0" + text : text;
+}
+
+} // namespace
+
+wxArrayString ListRepairPictures(const wxString& folder)
+{
+    wxArrayString all;
+    {
+        wxLogNull quiet;
+        if (wxDirExists(folder))
+            wxDir::GetAllFiles(folder, &all, "*.JPG", wxDIR_FILES | wxDIR_DIRS);
+    }
+    const wxString root = EnsureTrailingSeparator(folder);
+    wxArrayString pictures;
+    pictures.reserve(all.size());
+    for (const wxString& path : all) {
+        if (IsTemporaryCopy(PathLeaf(path)))
+            continue;
+        // Only the folders below the one examined count: it may itself be called "Email".
+        const wxString below = path.Mid(root.length());
+        wxArrayString parts = wxSplit(below, '/', '\0');
+        parts.pop_back();
+        if (std::any_of(parts.begin(), parts.end(), IsCopyFolder))
+            continue;
+        pictures.push_back(path);
+    }
+    pictures.Sort();
+    return pictures;
+}
+
+wxString FolderYearOf(const wxString& picturePath)
+{
+    const wxString folder = ParentFolder(picturePath);
+    const wxString name = PathLeaf(folder);
+    if (HasYearPrefix(name))
+        return name.Left(4);
+    return PathLeaf(ParentFolder(folder)).Left(4);
+}
+
+bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString& startYear,
+                      ExifReader& reader, DateMismatch& found,
+                      const std::function<void(size_t)>& progress)
+{
+    for (size_t i = from; i < pictures.size(); ++i) {
+        if (progress)
+            progress(i);
+        const wxString folderYear = FolderYearOf(pictures[i]);
+        if (!startYear.empty() && folderYear.compare(startYear) < 0)
+            continue;
+        reader.Load(pictures[i]);
+        const PictureExifInfo& info = *reader.Info;
+        const wxString date = EightBit(info.DateTimeOriginal);
+        if (!date.empty() && date.Left(4) == folderYear)
+            continue;
+        found.Index = i;
+        found.FolderYear = folderYear;
+        found.OldDate = date;
+        found.CameraMake = EightBit(info.Make);
+        return true;
+    }
+    return false;
+}
+
+int64_t RepairGaugeStep(int64_t lastIndex)
+{
+    int64_t step = 1;
+    if (lastIndex >= 100 && lastIndex < 1000)
+        step = lastIndex / 10;
+    else if (lastIndex >= 1000 && lastIndex < 10000)
+        step = lastIndex / 100;
+    else if (lastIndex >= 10000)
+        step = lastIndex / 1000;
+    return std::max<int64_t>(step, 1);
+}
+
+wxBEGIN_EVENT_TABLE(RepairDates, wxDialog)
+    EVT_TEXT(RepairDates::StartYearId, RepairDates::OnStartYearText)
+    EVT_BUTTON(RepairDates::CopyFolderDateId, RepairDates::OnCopyFolderDate)
+    EVT_TEXT(RepairDates::YearId, RepairDates::OnYearText)
+    EVT_TEXT(RepairDates::MonthId, RepairDates::OnMonthText)
+    EVT_TEXT(RepairDates::DayId, RepairDates::OnDayText)
+    EVT_BUTTON(RepairDates::StartId, RepairDates::OnStart)
+    EVT_BUTTON(RepairDates::ModifyId, RepairDates::OnModify)
+    EVT_BUTTON(RepairDates::SkipId, RepairDates::OnSkip)
+    EVT_BUTTON(RepairDates::CancelId, RepairDates::OnCancel)
+    EVT_CLOSE(RepairDates::OnClose)
+wxEND_EVENT_TABLE()
+
+RepairDates::RepairDates(wxWindow* parent, const wxString& caption, const wxPoint& pos,
+                         const wxSize& size)
+    : wxDialog(parent, DialogId, caption, pos, size,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL)
+{
+    CreateControls();
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+RepairDates::~RepairDates()
+{
+    DeleteExifReader(Reader);
+}
+
+void RepairDates::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    auto* main = new wxBoxSizer(wxHORIZONTAL);
+    SetSizer(main);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    main->Add(left, 0, wxALL, 5);
+
+    const auto group = [this, left](const wxString& title) {
+        auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, title), wxVERTICAL);
+        left->Add(box, 0, wxEXPAND | wxALL, 5);
+        return box;
+    };
+    FolderText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(300, -1));
+    group(Translate("Folder"))->Add(FolderText, 0, wxEXPAND | wxALL, 5);
+    FileText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(300, -1));
+    group(Translate("File"))->Add(FileText, 0, wxEXPAND | wxALL, 5);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    left->Add(row, 0, wxALL, 0);
+    auto* checkedBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, Translate("Checked")), wxVERTICAL);
+    CheckedField = new wxTextCtrl(this, CheckedId, "0", wxDefaultPosition, wxSize(50, -1),
+                                  wxTE_READONLY | wxTE_CENTRE);
+    checkedBox->Add(CheckedField, 0, wxALL, 5);
+    row->Add(checkedBox, 0, wxALL, 5);
+    // Its title is set again at Start.
+    StartYearBox = new wxStaticBox(this, wxID_ANY, Translate("Start year"));
+    auto* startBox = new wxStaticBoxSizer(StartYearBox, wxVERTICAL);
+    StartYearField = new wxTextCtrl(this, StartYearId, wxString(), wxDefaultPosition, wxSize(40, -1));
+    StartYearField->SetMaxLength(4);
+    startBox->Add(StartYearField, 0, wxALL, 5);
+    row->Add(startBox, 0, wxALL, 5);
+
+    auto* dateBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, Translate("Picture date")), wxHORIZONTAL);
+    dateBox->Add(new wxButton(this, CopyFolderDateId, Translate("Copy folder date")), 0,
+                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* grid = new wxFlexGridSizer(3, 0, 0);
+    for (const char* label : {"Year", "Month", "Day"})
+        grid->Add(new wxStaticText(this, wxID_STATIC, Translate(label)), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
+    YearField = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
+    MonthField = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
+    DayField = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
+    YearField->SetMaxLength(4);
+    MonthField->SetMaxLength(2);
+    DayField->SetMaxLength(2);
+    for (wxTextCtrl* field : {YearField, MonthField, DayField}) {
+        field->Disable();
+        grid->Add(field, 0, wxALL, 3);
+    }
+    dateBox->Add(grid, 0, wxALL, 5);
+    left->Add(dateBox, 0, wxEXPAND | wxALL, 5);
+
+    Gauge = new wxGauge(this, GaugeId, 100, wxDefaultPosition, wxSize(270, -1), wxGA_HORIZONTAL);
+    Gauge->SetValue(1);
+    left->Add(Gauge, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    StartButton = new wxButton(this, StartId, Translate("Start"));
+    ModifyButton = new wxButton(this, ModifyId, Translate("Modify"));
+    SkipButton = new wxButton(this, SkipId, Translate("Skip"));
+    ModifyButton->Disable();
+    SkipButton->Disable();
+    for (wxButton* button : {StartButton, ModifyButton, SkipButton,
+                             new wxButton(this, CancelId, Translate("Cancel"))})
+        buttons->Add(button, 0, wxALL, 3);
+    left->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* previewBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxString()), wxVERTICAL);
+    previewBox->SetMinSize(wxSize(240, 240));
+    Preview = new wxStaticBitmap(this, wxID_STATIC, wxBitmap(240, 240));
+    previewBox->Add(Preview, 1, wxALIGN_CENTER | wxALL, 0);
+    main->Add(previewBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+bool RepairDates::TransferDataToWindow()
+{
+    DeleteExifReader(Reader);
+    Reader = new ExifReader;
+    PreviewSide = std::max(Preview->GetSize().GetWidth() - 4, 1);
+    Preview->Hide();
+    Pictures = ListRepairPictures(Data.Folder);
+    LastIndex = Pictures.empty() ? 0 : Pictures.size() - 1;
+    // A range of 0 would make every position past the end.
+    Gauge->SetRange(int(std::max<size_t>(LastIndex, 1)));
+    GaugeStep = RepairGaugeStep(int64_t(LastIndex));
+    return wxDialog::TransferDataToWindow();
+}
+
+void RepairDates::OnStartYearText(wxCommandEvent&)
+{
+    // The walk writes the folder year here too: only what the user typed before Start counts.
+    if (!StartYearField->IsEnabled())
+        return;
+    const wxString text = StartYearField->GetValue();
+    StartButton->Enable(text.empty() ||
+                        ValidateYearText(text, Translate(OutOfBounds), Translate(NonNumeric)) == 1);
+}
+
+void RepairDates::OnStart(wxCommandEvent&)
+{
+    StartButton->Disable();
+    StartYearBox->SetLabel(Translate("Start year"));
+    Update();
+    StartYearField->Disable();
+    StartYear = StartYearField->GetValue();
+    NextMismatch(0);
+}
+
+size_t RepairDates::NextMismatch(size_t from)
+{
+    const auto progress = [this](size_t index) {
+        CheckedField->ChangeValue(wxString::Format("%ld", long(index) + 1));
+        if (int64_t(index) % GaugeStep == 0)
+            Gauge->SetValue(int(index));
+        CheckedField->Update();
+    };
+    DateMismatch found;
+    if (!Reader || !FindDateMismatch(Pictures, from, StartYear, *Reader, found, progress)) {
+        ShowMessage("Last picture");
+        Finish(wxID_OK);
+        return Pictures.size();
+    }
+    Current = found;
+    CurrentIndex = found.Index;
+    const wxString path = Pictures[CurrentIndex];
+    FolderText->SetLabel(StripTrailingSeparator(ParentFolder(path)));
+    FileText->SetLabel(PathLeaf(path).BeforeLast('.'));
+    StartYearField->ChangeValue(found.FolderYear);
+    // Nothing of the picture before may stay in a field this one leaves empty.
+    MonthField->ChangeValue(wxString());
+    DayField->ChangeValue(wxString());
+    YearField->Enable();
+    YearField->SetValue(found.OldDate.Left(4));
+    const wxString month = found.OldDate.Mid(5, 2);
+    const wxString day = found.OldDate.Mid(8, 2);
+    if (!month.empty() && month != "00")
+        MonthField->SetValue(month);
+    if (!day.empty() && day != "00")
+        DayField->SetValue(day);
+    SkipButton->Enable();
+    ShowPreview(path);
+    Fit();
+    return CurrentIndex;
+}
+
+void RepairDates::ShowPreview(const wxString& path)
+{
+    {
+        wxLogNull quiet;
+        PreviewImage.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    Preview->Hide();
+    if (!PreviewImage.IsOk())
+        return;
+    const wxImage scaled = ScaleImageToFit(PreviewImage, PreviewSide, PreviewSide);
+    if (!scaled.IsOk())
+        return;
+    Preview->SetBitmap(wxBitmap(scaled));
+    Preview->SetSize(scaled.GetWidth(), scaled.GetHeight());
+    Preview->Show();
+    Layout();
+}
+
+void RepairDates::HidePicture()
+{
+    Preview->Hide();
+    FolderText->SetLabel(wxString());
+    FileText->SetLabel(wxString());
+    Update();
+    ModifyButton->Disable();
+    SkipButton->Disable();
+}
+
+void RepairDates::OnYearText(wxCommandEvent&)
+{
+    if (ValidateYearText(YearField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric)) == 1) {
+        ModifyButton->Enable();
+        MonthField->Enable();
+        return;
+    }
+    ModifyButton->Disable();
+    MonthField->Disable();
+    DayField->Disable();
+    MonthField->ChangeValue(wxString());
+    DayField->ChangeValue(wxString());
+}
+
+void RepairDates::OnMonthText(wxCommandEvent&)
+{
+    const int result =
+        ValidateMonthText(MonthField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric));
+    if (result == 1) {
+        DayField->Enable();
+        ModifyButton->Enable(YearField->IsEnabled());
+        return;
+    }
+    ModifyButton->Enable(result == 0 && MonthField->IsEnabled());
+    DayField->Disable();
+    DayField->ChangeValue(wxString());
+}
+
+void RepairDates::OnDayText(wxCommandEvent&)
+{
+    const int result = ValidateDayText(DayField->GetValue(), MonthField->GetValue(),
+                                       YearField->GetValue(), Translate(OutOfBounds),
+                                       Translate(NonNumeric));
+    ModifyButton->Enable(result != -1 && DayField->IsEnabled());
+}
+
+void RepairDates::OnCopyFolderDate(wxCommandEvent&)
+{
+    const wxString folder = FolderText->GetLabel();
+    if (folder.empty())
+        return;
+    wxString name = PathLeaf(folder);
+    if (!HasYearPrefix(name))
+        name = PathLeaf(ParentFolder(folder));
+    YearField->SetValue(name.Left(4));
+    if (TwoDigits(name.Mid(5, 2)))
+        MonthField->SetValue(name.Mid(5, 2));
+    if (TwoDigits(name.Mid(8, 2)))
+        DayField->SetValue(name.Mid(8, 2));
+}
+
+bool RepairDates::WriteDate()
+{
+    const wxString date = YearField->GetValue() + ":" + PaddedPart(MonthField->GetValue()) + ":" +
+                          PaddedPart(DayField->GetValue()) + " 00:00:00";
+    const wxString path = Pictures[CurrentIndex];
+    DateWriteRequest request;
+    request.PicturePath = path;
+    request.NewDate = date;
+    request.OldDate = Current.OldDate;
+    request.OwnerWritable = true;
+    const DateWriteResult result = WritePictureDate(request);
+    if (result.Outcome == DateWriteOutcome::Failed) {
+        ShowMessage("The date of '*' could not be written: nothing was changed",
+                    MessageTokens().Star(PathLeaf(path)));
+        return false;
+    }
+    if (!result.Written() || !Data.Database)
+        return true;
+    try {
+        const int folderIndex = GetFolderIndex(*Data.Database, ParentFolder(path));
+        wxSQLite3Statement update = Data.Database->PrepareStatement(
+            "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
+        update.Bind(1, date);
+        update.Bind(2, PathLeaf(path));
+        update.Bind(3, folderIndex);
+        update.ExecuteUpdate();
+    } catch (const wxSQLite3Exception&) {
+        ShowMessage("The picture '*' was dated, but the database did not take its date",
+                    MessageTokens().Star(PathLeaf(path)));
+    }
+    return true;
+}
+
+void RepairDates::OnModify(wxCommandEvent&)
+{
+    if (CurrentIndex >= Pictures.size())
+        return;
+    HidePicture();
+    WriteDate();
+    NextMismatch(CurrentIndex + 1);
+}
+
+void RepairDates::OnSkip(wxCommandEvent&)
+{
+    if (CurrentIndex >= Pictures.size())
+        return;
+    HidePicture();
+    NextMismatch(CurrentIndex + 1);
+}
+
+void RepairDates::Finish(int code)
+{
+    DeleteExifReader(Reader);
+    EndModal(code);
+}
+
+void RepairDates::OnCancel(wxCommandEvent&)
+{
+    Finish(wxID_OK);
+}
+
+void RepairDates::OnClose(wxCloseEvent&)
+{
+    Finish(wxID_CANCEL);
+}

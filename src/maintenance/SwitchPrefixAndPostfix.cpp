@@ -1,0 +1,142 @@
+#include "maintenance/SwitchPrefixAndPostfix.h"
+
+#include "base/FileOperations.h"
+#include "base/UserMessage.h"
+#include "maintenance/CaptionRenames.h"
+#include "maintenance/CaptionText.h"
+#include "platform/FontMap.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/wxsqlite3.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(StripPrefixDTX, wxObject);
+wxIMPLEMENT_DYNAMIC_CLASS(SwitchPrefixAndPostfix, wxDialog);
+
+wxBEGIN_EVENT_TABLE(SwitchPrefixAndPostfix, wxDialog)
+    EVT_LISTBOX(SwitchPrefixAndPostfix::ListId, SwitchPrefixAndPostfix::OnItemSelected)
+    EVT_LISTBOX_DCLICK(SwitchPrefixAndPostfix::ListId, SwitchPrefixAndPostfix::OnItemDoubleClick)
+    EVT_BUTTON(SwitchPrefixAndPostfix::DoneId, SwitchPrefixAndPostfix::OnDone)
+wxEND_EVENT_TABLE()
+
+SwitchPrefixAndPostfix::SwitchPrefixAndPostfix(wxWindow* parent, wxWindowID id,
+                                               const wxString& caption, const wxPoint& pos,
+                                               const wxSize& size, long style)
+{
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool SwitchPrefixAndPostfix::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                    const wxPoint& pos, const wxSize& size, long style)
+{
+    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+        return false;
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre();
+    return true;
+}
+
+void SwitchPrefixAndPostfix::CreateControls()
+{
+    SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Tahoma"));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    CountLabel = new wxStaticText(this, wxID_STATIC, Translate("Double-click item to switch (* items)"));
+    main->Add(CountLabel, 0, wxALIGN_LEFT | wxALL, 5);
+    NamesList = new wxListBox(this, ListId, wxDefaultPosition, wxSize(600, 600), 0, nullptr,
+                              wxLB_SINGLE);
+    main->Add(NamesList, 1, wxGROW | wxALL, 5);
+    main->Add(new wxButton(this, DoneId, Translate("Done")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+bool SwitchPrefixAndPostfix::TransferDataToWindow()
+{
+    if (Data.Font.IsOk())
+        SetFontRecursive(this, Data.Font);
+    NamesList->Clear();
+    FolderIndices.Clear();
+    std::vector<FileNameRow> rows;
+    if (Data.Database) {
+        try {
+            rows = ReadFileNameRowsHolding(*Data.Database, Data.Separator);
+        } catch (const wxSQLite3Exception&) {
+            ShowMessage("Action was not completed.");
+        }
+    }
+    wxArrayString names;
+    for (const FileNameRow& row : rows) {
+        names.Add(row.fileName);
+        FolderIndices.Add(wxString::Format("%d", row.folderIndex));
+    }
+    NamesList->Append(names);
+    wxString label = Translate("Double-click item to switch (* items)");
+    label.Replace("*", wxString::Format("%zu", rows.size()));
+    CountLabel->SetLabel(label);
+    if (GetSizer())
+        GetSizer()->Fit(this);
+    return wxDialog::TransferDataToWindow();
+}
+
+void SwitchPrefixAndPostfix::OnItemSelected(wxCommandEvent& event)
+{
+    SelectedIndex = event.GetSelection();
+    SelectedText = event.GetString();
+}
+
+void SwitchPrefixAndPostfix::OnItemDoubleClick(wxCommandEvent& event)
+{
+    const int index = event.GetSelection() >= 0 ? event.GetSelection() : SelectedIndex;
+    if (index < 0 || index >= static_cast<int>(FolderIndices.GetCount()))
+        return;
+    SelectedIndex = index;
+    SelectedText = NamesList->GetString(index);
+    SwitchFileName(Data.Database, index, SelectedText, FolderIndices[index], Data.Separator);
+}
+
+void SwitchPrefixAndPostfix::OnDone(wxCommandEvent&)
+{
+    EndModal(wxID_OK);
+}
+
+bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int listIndex,
+                                            const wxString& fileName, const wxString& folderIndex,
+                                            const wxString& separator)
+{
+    const auto newName = SwitchedFileName(fileName, separator);
+    long index = 0;
+    if (!database || !newName || !folderIndex.ToLong(&index)) {
+        ShowMessage("Switch failed");
+        return false;
+    }
+    std::vector<CaptionRename> renames;
+    try {
+        wxSQLite3Statement query =
+            database->PrepareStatement("SELECT id FROM Files WHERE FolderIndex = ? AND FileName = ?");
+        query.Bind(1, static_cast<int>(index));
+        query.Bind(2, fileName);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        while (rows.NextRow())
+            renames.push_back({rows.GetInt64(0).GetValue(), static_cast<int>(index), fileName, *newName});
+    } catch (const wxSQLite3Exception&) {
+        renames.clear();
+    }
+    if (renames.empty()) {
+        ShowMessage("Switch failed");
+        return false;
+    }
+    if (*newName != fileName) {
+        const CaptionRenameOutcome outcome = RenameCaptionFiles(*database, Data.MasterFolder, renames);
+        if (outcome.Failed() || outcome.renamed == 0) {
+            ShowMessage("Switch failed");
+            return false;
+        }
+    }
+    if (listIndex != -1 && NamesList && listIndex < static_cast<int>(NamesList->GetCount()))
+        NamesList->SetString(listIndex, *newName);
+    return true;
+}

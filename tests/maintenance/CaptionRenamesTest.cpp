@@ -1,0 +1,211 @@
+#include "maintenance/CaptionRenames.h"
+#include "maintenance/SwitchPrefixAndPostfix.h"
+
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class CaptionRenamesTest : public ::testing::Test {
+protected:
+    wxString Path(const wxString& name) const { return folder.EventFolder() + name; }
+    bool Exists(const wxString& name) const { return wxFileExists(Path(name)); }
+    std::string Content(const wxString& name) const { return ReadWholeFile(Path(name)); }
+
+    // The Files rows of the event folder by name, with their ids.
+    std::map<wxString, long long> RowIds()
+    {
+        std::map<wxString, long long> ids;
+        wxSQLite3Statement q =
+            folder.Db().PrepareStatement("SELECT FileName, id FROM Files WHERE FolderIndex = ?");
+        q.Bind(1, folder.FolderIndex());
+        wxSQLite3ResultSet r = q.ExecuteQuery();
+        while (r.NextRow())
+            ids[r.GetAsString(0)] = r.GetInt64(1).GetValue();
+        return ids;
+    }
+
+    // Makes the n-th update of a Files row from now on fail.
+    void FailUpdateNumber(int n)
+    {
+        wxSQLite3Database& db = folder.Db();
+        db.ExecuteUpdate("CREATE TABLE Hits (n INTEGER)");
+        db.ExecuteUpdate("INSERT INTO Hits VALUES (0)");
+        db.ExecuteUpdate(wxString::Format(
+            "CREATE TRIGGER FailNth BEFORE UPDATE ON Files BEGIN "
+            "UPDATE Hits SET n = n + 1; "
+            "SELECT RAISE(ABORT, 'injected') WHERE (SELECT n FROM Hits) >= %d; END",
+            n));
+    }
+
+    CaptionRenameOutcome Replace(const wxString& find, const wxString& replacement)
+    {
+        return RenameCaptionFiles(
+            folder.Db(), folder.Master(),
+            PlanCaptionReplacement(ReadFileNameRows(folder.Db()), find, replacement));
+    }
+
+    PictureFolderFixture folder;
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(CaptionRenamesTest, ReplacesWholeWordsInFilesAndRowsTogether)
+{
+    folder.AddPicture("0001  Pari.JPG", "2013:07:14 10:00:01");
+    folder.AddPicture("0002  Paris.JPG", "2013:07:14 10:00:02");
+    folder.AddPicture("0003  Pari -- JPG.JPG", "2013:07:14 10:00:03");
+    folder.AddPicture("0004  pari, Louvre.JPG", "2013:07:14 10:00:04");
+    const auto before = RowIds();
+
+    const CaptionRenameOutcome outcome = Replace("Pari", "Paris");
+    EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 3);
+    EXPECT_EQ(outcome.LeftAlone(), 0);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"0001  Paris.JPG", "0002  Paris.JPG",
+                                     "0003  Paris -- JPG.JPG", "0004  Paris, Louvre.JPG"}));
+    EXPECT_EQ(Content("0001  Paris.JPG"), "0001  Pari.JPG");
+    EXPECT_EQ(Content("0002  Paris.JPG"), "0002  Paris.JPG");
+    const auto after = RowIds();
+    EXPECT_EQ(after.at("0001  Paris.JPG"), before.at("0001  Pari.JPG"));
+    EXPECT_EQ(after.at("0003  Paris -- JPG.JPG"), before.at("0003  Pari -- JPG.JPG"));
+    EXPECT_EQ(after.size(), 4u);
+
+    // A word equal to the extension changes in the caption only.
+    EXPECT_EQ(Replace("JPG", "Jpeg").renamed, 1);
+    EXPECT_TRUE(Exists("0003  Paris -- Jpeg.JPG"));
+    EXPECT_TRUE(RowIds().count("0003  Paris -- Jpeg.JPG"));
+}
+
+TEST_F(CaptionRenamesTest, MissingFilesAndTakenNamesAreCountedAndLeftAlone)
+{
+    folder.AddPicture("0001  Pari.JPG", "2013:07:14 10:00:01");
+    folder.AddPicture("0002  Pari.JPG", "2013:07:14 10:00:02");
+    ASSERT_TRUE(wxRemoveFile(Path("0002  Pari.JPG")));
+    folder.AddPicture("0003  Pari.JPG", "2013:07:14 10:00:03");
+    folder.AddFile(folder.EventFolder(), "0003  Paris.JPG", wxString()); // not recorded
+    // A folder standing where a new name goes.
+    folder.AddPicture("0004  Pari.JPG", "2013:07:14 10:00:04");
+    ASSERT_TRUE(MakeFolders(Path("0004  Paris.JPG")));
+
+    const CaptionRenameOutcome outcome = Replace("Pari", "Paris");
+    EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 1);
+    EXPECT_EQ(outcome.missing, 1);
+    EXPECT_EQ(outcome.taken, 2);
+    EXPECT_TRUE(Exists("0001  Paris.JPG"));
+    EXPECT_EQ(Content("0003  Pari.JPG"), "0003  Pari.JPG");
+    EXPECT_EQ(Content("0003  Paris.JPG"), "0003  Paris.JPG");
+    EXPECT_TRUE(Exists("0004  Pari.JPG"));
+    const auto rows = RowIds();
+    EXPECT_TRUE(rows.count("0002  Pari.JPG"));
+    EXPECT_TRUE(rows.count("0003  Pari.JPG"));
+    EXPECT_TRUE(rows.count("0004  Pari.JPG"));
+    EXPECT_TRUE(rows.count("0001  Paris.JPG"));
+    EXPECT_FALSE(LeftAloneText(outcome).empty());
+}
+
+TEST_F(CaptionRenamesTest, AFailingThirdUpdatePutsEveryFileAndRowBack)
+{
+    for (int i = 1; i <= 5; ++i)
+        folder.AddPicture(wxString::Format("000%d  Anne, Paul.JPG", i),
+                          wxString::Format("2013:07:14 10:00:0%d", i));
+    const auto before = RowIds();
+    FailUpdateNumber(3);
+
+    const CaptionRenameOutcome outcome = Replace("Anne, Paul", "Anne-Paul");
+    EXPECT_EQ(outcome.outcome, BatchOutcome::DatabaseFailed);
+    EXPECT_EQ(outcome.renamed, 0);
+    EXPECT_EQ(RowIds(), before);
+    std::vector<wxString> names;
+    for (int i = 1; i <= 5; ++i)
+        names.push_back(wxString::Format("000%d  Anne, Paul.JPG", i));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), names);
+    EXPECT_TRUE(folder.Db().GetAutoCommit());
+}
+
+TEST_F(CaptionRenamesTest, FoldersOutsideTheMasterFolderAreLeftAlone)
+{
+    TempDir outside;
+    WriteTextFile(outside / "0001  Pari.JPG", "outside");
+    folder.Db().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                              "VALUES (77, 2013, '" + outside.Path() + "')");
+    folder.Db().ExecuteUpdate("INSERT INTO Files (FolderIndex, FileYear, FileName, FileType) "
+                              "VALUES (77, '2013', '0001  Pari.JPG', 'JPG')");
+    const CaptionRenameOutcome outcome = Replace("Pari", "Paris");
+    EXPECT_EQ(outcome.missing, 1);
+    EXPECT_TRUE(wxFileExists(outside / "0001  Pari.JPG"));
+    EXPECT_FALSE(wxFileExists(outside / "0001  Paris.JPG"));
+}
+
+TEST_F(CaptionRenamesTest, SwitchingAllCaptionsExchangesNamesThatHoldEachOther)
+{
+    folder.AddPicture("0001  Anna -- Beach.JPG", "2013:07:14 10:00:01");
+    folder.AddPicture("0001  Beach -- Anna.JPG", "2013:07:14 10:00:02");
+    folder.AddPicture("0002  Sun -- Sea.JPG", "2013:07:14 10:00:03");
+    folder.AddPicture("Odd -- Name.JPG", "2013:07:14 10:00:04");
+    const auto before = RowIds();
+
+    const CaptionSwitchOutcome outcome = SwitchAllCaptions(folder.Db(), folder.Master());
+    EXPECT_EQ(outcome.renames.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renames.renamed, 3);
+    EXPECT_EQ(outcome.notSwitchable, 1);
+    EXPECT_EQ(Content("0001  Anna -- Beach.JPG"), "0001  Beach -- Anna.JPG");
+    EXPECT_EQ(Content("0001  Beach -- Anna.JPG"), "0001  Anna -- Beach.JPG");
+    EXPECT_TRUE(Exists("0002  Sea -- Sun.JPG"));
+    EXPECT_TRUE(Exists("Odd -- Name.JPG"));
+    const auto after = RowIds();
+    EXPECT_EQ(after.at("0001  Anna -- Beach.JPG"), before.at("0001  Beach -- Anna.JPG"));
+    EXPECT_EQ(after.at("0002  Sea -- Sun.JPG"), before.at("0002  Sun -- Sea.JPG"));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()).size(), 4u);
+}
+
+TEST_F(CaptionRenamesTest, SwitchFileNameWithoutWindow)
+{
+    folder.AddPicture("0012  Paris -- Louvre.JPG", "2013:07:14 10:00:01");
+    folder.AddPicture("0013  Paris -- Louvre.JPG", "2013:07:14 10:00:02");
+    folder.AddFile(folder.EventFolder(), "0013  Louvre -- Paris.JPG", wxString());
+    folder.AddPicture("0014  Paris.JPG", "2013:07:14 10:00:03");
+    SwitchPrefixAndPostfix switcher;
+    switcher.Data.MasterFolder = folder.Master();
+    const wxString index = wxString::Format("%d", folder.FolderIndex());
+
+    EXPECT_TRUE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Paris -- Louvre.JPG", index, " -- "));
+    EXPECT_TRUE(Exists("0012  Louvre -- Paris.JPG"));
+    EXPECT_TRUE(RowIds().count("0012  Louvre -- Paris.JPG"));
+    EXPECT_TRUE(messages.Texts().empty());
+    // And back.
+    EXPECT_TRUE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Louvre -- Paris.JPG", index, " -- "));
+    EXPECT_TRUE(Exists("0012  Paris -- Louvre.JPG"));
+
+    // The new name is taken: both files stay as they were.
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0013  Paris -- Louvre.JPG", index, " -- "));
+    EXPECT_EQ(Content("0013  Paris -- Louvre.JPG"), "0013  Paris -- Louvre.JPG");
+    EXPECT_EQ(Content("0013  Louvre -- Paris.JPG"), "0013  Louvre -- Paris.JPG");
+    EXPECT_TRUE(RowIds().count("0013  Paris -- Louvre.JPG"));
+
+    // Not a name with a prefix and a postfix.
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0014  Paris.JPG", index, " -- "));
+    EXPECT_TRUE(Exists("0014  Paris.JPG"));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed", "Switch failed"}));
+}
+
+TEST_F(CaptionRenamesTest, SwitchFileNameTellsADatabaseFailureAndPutsTheFileBack)
+{
+    folder.AddPicture("0012  Paris -- Louvre.JPG", "2013:07:14 10:00:01");
+    folder.FailUpdatesContaining("Louvre -- Paris");
+    SwitchPrefixAndPostfix switcher;
+    switcher.Data.MasterFolder = folder.Master();
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Paris -- Louvre.JPG",
+                                         wxString::Format("%d", folder.FolderIndex()), " -- "));
+    EXPECT_TRUE(Exists("0012  Paris -- Louvre.JPG"));
+    EXPECT_FALSE(Exists("0012  Louvre -- Paris.JPG"));
+    EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed"}));
+}

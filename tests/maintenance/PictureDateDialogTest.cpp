@@ -1,0 +1,324 @@
+#include "maintenance/PictureDateDialog.h"
+
+#include "base/DateWriter.h"
+#include "base/ExifReader.h"
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+wxString DateOf(const wxString& path)
+{
+    ExifReader reader;
+    reader.Load(path);
+    return wxString(reader.Info->DateTimeOriginal, wxConvISO8859_1);
+}
+
+std::string Content(const wxString& date, const std::string& make)
+{
+    CameraJpeg picture;
+    picture.dateTimeOriginal = date.ToStdString();
+    picture.make = make;
+    const Bytes bytes = MakeCameraJpeg(picture);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Presses Interrupt while the picture of `interruptAt` is being dated.
+class ObservedDateDialog : public PictureDateDialog {
+public:
+    using PictureDateDialog::PictureDateDialog;
+
+    size_t interruptAt = std::numeric_limits<size_t>::max();
+    std::vector<size_t> shown;
+
+protected:
+    void ShowProgress(size_t index) override
+    {
+        PictureDateDialog::ShowProgress(index);
+        shown.push_back(index);
+        if (index == interruptAt) {
+            // Queued: it reaches the dialog while the worker runs, as a user's click does.
+            wxWindow* button = FindWindow(wxID_OK);
+            auto* click = new wxCommandEvent(wxEVT_BUTTON, wxID_OK);
+            click->SetEventObject(button);
+            button->GetEventHandler()->QueueEvent(click);
+        }
+    }
+};
+
+} // namespace
+
+TEST(DateFieldTest, ChecksEachFieldAgainstTheOthers)
+{
+    struct Case {
+        DateField field;
+        DateEntry entry;
+        DateFieldCheck check;
+    };
+    const int now = 2026;
+    const Case cases[] = {
+        {DateField::Year, {"", "", "", "", ""}, DateFieldCheck::Empty},
+        {DateField::Year, {"201", "", "", "", ""}, DateFieldCheck::Incomplete},
+        {DateField::Year, {"2019", "", "", "", ""}, DateFieldCheck::Valid},
+        {DateField::Year, {"0000", "", "", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Year, {"20a9", "", "", "", ""}, DateFieldCheck::NonNumeric},
+        {DateField::Year, {"+201", "", "", "", ""}, DateFieldCheck::NonNumeric},
+        {DateField::Year, {"2027", "", "", "", ""}, DateFieldCheck::Doubtful},
+        {DateField::Month, {"2019", "12", "", "", ""}, DateFieldCheck::Valid},
+        {DateField::Month, {"2019", "7", "", "", ""}, DateFieldCheck::Valid},
+        {DateField::Month, {"2019", "13", "", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Month, {"2019", "00", "", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Month, {"2019", "x", "", "", ""}, DateFieldCheck::NonNumeric},
+        {DateField::Day, {"2024", "02", "29", "", ""}, DateFieldCheck::Valid},
+        {DateField::Day, {"2000", "02", "29", "", ""}, DateFieldCheck::Valid},
+        {DateField::Day, {"2023", "02", "29", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Day, {"1900", "02", "29", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Day, {"2019", "04", "31", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Day, {"2019", "13", "01", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Day, {"2019", "01", "0", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Hour, {"2019", "01", "01", "23", ""}, DateFieldCheck::Valid},
+        {DateField::Hour, {"2019", "01", "01", "24", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Hour, {"2019", "01", "01", "0", ""}, DateFieldCheck::Valid},
+        {DateField::Minute, {"2019", "01", "01", "10", "59"}, DateFieldCheck::Valid},
+        {DateField::Minute, {"2019", "01", "01", "10", "60"}, DateFieldCheck::OutOfBounds},
+        {DateField::Minute, {"2019", "01", "01", "10", "5 "}, DateFieldCheck::NonNumeric},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%d %s %s %s %s %s", int(c.field), c.entry.Year, c.entry.Month,
+                                      c.entry.Day, c.entry.Hour, c.entry.Minute).ToStdString());
+        EXPECT_EQ(c.check, CheckDateField(c.field, c.entry, now));
+    }
+}
+
+TEST(DateFieldTest, ComposesTheExifDateFromTheFieldsGiven)
+{
+    struct Case {
+        DateEntry entry;
+        const char* date;
+    };
+    const Case cases[] = {
+        {{"2019", "", "", "", ""}, "2019:00:00 00:00:00"},
+        {{"2019", "7", "14", "", ""}, "2019:07:14 00:00:00"},
+        {{"2019", "7", "14", "9", ""}, "2019:07:14 09:00:00"},
+        {{"2019", "07", "14", "9", "5"}, "2019:07:14 09:05:00"},
+        {{"2019", "07", "", "9", "5"}, "2019:07:00 00:00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.date, ComposeEntryDate(c.entry));
+}
+
+TEST(DatingSummaryTest, TellsWhatWasDoneAndWhatFailed)
+{
+    struct Case {
+        const char* what;
+        DatingSummary summary;
+        const char* text;
+        bool captioned;
+    };
+    const wxString date = "2019:07:14 00:00:00";
+    const Case cases[] = {
+        {"all dated before", {3, "01  A", date, 0, 3, 0, 0, 0, 0},
+         "All pictures in the selection already dated", true},
+        {"camera dates kept", {2, "01  A", date, 0, 0, 2, 0, 0, 0},
+         "To change the camera-generated dates you must right-click on the 'Insert date' icon", true},
+        {"a write failed", {1, "01  A", date, 0, 0, 0, 0, 1, 0}, "1 picture could not be dated", true},
+        {"one picture", {1, "01  A", date, 1, 0, 0, 1, 0, 0},
+         "Picture '01  A' is now dated '2019:07:14 00:00:00'\n\n1 original picture were added to "
+         "sub-folder 'Original'",
+         false},
+        {"three pictures, one already dated", {3, "01  A", date, 2, 1, 0, 0, 0, 0},
+         "2 pictures were dated '2019:07:14 00:00:00'\n\n1 picture were already dated with the new date",
+         false},
+        {"failures beside dated ones", {4, "01  A", date, 2, 0, 0, 0, 2, 1},
+         "2 pictures were dated '2019:07:14 00:00:00'\n\n2 pictures could not be dated\n\nThe "
+         "database did not take the new date of 1 picture",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool captioned = !c.captioned;
+        EXPECT_EQ(c.text, DatingSummaryText(c.summary, captioned));
+        EXPECT_EQ(c.captioned, captioned);
+    }
+}
+
+class PictureDateDialogTest : public ::testing::Test {
+protected:
+    // Pictures "01  P" ... with the given dates and makes, each with its row.
+    void AddPictures(const std::vector<std::pair<wxString, std::string>>& pictures)
+    {
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const wxString name = wxString::Format("%02d  P", int(i) + 1);
+            folder.AddFile(folder.EventFolder(), name + ".JPG", "old", -1,
+                           Content(pictures[i].first, pictures[i].second));
+            names.push_back(name);
+            dates.push_back(pictures[i].first);
+        }
+    }
+
+    ObservedDateDialog* Open(bool force)
+    {
+        auto* dialog = new ObservedDateDialog(nullptr, "Picture date dialog");
+        PictureDateDialogDTX data;
+        data.Names = &names;
+        data.Dates = &dates;
+        data.Force = force;
+        data.DateLength = 19;
+        data.FolderPath = folder.EventFolder();
+        data.Database = &folder.Db();
+        dialog->Data.CopyFrom(data);
+        return dialog;
+    }
+
+    wxTextCtrl* Field(wxWindow* dialog, int id)
+    {
+        return static_cast<wxTextCtrl*>(dialog->FindWindow(id));
+    }
+    wxButton* Ok(wxWindow* dialog) { return static_cast<wxButton*>(dialog->FindWindow(wxID_OK)); }
+
+    wxString Path(int number) { return folder.EventFolder() + wxString::Format("%02d  P.JPG", number); }
+
+    PictureFolderFixture folder;
+    MessageRecorder messages;
+    wxArrayString names;
+    wxArrayString dates;
+};
+
+TEST_F(PictureDateDialogTest, NormalModeKeepsCameraDatesAndDatesTheOthers)
+{
+    AddPictures({{"2013:07:14 10:00:00", "Canon"}, {"", ""}, {"2013:07:14 11:00:00", ""}});
+    const std::string camera = ReadWholeFile(Path(1));
+    ObservedDateDialog* dialog = Open(false);
+    const int code = RunModal(*dialog, [&] {
+        TypeText(Field(dialog, PictureDateDialog::YearId), "2019");
+        TypeText(Field(dialog, PictureDateDialog::MonthId), "7");
+        ASSERT_TRUE(Ok(dialog)->IsEnabled());
+        ClickButton(Ok(dialog));
+    });
+    dialog->Destroy();
+
+    EXPECT_EQ(wxID_OK, code);
+    EXPECT_EQ(camera, ReadWholeFile(Path(1)));
+    EXPECT_EQ("2019:07:00 00:00:00", DateOf(Path(2)));
+    EXPECT_EQ("2019:07:00 00:00:00", DateOf(Path(3)));
+    const std::map<wxString, wxString> expected = {{"01  P.JPG", "old"},
+                                                   {"02  P.JPG", "2019:07:00 00:00:00"},
+                                                   {"03  P.JPG", "2019:07:00 00:00:00"}};
+    EXPECT_EQ(expected, folder.Rows());
+    EXPECT_EQ(std::vector<wxString>{"2 pictures were dated '2019:07:00 00:00:00'"}, messages.Texts());
+}
+
+TEST_F(PictureDateDialogTest, ForcingReplacesCameraDatesInPlace)
+{
+    AddPictures({{"2013:07:14 10:00:00", "Canon"}});
+    const std::string before = ReadWholeFile(Path(1));
+    ObservedDateDialog* dialog = Open(true);
+    RunModal(*dialog, [&] {
+        // One picture: its date fills the fields, and OK is ready.
+        EXPECT_EQ("2013", Field(dialog, PictureDateDialog::YearId)->GetValue());
+        EXPECT_EQ("07", Field(dialog, PictureDateDialog::MonthId)->GetValue());
+        EXPECT_EQ("14", Field(dialog, PictureDateDialog::DayId)->GetValue());
+        EXPECT_EQ("10", Field(dialog, PictureDateDialog::HourId)->GetValue());
+        EXPECT_EQ("", Field(dialog, PictureDateDialog::MinuteId)->GetValue());
+        EXPECT_TRUE(Ok(dialog)->IsEnabled());
+        TypeText(Field(dialog, PictureDateDialog::DayId), "15");
+        ClickButton(Ok(dialog));
+    });
+    dialog->Destroy();
+
+    const std::string after = ReadWholeFile(Path(1));
+    ASSERT_EQ(before.size(), after.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
+    EXPECT_EQ(1u, changed); // "14" became "15"
+    EXPECT_EQ("2013:07:15 10:00:00", DateOf(Path(1)));
+    EXPECT_EQ(std::vector<wxString>{"Picture '01  P' is now dated '2013:07:15 10:00:00'"},
+              messages.Texts());
+}
+
+TEST_F(PictureDateDialogTest, InterruptAtTheSecondOfFivePicturesStopsAfterIt)
+{
+    AddPictures({{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}});
+    ObservedDateDialog* dialog = Open(false);
+    dialog->interruptAt = 1;
+    const int code = RunModal(*dialog, [&] {
+        TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+        ClickButton(Ok(dialog));
+    });
+    const std::vector<size_t> shown = dialog->shown;
+    dialog->Destroy();
+
+    EXPECT_EQ(wxID_OK, code);
+    EXPECT_EQ((std::vector<size_t>{0, 1}), shown);
+    for (int number = 1; number <= 5; ++number)
+        EXPECT_EQ(number <= 2 ? "2018:00:00 00:00:00" : "", DateOf(Path(number))) << number;
+    const std::map<wxString, wxString> rows = folder.Rows();
+    EXPECT_EQ(2, int(std::count_if(rows.begin(), rows.end(),
+                                   [](const auto& row) { return row.second != "old"; })));
+    EXPECT_EQ(std::vector<wxString>{"2 pictures were dated '2018:00:00 00:00:00'"}, messages.Texts());
+}
+
+TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
+{
+    AddPictures({{"", ""}, {"", ""}});
+    ASSERT_TRUE(MakeFolders(DateWriteTemporaryPath(Path(2))));
+    const std::string blocked = ReadWholeFile(Path(2));
+    ObservedDateDialog* dialog = Open(false);
+    RunModal(*dialog, [&] {
+        TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+        ClickButton(Ok(dialog));
+    });
+    dialog->Destroy();
+
+    EXPECT_EQ(blocked, ReadWholeFile(Path(2)));
+    EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "2018:00:00 00:00:00"}, {"02  P.JPG", "old"}}),
+              folder.Rows());
+    EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 picture could "
+                                    "not be dated"},
+              messages.Texts());
+}
+
+TEST_F(PictureDateDialogTest, OkFollowsEveryFilledFieldAndADoubtfulYearAsksFirst)
+{
+    AddPictures({{"", ""}, {"", ""}});
+    ObservedDateDialog* dialog = Open(false);
+    RunModal(*dialog, [&] {
+        wxTextCtrl* year = Field(dialog, PictureDateDialog::YearId);
+        wxTextCtrl* month = Field(dialog, PictureDateDialog::MonthId);
+        wxTextCtrl* day = Field(dialog, PictureDateDialog::DayId);
+        EXPECT_FALSE(month->IsEnabled());
+        EXPECT_FALSE(Ok(dialog)->IsEnabled());
+        messages.QueueAnswer(wxNO);
+        TypeText(year, "2999");
+        EXPECT_FALSE(Ok(dialog)->IsEnabled());
+        EXPECT_FALSE(month->IsEnabled());
+        TypeText(year, "2024");
+        TypeText(month, "02");
+        TypeText(day, "29");
+        EXPECT_TRUE(Ok(dialog)->IsEnabled());
+        // The day no longer fits the year: OK waits until it does again.
+        TypeText(year, "2023");
+        EXPECT_FALSE(Ok(dialog)->IsEnabled());
+        TypeText(day, "28");
+        EXPECT_TRUE(Ok(dialog)->IsEnabled());
+        TypeText(month, "13");
+        EXPECT_FALSE(Ok(dialog)->IsEnabled());
+        EXPECT_FALSE(day->IsEnabled());
+        dialog->EndModal(wxID_CANCEL);
+    });
+    dialog->Destroy();
+    EXPECT_EQ((std::vector<wxString>{"2999 - Value doubtful. Use just the same?",
+                                     "13 - Value out of bounds"}),
+              messages.Texts());
+}

@@ -1,0 +1,207 @@
+#include "maintenance/RepairDates.h"
+
+#include "base/ExifReader.h"
+#include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+wxString DateOf(const wxString& path)
+{
+    ExifReader reader;
+    reader.Load(path);
+    return wxString(reader.Info->DateTimeOriginal, wxConvISO8859_1);
+}
+
+bool WritePicture(const wxString& path, const std::string& date, const std::string& make = "Canon")
+{
+    CameraJpeg picture;
+    picture.dateTimeOriginal = date;
+    picture.make = make;
+    return MakeFolders(path.BeforeLast('/') + "/") && WriteCameraJpeg(path, picture);
+}
+
+} // namespace
+
+TEST(RepairDatesWalkTest, ListsThePicturesButNotTheirCopies)
+{
+    TempDir master;
+    const wxString trip = master / "2010s/2019/2019 07 Trip/";
+    for (const char* name : {"01  A.JPG", "NEF/02  B.JPG", "Original/01  A.JPG",
+                                 "Email/01  A.JPG", "D03  C.JPG", "C04  D.JPG", ".hidden.JPG",
+                                 "05  E.jpg", "Dog.JPG"})
+        ASSERT_TRUE(WritePicture(trip + name, "2019:07:01 10:00:00"));
+    const wxArrayString pictures = ListRepairPictures(master.Path());
+    EXPECT_EQ((std::vector<wxString>{trip + "01  A.JPG", trip + "Dog.JPG", trip + "NEF/02  B.JPG"}),
+              std::vector<wxString>(pictures.begin(), pictures.end()));
+}
+
+TEST(RepairDatesWalkTest, StopsWhereTheYearDiffersFromTheEventFolder)
+{
+    TempDir master;
+    const wxString paths[] = {
+        master / "2010s/2014/2014 05 Lake/01  A.JPG",      // before the start year
+        master / "2010s/2019/2019 01 01 New year/01  A.JPG", // 2018: differs
+        master / "2010s/2019/2019 07 Trip/NEF/01  A.JPG",  // the event folder's year
+        master / "2010s/2019/Trip/01  A.JPG",             // the year folder's year
+        master / "2010s/2019/Trip/02  B.JPG",             // no date: differs
+    };
+    const std::string dates[] = {"2001:01:01 00:00:00", "2018:12:31 10:00:00", "2019:07:02 10:00:00",
+                                 "2019:08:01 10:00:00", ""};
+    wxArrayString pictures;
+    for (size_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(WritePicture(paths[i], dates[i]));
+        pictures.push_back(paths[i]);
+    }
+    ExifReader reader;
+    DateMismatch found;
+    std::vector<size_t> seen;
+    ASSERT_TRUE(FindDateMismatch(pictures, 0, "2015", reader, found,
+                                 [&](size_t index) { seen.push_back(index); }));
+    EXPECT_EQ(1u, found.Index);
+    EXPECT_EQ("2019", found.FolderYear);
+    EXPECT_EQ("2018:12:31 10:00:00", found.OldDate);
+    EXPECT_EQ("Canon", found.CameraMake);
+    EXPECT_EQ((std::vector<size_t>{0, 1}), seen);
+    ASSERT_TRUE(FindDateMismatch(pictures, 2, "2015", reader, found));
+    EXPECT_EQ(4u, found.Index);
+    EXPECT_EQ("", found.OldDate);
+    EXPECT_FALSE(FindDateMismatch(pictures, 5, "", reader, found));
+    // Without a start year the old folder's picture is examined too.
+    ASSERT_TRUE(FindDateMismatch(pictures, 0, "", reader, found));
+    EXPECT_EQ(0u, found.Index);
+}
+
+TEST(RepairDatesWalkTest, GaugeStepKeepsTheMovesFew)
+{
+    const std::pair<int64_t, int64_t> cases[] = {{0, 1}, {99, 1}, {249, 24}, {999, 99},
+                                                 {5000, 50}, {20000, 20}};
+    for (const auto& [lastIndex, step] : cases)
+        EXPECT_EQ(step, RepairGaugeStep(lastIndex)) << lastIndex;
+}
+
+class RepairDatesDialogTest : public ::testing::Test {
+protected:
+    RepairDatesDialogTest()
+    {
+        const wxString folder = fixture.EventFolder();
+        fixture.AddFile(folder, "01  A.JPG", "2013:07:14 10:00:00", -1, Content("2013:07:14 10:00:00", "Canon"));
+        fixture.AddFile(folder, "02  B.JPG", "2012:12:31 10:00:00", -1, Content("2012:12:31 10:00:00", "Canon"));
+        fixture.AddFile(folder, "03  C.JPG", "2013", -1, Content("", ""));
+        chmod((folder + "03  C.JPG").fn_str(), 0444);
+        dialog = new RepairDates(nullptr, "Repair dates");
+        dialog->Data.Database = &fixture.Db();
+        dialog->Data.Folder = fixture.Master();
+    }
+    ~RepairDatesDialogTest() override { dialog->Destroy(); }
+
+    static std::string Content(const std::string& date, const std::string& make)
+    {
+        CameraJpeg picture;
+        picture.dateTimeOriginal = date;
+        picture.make = make;
+        const Bytes bytes = MakeCameraJpeg(picture);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    wxTextCtrl* Field(int id) { return static_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
+    wxButton* Button(int id) { return static_cast<wxButton*>(dialog->FindWindow(id)); }
+
+    PictureFolderFixture fixture;
+    MessageRecorder messages;
+    RepairDates* dialog = nullptr;
+};
+
+TEST_F(RepairDatesDialogTest, StopsAtEachMismatchAndWritesTheCorrectedDate)
+{
+    const wxString folder = fixture.EventFolder();
+    const std::string before = ReadWholeFile(folder + "02  B.JPG");
+    const int code = RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        EXPECT_EQ("2", Field(RepairDates::CheckedId)->GetValue());
+        EXPECT_EQ("2012", Field(RepairDates::YearId)->GetValue());
+        EXPECT_EQ("12", Field(RepairDates::MonthId)->GetValue());
+        EXPECT_EQ("31", Field(RepairDates::DayId)->GetValue());
+        EXPECT_EQ("2013", Field(RepairDates::StartYearId)->GetValue());
+        EXPECT_TRUE(Button(RepairDates::SkipId)->IsEnabled());
+        ClickButton(Button(RepairDates::CopyFolderDateId));
+        EXPECT_EQ("2013", Field(RepairDates::YearId)->GetValue());
+        EXPECT_EQ("07", Field(RepairDates::MonthId)->GetValue());
+        EXPECT_EQ("14", Field(RepairDates::DayId)->GetValue());
+        ASSERT_TRUE(Button(RepairDates::ModifyId)->IsEnabled());
+        ClickButton(Button(RepairDates::ModifyId));
+
+        // The picture without a date: nothing of the one before stays in the fields.
+        EXPECT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        EXPECT_EQ("", Field(RepairDates::YearId)->GetValue());
+        EXPECT_EQ("", Field(RepairDates::MonthId)->GetValue());
+        EXPECT_FALSE(Button(RepairDates::ModifyId)->IsEnabled());
+        TypeText(Field(RepairDates::YearId), "2013");
+        ASSERT_TRUE(Button(RepairDates::ModifyId)->IsEnabled());
+        ClickButton(Button(RepairDates::ModifyId));
+    });
+
+    EXPECT_EQ(wxID_OK, code);
+    EXPECT_EQ(std::vector<wxString>{"Last picture"}, messages.Texts());
+    // Patched in place: only the date's bytes differ.
+    const std::string after = ReadWholeFile(folder + "02  B.JPG");
+    ASSERT_EQ(before.size(), after.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
+    EXPECT_EQ(6u, changed); // "2012:12:31 10" became "2013:07:14 00"
+    EXPECT_EQ("2013:07:14 00:00:00", DateOf(folder + "02  B.JPG"));
+    EXPECT_EQ("2013:00:00 00:00:00", DateOf(folder + "03  C.JPG"));
+    struct stat st {};
+    ASSERT_EQ(0, stat((folder + "03  C.JPG").fn_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 07777);
+    const std::map<wxString, wxString> expected = {{"01  A.JPG", "2013:07:14 10:00:00"},
+                                                   {"02  B.JPG", "2013:07:14 00:00:00"},
+                                                   {"03  C.JPG", "2013:00:00 00:00:00"}};
+    EXPECT_EQ(expected, fixture.Rows());
+}
+
+TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)
+{
+    const wxString folder = fixture.EventFolder();
+    ASSERT_TRUE(MakeFolders(folder + "D02  B.JPG/"));
+    const std::string before = ReadWholeFile(folder + "02  B.JPG");
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ClickButton(Button(RepairDates::CopyFolderDateId));
+        ClickButton(Button(RepairDates::ModifyId));
+        EXPECT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        ClickButton(Button(RepairDates::SkipId));
+    });
+    EXPECT_EQ(before, ReadWholeFile(folder + "02  B.JPG"));
+    EXPECT_EQ((std::vector<wxString>{"The date of '02  B.JPG' could not be written: nothing was changed",
+                                     "Last picture"}),
+              messages.Texts());
+    EXPECT_EQ("2012:12:31 10:00:00", fixture.Rows()["02  B.JPG"]);
+}
+
+TEST(RepairDatesEmptyTest, AFolderWithoutPicturesEndsAtOnce)
+{
+    TempDir master;
+    MessageRecorder messages;
+    auto* dialog = new RepairDates(nullptr, "Repair dates");
+    dialog->Data.Folder = master.Path();
+    const int code = RunModal(*dialog, [&] {
+        EXPECT_GE(static_cast<wxGauge*>(dialog->FindWindow(RepairDates::GaugeId))->GetRange(), 1);
+        ClickButton(dialog->FindWindow(RepairDates::StartId));
+    });
+    dialog->Destroy();
+    EXPECT_EQ(wxID_OK, code);
+    EXPECT_EQ(std::vector<wxString>{"Last picture"}, messages.Texts());
+}
