@@ -3,6 +3,7 @@
 
 #include "base/UserMessage.h"
 #include "search/Statistics.h"
+#include "settings/HowTo.h"
 
 void Vardelo::ShowStatistics(wxMouseEvent&)
 {
@@ -24,4 +25,12 @@ void Vardelo::ShowStatistics(wxMouseEvent&)
 }
 
 void Vardelo::OnHowTo(wxCommandEvent&)
-{}
+{
+    auto* dialog = new HowTo;
+    dialog->Init();
+    dialog->SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    dialog->Create(this, HowTo::DialogId, Translate("How to"));
+    dialog->Data.Font = PanelFont;
+    dialog->ShowModal();
+    dialog->Destroy();
+}

@@ -1,32 +1,351 @@
 // Rotating the shown picture, reduced copies for e-mail, the mail program and the outside editor.
 #include "mainpanel/Vardelo.h"
+#include "mainpanel/ControlIds.h"
+
+#include "base/CompressionThread.h"
+#include "base/ExifSave.h"
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/DesktopEntries.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/WorkerWait.h"
+#include "settings/MailPrograms.h"
+#include "settings/QuitApp.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/gbsizer.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include <map>
+
+namespace {
+
+bool HasFileRow(wxSQLite3Database& db, int folderIndex, const wxString& fileName)
+{
+    wxSQLite3Statement query =
+        db.PrepareStatement("SELECT COUNT(*) FROM Files WHERE FolderIndex = ? AND FileName = ?");
+    query.Bind(1, folderIndex);
+    query.Bind(2, fileName);
+    return query.ExecuteScalar() > 0;
+}
+
+// The folder's Folders index, recorded first when it has none; -1 after a failure.
+int RecordedFolderIndex(wxSQLite3Database& db, const wxString& masterFolder,
+                        const wxString& folder)
+{
+    const int index = GetFolderIndex(db, folder);
+    return index >= 0 ? index : InsertFolderRecord(db, masterFolder, folder);
+}
+
+bool MakeFolder(const wxString& folder)
+{
+    if (wxFileName::DirExists(folder))
+        return true;
+    wxLogNull quiet;
+    // Made with the user's umask, as every other folder of the collection.
+    return wxFileName::Mkdir(StripTrailingSeparator(folder), wxS_DIR_DEFAULT);
+}
+
+} // namespace
 
 void Vardelo::OnRotateClockwise(wxCommandEvent&)
-{}
+{
+    RotatePicture(90);
+}
 
 void Vardelo::OnFlip(wxCommandEvent&)
-{}
+{
+    RotatePicture(180);
+}
 
 void Vardelo::OnRotateCounterClockwise(wxCommandEvent&)
-{}
+{
+    RotatePicture(-90);
+}
 
-void Vardelo::RotatePicture(int)
-{}
+void Vardelo::RotatePicture(int degrees)
+{
+    const wxString entry = FirstCaptionText->GetValue();
+    if (entry.empty())
+        return;
+    const wxString path = GetEntryPath(entry);
+    if (path.empty())
+        return;
+    LastResult = RotatePictureFile(path, degrees);
+    ShowFirstPicture(entry);
+    PictureList->SetFocus();
+}
 
 void Vardelo::PrepareEmailPictures(wxCommandEvent&)
-{}
+{
+    CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
+    const bool virtualList = FolderField->GetValue().StartsWith(Translate("Virtual folder for:"));
+    EmailCountField->Show();
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
 
-void Vardelo::ShowEmailPicture(const wxString&)
-{}
+    // The "Email" folders met so far, with their Folders index.
+    std::map<wxString, int> emailFolders;
+    bool recorded = false;
+    try {
+        Database.Begin();
+        for (const int listIndex : selection) {
+            const wxString entry = PictureList->GetString(listIndex);
+            PictureList->Deselect(listIndex);
+            CurrentPictureName = entry;
+            const wxString path = GetEntryPath(entry);
+            if (path.empty())
+                continue;
+            const wxString folder = ParentFolder(path);
+            const wxString emailFolder =
+                EnsureTrailingSeparator(JoinPath(folder, EmailFolderName));
+            if (!MakeFolder(emailFolder))
+                break;
+            auto known = emailFolders.find(emailFolder);
+            if (known == emailFolders.end()) {
+                const int index = RecordedFolderIndex(Database, CurrentMasterFolder, emailFolder);
+                if (index < 0) {
+                    ShowMessage("The folder '*' could not be recorded in the database",
+                                MessageTokens().Star(emailFolder));
+                    return;
+                }
+                known = emailFolders.emplace(emailFolder, index).first;
+            }
+            EmailFolderIndex = known->second;
+
+            {
+                wxLogNull quiet;
+                if (!LastPictureImage.LoadFile(path))
+                    continue;
+            }
+            ShownPictureDate = GetPictureDateText(path);
+            ShowEmailPicture(entry);
+            FirstMiddleText->SetValue(Translate("Compressing ") + entry);
+            Refresh();
+            Update();
+
+            CompressionDone = false;
+            const wxString fileName = PathLeaf(path);
+            CompressionThread compression(&LastPictureImage, folder, fileName, wxString(),
+                                          &ExifSaveCode, &CompressionDone);
+            if (compression.Create() != wxTHREAD_NO_ERROR || !RunAndWait(compression))
+                break;
+            if (ExifSaveCode != ExifSaveDone) {
+                ReportExifSaveError(entry, static_cast<ExifSaveResult>(ExifSaveCode));
+                continue;
+            }
+            // A file that is no JPEG gets no copy: nothing to count or to record.
+            if (!wxFileName::FileExists(emailFolder + fileName))
+                continue;
+            ++EmailPictureCount;
+            EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
+            if (!HasFileRow(Database, EmailFolderIndex, fileName)) {
+                const wxString year = virtualList ? PathLeaf(folder).Left(4) : YearButton->GetLabel();
+                if (!InsertFileRecord(Database, year, fileName, MainFileType, ShownPictureDate,
+                                      EmailFolderIndex)) {
+                    ShowMessage("The e-mail copies could not be recorded in the database");
+                    return;
+                }
+                recorded = true;
+            }
+            SendEmailButton->Show();
+            SendEmailButton->Enable();
+        }
+        Database.Commit();
+        if (recorded && RemoteMode)
+            RemoteDatabaseChanged = true;
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+    }
+    RollbackIfOpen(Database);
+}
+
+void Vardelo::ShowEmailPicture(const wxString& entry)
+{
+    if (ShownFileType != MainFileType)
+        return;
+    FirstPicturePath = GetEntryPath(entry);
+    {
+        wxLogNull quiet;
+        if (!LastPictureImage.LoadFile(FirstPicturePath))
+            return;
+    }
+    const wxImage scaled =
+        SmallPictureSize.x > 0 && SmallPictureSize.y > 0
+            ? ScaleImageToFit(LastPictureImage, SmallPictureSize.x, SmallPictureSize.y)
+            : LastPictureImage;
+    FirstMiddleView->SetBitmap(wxBitmap(scaled));
+    if (SmallPictureSize.x > 0 && SmallPictureSize.y > 0)
+        FirstMiddleView->SetMinSize(SmallPictureSize);
+    FirstMiddleBox->Show();
+    FirstMiddleView->Show();
+    FirstMiddleText->SetValue(entry);
+    FirstMiddleText->Show();
+    PictureViewsGrid->Layout();
+    Layout();
+}
 
 void Vardelo::SendEmail(wxMouseEvent&)
-{}
+{
+    const wxString emailFolder =
+        EnsureTrailingSeparator(JoinPath(EnsureTrailingSeparator(CurrentFolder), EmailFolderName));
+    const std::vector<wxString> pictures = PreparedEmailPictures(emailFolder);
+    if (pictures.empty())
+        return;
+    if (EmailClientCommand.empty())
+        ChooseEmailClient();
+    if (EmailClientCommand.empty())
+        return;
+
+    std::vector<wxString> arguments;
+    bool wait = false;
+    if (IsThunderbirdFamily(EmailClientCommand)) {
+        arguments = ComposeArguments(EmailClientCommand, pictures);
+    } else {
+        const wxString question = MessageTokens().Star(CurrentFolder).Apply(Translate(
+            "Vardelo will now open the email application.\n\nPictures prepared for email are "
+            "in the 'Email' sub-folder of\n'*'"));
+        if (PresentMessage(question, wxString(), wxOK | wxCANCEL) != wxOK)
+            return;
+        SplitExecLine(EmailClientCommand, arguments);
+        wait = true;
+    }
+    if (!StartProgram(arguments, wait))
+        ShowMessage("The email application '*' could not be started",
+                    MessageTokens().Star(EmailClientCommand));
+}
 
 void Vardelo::ShowEmailFolder(wxMouseEvent&)
-{}
+{
+    EmailFolderShown = true;
+    ShownFileType = MainFileType;
+    FolderButton->SetToolTip(
+        Translate("Left click: Go to parent folder\nSHIFT+Left click: Remove folder"));
+    OpenPictureFolder(JoinPath(EnsureTrailingSeparator(CurrentFolder), EmailFolderName));
+}
 
 void Vardelo::ChooseEmailClient()
-{}
+{
+    EmailClientDialog = new EmailClient(this, Translate("Email"), wxDefaultPosition,
+                                        wxSize(400, 300));
+    EmailClientDialog->Data.CopyFrom(*EmailClientData);
+    if (EmailClientDialog->ShowModal() == wxID_OK) {
+        EmailClientData->CopyFrom(EmailClientDialog->Data);
+        EmailClientCommand = EmailClientData->CommandLine;
+        EmailClientName = EmailClientData->DisplayName;
+    }
+    EmailClientDialog->Destroy();
+    EmailClientDialog = nullptr;
+    if (!EmailClientCommand.empty())
+        WriteSettingsFile();
+}
 
 void Vardelo::OnExternalEditor(wxCommandEvent&)
-{}
+{
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
+    if (selection.empty())
+        return;
+    const int listIndex = selection[0];
+    const wxString entry = PictureList->GetString(listIndex);
+    const wxString folderText = FolderField->GetValue();
+    const wxString leaf = PathLeaf(folderText);
+    if (leaf == EmailFolderName || leaf == OriginalFolderName)
+        return;
+
+    wxString editor;
+    wxString type;
+    if (!RawType.empty() && leaf == RawType) {
+        editor = RawEditor;
+        type = RawType;
+    } else if (leaf.length() > 3) {
+        editor = JpgEditor;
+        type = MainFileType;
+    }
+    if (editor.empty()) {
+        ShowMessage("No editing application defined for this picture type");
+        return;
+    }
+    ShownFileType = type;
+    const wxString picture = GetEntryPath(entry);
+    if (picture.empty())
+        return;
+
+    // The unedited picture is kept first; the editor only starts once it is safe.
+    wxString pictureFolder = ParentFolder(picture);
+    if (PathLeaf(pictureFolder).length() == 3)
+        pictureFolder = ParentFolder(pictureFolder);
+    const wxString originals =
+        EnsureTrailingSeparator(JoinPath(pictureFolder, OriginalFolderName));
+    if (!MakeFolder(originals)) {
+        ShowMessage("The folder '*' could not be created", MessageTokens().Star(originals));
+        return;
+    }
+    const wxString fileName = PathLeaf(picture);
+    const wxString kept = originals + fileName;
+    try {
+        OriginalFolderIndex = RecordedFolderIndex(Database, CurrentMasterFolder, originals);
+        if (OriginalFolderIndex < 0) {
+            ShowMessage("The folder '*' could not be recorded in the database",
+                        MessageTokens().Star(originals));
+            return;
+        }
+        if (!wxFileName::Exists(kept)) {
+            ShownPictureDate = GetPictureDateText(picture);
+            if (!CopyNoReplace(picture, kept)) {
+                ShowMessage("The picture could not be kept in '*': it is not opened for editing",
+                            MessageTokens().Star(originals));
+                return;
+            }
+            const wxString year = PathLeaf(pictureFolder).Left(4);
+            if (!InsertFileRecord(Database, YearButton->GetLabel().empty() ? year
+                                                                            : YearButton->GetLabel(),
+                                  fileName, type, ShownPictureDate, OriginalFolderIndex)) {
+                wxRemoveFile(kept);
+                ShowMessage("The kept copy could not be recorded in the database: the picture "
+                            "is not opened for editing");
+                return;
+            }
+            if (RemoteMode)
+                RemoteDatabaseChanged = true;
+        }
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+        return;
+    }
+
+    auto* notice = new QuitApp(this, Translate("Quit"), wxDefaultPosition, wxSize(400, 300));
+    QuitAppDTX data;
+    data.NoticeTitle = Translate("Reminder");
+    data.NoticeText = Translate("To reactivate Vardelo quit ") + wxFileName(editor).GetName();
+    data.MainWindowWidth = DisplayWidth;
+    notice->Data.CopyFrom(data);
+    notice->Show();
+    notice->TransferDataToWindow();
+
+    ResetSelection();
+    SetControlsState(17);
+    Refresh();
+    Update();
+
+    const bool started = StartProgram({editor, picture}, true);
+
+    SetControlsState(UiState);
+    PictureList->SetSelection(listIndex);
+    PictureList->SetFocus();
+    UpdateSelection();
+    notice->Destroy();
+    if (!started)
+        ShowMessage("The program '*' could not be started", MessageTokens().Star(editor));
+}

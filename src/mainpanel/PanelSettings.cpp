@@ -1,8 +1,263 @@
 // The settings dialog and what its result changes in the panel.
 #include "mainpanel/Vardelo.h"
+#include "mainpanel/ControlIds.h"
 
-void Vardelo::EditSettings(bool)
-{}
+#include "base/FileOperations.h"
+#include "base/MasterDatabase.h"
+#include "base/PictureDatabase.h"
+#include "base/SaveAppDataThread.h"
+#include "base/SettingsFile.h"
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+#include "platform/WorkerWait.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+// The folder exists and its database can be made and opened.
+bool MasterFolderUsable(const wxString& folder)
+{
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        return false;
+    if (!EnsureMasterDatabase(folder))
+        return false;
+    // Opened on a connection of its own: the panel's stays on the old folder until this works.
+    try {
+        wxSQLite3Database probe;
+        OpenPictureDatabase(probe, DatabasePathOf(folder));
+        probe.ExecuteScalar("SELECT COUNT(*) FROM Folders");
+        probe.Close();
+    } catch (const wxSQLite3Exception&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Vardelo::WriteSettingsFile()
+{
+    SaveAppDataThread saver(this, SettingsFilePath);
+    if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver))
+        return;
+    if (!saver.Written())
+        ShowMessage("The settings could not be written to '*'",
+                    MessageTokens().Star(SettingsFilePath.empty() ? SettingsFileInDataFolder()
+                                                                  : SettingsFilePath));
+}
+
+void Vardelo::ShowYearsOfMasterFolder()
+{
+    if (!YearList.empty()) {
+        YearLabel = YearList.Last();
+        YearButton->SetLabel(YearLabel);
+        QueryButton->Enable();
+        YearButton->SetToolTip(Translate("Show available years"));
+    } else {
+        YearButton->SetLabel(Translate("Empty folder"));
+        QueryButton->Disable();
+        YearButton->UnsetToolTip();
+    }
+}
+
+bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
+{
+    const wxString master = EnsureTrailingSeparator(folder);
+    if (!MasterFolderUsable(master)) {
+        ShowMessage("The master folder '*' cannot be opened; the master folder stays 'x?'",
+                    MessageTokens().Star(master).X(BaseMasterFolder));
+        return false;
+    }
+    if (clearView) {
+        UiState = 1;
+        SetControlsState(1);
+        MasterFolderChoices.Clear();
+        MasterFolderCombo->Clear();
+        MasterFolderCombo->Hide();
+        PictureList->Clear();
+        FolderField->Clear();
+        CountField->Hide();
+        FilesLabel->Hide();
+        ClearPictureViews();
+        CurrentFolder.clear();
+    }
+    // The local copy of the remote database is left as it is: the panel works on the new
+    // folder's own database from now on.
+    if (RemoteMode) {
+        NoteRemoteCopyChanges();
+        RemoteMode = false;
+        RemoteButton->SetLabel(Translate("Remote computer"));
+    }
+    BaseMasterFolder = master;
+    MasterFolder = master;
+    CurrentMasterFolder = master;
+    BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
+    RemoteDatabaseCopyPath = MasterFolder + Translate("Remote") + DatabaseFileName;
+    YearList.Clear();
+    FileTypeList.Clear();
+    OpenMasterDatabase(CurrentMasterFolder);
+    if (Database.IsOpen())
+        SynchronizeDatabase(Database, CurrentMasterFolder);
+    return true;
+}
+
+void Vardelo::FillSettingsData(SettingsDTX& data)
+{
+    data.BaseMasterFolder = BaseMasterFolder;
+    data.RemoteMasterFolder = RemoteMasterFolder;
+    data.ShowFolder = ShowFolder;
+    data.ShowDate = ShowDate;
+    data.GenerateDate = GenerateDate;
+    data.AutoRotatePictures = AutoRotatePictures;
+    data.KeepOriginalPictures = KeepOriginalPictures;
+    data.EmailClient = EmailClientCommand;
+    data.EmailClientName = EmailClientName;
+    data.SlideIntervalSeconds = SlideInterval / 1000;
+    data.JpgEditor = JpgEditor;
+    data.JpgEditorName = JpgEditorName;
+    data.RawEditor = RawEditor;
+    data.RawEditorName = RawEditorName;
+    data.RawType = RawType;
+    data.CollectionFileTypes = FileTypeList;
+    data.SuperposeCaption = SuperposeCaption;
+    data.SuperposedPictureDate = SuperposedPictureDate;
+    data.SuperposedCaptionColor = SuperposedCaptionColor;
+    data.CaptionFont = SuperposedCaptionFont;
+    data.SuperposedCaptionFontSize = SuperposedCaptionFontSize;
+    data.CaptionFontSizeMin = 14;
+    data.CaptionFontSizeMax = 50;
+    data.ScrollSpeed = ScrollSpeed;
+    data.PrefixMode = PrefixHint == Translate("Prefix");
+    data.GlobalFont = PanelFont;
+    data.FontSize = FontSize;
+    data.GlobalNameCorrection = GlobalNameCorrectionEnabled;
+}
+
+void Vardelo::ApplySettingsData(const SettingsDTX& data)
+{
+    FontSize = std::max(data.FontSize, SmallestGlobalFontSize);
+    GlobalNameCorrectionEnabled = data.GlobalNameCorrection;
+    NameCorrectionButton->Enable(GlobalNameCorrectionEnabled);
+    PanelFont.SetPointSize(FontSize);
+    SetFontRecursive(this, PanelFont);
+    Refresh();
+
+    if (data.BaseMasterFolder != BaseMasterFolder && OpenNewMasterFolder(data.BaseMasterFolder, true)) {
+        ShowYearsOfMasterFolder();
+        QueryButton->SetLabel(Translate("Query"));
+        SettingsButton->SetToolTip(
+            Translate("Left click - Settings\nRight click - Pictures base maintenance"));
+    }
+
+    if (data.RemoteMasterFolder != RemoteMasterFolder) {
+        RemoteMasterFolder = data.RemoteMasterFolder;
+        if (!RemoteMasterFolder.empty()) {
+            RemoteReachable = wxFileName::DirExists(RemoteMasterFolder);
+            RemoteCheckTimer.Start(5000);
+        } else {
+            RemoteReachable = false;
+        }
+    }
+
+    ShowFolder = data.ShowFolder;
+    ShowDate = data.ShowDate;
+    GenerateDate = data.GenerateDate;
+    AutoRotatePictures = data.AutoRotatePictures;
+    KeepOriginalPictures = data.AutoRotatePictures && data.KeepOriginalPictures;
+    EmailClientCommand = data.EmailClient;
+    EmailClientName = data.EmailClientName;
+    SlideInterval = data.SlideIntervalSeconds * 1000;
+    JpgEditor = data.JpgEditor;
+    JpgEditorName = data.JpgEditorName;
+    RawEditor = data.RawEditor;
+    RawEditorName = data.RawEditorName;
+    RawType = data.RawType;
+    SuperposeCaption = data.SuperposeCaption;
+    SuperposedPictureDate = data.SuperposedPictureDate;
+    SuperposedCaptionColor = data.SuperposedCaptionColor;
+    SuperposedCaptionFontSize = data.SuperposedCaptionFontSize;
+    ScrollSpeed = std::max(data.ScrollSpeed, 0);
+    SlideShowCaptionStyle.Caption = SuperposeCaption;
+    SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
+    SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
+
+    if (data.PrefixMode != PrefixMode)
+        SwitchCaptionMode(data.PrefixMode);
+    PrefixMode = data.PrefixMode;
+    PrefixHint = Translate(PrefixMode ? "Prefix" : "Postfix");
+    PrefixField->ChangeValue(PrefixHint);
+
+    const wxString shownType = CurrentExtension.StartsWith(".") ? CurrentExtension.Mid(1)
+                                                                 : CurrentExtension;
+    ExternalEditorButton->Enable(SelectedCount == 1 &&
+                                 ((!JpgEditor.empty() && shownType == MainFileType) ||
+                                  (!RawEditor.empty() && shownType == RawType)));
+
+    if (DisplayWidth > 0 && DisplayHeight > 0) {
+        Move(0, 0);
+        SetSize(DisplayWidth, DisplayHeight);
+    }
+}
+
+void Vardelo::SwitchCaptionMode(bool prefixMode)
+{
+    PrefixMode = prefixMode;
+    PrefixHint = Translate(prefixMode ? "Prefix" : "Postfix");
+    PrefixField->ChangeValue(PrefixHint);
+}
+
+void Vardelo::EditSettings(bool settings)
+{
+    if (!settings) {
+        MasterFolderInitDialog = new MasterFolderInit(this, Translate("Master folder"),
+                                                      wxDefaultPosition, wxSize(400, 200));
+        MasterFolderInitDialog->Data.MasterFolder = MasterFolderInitData->MasterFolder;
+        LastResult = MasterFolderInitDialog->ShowModal();
+        const wxString chosen = MasterFolderInitDialog->Data.MasterFolder;
+        MasterFolderInitDialog->Destroy();
+        MasterFolderInitDialog = nullptr;
+
+        if (LastResult == wxID_OK && !chosen.empty()) {
+            UiState = 1;
+            SetControlsState(1);
+            const wxString master = EnsureTrailingSeparator(chosen);
+            if (master != MasterFolder) {
+                if (OpenNewMasterFolder(master, false))
+                    MasterFolderInitData->MasterFolder = master;
+            } else {
+                MasterFolderInitData->MasterFolder = master;
+                BaseMasterFolder = master;
+            }
+            ShowYearsOfMasterFolder();
+        }
+        WriteSettingsFile();
+        return;
+    }
+
+    SettingsData = std::make_unique<SettingsDTX>();
+    FillSettingsData(*SettingsData);
+    SettingsDialog = new Settings(this, Translate("Vardelo Settings"));
+    SettingsDialog->Data.CopyFrom(*SettingsData);
+    LastResult = SettingsDialog->ShowModal();
+    SettingsData->CopyFrom(SettingsDialog->Data);
+    SettingsDialog->Destroy();
+    SettingsDialog = nullptr;
+    if (LastResult == wxID_OK)
+        ApplySettingsData(*SettingsData);
+    SettingsData.reset();
+    WriteSettingsFile();
+}
 
 void Vardelo::OnSettingsLeftUp(wxMouseEvent&)
-{}
+{
+    EditSettings(true);
+}

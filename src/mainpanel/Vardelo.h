@@ -210,6 +210,21 @@ public:
     // ---- Settings hand-off (PanelSettings.cpp)
     void EditSettings(bool settings);
     virtual void OnSettingsLeftUp(wxMouseEvent& event);
+    // Makes the folder the base, the current and the master folder, with its database opened
+    // and brought in line with the disk. A folder that is missing or whose database cannot be
+    // opened changes nothing: the user is told and the result is false.
+    // `clearView` first empties the list and the folder views as a change of the base master
+    // folder does.
+    bool OpenNewMasterFolder(const wxString& folder, bool clearView);
+    void FillSettingsData(SettingsDTX& data);
+    // What the settings dialog's OK changes in the panel.
+    void ApplySettingsData(const SettingsDTX& data);
+    // Switches every caption of the database and the disk to the other mode.
+    void SwitchCaptionMode(bool prefixMode);
+    // The year button and the query button after the master folder's years were read.
+    void ShowYearsOfMasterFolder();
+    // Writes the settings file through its worker; a failed write is told.
+    void WriteSettingsFile();
 
     // ---- New pictures hand-off (PanelNewPictures.cpp)
     virtual void AcquireNewPictures(wxCommandEvent& event);

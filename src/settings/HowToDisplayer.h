@@ -1,14 +1,48 @@
 // The steps of one how-to topic.
 #pragma once
 
+#include <wx/dialog.h>
 #include <wx/font.h>
+#include <wx/object.h>
 #include <wx/string.h>
 
-class HowToDisplayerDTX {
+class wxButton;
+class wxStaticText;
+
+class HowToDisplayerDTX : public wxObject {
 public:
     wxFont Font;
     wxString Steps; // lines separated by line breaks
     wxString TopicTitle;
 
     void CopyFrom(const HowToDisplayerDTX& other) { *this = other; }
+};
+
+class HowToDisplayer : public wxDialog {
+public:
+    static constexpr int DialogId = 10077;
+    static constexpr int DoneId = 10078;
+
+    HowToDisplayer() = default;
+    HowToDisplayer(wxWindow* parent, wxWindowID id, const wxString& caption,
+                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                                wxTAB_TRAVERSAL);
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
+                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                             wxTAB_TRAVERSAL);
+    void CreateControls();
+
+    bool TransferDataToWindow() override;
+
+    // Closes the page as its close box does.
+    void OnDone(wxCommandEvent& event);
+
+    HowToDisplayerDTX Data;
+    wxStaticText* StepsText = nullptr;
+    wxButton* DoneButton = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(HowToDisplayer);
+    wxDECLARE_EVENT_TABLE();
 };

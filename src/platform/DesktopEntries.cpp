@@ -1,0 +1,319 @@
+#include "platform/DesktopEntries.h"
+
+#include "platform/DataFolders.h"
+#include "platform/Paths.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textfile.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+bool IsFieldCodeLetter(wxUniChar c)
+{
+    static const wxString codes = "fFuUdDnNickvm";
+    return codes.find(c) != wxString::npos;
+}
+
+// Removes the field codes of one argument; `onlyCodes` tells whether nothing but field codes
+// made it.
+wxString RemoveFieldCodes(const wxString& argument, bool& onlyCodes)
+{
+    wxString result;
+    onlyCodes = !argument.empty();
+    for (size_t i = 0; i < argument.length(); ++i) {
+        const wxUniChar c = argument[i];
+        if (c == '%' && i + 1 < argument.length()) {
+            const wxUniChar next = argument[i + 1];
+            if (next == '%') {
+                result += '%';
+                onlyCodes = false;
+                ++i;
+                continue;
+            }
+            if (IsFieldCodeLetter(next)) {
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+        onlyCodes = false;
+    }
+    return result;
+}
+
+bool NeedsQuoting(const wxString& argument)
+{
+    static const wxString reserved = " \t\n\"'\\><~|&;$*?#()`";
+    if (argument.empty())
+        return true;
+    for (const wxUniChar c : argument) {
+        if (reserved.find(c) != wxString::npos)
+            return true;
+    }
+    return false;
+}
+
+bool IsExecutableFile(const wxString& path)
+{
+    return wxFileName::FileExists(path) && access(path.fn_str(), X_OK) == 0;
+}
+
+std::vector<wxString> SplitFolderList(const wxString& list)
+{
+    std::vector<wxString> folders;
+    wxStringTokenizer parts(list, ":", wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens())
+        folders.push_back(parts.GetNextToken());
+    return folders;
+}
+
+bool ListsMimeType(const DesktopEntry& entry, const wxString& mimeType)
+{
+    return std::find(entry.MimeTypes.begin(), entry.MimeTypes.end(), mimeType) !=
+           entry.MimeTypes.end();
+}
+
+} // namespace
+
+wxString UnescapeDesktopValue(const wxString& value)
+{
+    wxString result;
+    for (size_t i = 0; i < value.length(); ++i) {
+        const wxUniChar c = value[i];
+        if (c != '\\' || i + 1 >= value.length()) {
+            result += c;
+            continue;
+        }
+        const wxUniChar next = value[i + 1];
+        switch (static_cast<wxChar>(next)) {
+        case 's': result += ' '; break;
+        case 'n': result += '\n'; break;
+        case 't': result += '\t'; break;
+        case 'r': result += '\r'; break;
+        case '\\': result += '\\'; break;
+        default:
+            result += c;
+            result += next;
+            break;
+        }
+        ++i;
+    }
+    return result;
+}
+
+bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
+{
+    arguments.clear();
+    std::vector<wxString> words;
+    std::vector<bool> quoted;
+    wxString word;
+    bool inWord = false;
+    bool wordQuoted = false;
+    for (size_t i = 0; i < exec.length(); ++i) {
+        const wxUniChar c = exec[i];
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord) {
+                words.push_back(word);
+                quoted.push_back(wordQuoted);
+                word.clear();
+                inWord = wordQuoted = false;
+            }
+            continue;
+        }
+        if (c != '"') {
+            word += c;
+            inWord = true;
+            continue;
+        }
+        inWord = wordQuoted = true;
+        bool closed = false;
+        for (++i; i < exec.length(); ++i) {
+            const wxUniChar q = exec[i];
+            if (q == '"') {
+                closed = true;
+                break;
+            }
+            if (q == '\\' && i + 1 < exec.length()) {
+                const wxUniChar next = exec[i + 1];
+                if (next == '"' || next == '`' || next == '$' || next == '\\') {
+                    word += next;
+                    ++i;
+                    continue;
+                }
+            }
+            word += q;
+        }
+        if (!closed)
+            return false;
+    }
+    if (inWord) {
+        words.push_back(word);
+        quoted.push_back(wordQuoted);
+    }
+
+    for (size_t i = 0; i < words.size(); ++i) {
+        // A quoted argument is literal text: the codes are only looked for outside quotes.
+        if (quoted[i]) {
+            arguments.push_back(words[i]);
+            continue;
+        }
+        bool onlyCodes = false;
+        const wxString argument = RemoveFieldCodes(words[i], onlyCodes);
+        if (!onlyCodes)
+            arguments.push_back(argument);
+    }
+    return true;
+}
+
+wxString JoinExecLine(const std::vector<wxString>& arguments)
+{
+    wxString line;
+    for (const wxString& argument : arguments) {
+        if (!line.empty())
+            line += ' ';
+        if (!NeedsQuoting(argument) && argument.find('%') == wxString::npos) {
+            line += argument;
+            continue;
+        }
+        if (!NeedsQuoting(argument)) {
+            wxString doubled = argument;
+            doubled.Replace("%", "%%");
+            line += doubled;
+            continue;
+        }
+        line += '"';
+        for (const wxUniChar c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                line += '\\';
+            line += c;
+        }
+        line += '"';
+    }
+    return line;
+}
+
+std::vector<wxString> ApplicationFolders()
+{
+    std::vector<wxString> folders;
+    wxString home = GetEnvironmentText("XDG_DATA_HOME");
+    if (home.empty()) {
+        const wxString user = GetEnvironmentText("HOME");
+        if (!user.empty())
+            home = JoinPath(user, ".local/share");
+    }
+    if (!home.empty())
+        folders.push_back(EnsureTrailingSeparator(JoinPath(home, "applications")));
+    wxString dirs = GetEnvironmentText("XDG_DATA_DIRS");
+    if (dirs.empty())
+        dirs = "/usr/local/share:/usr/share";
+    for (const wxString& dir : SplitFolderList(dirs))
+        folders.push_back(EnsureTrailingSeparator(JoinPath(dir, "applications")));
+    return folders;
+}
+
+bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry)
+{
+    wxLogNull quiet;
+    wxTextFile file;
+    if (!wxFileName::FileExists(path) || !file.Open(path, wxConvUTF8))
+        return false;
+    entry = DesktopEntry();
+    entry.Path = path;
+    entry.FileName = wxFileName(path).GetFullName();
+    bool inGroup = false;
+    bool found = false;
+    for (size_t i = 0; i < file.GetLineCount(); ++i) {
+        const wxString line = file.GetLine(i);
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            inGroup = line.Strip(wxString::both) == "[Desktop Entry]";
+            found = found || inGroup;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == wxString::npos)
+            continue;
+        const wxString key = line.Left(equals).Strip(wxString::both);
+        const wxString value = UnescapeDesktopValue(line.Mid(equals + 1).Strip(wxString::leading));
+        if (key == "Type")
+            entry.Type = value;
+        else if (key == "Name")
+            entry.Name = value;
+        else if (key == "Exec")
+            entry.Exec = value;
+        else if (key == "TryExec")
+            entry.TryExec = value;
+        else if (key == "Hidden")
+            entry.Hidden = value == "true";
+        else if (key == "MimeType") {
+            wxStringTokenizer types(value, ";", wxTOKEN_STRTOK);
+            while (types.HasMoreTokens())
+                entry.MimeTypes.push_back(types.GetNextToken().Strip(wxString::both));
+        }
+    }
+    return found;
+}
+
+bool ProgramCanRun(const wxString& program)
+{
+    if (program.empty())
+        return false;
+    if (program.StartsWith("/"))
+        return IsExecutableFile(program);
+    if (program.find('/') != wxString::npos)
+        return false;
+    for (const wxString& folder : SplitFolderList(GetEnvironmentText("PATH"))) {
+        if (IsExecutableFile(JoinPath(folder, program)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<DesktopEntry> FindEntriesFor(const wxString& mimeType)
+{
+    std::vector<DesktopEntry> entries;
+    std::set<wxString> seen;
+    wxLogNull quiet;
+    for (const wxString& folder : ApplicationFolders()) {
+        if (!wxDir::Exists(folder))
+            continue;
+        wxDir dir(folder);
+        if (!dir.IsOpened())
+            continue;
+        std::vector<wxString> names;
+        wxString name;
+        for (bool more = dir.GetFirst(&name, "*.desktop", wxDIR_FILES | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&name))
+            names.push_back(name);
+        std::sort(names.begin(), names.end());
+        for (const wxString& fileName : names) {
+            if (!seen.insert(fileName).second)
+                continue;
+            DesktopEntry entry;
+            if (!ReadDesktopEntry(folder + fileName, entry) || entry.Hidden)
+                continue;
+            if (!entry.Type.empty() && entry.Type != "Application")
+                continue;
+            if (!ListsMimeType(entry, mimeType))
+                continue;
+            if (!entry.TryExec.empty() && !ProgramCanRun(entry.TryExec))
+                continue;
+            std::vector<wxString> arguments;
+            if (!SplitExecLine(entry.Exec, arguments) || arguments.empty() ||
+                arguments[0].empty())
+                continue;
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}

@@ -1,0 +1,50 @@
+// The desktop's application entries (".desktop" files) and their command lines: where the
+// installed programs are found, which of them handle a kind of link, and how their Exec
+// lines become argument vectors.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+struct DesktopEntry {
+    wxString FileName; // "org.mozilla.Thunderbird.desktop"
+    wxString Path;
+    wxString Type;
+    wxString Name;
+    wxString Exec; // its string escapes already undone
+    wxString TryExec;
+    std::vector<wxString> MimeTypes;
+    bool Hidden = false;
+};
+
+// The value of a desktop entry's string key with its escapes "\s", "\n", "\t", "\r" and "\\"
+// undone; any other backslash stays as it is.
+wxString UnescapeDesktopValue(const wxString& value);
+
+// Splits an Exec value into arguments by the Desktop Entry quoting rules: blanks separate,
+// double quotes enclose one argument in which a backslash escapes '"', '`', '$' and '\'. The
+// field codes (%f %F %u %U %d %D %n %N %i %c %k %v %m) are removed, an argument that was only a
+// field code with it, and "%%" stands for "%". False, with nothing in `arguments`, for an
+// unterminated quote.
+bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments);
+
+// The command line that SplitExecLine splits back into exactly these arguments.
+wxString JoinExecLine(const std::vector<wxString>& arguments);
+
+// The "applications" folders searched, in order: $XDG_DATA_HOME (~/.local/share when unset),
+// then each of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset).
+std::vector<wxString> ApplicationFolders();
+
+// Reads the "[Desktop Entry]" group of a file; false when it cannot be read or has none.
+bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry);
+
+// True when the program can be run: an absolute path to an executable file, or a name found
+// as an executable file in one of the $PATH folders.
+bool ProgramCanRun(const wxString& program);
+
+// The entries of the applications folders that list `mimeType`, in folder order and then
+// file-name order. The first file of a given name wins, also over later folders; hidden
+// entries, entries that are no applications, entries whose TryExec program is missing and
+// entries without a usable command are left out.
+std::vector<DesktopEntry> FindEntriesFor(const wxString& mimeType);

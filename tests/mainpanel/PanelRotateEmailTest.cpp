@@ -1,0 +1,322 @@
+// Rotation, the e-mail copies, the mail program and the outside editor, on real files: the
+// programs started are stand-in scripts that record the arguments they receive.
+#include "support/PanelFixture.h"
+
+#include "base/ExifReader.h"
+#include "base/FolderRecords.h"
+#include "base/PictureNames.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Paths.h"
+#include "settings/MailPrograms.h"
+#include "support/JpegBuilder.h"
+#include "support/WindowDriver.h"
+#include "support/XdgScope.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+namespace {
+
+// A program that writes each argument it gets, followed by a NUL, into `record`, the file
+// appearing whole once it is written.
+std::string RecordingScript(const wxString& record, const std::string& more = std::string())
+{
+    const std::string out(record.utf8_str());
+    return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out + ".part'\n" +
+           more + "mv '" + out + ".part' '" + out + "'\n";
+}
+
+std::vector<wxString> RecordedArguments(const wxString& record)
+{
+    const std::string bytes = ReadWholeFile(record);
+    std::vector<wxString> arguments;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            arguments.push_back(wxString::FromUTF8(bytes.data() + start, i - start));
+            start = i + 1;
+        }
+    }
+    return arguments;
+}
+
+bool WaitForFile(const wxString& path)
+{
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!wxFileName::FileExists(path) && std::chrono::steady_clock::now() < guard) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return wxFileName::FileExists(path);
+}
+
+std::string PlainJpeg()
+{
+    const Bytes bytes = JpegBuilder().Soi().Jfif().Image(32, 24).Data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class PanelRotateEmail : public PanelFixture {
+protected:
+    wxString Email(const wxString& name = wxString()) const
+    {
+        return folder.EventFolder() + "Email/" + name;
+    }
+    int EmailFolderIndex() { return GetFolderIndex(folder.Db(), Email()); }
+    void Prepare()
+    {
+        wxCommandEvent event(wxEVT_BUTTON, panel->PrepareEmailButton->GetId());
+        panel->PrepareEmailPictures(event);
+    }
+    void Send()
+    {
+        wxMouseEvent event(wxEVT_LEFT_UP);
+        panel->SendEmail(event);
+    }
+    void Edit()
+    {
+        wxCommandEvent event(wxEVT_BUTTON, panel->ExternalEditorButton->GetId());
+        panel->OnExternalEditor(event);
+    }
+
+    XdgScope xdg;
+    TempDir outside;
+};
+
+TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
+{
+    std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    names.push_back("03  Plain");
+    folder.AddFile(folder.EventFolder(), "03  Plain.JPG", DateOfNumber(3), -1, PlainJpeg());
+    ShowFolder(names, 2);
+    panel->YearButton->SetLabel("2013");
+
+    Select({0, 1, 2});
+    Prepare();
+
+    EXPECT_TRUE(wxFileName::FileExists(Email("01  Beach.JPG")));
+    EXPECT_TRUE(wxFileName::FileExists(Email("02  Beach.JPG")));
+    EXPECT_FALSE(wxFileName::FileExists(Email("03  Plain.JPG")));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(panel->EmailPictureCount, 2);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "2");
+    wxArrayInt selected;
+    EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
+    const int email = EmailFolderIndex();
+    ASSERT_GE(email, 0);
+    EXPECT_EQ(panel->EmailFolderIndex, email);
+    const std::map<wxString, wxString> rows = folder.Rows(email);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at("01  Beach.JPG"), GetPictureDateText(folder.EventFolder() + "01  Beach.JPG"));
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    wxImage copy(Email("01  Beach.JPG"));
+    ASSERT_TRUE(copy.IsOk());
+    EXPECT_EQ(std::max(copy.GetWidth(), copy.GetHeight()), 1000);
+
+    // Prepared again: still one Folders row and one row per copy.
+    Select({0, 1});
+    Prepare();
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Email/'"), 1);
+    EXPECT_EQ(folder.Rows(email).size(), 2u);
+}
+
+TEST_F(PanelRotateEmail, AFailedInsertRecordsNoCopyAndSaysSo)
+{
+    const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    folder.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseCopies BEFORE INSERT ON Files WHEN NEW.FileName = '02  Beach.JPG' "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+    Select({0, 1});
+    Prepare();
+
+    // Neither the copies' rows nor the folder's row were kept.
+    EXPECT_EQ(EmailFolderIndex(), -1);
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
+    EXPECT_TRUE(panel->Database.GetAutoCommit());
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().back(), "The e-mail copies could not be recorded in the database");
+}
+
+TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAnything)
+{
+    const wxString record = outside / "arguments";
+    const wxString program = xdg.Program("thunderbird", RecordingScript(record));
+    panel->EmailClientCommand = JoinExecLine({program}) + " -mail";
+    MakeFolders(Email());
+    const std::vector<wxString> files = {
+        "01  Ann, Bob.JPG", "02  100% sun.JPG", "03  Ann's dog.JPG",
+        wxString::FromUTF8("04  Ren\xc3\xa9.JPG"), "05  A\"; touch x.JPG"};
+    for (const wxString& name : files)
+        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+    ASSERT_TRUE(WriteTextFile(Email("notes.txt"), "not a picture"));
+    const wxString cwdX = JoinPath(wxGetCwd(), "x");
+    ASSERT_FALSE(wxFileName::Exists(cwdX));
+
+    Send();
+
+    ASSERT_TRUE(WaitForFile(record));
+    const wxString base = "file://" + Email();
+    const wxString expected =
+        "attachment='" + base + "01  Ann%2C Bob.JPG," + base + "02  100%25 sun.JPG," + base +
+        "03  Ann%27s dog.JPG," + base + "04  Ren%C3%A9.JPG," + base + "05  A\"; touch x.JPG'";
+    EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{"-compose", expected}));
+    EXPECT_FALSE(wxFileName::Exists(cwdX));
+    EXPECT_FALSE(wxFileName::Exists(Email("x")));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(PanelRotateEmail, AnotherMailProgramStartsUnchangedOnlyAfterConfirmation)
+{
+    const wxString record = outside / "arguments";
+    const wxString program = xdg.Program("mailer", RecordingScript(record));
+    panel->EmailClientCommand = JoinExecLine({program, "--new window"});
+    MakeFolders(Email());
+    ASSERT_TRUE(WriteTextFile(Email("01  Ann.JPG"), "copy"));
+
+    int asked = 0;
+    MessagePresenter recorder = SetMessagePresenter([&](const wxString&, const wxString&, long) {
+        ++asked;
+        return static_cast<int>(wxCANCEL);
+    });
+    Send();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(wxFileName::Exists(record));
+    SetMessagePresenter(recorder);
+
+    Send();
+    // The panel waited for it: the record is there as soon as the call returns.
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{"--new window"}));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "");
+    EXPECT_TRUE(messages.Messages()[0].text.EndsWith("'" + panel->CurrentFolder + "'"));
+}
+
+TEST_F(PanelRotateEmail, NothingPreparedStartsNothing)
+{
+    const wxString record = outside / "arguments";
+    panel->EmailClientCommand = JoinExecLine({xdg.Program("thunderbird", RecordingScript(record))});
+    MakeFolders(Email());
+    Send();
+    wxMilliSleep(50);
+    wxYield();
+    EXPECT_FALSE(wxFileName::Exists(record));
+}
+
+TEST_F(PanelRotateEmail, TheEditorGetsThePictureAfterItsOriginalWasKeptOnce)
+{
+    const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString record = outside / "arguments";
+    const wxString picture = folder.EventFolder() + "02  Beach.JPG";
+    const std::string before = ReadWholeFile(picture);
+    panel->JpgEditor = xdg.Program(
+        "PhotoTool", RecordingScript(record, "printf 'edited' >> \"$1\"\n"));
+
+    Select({1});
+    Edit();
+
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{picture}));
+    const wxString kept = folder.EventFolder() + "Original/02  Beach.JPG";
+    EXPECT_EQ(ReadWholeFile(kept), before);
+    EXPECT_EQ(ReadWholeFile(picture), before + "edited");
+    const int originals = GetFolderIndex(folder.Db(), folder.EventFolder() + "Original/");
+    ASSERT_GE(originals, 0);
+    EXPECT_EQ(panel->OriginalFolderIndex, originals);
+    EXPECT_EQ(folder.Rows(originals).count("02  Beach.JPG"), 1u);
+    wxArrayInt selected;
+    ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
+    EXPECT_EQ(selected[0], 1);
+
+    // Edited again: the first unedited state stays.
+    wxRemoveFile(record);
+    Select({1});
+    Edit();
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(ReadWholeFile(kept), before);
+    EXPECT_EQ(folder.RowCount(originals), 1);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(PanelRotateEmail, NoEditorStartsWhenTheOriginalCannotBeKept)
+{
+    const std::vector<wxString> names = AddPictures(1, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record));
+
+    // A file where the folder of originals should be.
+    ASSERT_TRUE(WriteTextFile(folder.EventFolder() + "Original", "in the way"));
+    Select({0});
+    Edit();
+    EXPECT_FALSE(wxFileName::Exists(record));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    wxRemoveFile(folder.EventFolder() + "Original");
+
+    // The row cannot be written: the copy made for it goes again.
+    messages.Clear();
+    folder.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files WHEN NEW.FolderIndex <> " +
+        wxString::Format("%d", folder.FolderIndex()) +
+        " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    Select({0});
+    Edit();
+    EXPECT_FALSE(wxFileName::Exists(record));
+    EXPECT_FALSE(wxFileName::Exists(folder.EventFolder() + "Original/01  Beach.JPG"));
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(PanelRotateEmail, TheEditorIsOnlyOfferedWhereOneIsSet)
+{
+    const std::vector<wxString> names = AddPictures(1, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record));
+    for (const char* sub : {"Email", "Original"}) {
+        panel->FolderField->ChangeValue(folder.EventFolderName() + "/" + sub);
+        Select({0});
+        messages.Clear();
+        Edit();
+        EXPECT_TRUE(messages.Texts().empty()) << sub;
+    }
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/MOV");
+    Select({0});
+    messages.Clear();
+    Edit();
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"No editing application defined for this picture type"}));
+    EXPECT_FALSE(wxFileName::Exists(record));
+}
+
+TEST_F(PanelRotateEmail, ATurnAndItsReverseGiveTheStartingPictureUpright)
+{
+    const std::vector<wxString> names = AddPictures(1, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString picture = folder.EventFolder() + "01  Beach.JPG";
+    wxImage start(picture);
+    ASSERT_TRUE(start.IsOk());
+    panel->FirstCaptionText->ChangeValue(names[0]);
+
+    panel->Vardelo::RotatePicture(-90);
+    wxImage turned(picture);
+    EXPECT_EQ(turned.GetWidth(), start.GetHeight());
+    EXPECT_EQ(turned.GetHeight(), start.GetWidth());
+    panel->Vardelo::RotatePicture(90);
+    wxImage back(picture);
+    EXPECT_EQ(back.GetSize(), start.GetSize());
+    ExifReader reader;
+    ASSERT_TRUE(reader.Load(picture));
+    EXPECT_EQ(reader.Info->Orientation, 1);
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), names[0]);
+}
+
+} // namespace

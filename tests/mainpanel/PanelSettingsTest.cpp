@@ -1,0 +1,231 @@
+// The settings hand-off: the master-folder form and the settings dialog's form, with what
+// their results change in the panel and in the settings file.
+#include "mainpanel/StartupFixture.h"
+
+#include "base/MasterDatabase.h"
+#include "platform/Paths.h"
+#include "support/WindowDriver.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+namespace {
+
+wxArrayString Texts(std::initializer_list<const char*> texts)
+{
+    wxArrayString array;
+    for (const char* text : texts)
+        array.Add(text);
+    return array;
+}
+
+// Answers the settings dialog: records what it was given, changes it, and ends it.
+class AnswerSettings : public wxExpectModalBase<Settings, AnswerSettings> {
+public:
+    AnswerSettings(int answer, std::function<void(SettingsDTX&)> change, SettingsDTX* seen = nullptr)
+        : answer_(answer), change_(std::move(change)), seen_(seen)
+    {
+    }
+
+protected:
+    int OnInvoked(Settings* dialog) const override
+    {
+        if (seen_)
+            seen_->CopyFrom(dialog->Data);
+        change_(dialog->Data);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::function<void(SettingsDTX&)> change_;
+    SettingsDTX* seen_;
+};
+
+class PanelSettings : public StartupFixture {
+protected:
+    // A panel that shows an open master folder, as after its start-up.
+    void OpenPanelOn(const wxString& master)
+    {
+        MakePanel();
+        panel_->BaseMasterFolder = master;
+        panel_->MasterFolder = master;
+        panel_->CurrentMasterFolder = master;
+        ASSERT_TRUE(EnsureMasterDatabase(master));
+        OpenPictureDatabase(panel_->Database, DatabasePathOf(master));
+    }
+    bool SettingsFileWritten() const { return wxFileName::FileExists(Data("Vardelo5.ini")); }
+};
+
+TEST_F(PanelSettings, MasterFolderFormOpensTheChosenFolderAndWritesTheSettings)
+{
+    TempDir other;
+    const wxString event = other.Path() + "2010s/2016/2016 05 01 Park/";
+    MakeFolders(event);
+    WriteTextFile(event + "01  Park.JPG", "picture");
+    OpenPanelOn(Master());
+
+    wxTEST_DIALOG(panel_->EditSettings(false),
+                  AnswerMasterFolder(StripTrailingSeparator(other.Path())));
+
+    EXPECT_EQ(panel_->BaseMasterFolder, other.Path());
+    EXPECT_EQ(panel_->MasterFolder, other.Path());
+    EXPECT_EQ(panel_->CurrentMasterFolder, other.Path());
+    EXPECT_EQ(panel_->MasterFolderInitData->MasterFolder, other.Path());
+    ASSERT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(Column(other.Path() + "Vardelo5.db", "SELECT FileName FROM Files"),
+              std::vector<std::string>{"01  Park.JPG"});
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2016");
+    EXPECT_TRUE(panel_->QueryButton->IsEnabled());
+    EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
+    EXPECT_EQ(ReadSettings().BaseMasterFolder, other.Path());
+    // The new database is made from the disk, which reports its count.
+    for (const wxString& text : messages_.Texts())
+        EXPECT_TRUE(text.StartsWith("Elapsed time:")) << text;
+}
+
+TEST_F(PanelSettings, CancelledMasterFolderFormChangesNothingButWritesTheSettings)
+{
+    OpenPanelOn(Master());
+    panel_->UiState = 2;
+
+    wxTEST_DIALOG(panel_->EditSettings(false), AnswerMasterFolder(wxString()));
+
+    EXPECT_EQ(panel_->BaseMasterFolder, Master());
+    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_EQ(panel_->UiState, 2);
+    ASSERT_TRUE(SettingsFileWritten());
+    EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
+}
+
+TEST_F(PanelSettings, MasterFolderWhoseDatabaseCannotBeMadeKeepsTheOldOne)
+{
+    TempDir other;
+    // A folder where the database file should be: it can be neither made nor opened.
+    MakeFolders(other.Path() + "Vardelo5.db/");
+    OpenPanelOn(Master());
+
+    wxTEST_DIALOG(panel_->EditSettings(false),
+                  AnswerMasterFolder(StripTrailingSeparator(other.Path())));
+
+    EXPECT_EQ(panel_->BaseMasterFolder, Master());
+    EXPECT_EQ(panel_->MasterFolder, Master());
+    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), DatabasePathOf(Master()));
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_TRUE(messages_.Texts()[0].StartsWith("The master folder '" + other.Path()));
+    EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
+}
+
+TEST_F(PanelSettings, TheDialogIsFilledFromThePanelAndCancelKeepsEverythingButWritesTheFile)
+{
+    OpenPanelOn(Master());
+    panel_->SlideInterval = 4000;
+    panel_->EmailClientCommand = "thunderbird";
+    panel_->EmailClientName = "Thunderbird";
+    panel_->PrefixHint = "Postfix";
+    panel_->FontSize = 12;
+    panel_->FileTypeList = Texts({"JPG", "NEF"});
+    SettingsDTX seen;
+    wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_CANCEL, [](SettingsDTX& d) {
+                      d.FontSize = 30;
+                      d.EmailClient.clear();
+                  }, &seen));
+    EXPECT_EQ(seen.BaseMasterFolder, Master());
+    EXPECT_EQ(seen.SlideIntervalSeconds, 4);
+    EXPECT_EQ(seen.EmailClient, "thunderbird");
+    EXPECT_FALSE(seen.PrefixMode);
+    EXPECT_EQ(seen.CaptionFontSizeMin, 14);
+    EXPECT_EQ(seen.CaptionFontSizeMax, 50);
+    EXPECT_EQ(seen.CollectionFileTypes, (Texts({"JPG", "NEF"})));
+
+    EXPECT_EQ(panel_->FontSize, 12);
+    EXPECT_EQ(panel_->EmailClientCommand, "thunderbird");
+    EXPECT_EQ(panel_->SettingsData, nullptr);
+    EXPECT_EQ(panel_->SettingsDialog, nullptr);
+    ASSERT_TRUE(SettingsFileWritten());
+    EXPECT_EQ(ReadSettings().EmailClientCommand, "thunderbird");
+}
+
+TEST_F(PanelSettings, OkTakesTheValuesBackAndAppliesTheFont)
+{
+    OpenPanelOn(Master());
+    panel_->PictureList->Append("01  Beach");
+    wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_OK, [](SettingsDTX& d) {
+                      d.FontSize = 14;
+                      d.GlobalNameCorrection = true;
+                      d.SlideIntervalSeconds = 5;
+                      d.EmailClient = "evolution";
+                      d.EmailClientName = "Evolution";
+                      d.ScrollSpeed = 3;
+                      d.RawType = "NEF";
+                      d.SuperposedCaptionFontSize = 30;
+                  }));
+    EXPECT_EQ(panel_->FontSize, 14);
+    EXPECT_EQ(panel_->PanelFont.GetPointSize(), 14);
+    EXPECT_EQ(panel_->PictureList->GetFont().GetPointSize(), 14);
+    EXPECT_EQ(panel_->FolderField->GetFont().GetPointSize(), 14);
+    EXPECT_TRUE(panel_->GlobalNameCorrectionEnabled);
+    EXPECT_TRUE(panel_->NameCorrectionButton->IsEnabled());
+    EXPECT_EQ(panel_->SlideInterval, 5000);
+    EXPECT_EQ(panel_->EmailClientCommand, "evolution");
+    EXPECT_EQ(panel_->ScrollSpeed, 3);
+    EXPECT_EQ(panel_->RawType, "NEF");
+    EXPECT_EQ(panel_->SuperposedCaptionFontSize, 30);
+    // The same base master folder: nothing was cleared or opened again.
+    EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
+    EXPECT_EQ(ReadSettings().SlideInterval, 5000);
+    EXPECT_EQ(ReadSettings().EmailClientCommand, "evolution");
+}
+
+TEST_F(PanelSettings, ANewBaseFolderIsOpenedAndAMissingOneKeepsTheOld)
+{
+    TempDir other;
+    const wxString event = other.Path() + "2010s/2017/2017 01 02 Snow/";
+    MakeFolders(event);
+    WriteTextFile(event + "01  Snow.JPG", "picture");
+    OpenPanelOn(Master());
+    panel_->PictureList->Append("01  Beach");
+
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = Master("gone/"); }));
+    EXPECT_EQ(panel_->BaseMasterFolder, Master());
+    EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_TRUE(messages_.Texts()[0].StartsWith("The master folder '" + Master("gone/")));
+
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = other.Path(); }));
+    EXPECT_EQ(panel_->BaseMasterFolder, other.Path());
+    EXPECT_EQ(panel_->CurrentMasterFolder, other.Path());
+    EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2017");
+    EXPECT_EQ(Column(other.Path() + "Vardelo5.db", "SELECT FileName FROM Files"),
+              std::vector<std::string>{"01  Snow.JPG"});
+    EXPECT_EQ(ReadSettings().BaseMasterFolder, other.Path());
+}
+
+TEST_F(PanelSettings, TheRemoteFolderIsWatchedOnlyWhenOneIsSet)
+{
+    TempDir remote;
+    OpenPanelOn(Master());
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.RemoteMasterFolder = remote.Path(); }));
+    EXPECT_EQ(panel_->RemoteMasterFolder, remote.Path());
+    EXPECT_TRUE(panel_->RemoteReachable);
+    EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
+    EXPECT_EQ(panel_->RemoteCheckTimer.GetInterval(), 5000);
+    panel_->RemoteCheckTimer.Stop();
+
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.RemoteMasterFolder.clear(); }));
+    EXPECT_FALSE(panel_->RemoteReachable);
+    EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
+}
+
+} // namespace

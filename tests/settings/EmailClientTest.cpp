@@ -1,0 +1,89 @@
+#include "settings/EmailClient.h"
+
+#include "support/WindowDriver.h"
+#include "support/XdgScope.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxArrayString Texts(std::initializer_list<const char*> texts)
+{
+    wxArrayString array;
+    for (const char* text : texts)
+        array.Add(text);
+    return array;
+}
+
+class ScriptedEmailClient : public EmailClient {
+public:
+    using EmailClient::EmailClient;
+    wxString AskProgramFile() override { return answer; }
+    wxString answer;
+};
+
+TEST(EmailClientDialog, ListsTheMailProgramsAndHandsBackTheChosenCommand)
+{
+    XdgScope xdg;
+    XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
+    XdgScope::Entry(xdg.second, "thunderbird.desktop",
+                    MailEntry("Thunderbird Mail", "\"/opt/Mozilla Thunderbird/thunderbird\" -mail %u"));
+    ScriptedEmailClient dialog(nullptr, "Email");
+    EXPECT_EQ(dialog.GetId(), EmailClient::DialogId);
+    EXPECT_EQ(dialog.ClientList->GetStrings(), (Texts({"Evolution", "Thunderbird Mail"})));
+    const int answer = RunModal(dialog, [&] {
+        EXPECT_TRUE(dialog.ClientList->IsShown());
+        EXPECT_FALSE(dialog.BrowseButton->IsShown());
+        EXPECT_FALSE(dialog.OkButton->IsEnabled());
+        ClickListEntry(dialog.ClientList, 1);
+        EXPECT_TRUE(dialog.OkButton->IsEnabled());
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(dialog.Data.DisplayName, "Thunderbird Mail");
+    EXPECT_EQ(dialog.Data.CommandLine, "\"/opt/Mozilla Thunderbird/thunderbird\" -mail");
+}
+
+TEST(EmailClientDialog, WithoutMailProgramsAProgramFileIsChosen)
+{
+    XdgScope xdg;
+    XdgScope::Entry(xdg.first, "browser.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Browser\nExec=browser %u\n"
+                    "MimeType=x-scheme-handler/http;\n");
+    ScriptedEmailClient dialog(nullptr, "Email");
+    dialog.answer = "/usr/lib/thunderbird/thunderbird.bin";
+    const int answer = RunModal(dialog, [&] {
+        EXPECT_FALSE(dialog.ClientList->IsShown());
+        EXPECT_TRUE(dialog.BrowseButton->IsShown());
+        EXPECT_EQ(dialog.BrowseButton->GetLabel(), "Select application");
+        EXPECT_TRUE(dialog.ChosenFileText->IsShown());
+        EXPECT_TRUE(dialog.ChosenFileText->IsEmpty());
+        EXPECT_FALSE(dialog.OkButton->IsEnabled());
+        ClickButton(dialog.BrowseButton);
+        EXPECT_EQ(dialog.ChosenFileText->GetValue(), "Thunderbird");
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(dialog.Data.DisplayName, "Thunderbird");
+    EXPECT_EQ(dialog.Data.CommandLine, "/usr/lib/thunderbird/thunderbird.bin");
+}
+
+TEST(EmailClientDialog, NothingIsHandedBackBeforeAChoiceOrAfterCancel)
+{
+    XdgScope xdg;
+    XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
+    ScriptedEmailClient dialog(nullptr, "Email");
+    dialog.Data.CommandLine = "kept";
+    const int answer = RunModal(dialog, [&] {
+        ClickButton(dialog.OkButton);
+        EXPECT_TRUE(dialog.IsModal());
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(answer, wxID_CANCEL);
+    EXPECT_EQ(dialog.Data.CommandLine, "kept");
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "settings/EmailClient.h"
+#include "settings/Settings.h"
+
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+wxArrayString Texts(std::initializer_list<const char*> texts)
+{
+    wxArrayString array;
+    for (const char* text : texts)
+        array.Add(text);
+    return array;
+}
+
+class ScriptedSettings : public Settings {
+public:
+    using Settings::Settings;
+    wxString AskFolder(const wxString&, const wxString&, bool) override { return Next(); }
+    wxString AskProgramFile(const wxString&) override { return Next(); }
+    std::deque<wxString> answers;
+
+private:
+    wxString Next()
+    {
+        if (answers.empty())
+            return wxString();
+        const wxString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+SettingsDTX StartingData()
+{
+    SettingsDTX data;
+    data.BaseMasterFolder = "/photos/";
+    data.RemoteMasterFolder = "";
+    data.AutoRotatePictures = true;
+    data.KeepOriginalPictures = true;
+    data.ShowFolder = true;
+    data.ShowDate = false;
+    data.SuperposeCaption = true;
+    data.SuperposedPictureDate = false;
+    data.GenerateDate = true;
+    data.CaptionFontSizeMin = 14;
+    data.CaptionFontSizeMax = 50;
+    data.SuperposedCaptionFontSize = 20;
+    data.SuperposedCaptionColor = wxColour(255, 0, 0);
+    data.ScrollSpeed = 10;
+    data.SlideIntervalSeconds = 3;
+    data.FontSize = 11;
+    data.PrefixMode = true;
+    data.GlobalNameCorrection = false;
+    data.EmailClient = "thunderbird";
+    data.EmailClientName = "Thunderbird";
+    data.JpgEditor = "/usr/bin/gimp";
+    data.JpgEditorName = "gimp";
+    data.RawType = "";
+    data.CollectionFileTypes = Texts({});
+    data.GlobalFont = wxFont(wxFontInfo(11));
+    data.CaptionFont = wxFont(wxFontInfo(20).Bold());
+    return data;
+}
+
+void Check(wxCheckBox* box, bool value)
+{
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(value);
+    box->ProcessWindowEvent(event);
+}
+
+void Choose(wxRadioButton* button)
+{
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void Slide(wxSlider* slider, int value)
+{
+    slider->SetValue(value);
+    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+    event.SetEventObject(slider);
+    event.SetInt(value);
+    slider->ProcessWindowEvent(event);
+}
+
+struct RoundTrip {
+    const char* name;
+    std::function<void(SettingsDTX&)> prepare;
+    std::function<void(ScriptedSettings&)> act;
+    std::function<void(const SettingsDTX&)> expect;
+};
+
+TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
+{
+    MessageRecorder messages;
+    const RoundTrip cases[] = {
+        {"unchanged", [](SettingsDTX&) {}, [](ScriptedSettings&) {},
+         [](const SettingsDTX& d) {
+             EXPECT_EQ(d.BaseMasterFolder, "/photos/");
+             EXPECT_EQ(d.RemoteMasterFolder, "");
+             EXPECT_EQ(d.EmailClient, "thunderbird");
+             EXPECT_EQ(d.EmailClientName, "Thunderbird");
+             EXPECT_TRUE(d.GenerateDate);
+             EXPECT_EQ(d.SlideIntervalSeconds, 3);
+             EXPECT_EQ(d.FontSize, 11);
+             EXPECT_TRUE(d.KeepOriginalPictures);
+         }},
+        {"trailing separator added to the chosen folders",
+         [](SettingsDTX&) {},
+         [](ScriptedSettings& s) {
+             s.answers = {"/other/photos", "/mnt/nas/photos/"};
+             ClickButton(s.BaseMasterFolderButton);
+             ClickButton(s.RemoteMasterFolderButton);
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_EQ(d.BaseMasterFolder, "/other/photos/");
+             EXPECT_EQ(d.RemoteMasterFolder, "/mnt/nas/photos/");
+         }},
+        {"cancelled folder picker keeps the folder",
+         [](SettingsDTX&) {},
+         [](ScriptedSettings& s) { ClickButton(s.BaseMasterFolderButton); },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.BaseMasterFolder, "/photos/"); }},
+        {"three-letter file types offered as RAW types",
+         [](SettingsDTX& d) { d.CollectionFileTypes = Texts({"JPG", "NEF", "MPEG", "CR2"}); },
+         [](ScriptedSettings& s) {
+             ASSERT_EQ(s.RawTypeList->GetStrings(), (Texts({"JPG", "NEF", "CR2"})));
+             ClickListEntry(s.RawTypeList, 1);
+         },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.RawType, "NEF"); }},
+        {"unchecking auto-rotation unchecks and disables keeping originals",
+         [](SettingsDTX&) {},
+         [](ScriptedSettings& s) {
+             Check(s.AutoRotateBox, false);
+             EXPECT_FALSE(s.KeepOriginalsBox->GetValue());
+             EXPECT_FALSE(s.KeepOriginalsBox->IsEnabled());
+             Check(s.AutoRotateBox, true);
+             EXPECT_TRUE(s.KeepOriginalsBox->IsEnabled());
+             EXPECT_FALSE(s.KeepOriginalsBox->GetValue());
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_TRUE(d.AutoRotatePictures);
+             EXPECT_FALSE(d.KeepOriginalPictures);
+         }},
+        {"a disabled picture-date box keeps its check",
+         [](SettingsDTX& d) {
+             d.SuperposeCaption = false;
+             d.SuperposedPictureDate = true;
+         },
+         [](ScriptedSettings& s) {
+             EXPECT_TRUE(s.PictureDateBox->GetValue());
+             EXPECT_FALSE(s.PictureDateBox->IsEnabled());
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_FALSE(d.SuperposeCaption);
+             EXPECT_TRUE(d.SuperposedPictureDate);
+         }},
+        {"caption size stops at its smallest",
+         [](SettingsDTX& d) { d.SuperposedCaptionFontSize = 14; },
+         [](ScriptedSettings& s) {
+             EXPECT_FALSE(s.CaptionSizeMinus->IsEnabled());
+             ClickButton(s.CaptionSizeMinus);
+             ClickButton(s.CaptionSizePlus);
+             EXPECT_TRUE(s.CaptionSizeMinus->IsEnabled());
+         },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.SuperposedCaptionFontSize, 15); }},
+        {"caption size stops at its largest",
+         [](SettingsDTX& d) { d.SuperposedCaptionFontSize = 50; },
+         [](ScriptedSettings& s) {
+             EXPECT_FALSE(s.CaptionSizePlus->IsEnabled());
+             ClickButton(s.CaptionSizePlus);
+             ClickButton(s.CaptionSizeMinus);
+             EXPECT_TRUE(s.CaptionSizePlus->IsEnabled());
+         },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.SuperposedCaptionFontSize, 49); }},
+        {"the global font size does not go below its floor",
+         [](SettingsDTX& d) { d.FontSize = 7; },
+         [](ScriptedSettings& s) {
+             ClickButton(s.GlobalSizeMinus);
+             EXPECT_EQ(s.GlobalSizeText->GetValue(), "6");
+             EXPECT_FALSE(s.GlobalSizeMinus->IsEnabled());
+             ClickButton(s.GlobalSizeMinus);
+             EXPECT_EQ(s.GlobalSizeText->GetValue(), "6");
+         },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.FontSize, SmallestGlobalFontSize); }},
+        {"a stored font size below the floor is raised to it",
+         [](SettingsDTX& d) { d.FontSize = 2; },
+         [](ScriptedSettings& s) { EXPECT_EQ(s.GlobalSizeText->GetValue(), "6"); },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.FontSize, 6); }},
+        {"scroll speed stays at 0 or more",
+         [](SettingsDTX& d) { d.ScrollSpeed = 1; },
+         [](ScriptedSettings& s) {
+             ClickButton(s.ScrollSpeedMinus);
+             ClickButton(s.ScrollSpeedMinus);
+             EXPECT_EQ(s.ScrollSpeedText->GetValue(), "0");
+         },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.ScrollSpeed, 0); }},
+        {"slider interval", [](SettingsDTX&) {},
+         [](ScriptedSettings& s) { Slide(s.IntervalSlider, 5); },
+         [](const SettingsDTX& d) { EXPECT_EQ(d.SlideIntervalSeconds, 5); }},
+        {"right click erases the mail program and an editor",
+         [](SettingsDTX&) {},
+         [](ScriptedSettings& s) {
+             ReleaseMouse(s.EmailProgramButton, true);
+             ReleaseMouse(s.JpgEditorButton, true);
+             EXPECT_TRUE(s.EmailProgramText->IsEmpty());
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_EQ(d.EmailClient, "");
+             EXPECT_EQ(d.EmailClientName, "");
+             EXPECT_EQ(d.JpgEditor, "");
+             EXPECT_EQ(d.JpgEditorName, "");
+             EXPECT_EQ(d.BaseMasterFolder, "/photos/");
+         }},
+        {"an editor picked by file is shown by its name",
+         [](SettingsDTX&) {},
+         [](ScriptedSettings& s) {
+             s.answers = {"/opt/tools/PhotoTool.bin"};
+             ClickButton(s.JpgEditorButton);
+             EXPECT_EQ(s.JpgEditorText->GetValue(), "PhotoTool");
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_EQ(d.JpgEditor, "/opt/tools/PhotoTool.bin");
+             EXPECT_EQ(d.JpgEditorName, "PhotoTool");
+         }},
+        {"caption mode and name correction by their radio buttons",
+         [](SettingsDTX& d) { d.GlobalNameCorrection = true; },
+         [](ScriptedSettings& s) {
+             EXPECT_TRUE(s.NameCorrectionEnable->GetValue());
+             EXPECT_FALSE(s.NameCorrectionDisable->GetValue());
+             Choose(s.PostfixButton);
+             Choose(s.NameCorrectionDisable);
+         },
+         [](const SettingsDTX& d) {
+             EXPECT_FALSE(d.PrefixMode);
+             EXPECT_FALSE(d.GlobalNameCorrection);
+         }},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsDTX data = StartingData();
+        c.prepare(data);
+        ScriptedSettings dialog(nullptr, "Vardelo Settings");
+        EXPECT_EQ(dialog.GetId(), Settings::DialogId);
+        dialog.Data.CopyFrom(data);
+        const int answer = RunModal(dialog, [&] {
+            c.act(dialog);
+            ClickButton(dialog.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, wxID_OK);
+        c.expect(dialog.Data);
+    }
+}
+
+TEST(SettingsDialog, ButtonLabelsFollowTheBaseFolderAndARawEditorAsksForTheType)
+{
+    MessageRecorder messages;
+    for (const wxString& base : {wxString(), wxString("/photos/")}) {
+        SettingsDTX data = StartingData();
+        data.BaseMasterFolder = base;
+        ScriptedSettings dialog(nullptr, "Vardelo Settings");
+        dialog.Data.CopyFrom(data);
+        dialog.answers = {"/usr/bin/rawtherapee"};
+        RunModal(dialog, [&] {
+            EXPECT_EQ(dialog.BaseMasterFolderButton->GetLabel(),
+                      base.empty() ? "Define the Base Master folder"
+                                   : "Change the Current Master folder");
+            EXPECT_EQ(dialog.BaseMasterFolderText->GetValue(), base);
+            ClickButton(dialog.RawEditorButton);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+    }
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("To use this application, RAW type"));
+}
+
+// Answers the mail program choice with a program, or cancels it.
+class AnswerEmailClient : public wxExpectModalBase<EmailClient, AnswerEmailClient> {
+public:
+    AnswerEmailClient(const wxString& command, const wxString& name)
+        : command_(command), name_(name)
+    {
+    }
+
+protected:
+    int OnInvoked(EmailClient* dialog) const override
+    {
+        if (command_.empty())
+            return wxID_CANCEL;
+        dialog->Data.CommandLine = command_;
+        dialog->Data.DisplayName = name_;
+        return wxID_OK;
+    }
+
+private:
+    wxString command_, name_;
+};
+
+TEST(SettingsDialog, MailProgramChoiceReplacesTheProgramOnlyOnOk)
+{
+    for (const bool chosen : {false, true}) {
+        ScriptedSettings dialog(nullptr, "Vardelo Settings");
+        dialog.Data.CopyFrom(StartingData());
+        RunModal(dialog, [&] {
+            wxTEST_DIALOG(ClickButton(dialog.EmailProgramButton),
+                          AnswerEmailClient(chosen ? "evolution" : "", "Evolution"));
+            ClickButton(dialog.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(dialog.Data.EmailClient, chosen ? "evolution" : "thunderbird");
+        EXPECT_EQ(dialog.Data.EmailClientName, chosen ? "Evolution" : "Thunderbird");
+    }
+}
+
+TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
+{
+    EXPECT_TRUE(Settings::FindEmbeddedBitmap("MinusMini.xpm").IsOk());
+    EXPECT_TRUE(Settings::FindEmbeddedBitmap("EtoileOuestSeul.xpm").IsOk());
+    EXPECT_FALSE(Settings::FindEmbeddedBitmap("vardelo.xpm").IsOk());
+}
+
+} // namespace
