@@ -1,5 +1,8 @@
 // Speed of reading an event folder and of the disk/database synchronisation, each against the
 // plain work it cannot avoid. One line per figure: name, measured s, reference s, ratio.
+// The first read of a folder of 1,000 new pictures is set against the same 1,000 renames done
+// one rename(2) each; the reads of the unchanged folder against listing it and reading its
+// rows.
 #include "base/DatabaseRebuild.h"
 #include "base/DiskSync.h"
 #include "base/PictureDatabase.h"
@@ -73,6 +76,28 @@ void ListAndReadRows(wxSQLite3Database& db, const wxString& folder, int folderIn
         std::fprintf(stderr, "rows %zu, files %zu\n", count, names.size());
 }
 
+// The renames the first read makes, done plainly: the best of a few runs, each followed by the
+// renames back, which are not timed.
+double PlainRenames(const wxString& folder, int count)
+{
+    std::vector<std::pair<std::string, std::string>> names;
+    for (int i = 1; i <= count; ++i) {
+        const wxString old = wxString::Format("IMG_%04d.JPG", i);
+        names.emplace_back((folder + old).utf8_string(),
+                           (folder + NumberedFileName(i, NumberWidthFor(count), old)).utf8_string());
+    }
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        best = std::min(best, Seconds([&] {
+                            for (const auto& [from, to] : names)
+                                std::rename(from.c_str(), to.c_str());
+                        }));
+        for (const auto& [from, to] : names)
+            std::rename(to.c_str(), from.c_str());
+    }
+    return best;
+}
+
 void BenchFolderRead()
 {
     TempDir master;
@@ -89,8 +114,12 @@ void BenchFolderRead()
     picture.dateTimeOriginal = "2015:07:14 10:11:12";
     WriteCameraJpeg(sample, picture);
     const std::string bytes = ReadWholeFile(sample);
-    for (int i = 1; i <= 1000; ++i)
+    const wxString plain = master / "plain/";
+    MakeFolders(plain);
+    for (int i = 1; i <= 1000; ++i) {
         WriteTextFile(folder + wxString::Format("IMG_%04d.JPG", i), bytes);
+        WriteTextFile(plain + wxString::Format("IMG_%04d.JPG", i), bytes);
+    }
 
     const FolderListFilter filter{"JPG", "Original"};
     FolderReadResult result;
@@ -101,7 +130,7 @@ void BenchFolderRead()
     const double second =
         Best(20, [&] { result = ReadAndNumberFolder(db, master.Path(), folder, &filter); });
     const double reference = Best(20, [&] { ListAndReadRows(db, folder, result.folderIndex); });
-    Report("first_read_1000_renamed", first, reference);
+    Report("first_read_1000_renamed", first, PlainRenames(plain, 1000));
     Report("second_read_1000_unchanged", second, reference);
 }
 

@@ -233,10 +233,11 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     }
 
     if (emailMode) {
-        // The e-mail copy is made on a worker already: it is put in place here.
-        if (std::rename(TargetPath.fn_str(), DestinationPath.fn_str()) != 0) {
+        // The e-mail copy is made on a worker already: it is put in place here, never over a
+        // copy that is there already.
+        if (!RenameNoReplace(TargetPath, DestinationPath)) {
             unlink(TargetPath.fn_str());
-            return ExifSaveImageFailed;
+            return ExifSaveRenameFailed;
         }
         return ExifSaveDone;
     }

@@ -165,8 +165,12 @@ void SetFontRecursive(wxWindow* window, const wxFont& font)
         return;
     if (window->GetFont() != font)
         window->SetFont(font);
-    for (wxWindow* child : window->GetChildren())
-        SetFontRecursive(child, font);
+    for (wxWindow* child : window->GetChildren()) {
+        // A frame or dialog owned by the window (the help, a viewer) keeps its own font and
+        // size: it is no part of the window's layout.
+        if (!child->IsTopLevel())
+            SetFontRecursive(child, font);
+    }
     window->Fit();
     window->Layout();
     window->Refresh(true);

@@ -25,7 +25,7 @@ bool CopyFolderTree(const wxString& source, const wxString& target);
 wxImage ScaleImageToFit(const wxImage& image, int boxWidth, int boxHeight);
 
 // Gives the window and every window inside it the font, then fits, lays out and refreshes
-// each of them, children first.
+// each of them, children first. Frames and dialogs the window owns are left as they are.
 void SetFontRecursive(wxWindow* window, const wxFont& font);
 
 // "Folder '*' could not be deleted - ..." translated; the caller puts the folder's name in.

@@ -2,6 +2,7 @@
 
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -37,6 +38,42 @@ int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
         "AND substr(FolderName, length(FolderName) - length(?1) + 1) = ?1");
     ending.Bind(1, folderPath);
     return FirstFolderIndex(ending);
+}
+
+int GetFolderIndexInside(wxSQLite3Database& db, const wxString& folderPath,
+                         const wxString& masterFolder)
+{
+    // The folder's own row always counts, wherever the folder is.
+    wxSQLite3Statement exact =
+        db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
+    exact.Bind(1, folderPath);
+    const int index = FirstFolderIndex(exact);
+    if (index != -1)
+        return index;
+    wxSQLite3Statement ending = db.PrepareStatement(
+        "SELECT FolderIndex, FolderName FROM Folders WHERE length(FolderName) >= length(?1) "
+        "AND substr(FolderName, length(FolderName) - length(?1) + 1) = ?1");
+    ending.Bind(1, folderPath);
+    wxSQLite3ResultSet rows = ending.ExecuteQuery();
+    while (rows.NextRow()) {
+        if (IsPathInside(rows.GetAsString(1), masterFolder))
+            return rows.GetInt(0);
+    }
+    return -1;
+}
+
+wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString& masterFolder)
+{
+    wxSQLite3Statement query =
+        db.PrepareStatement("SELECT FolderName FROM Folders WHERE FolderIndex = ?");
+    query.Bind(1, folderIndex);
+    wxSQLite3ResultSet rows = query.ExecuteQuery();
+    while (rows.NextRow()) {
+        const wxString folder = rows.GetAsString(0);
+        if (IsPathInside(folder, masterFolder))
+            return folder;
+    }
+    return wxString();
 }
 
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,

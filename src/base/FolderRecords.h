@@ -12,6 +12,14 @@ class wxSQLite3Database;
 // The FolderIndex of the folder recorded under exactly `folderPath`; else of the first row whose
 // FolderName ends exactly (letter case counting, no wildcards) with `folderPath`; else -1.
 int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath);
+// The same search, but only rows whose FolderName lies inside `masterFolder` count: a row of an
+// old copy of the collection elsewhere on disk is not the row of a folder of this one (the
+// folder's own row, recorded under exactly `folderPath`, always counts).
+int GetFolderIndexInside(wxSQLite3Database& db, const wxString& folderPath,
+                         const wxString& masterFolder);
+// The FolderName of a row when it lies inside `masterFolder`; empty when there is no such row
+// or it lies elsewhere.
+wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString& masterFolder);
 
 // Records a folder under the next free index (the highest + 1; gaps are not reused) with the
 // name of its year folder as year, and returns the index. On a failure the caller's transaction

@@ -110,11 +110,14 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
         db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
         db.ExecuteUpdate("COMMIT TRANSACTION");
     } catch (const wxSQLite3Exception&) {
+        std::vector<wxString> notPutBack;
         for (auto step = renamed.rbegin(); step != renamed.rend(); ++step)
-            RenameNoReplace(step->to, step->from);
+            if (!RenameNoReplace(step->to, step->from))
+                notPutBack.push_back(step->to);
         RollbackIfOpen(db);
         result = CaptionExchangeResult();
         result.failed = true;
+        result.notPutBack = std::move(notPutBack);
         return result;
     }
     result.done = true;

@@ -24,6 +24,8 @@ struct CaptionExchangeResult {
     // Names that split but whose file could not be renamed (missing, a file of the new name in
     // the way, a folder outside the master folder): file and row keep the old name.
     int leftAlone = 0;
+    // After a failure: the files that could not get their names back, by the names they keep.
+    std::vector<wxString> notPutBack;
 };
 
 // Exchanges the caption parts of every picture of the database once in its life. Reads the

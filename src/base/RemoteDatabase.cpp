@@ -46,23 +46,50 @@ wxString CopyInTransitPath(const wxString& target)
 
 namespace {
 
-wxString MarkedCopy(const wxString& marker)
+// The marker: the local copy's path, the remote database's path, then the remote database's
+// fingerprint when it was fetched (size and hash). Markers of older runs end after the paths.
+struct Marker {
+    bool present = false;
+    wxString localCopy;
+    bool hasFingerprint = false;
+    FileFingerprint fetched;
+};
+
+Marker ReadMarker(const RemoteDatabasePaths& paths)
 {
+    Marker marker;
+    if (paths.pendingMarker.empty() || !wxFileName::FileExists(paths.pendingMarker))
+        return marker;
     wxLogNull quiet;
-    wxFFile file(marker, "rb");
+    wxFFile file(paths.pendingMarker, "rb");
     wxString text;
     if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
-        return wxString();
-    return text.BeforeFirst('\n');
+        return marker;
+    marker.present = true;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    marker.localCopy = lines.empty() ? wxString() : lines[0];
+    if (lines.size() >= 4) {
+        long long size = 0;
+        unsigned long long hash = 0;
+        if (lines[2].ToLongLong(&size) && lines[3].ToULongLong(&hash, 16)) {
+            marker.hasFingerprint = true;
+            marker.fetched.exists = true;
+            marker.fetched.size = size;
+            marker.fetched.hash = hash;
+        }
+    }
+    return marker;
 }
 
-void WriteMarker(const RemoteDatabasePaths& paths)
+bool WriteMarker(const RemoteDatabasePaths& paths, const FileFingerprint& fetched)
 {
     if (paths.pendingMarker.empty())
-        return;
-    const wxString text = paths.localCopy + "\n" + paths.remoteDatabase + "\n";
+        return false;
+    const wxString text = paths.localCopy + "\n" + paths.remoteDatabase + "\n" +
+                          wxString::Format("%lld\n%llx\n", fetched.size,
+                                           static_cast<unsigned long long>(fetched.hash));
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    WriteFileAtomically(paths.pendingMarker, utf8.data(), utf8.length(), 0600);
+    return WriteFileAtomically(paths.pendingMarker, utf8.data(), utf8.length(), 0600);
 }
 
 void RemoveMarker(const RemoteDatabasePaths& paths)
@@ -87,8 +114,11 @@ bool LocalCopyHoldsChanges(const RemoteDatabasePaths& paths, bool changedThisRun
         return false;
     if (changedThisRun)
         return true;
-    return !paths.pendingMarker.empty() && wxFileName::FileExists(paths.pendingMarker) &&
-           MarkedCopy(paths.pendingMarker) == paths.localCopy;
+    const Marker marker = ReadMarker(paths);
+    if (!marker.present || marker.localCopy != paths.localCopy)
+        return false;
+    // A copy still byte for byte as fetched holds nothing the remote database lacks.
+    return !marker.hasFingerprint || FingerprintOf(paths.localCopy) != marker.fetched;
 }
 
 RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun)
@@ -102,6 +132,7 @@ RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedTh
         ClearInTransit(transit);
         return RemoteFetch::Failed;
     }
+    const FileFingerprint fetched = FingerprintOf(transit);
     // The old copy holds nothing the remote database lacks: the fresh one takes its place,
     // and a journal left beside the old one must not be played into the new one.
     const wxString journal = paths.localCopy + "-journal";
@@ -113,11 +144,17 @@ RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedTh
         ClearInTransit(transit);
         return RemoteFetch::Failed;
     }
-    return RemoteFetch::Copied;
+    return WriteMarker(paths, fetched) ? RemoteFetch::Copied : RemoteFetch::CopiedUnmarked;
 }
 
-bool CopyBackRemoteDatabase(const RemoteDatabasePaths& paths)
+RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths)
 {
+    const Marker marker = ReadMarker(paths);
+    const bool markerOwn = marker.present && marker.localCopy == paths.localCopy;
+    // A remote database that is not there cannot have changed: the copy then fails or makes it.
+    const FileFingerprint remote = FingerprintOf(paths.remoteDatabase);
+    if (markerOwn && marker.hasFingerprint && remote.exists && remote != marker.fetched)
+        return RemoteCopyBack::RemoteChanged;
     const wxString transit = CopyInTransitPath(paths.remoteDatabase);
     bool copied = ClearInTransit(transit) &&
                   CopyOrMoveFile(paths.localCopy, transit, false) == CopyMoveDone;
@@ -128,9 +165,11 @@ bool CopyBackRemoteDatabase(const RemoteDatabasePaths& paths)
     }
     if (!copied) {
         ClearInTransit(transit);
-        WriteMarker(paths);
-        return false;
+        // The marker of the fetch stays as it is: it still knows what was fetched.
+        if (!markerOwn)
+            WriteMarker(paths, FileFingerprint());
+        return RemoteCopyBack::Failed;
     }
     RemoveMarker(paths);
-    return true;
+    return RemoteCopyBack::Copied;
 }

@@ -29,23 +29,35 @@ struct FileFingerprint {
 FileFingerprint FingerprintOf(const wxString& path);
 
 // Whether the local copy holds changes not yet copied back: from this run (`changedThisRun`)
-// or from a run whose copy back failed.
+// or from an earlier run, whose marker names the copy and whose content is no longer the
+// one fetched (a run that died after its work, or whose copy back failed).
 bool LocalCopyHoldsChanges(const RemoteDatabasePaths& paths, bool changedThisRun);
 
 enum class RemoteFetch {
-    Copied,       // the local copy is now a fresh copy of the remote database
-    KeptChanges,  // the local copy holds changes: it stays as it is and is worked on
-    Failed,       // nothing could be copied; an older local copy stays as it was
+    Copied,         // the local copy is now a fresh copy of the remote database, marked in use
+    CopiedUnmarked, // as Copied, but the marker could not be written: a run that dies loses
+                    // its changes, and the user must hear of it
+    KeptChanges,    // the local copy holds changes: it stays as it is and is worked on
+    Failed,         // nothing could be copied; an older local copy stays as it was
 };
 
 // Makes the local copy ready for work. A copy that holds changes is kept; otherwise the remote
-// database is copied beside it under a temporary name and only then takes its place.
+// database is copied beside it under a temporary name and only then takes its place, and the
+// marker records it with the remote database's fingerprint, before any work is done on it.
 RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun);
 
+enum class RemoteCopyBack {
+    Copied,        // the remote database now holds the local copy's content; the marker is gone
+    RemoteChanged, // the remote database changed since it was fetched: nothing was replaced,
+                   // the local copy and its marker stay
+    Failed,        // the copy could not be made: the local copy stays and the marker names it
+};
+
 // Copies the local copy back: beside the remote database under a temporary name, then into its
-// place by one rename, so the remote database is always whole, the old or the new. On success
-// the marker goes; on failure the local copy stays and the marker names it.
-bool CopyBackRemoteDatabase(const RemoteDatabasePaths& paths);
+// place by one rename, so the remote database is always whole, the old or the new; never over
+// a remote database that is no longer the one fetched (what the other computer recorded
+// meanwhile would be lost).
+RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths);
 
 // The temporary name of a copy on its way to `target`: hidden, and in the form every folder
 // reading of the program ignores.

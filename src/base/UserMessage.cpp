@@ -126,6 +126,11 @@ int PresentMessage(const wxString& text, const wxString& caption, long style)
 {
     if (CurrentPresenter())
         return CurrentPresenter()(text, caption, style);
+    return ShowMessageBox(text, caption, style);
+}
+
+int ShowMessageBox(const wxString& text, const wxString& caption, long style)
+{
     return wxMessageBox(text, caption, style | wxCENTRE, nullptr);
 }
 
@@ -142,4 +147,16 @@ int ShowMessage(const wxString& text, const MessageTokens& tokens, long style)
 bool AskYesNo(const wxString& text, const MessageTokens& tokens, const wxString& caption)
 {
     return PresentMessage(tokens.Apply(Translate(text)), caption, wxYES_NO) == wxYES;
+}
+
+void TellFilesLeftRenamed(const std::vector<wxString>& paths)
+{
+    if (paths.empty())
+        return;
+    wxString list;
+    for (const wxString& path : paths)
+        list << "\n" << path;
+    ShowMessage("These files could not get their former names back and keep the names they have "
+                "now:*",
+                MessageTokens().Star(list));
 }

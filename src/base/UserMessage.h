@@ -42,6 +42,10 @@ int ShowMessage(const wxString& text, const MessageTokens& tokens = {}, long sty
 // The same for a text the caller has already translated.
 int ShowTranslatedMessage(const wxString& translated, const MessageTokens& tokens = {},
                           long style = wxOK);
+// Tells that the files at `paths` kept the names they have now: an operation that had to put
+// its renames back could not give them their former names. Nothing is shown for no file.
+void TellFilesLeftRenamed(const std::vector<wxString>& paths);
+
 // A Yes/No question; true on Yes. `caption` is shown as given (not translated).
 bool AskYesNo(const wxString& text, const MessageTokens& tokens = {},
               const wxString& caption = "Message");
@@ -54,3 +58,5 @@ using MessagePresenter =
 MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 // Shows a final text through the presenter.
 int PresentMessage(const wxString& text, const wxString& caption, long style);
+// The default presenter: a modal wxMessageBox.
+int ShowMessageBox(const wxString& text, const wxString& caption, long style);

@@ -1,5 +1,6 @@
 #include "mainpanel/FileRenameBatch.h"
 
+#include "base/UserMessage.h"
 #include "platform/FileSystem.h"
 
 #include <wx/filename.h>
@@ -224,11 +225,13 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     }
     if (!batch.Run()) {
         rollBack();
+        TellFilesLeftRenamed(batch.NotPutBack());
         return BatchOutcome::RenameFailed;
     }
     try {
         if (updateRows()) {
             db.Commit();
+            TellFilesLeftRenamed(batch.NotPutBack());
             return BatchOutcome::Done;
         }
         if (databaseError)
@@ -239,6 +242,7 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     }
     rollBack();
     batch.PutBack();
+    TellFilesLeftRenamed(batch.NotPutBack());
     return BatchOutcome::DatabaseFailed;
 }
 

@@ -74,7 +74,7 @@ enum class BatchOutcome { Done, RenameFailed, DatabaseFailed };
 // here and committed when both succeed. When a rename fails nothing is left changed; when
 // `updateRows` returns false or the database throws, the transaction is rolled back and the
 // files are put back. No database exception leaves this function; its text goes to
-// `databaseError`.
+// `databaseError`. Files that could not get their names back are told to the user.
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               const std::function<bool()>& updateRows,
                               wxString* databaseError = nullptr);

@@ -212,15 +212,16 @@ public:
         return true;
     }
 
-    // Every rename undone, the last first. False when a file could not go back.
-    bool PutBack()
+    // Every rename undone, the last first. Returns the paths of the files that could not go
+    // back, by the names they keep.
+    std::vector<wxString> PutBack()
     {
-        bool all = true;
+        std::vector<wxString> kept;
         for (auto it = done_.rbegin(); it != done_.rend(); ++it)
             if (!RenameNoReplace(folder_ + it->second, folder_ + it->first))
-                all = false;
+                kept.push_back(folder_ + it->second);
         done_.clear();
-        return all;
+        return kept;
     }
 
 private:
@@ -262,8 +263,12 @@ std::vector<wxString> RenameOnDisk(const NumberingPlan& plan, const wxString& fo
             continue;
         }
         ReportRenameFailure(folder + step.oldName);
-        if (current[i] != step.oldName && journal.Rename(current[i], step.oldName))
+        if (current[i] == step.oldName)
+            continue;
+        if (journal.Rename(current[i], step.oldName))
             current[i] = step.oldName;
+        else
+            TellFilesLeftRenamed({folder + current[i]});
     }
     return current;
 }
@@ -272,7 +277,7 @@ int LookUpFolder(wxSQLite3Database& db, const wxString& master, const wxString& 
                  bool& inserted)
 {
     inserted = false;
-    int index = GetFolderIndex(db, folder);
+    int index = GetFolderIndexInside(db, folder, master);
     if (index != -1)
         return index;
     index = InsertFolderRecord(db, master, folder);
@@ -454,12 +459,13 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
 
     if (result.databaseFailed) {
         RollbackIfOpen(db);
-        journal.PutBack();
+        const std::vector<wxString> kept = journal.PutBack();
         result.listed.clear();
         result.fileNames = files;
         result.fileCount = fileCount;
         result.folderIndex = folderInserted ? -1 : folderIndex;
         ShowTranslatedMessage(Translate("ReadFolder failed ") + folder);
+        TellFilesLeftRenamed(kept);
         return result;
     }
     result.folderIndex = folderIndex;

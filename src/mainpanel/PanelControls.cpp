@@ -23,6 +23,15 @@
 
 namespace {
 const wxColour ReadOnlyBackground(235, 235, 235);
+// Read-only fields are disabled, which the toolkit draws grey on the grey background: their
+// text keeps the normal colour.
+const wxColour ReadOnlyText(0, 0, 0);
+
+void MakeReadOnlyLook(wxWindow* field)
+{
+    field->SetBackgroundColour(ReadOnlyBackground);
+    field->SetForegroundColour(ReadOnlyText);
+}
 const wxColour BoxLabelColour(0, 0, 160);
 
 // Sides of the border and alignment, as the layout tables write them.
@@ -96,7 +105,7 @@ wxStaticBitmap* NewPictureView(wxWindow* parent, int id)
 wxTextCtrl* NewPictureText(wxWindow* parent, int id, const wxString& face, bool hidden)
 {
     wxTextCtrl* text = NewText(parent, id, wxString(), wxTE_READONLY);
-    text->SetBackgroundColour(ReadOnlyBackground);
+    MakeReadOnlyLook(text);
     text->SetFont(NamedFont(8, face));
     if (hidden)
         text->Hide();
@@ -119,7 +128,7 @@ void Vardelo::CreateControls()
     BoxA = new wxBoxSizer(wxHORIZONTAL);
     MainGrid->Add(BoxA, wxGBPosition(0, 0), wxGBSpan(1, 1), TBL | CV, 5);
     CountField = NewText(this, ID_COUNT_FIELD, wxString(), wxTE_READONLY | wxTE_CENTRE);
-    CountField->SetBackgroundColour(ReadOnlyBackground);
+    MakeReadOnlyLook(CountField);
     CountField->Hide();
     CountField->Disable();
     BoxA->Add(CountField, 0, All | CV | Fix | Res, 5);
@@ -131,7 +140,7 @@ void Vardelo::CreateControls()
     // ---- Folder field
     FolderField = NewText(this, ID_FOLDER_FIELD, wxString(),
                           wxTE_READONLY | wxTE_MULTILINE | wxTE_WORDWRAP);
-    FolderField->SetBackgroundColour(ReadOnlyBackground);
+    MakeReadOnlyLook(FolderField);
     MainGrid->Add(FolderField, wxGBPosition(0, 1), wxGBSpan(1, 1), TBL | CV | CH | Fix, 5);
 
     // ---- Box B: master-folder choice and the general buttons
@@ -164,7 +173,8 @@ void Vardelo::CreateControls()
     // ---- Rename box: the command column
     RenameBox = NewBox(this, ID_RENAME_BOX, "Rename", true);
     RenameBoxSizer = new wxStaticBoxSizer(RenameBox, wxVERTICAL);
-    MainGrid->Add(RenameBoxSizer, wxGBPosition(2, 0), wxGBSpan(1, 1), TBR | CH, 5);
+    // A border on every side: the box's label would otherwise touch the panel's left edge.
+    MainGrid->Add(RenameBoxSizer, wxGBPosition(2, 0), wxGBSpan(1, 1), All | CH, 5);
     NewPicturesButton = NewButton(RenameBox, ID_NEW_PICTURES_BUTTON, "New pictures",
                                   wxFULL_REPAINT_ON_RESIZE);
     RenameBoxSizer->Add(NewPicturesButton, 0, TBR | CH | Fix | Res, 3);
@@ -398,6 +408,7 @@ void Vardelo::CreateControls()
     BoxE->Add(EmailBoxSizer, 0, All | CH | Res, 5);
     EmailCountField = NewText(EmailBox, ID_EMAIL_COUNT_FIELD, wxString(),
                               wxTE_READONLY | wxTE_CENTRE);
+    EmailCountField->SetForegroundColour(ReadOnlyText);
     EmailCountField->Disable();
     EmailBoxSizer->Add(EmailCountField, 0, All | CH | Fix | Res, 5);
     PrepareEmailButton = NewImageButton(EmailBox, ID_PREPARE_EMAIL_BUTTON, "MailReduction.xpm",

@@ -7,6 +7,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "mainpanel/FolderNumbering.h"
+#include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
@@ -62,6 +63,7 @@ void Vardelo::ClearPictureViews()
 
 void Vardelo::OpenPictureFolder(const wxString& folderPath)
 {
+    PanelOperation operation(*this);
     std::vector<DirectoryEntry> entries;
     if (!ListDirectory(folderPath, entries)) {
         ShowMessage("Folder not available");
@@ -78,9 +80,12 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
             Translate("Delete folder?");
         if (PresentMessage(question, wxEmptyString, wxYES_NO) != wxYES)
             return;
-        if (wxFileName::Rmdir(StripTrailingSeparator(folderPath)))
-            DeleteFolderRecords(Database, EnsureTrailingSeparator(folderPath));
-        else
+        if (wxFileName::Rmdir(StripTrailingSeparator(folderPath))) {
+            if (!DeleteFolderRecords(Database, EnsureTrailingSeparator(folderPath)))
+                ShowMessage("The folder '*' was deleted, but its records could not be removed "
+                            "from the database",
+                            MessageTokens().Star(folderPath));
+        } else
             ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folderPath));
         return;
     }
@@ -117,9 +122,9 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     FolderField->SetValue(PathLeaf(path));
     path = EnsureTrailingSeparator(path);
     try {
-        if (GetFolderIndex(Database, path) == -1) {
+        if (GetFolderIndexInside(Database, path, CurrentMasterFolder) == -1) {
             Database.Begin();
-            int index = GetFolderIndex(Database, path);
+            int index = GetFolderIndexInside(Database, path, CurrentMasterFolder);
             if (index == -1)
                 index = InsertFolderRecord(Database, CurrentMasterFolder, path);
             if (index == -1)
@@ -164,6 +169,7 @@ int Vardelo::LoadFolder(const wxString& folderPath)
 
 int Vardelo::ReadFolder(const wxString& folderPath, bool fillList)
 {
+    PanelOperation operation(*this);
     wxBusyCursor busy;
     SortButton->SetLabel(Translate("Sort by Date"));
     PictureList->DeselectAll();
@@ -211,6 +217,7 @@ void Vardelo::ResetSelection()
 
 void Vardelo::OnSortOrder(wxCommandEvent&)
 {
+    PanelOperation operation(*this);
     ClearPictureViews();
     PictureList->Clear();
     const bool byDate = SortButton->GetLabel() == Translate("Sort by Date");

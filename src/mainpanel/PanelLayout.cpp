@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 bool Vardelo::AdjustLayout()
@@ -108,9 +109,30 @@ bool Vardelo::AdjustLayout()
     if (!RemoteMasterFolder.empty())
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
 
+    KeepDrawableSizes(this);
     GetSizer()->SetMinSize(wxDefaultSize);
     GetSizer()->Fit(this);
     Layout();
     EnlargedOpen = false;
     return true;
+}
+
+void KeepDrawableSizes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        KeepDrawableSizes(child);
+        const bool whole = dynamic_cast<wxButton*>(child) || dynamic_cast<wxStaticText*>(child);
+        const bool fullHeight = dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child);
+        if (!whole && !fullHeight)
+            continue;
+        const wxSize best = child->GetBestSize();
+        wxSize least = child->GetMinSize();
+        if (whole)
+            least.IncTo(best);
+        else if (least.GetHeight() != wxDefaultCoord)
+            least.SetHeight(std::max(least.GetHeight(), best.GetHeight()));
+        child->SetMinSize(least);
+    }
 }

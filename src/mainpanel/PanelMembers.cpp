@@ -20,6 +20,8 @@
 #include <wx/splash.h>
 #include <wx/translation.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_CLASS(Vardelo, wxPanel);
 
 std::vector<wxString> ProgramCatalogueNames(const wxString& canonicalName)
@@ -53,6 +55,20 @@ wxString HelpBookFor(const wxString& languageFolder, const wxString& programFold
             return path;
     }
     return wxString();
+}
+
+wxSize HelpFrameSize(const wxRect& workArea)
+{
+    const wxSize readable(1000, 760);
+    if (workArea.IsEmpty())
+        return readable;
+    return wxSize(std::min(readable.GetWidth(), workArea.GetWidth() * 9 / 10),
+                  std::min(readable.GetHeight(), workArea.GetHeight() * 9 / 10));
+}
+
+wxSize HelpFrameSize()
+{
+    return HelpFrameSize(wxGetClientDisplayRect());
 }
 
 Vardelo::Vardelo(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -101,6 +117,8 @@ void Vardelo::InitMembers()
 
     ProgramFolder = GetResourcesFolder();
     HelpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    // Room for a page and the contents beside it, whatever the toolkit would choose.
+    HelpController->SetFrameParameters(Translate("Help") + ": %s", HelpFrameSize());
 
     DataFolder = GetDataFolder();
     DataFoldersCreated = CreateDataFolders(DataFolder);

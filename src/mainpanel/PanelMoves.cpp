@@ -5,6 +5,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "mainpanel/MovePlan.h"
+#include "mainpanel/PanelOperation.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/gauge.h>
@@ -35,6 +36,7 @@ wxString Vardelo::ShownExtension(const wxString& folder)
 bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, int folderIndex,
                             const wxString& extension)
 {
+    PanelOperation operation(*this);
     if (!plan.ok) {
         ShowMessage(plan.problem);
         return false;

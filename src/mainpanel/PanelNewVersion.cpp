@@ -3,6 +3,7 @@
 
 #include "base/UserMessage.h"
 #include "mainpanel/ControlIds.h"
+#include "mainpanel/PanelOperation.h"
 #include "settings/NewVersion.h"
 
 #include <wx/intl.h>
@@ -50,6 +51,9 @@ void Vardelo::ShowNewVersionMessage(wxTimerEvent&)
         NewVersionTimer.Stop();
         return;
     }
+    // The timer goes on: the answer is looked at again once the panel's operation has ended.
+    if (OperationRunning())
+        return;
     NewVersion& dialog = *NewVersionDialog;
     bool installerStarted = false;
     switch (dialog.NewVersionCheckResult) {
@@ -65,13 +69,17 @@ void Vardelo::ShowNewVersionMessage(wxTimerEvent&)
             NewVersionTimer.Start(50);
         } else {
             // Without the key nothing could be verified: the user only hears of the version.
+            PanelOperation offer(*this);
             OfferNewVersion(*this, dialog, false);
         }
         break;
     case 3:
         dialog.NewVersionCheckResult = -1;
         NewVersionTimer.Stop();
-        installerStarted = OfferNewVersion(*this, dialog, true);
+        {
+            PanelOperation offer(*this);
+            installerStarted = OfferNewVersion(*this, dialog, true);
+        }
         break;
     default:
         break;

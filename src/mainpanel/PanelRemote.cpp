@@ -7,6 +7,7 @@
 #include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "mainpanel/PanelOperation.h"
 #include "platform/PathProbe.h"
 
 #include <wx/button.h>
@@ -45,6 +46,9 @@ void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
         RemoteCheckTimer.Stop();
         return;
     }
+    // The remote button's state is the operation's own until it ends: a later tick looks again.
+    if (OperationRunning())
+        return;
     if (!RemoteProbe)
         RemoteProbe = std::make_unique<PathProbe>();
     // A look still hanging on the share from an earlier tick is waited for no further.
@@ -60,6 +64,7 @@ void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
 
 void Vardelo::OnRemoteComputer(wxCommandEvent&)
 {
+    PanelOperation operation(*this);
     SetControlsState(17);
     ClearPictureViews();
     PictureList->Clear();
@@ -103,6 +108,11 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
         }
         if (fetch == RemoteFetch::KeptChanges)
             RemoteDatabaseChanged = true;
+        if (fetch == RemoteFetch::CopiedUnmarked)
+            ShowMessage("The note that the copy 'x?' of the remote database is in use could not be "
+                        "written to '*'.\n\nIf this program ends before it copies the changes back, "
+                        "they will be lost",
+                        MessageTokens().X(RemoteDatabaseCopyPath).Star(RemotePaths().pendingMarker));
         RemoteCopyFingerprint = FingerprintOf(RemoteDatabaseCopyPath);
         try {
             OpenPictureDatabase(Database, RemoteDatabaseCopyPath);
@@ -137,6 +147,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
 
 void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
 {
+    PanelOperation operation(*this);
     const int chosen = MasterFolderCombo->GetSelection();
     if (chosen == MasterFolderIndex || chosen == wxNOT_FOUND)
         return;

@@ -5,6 +5,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "mainpanel/CaptionFields.h"
+#include "mainpanel/PanelOperation.h"
 #include "mainpanel/RenamePlan.h"
 #include "platform/Paths.h"
 
@@ -89,6 +90,7 @@ void Vardelo::OnRenameLeftUp(wxMouseEvent&)
 
 int Vardelo::RenameSelection(const wxString& caption)
 {
+    PanelOperation operation(*this);
     PictureList->GetSelections(SelectedIndices);
     const int n = static_cast<int>(SelectedIndices.GetCount());
     if (n == 0 || PictureList->IsEmpty())
@@ -113,7 +115,8 @@ int Vardelo::RenameSelection(const wxString& caption)
                 }
                 CurrentPrefix = PrefixPartOf(oldName, width);
                 const wxString newName = CaptionedName(oldName, width, wxString(), caption);
-                plan.Add({k, folder, oldName, newName, GetFolderIndex(Database, folder),
+                plan.Add({k, folder, oldName, newName,
+                          GetFolderIndexInside(Database, folder, CurrentMasterFolder),
                           extension.empty() ? wxString() : "." + extension});
                 shownNames.push_back(folder + newName);
             }
@@ -125,7 +128,7 @@ int Vardelo::RenameSelection(const wxString& caption)
             }
             if (RefuseCaption(CurrentPrefix + caption))
                 return 0;
-            const int folderIndex = GetFolderIndex(Database, CurrentFolder);
+            const int folderIndex = GetFolderIndexInside(Database, CurrentFolder, CurrentMasterFolder);
             for (int k : SelectedIndices) {
                 const wxString oldName = PictureList->GetString(k);
                 plan.Add({k, CurrentFolder, oldName, CaptionedName(oldName, width, CurrentPrefix, caption),
@@ -206,14 +209,11 @@ int Vardelo::RenameSelection(const wxString& caption)
 void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName, int folderIndex,
                                 const wxString& extension, int listIndex)
 {
+    PanelOperation operation(*this);
     wxString folder;
     try {
-        wxSQLite3Statement query =
-            Database.PrepareStatement("SELECT FolderName FROM Folders WHERE FolderIndex = ?");
-        query.Bind(1, folderIndex);
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        if (rows.NextRow())
-            folder = rows.GetAsString(0);
+        // A row of a folder outside the master folder is not renamed in: its files are not ours.
+        folder = FolderPathOfRow(Database, folderIndex, CurrentMasterFolder);
     } catch (const wxSQLite3Exception&) {
         ShowMessage(DatabaseRenameFailed);
         return;
@@ -234,6 +234,7 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
 
 void Vardelo::EliminatePrefix(wxMouseEvent&)
 {
+    PanelOperation operation(*this);
     wxArrayInt selection;
     PictureList->GetSelections(selection);
     for (int k : selection) {
@@ -255,6 +256,7 @@ void Vardelo::ForgetLastRename()
 
 void Vardelo::UndoLastRename(wxCommandEvent&)
 {
+    PanelOperation operation(*this);
     ClearPreviews(false);
     // Opening a folder empties the name lists: a rename of another folder is not undone.
     if (!LastRename.Empty() && !NewNamesList->IsEmpty()) {

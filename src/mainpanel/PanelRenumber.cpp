@@ -5,6 +5,7 @@
 #include "base/UserMessage.h"
 #include "maintenance/RenumberPictures.h"
 #include "mainpanel/MovePlan.h"
+#include "mainpanel/PanelOperation.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -12,6 +13,7 @@
 
 void Vardelo::OnRenumber(wxMouseEvent&)
 {
+    PanelOperation operation(*this);
     // The whole list is renumbered: new numbers for part of it would meet the numbers the
     // rest keeps.
     const std::vector<wxString> entries = ListEntries();

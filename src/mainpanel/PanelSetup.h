@@ -2,6 +2,7 @@
 // texts it composes.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -28,3 +29,7 @@ wxString NewPicturesToolTip(const wxString& dataFolder);
 // The help book "Vardelo5.htb" of the language folder, else the one of the program folder;
 // empty when neither exists (showing help then does nothing).
 wxString HelpBookFor(const wxString& languageFolder, const wxString& programFolder);
+
+// The help window's size: 1000 by 760 pixels, less where the work area is smaller.
+wxSize HelpFrameSize(const wxRect& workArea);
+wxSize HelpFrameSize();

@@ -2,6 +2,8 @@
 // the panel is destroyed.
 #include "mainpanel/Vardelo.h"
 #include "mainpanel/ControlIds.h"
+#include "mainpanel/PanelOperation.h"
+#include "mainpanel/PanelSetup.h"
 #include "mainpanel/ScreenLayout.h"
 
 #include "base/CopyMoveThread.h"
@@ -26,6 +28,7 @@
 #include <wx/combobox.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/gbsizer.h>
 #include <wx/html/helpctrl.h>
 #include <wx/listbox.h>
@@ -58,10 +61,40 @@ void SetFlagDefaults(AppData& data)
     data.PrefixMode = true;
 }
 
+// While it lives, the time a message box of the start-up stays open is not loading time.
+class MessagesOffTheClock {
+public:
+    explicit MessagesOffTheClock(wxStopWatch& clock)
+    {
+        previous_ = SetMessagePresenter({});
+        MessagePresenter inner = previous_;
+        SetMessagePresenter([&clock, inner](const wxString& text, const wxString& caption,
+                                            long style) {
+            clock.Pause();
+            const int answer = inner ? inner(text, caption, style)
+                                     : ShowMessageBox(text, caption, style);
+            clock.Resume();
+            return answer;
+        });
+    }
+    ~MessagesOffTheClock() { SetMessagePresenter(previous_); }
+    MessagesOffTheClock(const MessagesOffTheClock&) = delete;
+    MessagesOffTheClock& operator=(const MessagesOffTheClock&) = delete;
+
+private:
+    MessagePresenter previous_;
+};
+
 } // namespace
 
 void Vardelo::OnStartupTimer(wxTimerEvent&)
 {
+    if (OperationRunning()) {
+        StartupTimer.StartOnce(100);
+        return;
+    }
+    PanelOperation operation(*this);
+    MessagesOffTheClock messagesOffTheClock(LoadClock);
     Hide();
     PictureMatrixTimer.SetOwner(this, ID_PICTURE_MATRIX_TIMER);
     SlideShowTimer.SetOwner(this, ID_SLIDE_SHOW_TIMER);
@@ -94,11 +127,21 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     bool rebuild = false;
     if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
-        if (!AskMasterFolderAtStartup(rebuild))
+        if (!AskMasterFolderAtStartup(rebuild)) {
+            RaiseHelpWindow();
             return;
+        }
     }
 
     OpenDatabasesAtStartup(rebuild);
+    RaiseHelpWindow();
+}
+
+void Vardelo::RaiseHelpWindow()
+{
+    // Opened during the start-up, the help would stay behind the main window shown after it.
+    if (wxFrame* help = HelpController->GetFrame(); help && help->IsShown())
+        help->Raise();
 }
 
 bool Vardelo::ReadSettingsAtStartup()
@@ -166,6 +209,9 @@ bool Vardelo::ReadSettingsAtStartup()
         if (HelpController->GetHelpData()->GetBookRecArray().empty())
             AddHelpBook(*HelpController);
         HelpController->Display(Translate("A quick start"));
+        // The toolkit's first size is too small to read a page beside the contents.
+        if (wxFrame* help = HelpController->GetFrame())
+            help->SetSize(HelpFrameSize());
     }
     LoadClock.Resume();
     return true;
@@ -275,6 +321,9 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
         PanelFont.SetPointSize(FontSize);
         SetFontRecursive(this, PanelFont);
+        // A larger font needs larger controls than the layout's sizes.
+        KeepDrawableSizes(this);
+        Layout();
 
         RecordedVersion = RecordProgramVersion(Database, ProgramVersion);
 
@@ -388,6 +437,7 @@ void Vardelo::ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayStri
 
 void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
 {
+    PanelOperation operation(*this);
     if (masterFolder.empty())
         return;
     try {
@@ -398,9 +448,11 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
             const CaptionExchangeResult exchange =
                 ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);
             PostfixesMoved = exchange.done;
-            if (exchange.failed)
+            if (exchange.failed && exchange.notPutBack.empty())
                 ShowMessage("The caption parts of the picture names could not be exchanged; "
                             "nothing was changed");
+            else if (exchange.failed)
+                TellFilesLeftRenamed(exchange.notPutBack);
             else if (exchange.leftAlone > 0)
                 ShowMessage("The caption parts of x? picture names? could not be exchanged",
                             MessageTokens().X(exchange.leftAlone).Plural(exchange.leftAlone));
@@ -465,8 +517,9 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
 
     if (SettingsTaken && !SettingsFileBlocked) {
         SaveAppDataThread saver(this, SettingsFilePath);
-        if (saver.Create() == wxTHREAD_NO_ERROR)
-            RunAndWait(saver);
+        if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver) || !saver.Written())
+            ShowMessage("The settings could not be written to '*'",
+                        MessageTokens().Star(SettingsFilePath));
     }
 
     if (RemoteMode) {
@@ -479,11 +532,16 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
         CopySource = RemoteDatabaseCopyPath;
         CopyTarget = RemoteDatabasePath;
         CopyIsMove = false;
-        const bool copied = CopyBackRemoteDatabase(RemotePaths());
-        LastResult = copied ? CopyMoveDone : CopyMoveFailed;
-        if (!copied)
+        const RemoteCopyBack copied = CopyBackRemoteDatabase(RemotePaths());
+        LastResult = copied == RemoteCopyBack::Copied ? CopyMoveDone : CopyMoveFailed;
+        if (copied == RemoteCopyBack::Failed)
             ShowMessage("The database of the remote computer '*' could not be updated.\n\n"
                         "The changes are kept in 'x?' and will be copied back at the next exit",
+                        MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));
+        else if (copied == RemoteCopyBack::RemoteChanged)
+            ShowMessage("The database of the remote computer '*' changed since it was copied to "
+                        "this computer: it was not replaced.\n\nThe changes made here are kept "
+                        "in 'x?'",
                         MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));
     }
 

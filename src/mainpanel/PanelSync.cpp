@@ -4,11 +4,13 @@
 #include "base/DiskSync.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "mainpanel/PanelOperation.h"
 
 #include <wx/utils.h>
 
 void Vardelo::SynchronizeDatabase(wxSQLite3Database& database, const wxString& masterFolder)
 {
+    PanelOperation operation(*this);
     DiskSyncServices services;
     services.readFolder = [this](const wxString& folder) { return ReadFolder(folder, false); };
     services.setBusy = [](bool busy) {

@@ -31,6 +31,13 @@ struct ScreenLayout {
 // Every size of the layout for the display, in DIP (the screen size stays physical).
 ScreenLayout ComputeScreenLayout(const DisplayMetrics& display);
 
+class wxWindow;
+
+// Raises the least size of every control inside `window` to what the toolkit needs to draw it:
+// buttons (image buttons too) and labels whole, text fields and choices their full height
+// (their widths stay the layout's). Frames and dialogs the window owns are left alone.
+void KeepDrawableSizes(wxWindow* window);
+
 // Width of one cell of a collection row, its 60-pixel picture button and borders.
 constexpr int CollectionCellWidth = 62;
 

@@ -124,6 +124,15 @@ public:
     // The names-on-disk label centred over the picture list, its height kept.
     void CentreListHeading();
     void TellDatabaseFailure(const wxSQLite3Exception& failure);
+    // Brings the help window, when it is open, in front of the main window.
+    void RaiseHelpWindow();
+
+    // ---- Operations of the panel (PanelOperation.h)
+    // True while a PanelOperation of this panel lives: timers that open windows or change the
+    // panel then wait for a later tick.
+    bool OperationRunning() const;
+    // How many PanelOperation marks are alive; changed by them only.
+    int32_t OperationDepth = 0;
 
     // ---- Remote master folder (PanelRemote.cpp)
     virtual void OnRemoteCheckTimer(wxTimerEvent& event);

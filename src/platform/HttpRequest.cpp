@@ -127,6 +127,7 @@ struct HttpRequest::Shared {
     std::string tempFolder;
     long long maxSize = HttpRequest::DefaultMaxSize;
     long timeoutMs = HttpRequest::DefaultTimeoutMs;
+    long timeLimitMs = 0;
     bool headOnly = false;
     std::string caFile;
 
@@ -245,6 +246,8 @@ void HttpRequest::Shared::Run()
     std::string tempPath;
     Transfer t;
     t.shared = this;
+    // Redirects count towards the limit: it holds for the whole request.
+    const Clock::time_point started = Clock::now();
 
     const Origin origin = HttpsOrigin(url);
     CURL* easy = origin.valid ? curl_easy_init() : nullptr;
@@ -312,7 +315,9 @@ void HttpRequest::Shared::Run()
                 cancelled = true;
                 break;
             }
-            if (Clock::now() - t.lastActivity > std::chrono::milliseconds(timeoutMs)) {
+            if (Clock::now() - t.lastActivity > std::chrono::milliseconds(timeoutMs) ||
+                (timeLimitMs > 0 &&
+                 Clock::now() - started > std::chrono::milliseconds(timeLimitMs))) {
                 timedOut = true;
                 break;
             }
@@ -431,6 +436,7 @@ void HttpRequest::SetStorage(HttpStorage storage) { shared_->storage = storage; 
 void HttpRequest::SetTempFolder(const wxString& folder) { shared_->tempFolder = folder.utf8_string(); }
 void HttpRequest::SetMaxSize(long long bytes) { shared_->maxSize = bytes; }
 void HttpRequest::SetTimeout(long milliseconds) { shared_->timeoutMs = milliseconds; }
+void HttpRequest::SetTimeLimit(long milliseconds) { shared_->timeLimitMs = milliseconds; }
 void HttpRequest::SetHeadOnly(bool headOnly) { shared_->headOnly = headOnly; }
 
 void HttpRequest::Start()

@@ -65,6 +65,9 @@ public:
     void SetMaxSize(long long bytes);
     // The request fails when nothing arrives for this long (connecting included).
     void SetTimeout(long milliseconds);
+    // The request fails when it has not ended this long after its start, however steadily
+    // its bytes come; 0, the default, sets no such limit.
+    void SetTimeLimit(long milliseconds);
     // Asks for the headers only (HEAD).
     void SetHeadOnly(bool headOnly);
 

@@ -52,7 +52,8 @@ bool VerifySignature(const std::vector<unsigned char>& publicKey, const void* da
 }
 
 bool VerifyFileSignature(const std::vector<unsigned char>& publicKey, const wxString& path,
-                         const std::string& signature, long long maxSize)
+                         const std::string& signature, long long maxSize,
+                         const std::string& leading)
 {
     const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
@@ -65,14 +66,29 @@ bool VerifyFileSignature(const std::vector<unsigned char>& publicKey, const wxSt
     const size_t size = static_cast<size_t>(st.st_size);
     if (size == 0) {
         close(fd);
-        return VerifySignature(publicKey, nullptr, 0, signature);
+        return VerifySignature(publicKey, leading.data(), leading.size(), signature);
     }
     // Pure Ed25519 signs the message whole, so the file is mapped rather than streamed.
     void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (mapped == MAP_FAILED)
         return false;
-    const bool valid = VerifySignature(publicKey, mapped, size, signature);
+    bool valid = false;
+    if (leading.empty()) {
+        valid = VerifySignature(publicKey, mapped, size, signature);
+    } else {
+        std::string message;
+        message.reserve(leading.size() + size);
+        message.append(leading);
+        message.append(static_cast<const char*>(mapped), size);
+        valid = VerifySignature(publicKey, message.data(), message.size(), signature);
+    }
     munmap(mapped, size);
     return valid;
+}
+
+std::string SignedArchiveLeading(const wxString& archiveFileName)
+{
+    const wxScopedCharBuffer name = archiveFileName.utf8_str();
+    return std::string(name.data(), name.length()) + "\n";
 }

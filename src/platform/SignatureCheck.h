@@ -20,6 +20,11 @@ std::vector<unsigned char> ReadUpdateKey();
 bool VerifySignature(const std::vector<unsigned char>& publicKey, const void* data, size_t size,
                      const std::string& signature);
 
-// The same for a whole file of at most `maxSize` bytes.
+// The same for `leading` followed by a whole file of at most `maxSize` bytes.
 bool VerifyFileSignature(const std::vector<unsigned char>& publicKey, const wxString& path,
-                         const std::string& signature, long long maxSize);
+                         const std::string& signature, long long maxSize,
+                         const std::string& leading = std::string());
+
+// What an update archive's signature covers: its file name, a line feed, then its bytes, so
+// that an older signed archive cannot be served under a newer version's name.
+std::string SignedArchiveLeading(const wxString& archiveFileName);

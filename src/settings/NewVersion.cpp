@@ -8,6 +8,7 @@
 #include "platform/SignatureCheck.h"
 #include "resources/EmbeddedBitmaps.h"
 
+#include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
@@ -17,6 +18,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -255,6 +257,7 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& caption, const wxPoint&
     Bind(EVT_HTTP_REQUEST_DATA, &NewVersion::OnVersionText, this);
     ProgressTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &NewVersion::OnProgressTimer, this, ProgressTimer.GetId());
+    Bind(wxEVT_BUTTON, &NewVersion::OnInterrupt, this, NewVersionInterruptId);
 
     Fit();
     Layout();
@@ -274,7 +277,9 @@ void NewVersion::CreateControls()
     ProgressGauge = new wxGauge(this, GaugeId, 100, wxDefaultPosition, wxSize(350, 12),
                                 wxGA_HORIZONTAL);
     box->Add(ProgressGauge, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    box->Add(5, 20);
+    InterruptButton = new wxButton(this, NewVersionInterruptId, Translate("Interrupt"));
+    box->Add(InterruptButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    box->Add(5, 10);
 }
 
 bool NewVersion::CanDownload() const
@@ -295,6 +300,12 @@ void NewVersion::StartRequest(const wxString& url, HttpStorage storage, long lon
     Request->SetMaxSize(maxSize);
     Request->SetTimeout(RequestTimeoutMs);
     Request->SetHeadOnly(headOnly);
+    if (NewVersionPhase == 1 || NewVersionPhase == 3) {
+        const long long spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - DownloadStart)
+                                    .count();
+        Request->SetTimeLimit(static_cast<long>(std::max<long long>(1, DownloadTimeLimitMs - spent)));
+    }
     if (storage == HttpStorage::File)
         Request->SetTempFolder(UpdateFolder(DataFolder));
     Request->Start();
@@ -413,7 +424,9 @@ void NewVersion::FinishSignature()
     Request.reset();
     ProgressTimer.Stop();
     const std::vector<unsigned char> key = ReadUpdateKey();
-    if (!VerifyFileSignature(key, ArchivePath(), signature, MaxArchiveSize)) {
+    const wxString archiveName = ProductName + LatestVersion + ArchiveSuffix;
+    if (!VerifyFileSignature(key, ArchivePath(), signature, MaxArchiveSize,
+                             SignedArchiveLeading(archiveName))) {
         AbandonDownload(Translate("The downloaded installation file could not be verified. "
                                   "Nothing was installed."));
         return;
@@ -442,6 +455,7 @@ bool NewVersion::TransferDataToWindow()
         return true;
     }
     NewVersionPhase = 1;
+    DownloadStart = std::chrono::steady_clock::now();
     StartRequest(DownloadUrl, HttpStorage::File, MaxArchiveSize);
     ProgressTimer.Start(100);
     return true;
@@ -457,6 +471,14 @@ void NewVersion::OnProgressTimer(wxTimerEvent&)
     const long long received = std::min(Request->GetBytesReceived(), expected);
     ProgressGauge->SetValue(static_cast<int>(received * 100 / expected));
     Update();
+}
+
+void NewVersion::OnInterrupt(wxCommandEvent&)
+{
+    ProgressTimer.Stop();
+    Request.reset();
+    unlink(ArchivePath().fn_str());
+    EndDialog(wxID_CANCEL);
 }
 
 bool NewVersion::InstallDownload(const wxString& archivePath)

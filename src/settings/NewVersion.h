@@ -5,7 +5,9 @@
 // The server's base address is $VARDELO_UPDATE_URL (https only; empty: no check). It holds
 // "<product>/<product>LatestVersion" (a line "<name>=<digits>" and the text of what is new),
 // "<product>/<product><digits>.zip" and beside it "<product>/<product><digits>.zip.sig", the
-// raw 64-byte Ed25519 signature of the archive under the key in $VARDELO_UPDATE_KEY.
+// raw 64-byte Ed25519 signature, under the key in $VARDELO_UPDATE_KEY, of the text
+// "<product><digits>.zip", a line feed, then the archive's bytes: the name is signed too, so
+// that an older archive cannot be served as a newer version.
 #pragma once
 
 #include "platform/HttpRequest.h"
@@ -13,9 +15,11 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
+class wxButton;
 class wxGauge;
 class wxStaticText;
 
@@ -24,6 +28,11 @@ constexpr long long MaxVersionTextSize = 64 * 1024;
 constexpr long long MaxSignatureSize = 1024;
 constexpr long long MaxArchiveSize = 512LL * 1024 * 1024;
 constexpr long long MaxInstallerSize = 512LL * 1024 * 1024;
+
+// The download dialog's "Interrupt" button.
+constexpr int NewVersionInterruptId = 10003;
+// How long the whole download (archive and signature) may take.
+constexpr long DefaultDownloadTimeLimitMs = 30L * 60 * 1000;
 
 // The installer's fixed name in the update folder, whatever the archive calls it.
 extern const char* const InstallerFileName;
@@ -80,10 +89,14 @@ public:
     bool CanDownload() const;
     // How long a request may receive nothing before it fails.
     void SetRequestTimeout(long milliseconds) { RequestTimeoutMs = milliseconds; }
+    // How long the whole download may take, however steadily its bytes come.
+    void SetDownloadTimeLimit(long milliseconds) { DownloadTimeLimitMs = milliseconds; }
 
     void OnRequestState(HttpRequestEvent& event);
     void OnVersionText(HttpRequestEvent& event);
     void OnProgressTimer(wxTimerEvent& event);
+    // Stops the download, removes what it wrote and ends the modal dialog with wxID_CANCEL.
+    void OnInterrupt(wxCommandEvent& event);
     // Extracts the archive's first entry as the installer and runs it; ends the modal dialog.
     bool InstallDownload(const wxString& archivePath);
 
@@ -106,6 +119,7 @@ public:
 
     wxStaticText* MessageText = nullptr;
     wxGauge* ProgressGauge = nullptr;
+    wxButton* InterruptButton = nullptr;
 
 private:
     void CreateControls();
@@ -121,5 +135,7 @@ private:
 
     wxFont Font;
     long RequestTimeoutMs = HttpRequest::DefaultTimeoutMs;
+    long DownloadTimeLimitMs = DefaultDownloadTimeLimitMs;
+    std::chrono::steady_clock::time_point DownloadStart;
     std::string VersionBuffer;
 };

@@ -92,3 +92,25 @@ TEST(HelpBookController, TakesTheBuiltBook)
     wxHtmlHelpController controller(wxHF_DEFAULT_STYLE, nullptr);
     EXPECT_TRUE(AddHelpBook(controller));
 }
+
+// Enter in the caption field adds the caption to the captions list; only "Rename" renames.
+TEST_F(HelpBook, NoPageSaysThatEnterRenames)
+{
+    wxFileSystem fs;
+    wxRegEx entersRename("Rename</b>[[:space:]]*(\\(or Enter\\)|or the Enter key)", wxRE_ICASE);
+    ASSERT_TRUE(entersRename.IsValid());
+    const wxHtmlBookRecArray& books = data_.GetBookRecArray();
+    ASSERT_FALSE(books.empty());
+    const wxHtmlHelpDataItems& contents = data_.GetContentsArray();
+    int read = 0;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        std::unique_ptr<wxFSFile> file(fs.OpenFile(contents[i].GetFullPath()));
+        if (!file)
+            continue;
+        wxStringOutputStream text;
+        file->GetStream()->Read(text);
+        ++read;
+        EXPECT_FALSE(entersRename.Matches(text.GetString())) << contents[i].GetFullPath();
+    }
+    EXPECT_GT(read, 0);
+}

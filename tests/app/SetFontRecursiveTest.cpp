@@ -37,3 +37,21 @@ TEST(SetFontRecursive, EveryWindowGetsTheFontAndItsBestSize)
     EXPECT_EQ(button->GetSize(), button->GetBestSize());
     frame->Destroy();
 }
+
+// A frame the window owns, such as the help, is no part of its layout: it keeps its size.
+TEST(SetFontRecursive, OwnedFramesKeepTheirSizeAndFont)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    auto* panel = new wxPanel(frame);
+    auto* owned = new wxFrame(panel, wxID_ANY, "help", wxDefaultPosition, wxSize(900, 700));
+    new wxStaticText(owned, wxID_ANY, "page");
+    frame->Show();
+    owned->Show();
+    const wxFont before = owned->GetFont();
+    const wxSize size = owned->GetSize();
+
+    SetFontRecursive(panel, wxFont(wxFontInfo(28).Family(wxFONTFAMILY_SWISS)));
+    EXPECT_EQ(owned->GetSize(), size);
+    EXPECT_EQ(owned->GetFont(), before);
+    frame->Destroy();
+}

@@ -151,6 +151,37 @@ TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
     EXPECT_TRUE(f.OnDisk("02  Sea -- Tom.JPG"));
 }
 
+// Called from a trigger: another program takes a renamed file's old name.
+class OccupyName : public wxSQLite3ScalarFunction {
+public:
+    explicit OccupyName(const wxString& path) : path_(path) {}
+    void Execute(wxSQLite3FunctionContext& context) override
+    {
+        if (!wxFileName::FileExists(path_))
+            WriteTextFile(path_, "someone else's file");
+        context.SetResult(0);
+    }
+
+private:
+    wxString path_;
+};
+
+TEST(CaptionExchange, FilesThatCannotGoBackAreListed)
+{
+    ExchangeFixture f;
+    f.AddPicture("01  Anna -- Beach.JPG");
+    f.AddPicture("02  Tom -- Sea.JPG");
+    OccupyName occupy(f.folder + "01  Anna -- Beach.JPG");
+    ASSERT_TRUE(f.db.CreateFunction("occupy", 0, occupy));
+    f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
+                       "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'refused'); END");
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.notPutBack, std::vector<wxString>{f.folder + "01  Beach -- Anna.JPG"});
+    EXPECT_EQ(ReadWholeFile(f.folder + "01  Beach -- Anna.JPG"), "bytes of 01  Anna -- Beach.JPG");
+    EXPECT_TRUE(f.OnDisk("02  Tom -- Sea.JPG"));
+}
+
 TEST(CaptionExchange, EachDatabaseAnswersForItselfAcrossMasterFolders)
 {
     ExchangeFixture a;

@@ -339,14 +339,27 @@ TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
     reader.Load(copy);
     EXPECT_EQ(reader.Info->Orientation, 6);
 
-    // A copy made again replaces the earlier copy of the same picture.
-    done = false;
-    CompressionThread again(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
-    ASSERT_EQ(again.Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(again.Run(), wxTHREAD_NO_ERROR);
-    again.Wait();
-    EXPECT_EQ(code, ExifSaveDone);
-    EXPECT_EQ(ReadWholeFile(copy), copied);
+}
+
+TEST(CompressionThread, AnEmailCopyIsNeverReplaced)
+{
+    TempDir dir;
+    CopyFixture(dir, "orientation_portrait_6.jpg", "07  Lake.JPG");
+    ASSERT_TRUE(MakeFolders(dir / "Email"));
+    // An earlier copy, of other bytes than the one this run would make.
+    const wxString copy = dir / "Email/07  Lake.JPG";
+    ASSERT_TRUE(WriteTextFile(copy, "an earlier e-mail copy"));
+    const wxImage picture = Decode(dir / "07  Lake.JPG");
+    int32_t code = ExifSaveDone;
+    bool done = false;
+    CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
+    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
+    thread.Wait();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(code, ExifSaveRenameFailed);
+    EXPECT_EQ(ReadWholeFile(copy), "an earlier e-mail copy");
+    EXPECT_EQ(SortedFolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
 }
 
 TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)

@@ -62,6 +62,32 @@ TEST(FolderRecords, FolderIndexIsFoundByExactPathThenByExactEnding)
         EXPECT_EQ(GetFolderIndex(r.db, wxString::FromUTF8(c.path)), c.expected) << c.path;
 }
 
+TEST(FolderRecords, RowsOfFoldersOutsideTheMasterFolderAreNotTaken)
+{
+    Records r;
+    // An old copy of the collection elsewhere, recorded first, and this collection's folders.
+    r.AddFolder(7, "/old/m/2010s/2013/2013 07 14 Beach/");
+    r.AddFolder(8, "/m/2010s/2014/2014 Trip/");
+    r.AddFolder(9, "/x/2013 Outside/");
+    struct Case {
+        const char* path;
+        int expected;
+    } cases[] = {
+        {"/m/2010s/2013/2013 07 14 Beach/", -1},
+        {"2014 Trip/", 8},
+        {"/m/2010s/2014/2014 Trip/", 8},
+        {"/x/2013 Outside/", 9},
+        {"2013 Outside/", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFolderIndexInside(r.db, wxString::FromUTF8(c.path), "/m/"), c.expected) << c.path;
+    EXPECT_EQ(GetFolderIndex(r.db, "/m/2010s/2013/2013 07 14 Beach/"), 7);
+
+    EXPECT_EQ(FolderPathOfRow(r.db, 8, "/m/"), "/m/2010s/2014/2014 Trip/");
+    EXPECT_EQ(FolderPathOfRow(r.db, 7, "/m/"), "");
+    EXPECT_EQ(FolderPathOfRow(r.db, 42, "/m/"), "");
+}
+
 TEST(FolderRecords, NewFolderTakesTheNextIndexAndItsYearFolder)
 {
     struct Case {

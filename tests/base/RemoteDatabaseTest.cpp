@@ -36,7 +36,7 @@ TEST(RemoteDatabase, RoundTripFetchesWorksAndCopiesBack)
 
     WriteTextFile(f.paths.localCopy, "remote v1 + local work");
     EXPECT_NE(FingerprintOf(f.paths.localCopy), fetched);
-    EXPECT_TRUE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::Copied);
     EXPECT_EQ(f.Remote(), "remote v1 + local work");
     EXPECT_FALSE(wxFileName::Exists(CopyInTransitPath(f.paths.remoteDatabase)));
     EXPECT_FALSE(wxFileName::Exists(f.paths.pendingMarker));
@@ -67,7 +67,7 @@ TEST(RemoteDatabase, AFailedCopyBackKeepsTheCopyForTheNextRun)
     ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
     WriteTextFile(f.paths.localCopy, "local work");
     f.Unplug();
-    EXPECT_FALSE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::Failed);
     EXPECT_EQ(f.Local(), "local work");
     EXPECT_TRUE(wxFileName::FileExists(f.paths.pendingMarker));
 
@@ -77,10 +77,56 @@ TEST(RemoteDatabase, AFailedCopyBackKeepsTheCopyForTheNextRun)
     WriteTextFile(f.paths.remoteDatabase, "remote v1");
     EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::KeptChanges);
     EXPECT_EQ(f.Local(), "local work");
-    EXPECT_TRUE(CopyBackRemoteDatabase(f.paths));
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::Copied);
     EXPECT_EQ(f.Remote(), "local work");
     EXPECT_FALSE(wxFileName::Exists(f.paths.pendingMarker));
     EXPECT_FALSE(LocalCopyHoldsChanges(f.paths, false));
+}
+
+// A run that commits its work and dies before its exit: the marker written when the copy was
+// fetched tells the next run that the copy holds changes, so it is not replaced.
+TEST(RemoteDatabase, WorkOfARunThatDiedIsKept)
+{
+    RemoteFixture f;
+    ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    EXPECT_TRUE(wxFileName::FileExists(f.paths.pendingMarker));
+    // Nothing done yet: a new run may fetch afresh.
+    EXPECT_FALSE(LocalCopyHoldsChanges(f.paths, false));
+    WriteTextFile(f.paths.localCopy, "remote v1 + work of a run that died");
+
+    EXPECT_TRUE(LocalCopyHoldsChanges(f.paths, false));
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::KeptChanges);
+    EXPECT_EQ(f.Local(), "remote v1 + work of a run that died");
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::Copied);
+    EXPECT_EQ(f.Remote(), "remote v1 + work of a run that died");
+    EXPECT_FALSE(wxFileName::Exists(f.paths.pendingMarker));
+}
+
+TEST(RemoteDatabase, AMarkerThatCannotBeWrittenIsReported)
+{
+    RemoteFixture f;
+    // A folder in the way of the marker.
+    ASSERT_TRUE(MakeFolders(f.paths.pendingMarker));
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::CopiedUnmarked);
+    EXPECT_EQ(f.Local(), "remote v1");
+}
+
+// The other computer recorded work after the copy was fetched: the copy back would lose it.
+TEST(RemoteDatabase, ARemoteDatabaseChangedMeanwhileIsNotReplaced)
+{
+    RemoteFixture f;
+    ASSERT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::Copied);
+    WriteTextFile(f.paths.localCopy, "remote v1 + local work");
+    WriteTextFile(f.paths.remoteDatabase, "remote v1 + work of the other computer");
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::RemoteChanged);
+    EXPECT_EQ(f.Remote(), "remote v1 + work of the other computer");
+    EXPECT_EQ(f.Local(), "remote v1 + local work");
+    EXPECT_TRUE(wxFileName::FileExists(f.paths.pendingMarker));
+    EXPECT_FALSE(wxFileName::Exists(CopyInTransitPath(f.paths.remoteDatabase)));
+    // The next run still works on the kept copy, and still replaces nothing.
+    EXPECT_EQ(FetchRemoteDatabase(f.paths, false), RemoteFetch::KeptChanges);
+    EXPECT_EQ(CopyBackRemoteDatabase(f.paths), RemoteCopyBack::RemoteChanged);
+    EXPECT_EQ(f.Remote(), "remote v1 + work of the other computer");
 }
 
 TEST(RemoteDatabase, AFailedFetchLeavesTheOldCopy)

@@ -1,9 +1,12 @@
 #include "mainpanel/FileRenameBatch.h"
 
+#include "base/PictureDatabase.h"
+#include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -77,4 +80,39 @@ TEST(FileRenameBatch, RenamesWithoutReplacingAndPutsBackWhole)
         EXPECT_EQ(PictureFolderFixture::FileNames(dir.Path()), expectedNames);
         EXPECT_TRUE(batch.NotPutBack().empty());
     }
+}
+
+// A batch whose database work fails after another program took a file's old name: the file
+// cannot go back, and the user is told which one keeps its new name.
+TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "a", "a"));
+    ASSERT_TRUE(WriteTextFile(dir / "b", "b"));
+    wxSQLite3Database db;
+    db.Open(dir / "test.db");
+    FileRenameBatch batch;
+    batch.Add({dir / "a", dir / "a2", wxString(), false});
+    batch.Add({dir / "b", dir / "b2", wxString(), false});
+    MessageRecorder messages;
+    const BatchOutcome outcome = RunBatchWithRows(db, batch, [&dir] {
+        WriteTextFile(dir / "a", "someone else's file");
+        return false;
+    });
+    EXPECT_EQ(outcome, BatchOutcome::DatabaseFailed);
+    EXPECT_EQ(ReadWholeFile(dir / "a"), "someone else's file");
+    EXPECT_EQ(ReadWholeFile(dir / "a2"), "a");
+    EXPECT_EQ(ReadWholeFile(dir / "b"), "b");
+    EXPECT_EQ(batch.NotPutBack(), std::vector<wxString>{dir / "a2"});
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "These files could not get their former names back and keep "
+                                   "the names they have now:\n" + dir / "a2");
+
+    // Everything put back: nothing to tell.
+    messages.Clear();
+    FileRenameBatch clean;
+    clean.Add({dir / "b", dir / "b3", wxString(), false});
+    EXPECT_EQ(RunBatchWithRows(db, clean, [] { return false; }), BatchOutcome::DatabaseFailed);
+    EXPECT_EQ(ReadWholeFile(dir / "b"), "b");
+    EXPECT_TRUE(messages.Texts().empty());
 }

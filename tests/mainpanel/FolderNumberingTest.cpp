@@ -29,6 +29,17 @@ std::vector<wxString> FilesOnDisk(const wxString& folder)
     return names;
 }
 
+// The row that a check needs: a missing row fails the test instead of skipping the check.
+template <class Match>
+::testing::AssertionResult RowOf(const std::vector<FileRowText>& rows, Match match, FileRowText& found)
+{
+    const auto it = std::find_if(rows.begin(), rows.end(), match);
+    if (it == rows.end())
+        return ::testing::AssertionFailure() << "no such row";
+    found = *it;
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<wxString> Sorted(std::vector<wxString> names)
 {
     std::sort(names.begin(), names.end());
@@ -218,14 +229,12 @@ TEST(FolderNumbering, CollisionExampleKeepsAllThreeFiles)
     EXPECT_EQ(ReadWholeFile(f.folder + "02--Holiday.JPG"), "second");
     EXPECT_EQ(ReadWholeFile(f.folder + "03--Holiday.JPG"), "third");
     // Each row followed its own file.
-    for (const FileRowText& row : f.Rows()) {
-        if (row.id == second) {
-            EXPECT_EQ(row.name, "02--Holiday.JPG");
-        }
-        if (row.id == third) {
-            EXPECT_EQ(row.name, "03--Holiday.JPG");
-        }
-    }
+    const std::vector<FileRowText> rows = f.Rows();
+    FileRowText row;
+    ASSERT_TRUE(RowOf(rows, [second](const FileRowText& r) { return r.id == second; }, row));
+    EXPECT_EQ(row.name, "02--Holiday.JPG");
+    ASSERT_TRUE(RowOf(rows, [third](const FileRowText& r) { return r.id == third; }, row));
+    EXPECT_EQ(row.name, "03--Holiday.JPG");
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Files"), 3);
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -299,14 +308,12 @@ TEST(FolderNumbering, ListShowsNonEmptyFilesOfTheShownTypeAndDatesThem)
     EXPECT_EQ(result.fileCount, 4);
     const std::vector<wxString> listed = {"01--a"};
     EXPECT_EQ(result.listed, listed);
-    for (const FileRowText& row : f.Rows()) {
-        if (row.name == "01--a.JPG") {
-            EXPECT_EQ(row.date, "2015:07:14");
-        }
-        if (row.name == "02--b.JPG") {
-            EXPECT_EQ(row.date, "") << "an empty picture is not dated";
-        }
-    }
+    const std::vector<FileRowText> rows = f.Rows();
+    FileRowText row;
+    ASSERT_TRUE(RowOf(rows, [](const FileRowText& r) { return r.name == "01--a.JPG"; }, row));
+    EXPECT_EQ(row.date, "2015:07:14");
+    ASSERT_TRUE(RowOf(rows, [](const FileRowText& r) { return r.name == "02--b.JPG"; }, row));
+    EXPECT_EQ(row.date, "") << "an empty picture is not dated";
 
     const FolderReadResult movies = f.Read(true, "MOV");
     EXPECT_EQ(movies.listed, std::vector<wxString>{"04--d"});
@@ -390,6 +397,46 @@ TEST(FolderNumbering, DatabaseFailureMidwayPutsTheFilesBack)
         ASSERT_EQ(messages.Texts().size(), 1u);
         EXPECT_EQ(messages.Texts()[0], "ReadFolder failed " + f.folder);
     }
+}
+
+namespace {
+
+// Called from a trigger: puts someone else's file at a name, as another program might while
+// the read runs, so that putting a renamed file back cannot work.
+class OccupyName : public wxSQLite3ScalarFunction {
+public:
+    explicit OccupyName(const wxString& path) : path_(path) {}
+    void Execute(wxSQLite3FunctionContext& context) override
+    {
+        if (!wxFileName::FileExists(path_))
+            WriteTextFile(path_, "someone else's file");
+        context.SetResult(0);
+    }
+
+private:
+    wxString path_;
+};
+
+} // namespace
+
+TEST(FolderNumbering, FilesThatCannotGetTheirNamesBackAreNamed)
+{
+    NumberingFolder f;
+    f.Put(f.folder + "a.jpg", "a");
+    f.Put(f.folder + "b.jpg", "b");
+    OccupyName occupy(f.folder + "a.jpg");
+    ASSERT_TRUE(f.db.CreateFunction("occupy", 0, occupy));
+    f.db.ExecuteUpdate("CREATE TRIGGER Fail BEFORE INSERT ON Files WHEN NEW.FileName LIKE '02%' "
+                       "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'injected'); END");
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read();
+    EXPECT_TRUE(result.databaseFailed);
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01--a.JPG", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(ReadWholeFile(f.folder + "01--a.JPG"), "a");
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts()[0], "ReadFolder failed " + f.folder);
+    EXPECT_EQ(messages.Texts()[1], "These files could not get their former names back and keep "
+                                   "the names they have now:\n" + f.folder + "01--a.JPG");
 }
 
 TEST(FolderNumbering, RenameThatWouldReplaceSomethingFailsForThatFileOnly)

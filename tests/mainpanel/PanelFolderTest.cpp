@@ -80,6 +80,22 @@ TEST_F(PanelFolder, EmptyFolderIsRemovedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(master_.Count("SELECT COUNT(*) FROM Files"), 0);
 }
 
+TEST_F(PanelFolder, RecordsOfADeletedFolderThatStayAreTold)
+{
+    const wxString empty = master_.EventFolder("2015 Empty");
+    master_.AddFolderRow(3, empty, 2015);
+    master_.db.ExecuteUpdate("CREATE TRIGGER Keep BEFORE DELETE ON Folders "
+                             "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    MessageRecorder messages;
+    messages.QueueAnswer(wxYES);
+    panel_->OpenPictureFolder(empty);
+    EXPECT_FALSE(wxFileName::DirExists(empty));
+    EXPECT_EQ(master_.Count("SELECT COUNT(*) FROM Folders"), 1);
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts()[1], "The folder '" + empty + "' was deleted, but its records could "
+                                   "not be removed from the database");
+}
+
 TEST_F(PanelFolder, FoldersThatCannotBeShownSayWhy)
 {
     const wxString parent = master_.EventFolder("2015 Parent");

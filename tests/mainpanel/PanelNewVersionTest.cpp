@@ -3,6 +3,7 @@
 #define wxTEST_DIALOG_HOOK_CLASS FailingModalHook
 
 #include "PanelFixture.h"
+#include "mainpanel/PanelOperation.h"
 #include "settings/NewVersion.h"
 #include "support/Ed25519TestKey.h"
 #include "support/HttpsTestServer.h"
@@ -100,7 +101,7 @@ protected:
         archive = Zip("#!/bin/sh\nprintf '%s' \"$*\" > '" + (outside / "installed.txt").utf8_string() +
                       "'\n");
         ASSERT_TRUE(WriteTextFile(root / "Vardelo/Vardelo50102.zip", archive));
-        ASSERT_TRUE(WriteTextFile(root / "Vardelo/Vardelo50102.zip.sig", signer.Sign(archive)));
+        ASSERT_TRUE(WriteTextFile(root / "Vardelo/Vardelo50102.zip.sig", signer.SignArchive("Vardelo50102.zip", archive)));
     }
 
     static std::string Zip(const std::string& script)
@@ -257,4 +258,25 @@ TEST_F(PanelNewVersionTest, ChecksOncePerStart)
     EXPECT_EQ(panel_->NewVersionDialog, first);
     EXPECT_FALSE(panel_->NewVersionTimer.IsRunning());
     EXPECT_EQ(Log(), VersionOnly);
+}
+
+TEST_F(PanelNewVersionTest, TheOfferWaitsUntilThePanelsOperationHasEnded)
+{
+    Serve("Vardelo=50102\n");
+    {
+        PanelOperation reading(*panel_);
+        panel_->StartNewVersionCheck();
+        ASSERT_TRUE(PumpUntil([this] { return panel_->NewVersionDialog->NewVersionCheckResult == 1; }));
+        FailingModalHook noDialog(__FILE__, __LINE__);
+        wxTimerEvent tick(panel_->NewVersionTimer);
+        for (int i = 0; i < 3; ++i)
+            panel_->ShowNewVersionMessage(tick);
+        EXPECT_TRUE(panel_->NewVersionTimer.IsRunning());
+        EXPECT_EQ(panel_->NewVersionDialog->NewVersionCheckResult, 1);
+    }
+    SeenOffer seen;
+    wxTEST_DIALOG(EXPECT_TRUE(PumpUntil([this] { return !panel_->NewVersionTimer.IsRunning(); })),
+                  ExpectOffer(wxID_NO, &seen));
+    EXPECT_TRUE(seen.text.StartsWith("You are using version 5.0101 of Vardelo. Version 5.0102"));
+    EXPECT_EQ(Log(), VersionAndProbe);
 }

@@ -196,6 +196,29 @@ TEST_F(PanelRename, RightClickRemovesThePrefix)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(PanelRename, RemovingAPrefixNeverRenamesOutsideTheMasterFolder)
+{
+    // The folder index shown belongs to a row of an old copy of the collection elsewhere.
+    TempDir elsewhere;
+    const wxString old = elsewhere.Path() + "2010s/2013/2013 07 14 Beach/";
+    ASSERT_TRUE(MakeFolders(old));
+    ASSERT_TRUE(WriteTextFile(old + "01  Rome -- Forum.JPG", "old copy"));
+    folder.Db().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES "
+                              "(99, 2013, '" + old + "')");
+    folder.AddFile(folder.EventFolder(), "01  Rome -- Forum.JPG", DateOfNumber(11), 99);
+    ShowFolder({"01  Rome -- Forum", "02--"}, 2);
+    panel->CurrentFolderIndex = 99;
+    Select({0});
+    ReleaseMouse(panel->RenameButton, true);
+    EXPECT_EQ(PictureFolderFixture::FileNames(old), std::vector<wxString>{"01  Rome -- Forum.JPG"});
+    EXPECT_EQ(ReadWholeFile(old + "01  Rome -- Forum.JPG"), "old copy");
+    EXPECT_EQ(Entries()[0], "01  Rome -- Forum");
+    const std::vector<wxString> texts = messages.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Error1 in renaming in files tree - nothing changed"),
+              texts.end());
+}
+
 TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
 {
     const wxString other = folder.Master() + "2010s/2014/2014 05 01 Rome/";

@@ -1,5 +1,6 @@
 #include "mainpanel/StartupFixture.h"
 
+#include "mainpanel/PanelOperation.h"
 #include "platform/PathProbe.h"
 
 #include <wx/button.h>
@@ -78,6 +79,24 @@ TEST_F(RemoteFolder, TheButtonWaitsForTheRemoteFolderAndTheCheckThenStops)
     PlugIn();
     TickUntilAnswered();
     EXPECT_TRUE(panel_->RemoteReachable);
+    EXPECT_TRUE(panel_->RemoteButton->IsEnabled());
+    EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
+}
+
+TEST_F(RemoteFolder, TheCheckWaitsWhileAnOperationOfThePanelRuns)
+{
+    PlugIn();
+    StartWithRemote();
+    {
+        PanelOperation reading(*panel_);
+        for (int i = 0; i < 5; ++i) {
+            Tick();
+            wxMilliSleep(10);
+        }
+        EXPECT_FALSE(panel_->RemoteButton->IsEnabled());
+        EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
+    }
+    TickUntilAnswered();
     EXPECT_TRUE(panel_->RemoteButton->IsEnabled());
     EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
 }
@@ -205,6 +224,45 @@ TEST_F(RemoteFolder, AFailedCopyBackIsToldAndTheCopyKept)
     ClosePanel();
     EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 2);
     EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
+}
+
+TEST_F(RemoteFolder, TheCopyInUseIsMarkedFromTheStartAndAChangedRemoteIsNotReplaced)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    // Work committed now survives a run that dies before its exit.
+    EXPECT_TRUE(wxFileName::FileExists(RemoteCopyPendingMarkerPath(Data())));
+    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                                   "VALUES (2, 2016, 'made here/')");
+    // The other computer works on its database meanwhile.
+    {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Remote("Vardelo5.db"));
+        db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES "
+                         "(7, 2020, 'made there/')");
+    }
+    ClosePanel();
+    EXPECT_TRUE(ShownStartingWith("The database of the remote computer '" + Remote("Vardelo5.db") +
+                                  "' changed since it was copied to this computer"));
+    EXPECT_EQ(Column(Remote("Vardelo5.db"), "SELECT FolderName FROM Folders ORDER BY FolderIndex"),
+              (std::vector<std::string>{"remote folder/", "made there/"}));
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    EXPECT_TRUE(wxFileName::FileExists(RemoteCopyPendingMarkerPath(Data())));
+}
+
+TEST_F(RemoteFolder, AMarkerThatCannotBeWrittenIsTold)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    ASSERT_TRUE(MakeFolders(RemoteCopyPendingMarkerPath(Data())));
+    Switch();
+    EXPECT_TRUE(panel_->RemoteMode);
+    EXPECT_TRUE(ShownStartingWith("The note that the copy '" + Master("RemoteVardelo5.db") +
+                                  "' of the remote database is in use could not be written"));
 }
 
 TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)

@@ -1,4 +1,5 @@
 #include "mainpanel/StartupFixture.h"
+#include "mainpanel/PanelSetup.h"
 
 #include "platform/Paths.h"
 #include "settings/NewVersion.h"
@@ -15,6 +16,9 @@
 #include <wx/listbox.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +81,45 @@ TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
               std::vector<std::string>{std::to_string(panel_->SecondsToLoad)});
     // The settings were written at once with the new master folder.
     EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
+}
+
+TEST_F(Startup, TheTimeTheRebuildsMessageStaysOpenIsNotLoadingTime)
+{
+    EventFolder("2015 07 14 Beach");
+    wxStopWatch whole;
+    MakePanel();
+    // The user reads the rebuild's closing message slowly.
+    bool sawRebuild = false;
+    const MessagePresenter recorder = SetMessagePresenter(
+        [&sawRebuild](const wxString& text, const wxString&, long) {
+            if (text.StartsWith("Elapsed time")) {
+                sawRebuild = true;
+                wxMilliSleep(2100);
+            }
+            return static_cast<int>(wxOK);
+        });
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    const long elapsed = whole.Time();
+    SetMessagePresenter(recorder);
+    EXPECT_TRUE(sawRebuild);
+    // Of the whole time since the panel's birth, the 2.1 s spent reading are not counted.
+    EXPECT_LE(panel_->SecondsToLoad * 1000L, elapsed - 2100 + 1000);
+}
+
+// The start-up's later steps set the panel's fonts and sizes: the help opened on the first run
+// is not shrunk by them.
+TEST_F(Startup, TheFirstRunsHelpKeepsAReadableSize)
+{
+    EventFolder("2015 07 14 Beach");
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsShown());
+    EXPECT_GE(help->GetSize().GetWidth(), 800);
+    EXPECT_GE(help->GetSize().GetHeight(), 600);
+    EXPECT_EQ(HelpFrameSize(wxRect(0, 0, 1920, 1040)), wxSize(1000, 760));
+    EXPECT_EQ(HelpFrameSize(wxRect(0, 0, 800, 600)), wxSize(720, 540));
 }
 
 TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
@@ -227,6 +270,20 @@ TEST_F(Startup, ExitWritesTheSettingsAndRemovesOnlyTheUpdatesFiles)
         EXPECT_EQ(ReadWholeFile(path), "the user's") << path;
 }
 
+TEST_F(Startup, ASettingsWriteThatFailsAtExitIsTold)
+{
+    WriteSettings(Settings());
+    MakePanel();
+    RunStartup();
+    // Something in the way of the settings file: a folder of the same name.
+    ASSERT_TRUE(wxRemoveFile(Data("Vardelo5.ini")));
+    ASSERT_TRUE(MakeFolders(Data("Vardelo5.ini")));
+    ClosePanel();
+    EXPECT_FALSE(running_);
+    EXPECT_TRUE(Shown("The settings could not be written to '" + Data("Vardelo5.ini") + "'"));
+    EXPECT_TRUE(wxFileName::DirExists(Data("Vardelo5.ini")));
+}
+
 TEST_F(Startup, AnUnreadableSettingsFileEndsTheRunWithoutWritingIt)
 {
     MakeFolders(Data("Vardelo5.ini"));
@@ -330,7 +387,9 @@ TEST_F(Startup, LayoutOnTheRealScreen)
     EXPECT_EQ(panel_->PictureList->GetMinSize(), wxSize(885, 531));
     EXPECT_EQ(panel_->QuitButton->GetMinSize(), wxSize(170, 38));
     EXPECT_EQ(panel_->HelpButton->GetMinSize(), wxSize(100, 38));
-    EXPECT_EQ(panel_->SearchField->GetMinSize(), wxSize(145, 25));
+    // At least the height the toolkit needs to draw the field.
+    EXPECT_EQ(panel_->SearchField->GetMinSize(),
+              wxSize(145, std::max(25, panel_->SearchField->GetBestSize().GetHeight())));
     EXPECT_EQ(panel_->CollectionButton->GetMinSize(), wxSize(26, 26));
     EXPECT_EQ(panel_->FirstMiddleText->GetFont().GetPointSize(), 7);
     EXPECT_FALSE(panel_->ExternalEditorButton->IsShown());

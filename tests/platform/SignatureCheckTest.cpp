@@ -93,6 +93,26 @@ TEST(SignatureCheck, VerifiesAFileWholeWithinItsSizeLimit)
     EXPECT_TRUE(VerifyFileSignature(key.PublicKey(), dir / "empty.zip", key.Sign(""), 1 << 20));
 }
 
+TEST(SignatureCheck, AnArchivesSignatureCoversItsName)
+{
+    const Ed25519TestKey key;
+    TempDir dir;
+    const std::string data = "archive bytes";
+    ASSERT_TRUE(WriteTextFile(dir / "a.zip", data));
+    EXPECT_EQ(SignedArchiveLeading("Vardelo50102.zip"), "Vardelo50102.zip\n");
+    const std::string named = key.SignArchive("Vardelo50102.zip", data);
+    EXPECT_TRUE(VerifyFileSignature(key.PublicKey(), dir / "a.zip", named, 1 << 20,
+                                    SignedArchiveLeading("Vardelo50102.zip")));
+    EXPECT_FALSE(VerifyFileSignature(key.PublicKey(), dir / "a.zip", named, 1 << 20,
+                                     SignedArchiveLeading("Vardelo50103.zip")));
+    EXPECT_FALSE(VerifyFileSignature(key.PublicKey(), dir / "a.zip", key.Sign(data), 1 << 20,
+                                     SignedArchiveLeading("Vardelo50102.zip")));
+    ASSERT_TRUE(WriteTextFile(dir / "empty.zip", ""));
+    EXPECT_TRUE(VerifyFileSignature(key.PublicKey(), dir / "empty.zip",
+                                    key.SignArchive("Vardelo50102.zip", ""), 1 << 20,
+                                    SignedArchiveLeading("Vardelo50102.zip")));
+}
+
 TEST(SignatureCheck, ReadsTheUpdateKeyFromTheEnvironment)
 {
     const Ed25519TestKey key;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dir.h>
 #include <wx/gauge.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
@@ -69,7 +71,7 @@ protected:
         ASSERT_TRUE(WriteTextFile(root / "Vardelo/VardeloLatestVersion", versionText));
         ASSERT_TRUE(WriteTextFile(root / "Vardelo/Vardelo50102.zip", archive));
         ASSERT_TRUE(WriteTextFile(root / "Vardelo/Vardelo50102.zip.sig",
-                                  signature ? *signature : signer.Sign(archive)));
+                                  signature ? *signature : signer.SignArchive("Vardelo50102.zip", archive)));
     }
 
     void StartServer(const std::vector<HttpsRoute>& routes = {})
@@ -375,8 +377,12 @@ TEST_F(NewVersionTest, RunsNothingFromAnUnusableDownload)
     const std::string good = MakeZip({{"setup.sh", InstallerScript()}});
     std::string tampered = good;
     tampered[tampered.size() / 2] ^= 0x20;
-    const std::string otherSignature = Ed25519TestKey().Sign(good);
-    const std::string shortSignature = signer.Sign(good).substr(0, 63);
+    const std::string otherSignature = Ed25519TestKey().SignArchive("Vardelo50102.zip", good);
+    const std::string shortSignature = signer.SignArchive("Vardelo50102.zip", good).substr(0, 63);
+    // An older archive, rightly signed under its own name, served as the newer version.
+    const std::string olderName = signer.SignArchive("Vardelo50101.zip", good);
+    // The archive's bytes alone, without its name.
+    const std::string bytesOnly = signer.Sign(good);
     struct Case {
         const char* name;
         std::string archive;
@@ -385,7 +391,10 @@ TEST_F(NewVersionTest, RunsNothingFromAnUnusableDownload)
     } cases[] = {
         {"signature of another key", good, otherSignature, Unverified},
         {"signature too short", good, shortSignature, Unverified},
-        {"archive changed after signing", tampered, signer.Sign(good), Unverified},
+        {"archive changed after signing", tampered, signer.SignArchive("Vardelo50102.zip", good),
+         Unverified},
+        {"older version's archive under the newer name", good, olderName, Unverified},
+        {"signature of the bytes without the name", good, bytesOnly, Unverified},
         {"not a zip archive", "this is not an archive", "", Extraction},
         {"archive without entries", MakeZip({}), "", Extraction},
         {"first entry is a folder", MakeZip({{"folder/", ""}, {"setup.sh", InstallerScript()}}),
@@ -394,7 +403,8 @@ TEST_F(NewVersionTest, RunsNothingFromAnUnusableDownload)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Clear();
-        const std::string signature = c.signature.empty() ? signer.Sign(c.archive) : c.signature;
+        const std::string signature =
+            c.signature.empty() ? signer.SignArchive("Vardelo50102.zip", c.archive) : c.signature;
         Publish("Vardelo=50102\n", c.archive, &signature);
         HttpsTestServer caseServer(root.Path());
         EnvironmentOverride url("VARDELO_UPDATE_URL", caseServer.BaseUrl());
@@ -469,4 +479,62 @@ TEST_F(NewVersionTest, DownloadsNothingWithoutAKey)
     EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
     EXPECT_FALSE(LogHas(ArchiveRequest));
     EXPECT_FALSE(wxFileExists(Marker()));
+}
+
+// A server that sends its bytes steadily but slowly holds the dialog no longer than its limit:
+// without the limit this download would finish and install.
+TEST_F(NewVersionTest, ADownloadThatTakesTooLongIsAbandoned)
+{
+    const std::string archive = MakeZip({{"setup.sh", InstallerScript()}});
+    Publish("Vardelo=50102\n", archive);
+    HttpsRoute slow;
+    slow.path = "/Vardelo/Vardelo50102.zip";
+    slow.dripSeconds = 0.1;
+    slow.dripChunk = static_cast<int>(archive.size() / 20 + 1);
+    StartServer({slow});
+    auto dialog = MakeDialog();
+    dialog->SetDownloadTimeLimit(500);
+    EXPECT_EQ(CheckProbeAndDownload(*dialog), wxID_CANCEL);
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{NotDownloaded}));
+    EXPECT_FALSE(wxFileExists(Marker()));
+    EXPECT_FALSE(wxFileExists(UpdateFolder(data.Path()) + "Vardelo50102.zip"));
+
+    // The same download within its limit goes through.
+    messages.Clear();
+    auto patient = MakeDialog();
+    EXPECT_EQ(CheckProbeAndDownload(*patient), wxID_OK);
+    EXPECT_EQ(ReadWholeFile(Marker()), "/SILENT");
+}
+
+TEST_F(NewVersionTest, InterruptStopsTheDownloadAndLeavesNothing)
+{
+    const std::string archive = MakeZip({{"setup.sh", InstallerScript()}});
+    Publish("Vardelo=50102\n", archive);
+    HttpsRoute slow;
+    slow.path = "/Vardelo/Vardelo50102.zip";
+    slow.dripSeconds = 0.5;
+    StartServer({slow});
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(dialog->InterruptButton);
+    EXPECT_EQ(dialog->InterruptButton->GetId(), NewVersionInterruptId);
+    EXPECT_EQ(dialog->InterruptButton->GetLabel(), "Interrupt");
+    dialog->CheckLatestVersion();
+    ASSERT_EQ(WaitForResult(*dialog), 1);
+    dialog->ProbeDownloadAddress();
+    ASSERT_EQ(WaitForResult(*dialog), 3);
+    NewVersion* shown = dialog.get();
+    // Pressed once the download runs, as the user would.
+    shown->CallAfter([shown] {
+        wxCommandEvent press(wxEVT_BUTTON, NewVersionInterruptId);
+        press.SetEventObject(shown->InterruptButton);
+        shown->InterruptButton->GetEventHandler()->ProcessEvent(press);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(dialog->Request);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_FALSE(wxFileExists(Marker()));
+    wxArrayString left;
+    if (wxDirExists(UpdateFolder(data.Path())))
+        wxDir::GetAllFiles(UpdateFolder(data.Path()), &left);
+    EXPECT_TRUE(left.empty());
 }

@@ -48,3 +48,8 @@ std::string Ed25519TestKey::Sign(const std::string& data) const
     signature.resize(length);
     return signature;
 }
+
+std::string Ed25519TestKey::SignArchive(const std::string& fileName, const std::string& bytes) const
+{
+    return Sign(fileName + "\n" + bytes);
+}

@@ -18,6 +18,9 @@ public:
     wxString PublicKeyBase64() const;
     // The 64-byte signature of `data`.
     std::string Sign(const std::string& data) const;
+    // The signature an update archive is published with: of its file name, a line feed, then
+    // its bytes.
+    std::string SignArchive(const std::string& fileName, const std::string& bytes) const;
 
 private:
     struct evp_pkey_st* key_ = nullptr;

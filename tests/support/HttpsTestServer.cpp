@@ -67,7 +67,8 @@ std::string RoutesJson(const std::vector<HttpsRoute>& routes)
     for (size_t i = 0; i < routes.size(); ++i) {
         const HttpsRoute& r = routes[i];
         json << (i ? "," : "") << JsonString(r.path) << ":{\"status\":" << r.status
-             << ",\"hang\":" << (r.hang ? "true" : "false") << ",\"body\":" << JsonString(r.body)
+             << ",\"hang\":" << (r.hang ? "true" : "false") << ",\"drip\":" << r.dripSeconds
+             << ",\"chunk\":" << r.dripChunk << ",\"body\":" << JsonString(r.body)
              << ",\"headers\":{";
         for (size_t h = 0; h < r.headers.size(); ++h)
             json << (h ? "," : "") << JsonString(r.headers[h].first) << ":"

@@ -33,6 +33,10 @@ struct HttpsRoute {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool hang = false; // accepts the request and never answers
+    // When above zero: the file of the root at `path` is sent `dripChunk` bytes at a time,
+    // one piece every `dripSeconds`, as a slow or malicious server would.
+    double dripSeconds = 0;
+    int dripChunk = 1;
 };
 
 class HttpsTestServer {

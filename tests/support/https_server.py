@@ -7,6 +7,7 @@ It makes a throw-away CA and a server certificate for 127.0.0.1 with openssl in 
     {"/path": {"status": 302, "headers": {"Location": "..."}, "body": "text"}}
 ("{port}" in a header value becomes the server's port)
     {"/path": {"hang": true}}          accepts the request and never answers
+    {"/path": {"drip": 0.5, "chunk": 16}}  sends the file of --root at the path slowly
 Each request is logged as "METHOD PATH" to --log. The server stops by itself after
 --max-requests requests or --lifetime seconds, whichever comes first.
 """
@@ -72,6 +73,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.stopping.wait()
             self.close_connection = True
             return True
+        if route.get("drip", 0) > 0:
+            self.drip(route, head_only)
+            return True
         body = route.get("body", "").encode("utf-8")
         self.send_response(route.get("status", 200))
         for name, value in route.get("headers", {}).items():
@@ -81,6 +85,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not head_only:
             self.wfile.write(body)
         return True
+
+    def drip(self, route, head_only):
+        with open(self.translate_path(self.path), "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.close_connection = True
+        if head_only:
+            return
+        chunk = max(1, int(route.get("chunk", 1)))
+        for start in range(0, len(data), chunk):
+            if self.stopping.wait(route["drip"]):
+                return
+            try:
+                self.wfile.write(data[start:start + chunk])
+                self.wfile.flush()
+            except OSError:
+                return
 
     def do_GET(self):
         if not self.answer(False):
