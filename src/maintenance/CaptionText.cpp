@@ -147,15 +147,6 @@ PictureNameParts SplitPictureName(const wxString& fileName)
     return parts;
 }
 
-wxString FoldCase(const wxString& text)
-{
-    wxString folded;
-    folded.reserve(text.length());
-    for (const wxUniChar c : text)
-        folded += wxUniChar(static_cast<wxUint32>(Lower(static_cast<wint_t>(c.GetValue()))));
-    return folded;
-}
-
 std::vector<wxString> CaptionWords(const wxString& fileName)
 {
     std::vector<wxString> words;

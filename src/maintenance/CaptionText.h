@@ -2,6 +2,8 @@
 // replacement in it, and the exchange of its prefix and postfix. Pure functions.
 #pragma once
 
+#include "search/TextFolding.h"
+
 #include <wx/string.h>
 
 #include <optional>
@@ -20,9 +22,6 @@ struct PictureNameParts {
     wxString Joined() const { return number + caption + extension; }
 };
 PictureNameParts SplitPictureName(const wxString& fileName);
-
-// Letter case folded for every letter, accented ones included, whatever the program's locale.
-wxString FoldCase(const wxString& text);
 
 // The caption words of a file name, in order, as the word table records them (case kept):
 // words run between blanks, commas and full stops, a hyphen inside a word belongs to it; a
