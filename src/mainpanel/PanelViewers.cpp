@@ -130,11 +130,14 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
     ShowsRealFolder = data.RealFolder;
     SlideShowData->RealFolder = data.RealFolder;
     if (data.RealFolder) {
+        SlideShowData->FolderName = EnsureTrailingSeparator(data.Title);
         SlideShowData->FolderText = data.Title;
-        SlideShowData->FolderName = data.Title;
+        if (!PicturePaths.IsEmpty())
+            SlideShowFolderPath = ParentFolder(PicturePaths[0]);
     } else {
-        SlideShowData->FolderText = "Virtual Folder";
-        SlideShowData->FolderName = VirtualFolderTitle;
+        SlideShowData->FolderName = "Virtual Folder";
+        SlideShowData->FolderText = VirtualFolderTitle;
+        SlideShowFolderPath.clear();
     }
     matrix->Hide();
     StartSlideShow();
