@@ -477,7 +477,7 @@ void AcquirePictures::ChooseExistingFolder()
         return;
     }
     const wxString chosen = EnsureTrailingSeparator(selector.ChosenPath);
-    if (!IsEventFolderPath(Data.MasterFolder, chosen)) {
+    if (!IsEventFolderBelow(Data.MasterFolder, chosen)) {
         ShowMessage("Pictures can only be added to an event folder, not to one of its "
                     "sub-folders");
         blinkTimer.Start(500);

@@ -252,7 +252,7 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
     return result;
 }
 
-bool IsEventFolderPath(const wxString& masterFolder, const wxString& path)
+bool IsEventFolderBelow(const wxString& masterFolder, const wxString& path)
 {
     if (!path.StartsWith(masterFolder) || !IsPathInside(path, masterFolder))
         return false;

@@ -72,7 +72,7 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
 
 // Whether a path below the master folder is an event folder itself: decade, year and a name
 // beginning with a year, not one of its sub-folders.
-bool IsEventFolderPath(const wxString& masterFolder, const wxString& path);
+bool IsEventFolderBelow(const wxString& masterFolder, const wxString& path);
 
 struct TransferSettings {
     wxString masterFolder;

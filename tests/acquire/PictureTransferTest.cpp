@@ -175,7 +175,7 @@ TEST(TransferNaming, TypesNumberWidthsAndEventFolders)
         {"/other/2010s/2013/2013 x/", false},
         {"/m/2010s/2013/../2013/2013 x/", false}};
     for (const auto& [path, event] : folders)
-        EXPECT_EQ(IsEventFolderPath("/m/", path), event) << path;
+        EXPECT_EQ(IsEventFolderBelow("/m/", path), event) << path;
 }
 
 TEST_F(TransferTest, ACameraCardBecomesANumberedDatedRecordedEventFolder)
