@@ -1,30 +1,667 @@
 // Copying and moving pictures to another folder, deleting and restoring them.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::OnMoveToFolder(wxCommandEvent&)
-{}
+#include "base/CopyMoveThread.h"
+#include "base/FileOperations.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
-void Vardelo::OnCopyToFolder(wxCommandEvent&)
-{}
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
 
-void Vardelo::CopyMoveSelection(bool)
-{}
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
-void Vardelo::OnDeleteSelection(wxCommandEvent&)
-{}
+namespace fs = std::filesystem;
 
-void Vardelo::DeleteSelectedPictures()
-{}
+namespace {
 
-void Vardelo::OnRestorePictures(wxCommandEvent&)
-{}
-
-bool Vardelo::RemoveFolder(const wxString&)
+fs::path FsPath(const wxString& path)
 {
-    return false;
+    return fs::path(path.ToStdString(wxConvUTF8));
 }
 
-bool Vardelo::CreateNewFolder(const wxString&)
+bool HasSubFolders(const wxString& folder)
 {
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folder, entries))
+        return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const DirectoryEntry& e) { return e.isFolder && !e.isLink; });
+}
+
+bool SameFileBytes(const fs::path& a, const fs::path& b)
+{
+    std::ifstream in1(a, std::ios::binary), in2(b, std::ios::binary);
+    if (!in1 || !in2)
+        return false;
+    char buffer1[65536], buffer2[65536];
+    for (;;) {
+        in1.read(buffer1, sizeof buffer1);
+        in2.read(buffer2, sizeof buffer2);
+        const std::streamsize n1 = in1.gcount(), n2 = in2.gcount();
+        if (n1 != n2 || !std::equal(buffer1, buffer1 + n1, buffer2))
+            return false;
+        if (n1 == 0)
+            return true;
+    }
+}
+
+// Two trees hold the same names, kinds, link targets and file bytes. Links are compared, not
+// followed.
+bool SameTree(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    std::vector<fs::path> namesA, namesB;
+    for (const auto& entry : fs::directory_iterator(a, ec))
+        namesA.push_back(entry.path().filename());
+    if (ec)
+        return false;
+    for (const auto& entry : fs::directory_iterator(b, ec))
+        namesB.push_back(entry.path().filename());
+    if (ec)
+        return false;
+    std::sort(namesA.begin(), namesA.end());
+    std::sort(namesB.begin(), namesB.end());
+    if (namesA != namesB)
+        return false;
+    for (const fs::path& name : namesA) {
+        const fs::file_status sa = fs::symlink_status(a / name, ec);
+        const fs::file_status sb = fs::symlink_status(b / name, ec);
+        if (ec || sa.type() != sb.type())
+            return false;
+        if (fs::is_symlink(sa)) {
+            if (fs::read_symlink(a / name, ec) != fs::read_symlink(b / name, ec) || ec)
+                return false;
+        } else if (fs::is_directory(sa)) {
+            if (!SameTree(a / name, b / name))
+                return false;
+        } else if (fs::is_regular_file(sa)) {
+            if (fs::file_size(a / name, ec) != fs::file_size(b / name, ec) || ec
+                || !SameFileBytes(a / name, b / name))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies `from` into `to` (made when missing) entry by entry: links as links, files without
+// replacing any, folders recursively. Entries already in `to` are left alone, so the same call
+// puts back what a partial removal took away.
+bool CopyTreeExact(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec, walk;
+    if (!fs::is_directory(fs::symlink_status(to, ec)) && !fs::create_directory(to, ec))
+        return false;
+    for (const auto& entry : fs::directory_iterator(from, walk)) {
+        const fs::path target = to / entry.path().filename();
+        const fs::file_status status = fs::symlink_status(entry.path(), ec);
+        if (ec)
+            return false;
+        // A missing target is the usual case, not a failure.
+        std::error_code absent;
+        const bool present = fs::exists(fs::symlink_status(target, absent));
+        if (fs::is_symlink(status)) {
+            if (!present) {
+                fs::copy_symlink(entry.path(), target, ec);
+                if (ec)
+                    return false;
+            }
+        } else if (fs::is_directory(status)) {
+            if (!CopyTreeExact(entry.path(), target))
+                return false;
+        } else if (fs::is_regular_file(status)) {
+            if (!present
+                && !CopyNoReplace(wxString::FromUTF8(entry.path().string()),
+                                  wxString::FromUTF8(target.string())))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return !walk;
+}
+
+bool AllDigits(const wxString& text)
+{
+    return !text.empty()
+           && std::all_of(text.begin(), text.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsDecadeName(const wxString& name)
+{
+    return name.length() == 5 && AllDigits(name.Left(4)) && name[4] == 's';
+}
+
+bool IsYearName(const wxString& name)
+{
+    return name.length() == 4 && AllDigits(name);
+}
+
+// The recorded folders at `folder` (ending with a separator) and below it: their indexes.
+std::vector<int> RecordedFoldersAtOrBelow(wxSQLite3Database& db, const wxString& folder)
+{
+    std::vector<int> indexes;
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+    while (rows.NextRow())
+        if (rows.GetAsString(1).StartsWith(folder))
+            indexes.push_back(rows.GetInt(0));
+    return indexes;
+}
+
+wxString PluralFiles(const wxString& translated, int count, const wxString& languageCode)
+{
+    wxString text = translated;
+    if (languageCode == "en" || languageCode == "fr")
+        text.Replace("X", count >= 2 ? "s" : "");
+    return text;
+}
+
+} // namespace
+
+wxString Vardelo::EntryPathAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(PictureList->GetCount()))
+        return wxString();
+    if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount()) {
+        const wxString& path = PicturePaths[static_cast<size_t>(index)];
+        return IsPathInside(path, CurrentMasterFolder) ? path : wxString();
+    }
+    return GetEntryPath(PictureList->GetString(static_cast<unsigned>(index)));
+}
+
+void Vardelo::OnMoveToFolder(wxCommandEvent&)
+{
+    CopyMoveSelection(true);
+}
+
+void Vardelo::OnCopyToFolder(wxCommandEvent&)
+{
+    CopyMoveSelection(false);
+}
+
+void Vardelo::CopyMoveSelection(bool move)
+{
+    int top = PictureList->GetTopItem();
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
+    selection.Sort([](int* a, int* b) { return *a - *b; });
+    const int n = static_cast<int>(selection.GetCount());
+    if (n == 0)
+        return;
+    const wxString firstPath = EntryPathAt(selection[0]);
+    // Emptied-folder removal works on the folder the entries really came from.
+    const wxString sourceFolder = firstPath.empty() ? wxString() : ParentFolder(firstPath);
+
+    FolderSelectorData->MasterFolder = CurrentMasterFolder;
+    FolderSelectorData->Database = &Database;
+    FolderSelectorData->PresetYear.clear();
+    FolderSelectorData->ChosenPath.clear();
+    FolderSelectorData->AllowNewFolder = true;
+    FolderSelectorData->AnyLevel = false;
+    FolderSelectorData->Years = &YearList;
+    FolderSelectorData->Font = PanelFont;
+    FolderSelectorData->Title.clear();
+    if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK)
+        return;
+
+    YearButton->SetLabel(FolderSelectorData->ChosenYear);
+    const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
+    if (!IsPathInside(target, CurrentMasterFolder)
+        || (!wxFileName::DirExists(target) && !CreateNewFolder(target))) {
+        ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
+        return;
+    }
+    const wxString targetYear = PathLeaf(target).Left(4);
+    try {
+        if (!QueryResultsShown && GetFolderIndex(Database, target) == -1
+            && InsertFolderRecord(Database, CurrentMasterFolder, target) == -1)
+            throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + target);
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+        return;
+    }
+
+    LastPictureView->Hide();
+    LastCaptionText->Clear();
+    LastDateText->Clear();
+    LastCaptionText->Hide();
+    LastDateText->Hide();
+    LastBox->Show();
+
+    std::vector<int> remaining(selection.begin(), selection.end());
+    for (int k = n - 1; k >= 0; --k) {
+        const int index = selection[static_cast<size_t>(k)];
+        if (k == 0)
+            ClearPictureViews();
+        Update();
+        CopySource = EntryPathAt(index);
+        remaining.pop_back();
+        const wxString fullName = PathLeaf(CopySource);
+        // A type sub-folder ("NEF") goes into the same sub-folder of the target, decided for
+        // each entry: search results may mix event folders and type sub-folders.
+        const wxString entryFolderName = PathLeaf(ParentFolder(CopySource));
+        wxString entryTarget = target;
+        if (!HasYearPrefix(entryFolderName) && IsSafePathComponent(entryFolderName)) {
+            entryTarget = target + entryFolderName + PathSeparator();
+            if (!wxFileName::DirExists(entryTarget))
+                wxFileName::Mkdir(entryTarget, 0777);
+        }
+        CopyTarget = entryTarget + fullName;
+        LastResult = move ? 2 : 3;
+        if (!CopySource.empty() && wxFileName::DirExists(entryTarget)) {
+            try {
+                int targetIndex = GetFolderIndex(Database, entryTarget);
+                if (targetIndex == -1)
+                    targetIndex = InsertFolderRecord(Database, CurrentMasterFolder, entryTarget);
+                if (targetIndex == -1)
+                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
+                if (move) {
+                    const int sourceIndex = GetFolderIndex(Database, ParentFolder(CopySource));
+                    if (RenameNoReplace(CopySource, CopyTarget)) {
+                        try {
+                            if (MoveFileRecord(Database, fullName, fullName, sourceIndex, targetIndex) == 0
+                                && !InsertFileRecord(Database, targetYear, fullName,
+                                                     FileExtension(fullName),
+                                                     GetPictureDateText(CopyTarget), targetIndex))
+                                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
+                            LastResult = 1;
+                        } catch (const wxSQLite3Exception&) {
+                            // The file goes back to where its row still says it is.
+                            RenameNoReplace(CopyTarget, CopySource);
+                            throw;
+                        }
+                    }
+                } else if (!wxFileName::Exists(CopyTarget)) {
+                    CopyIsMove = false;
+                    LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
+                    if (LastResult == CopyMoveSizeDiffers)
+                        wxRemoveFile(CopyTarget);
+                    if (LastResult == CopyMoveDone
+                        && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
+                                             GetPictureDateText(CopySource), targetIndex)) {
+                        wxRemoveFile(CopyTarget);
+                        throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
+                    }
+                }
+                if (RemoteMode && LastResult == 1)
+                    RemoteDatabaseChanged = true;
+            } catch (const wxSQLite3Exception& failure) {
+                TellDatabaseFailure(failure);
+                LastResult = move ? 2 : 0;
+            }
+        }
+
+        if (LastResult == 1) {
+            if (move) {
+                if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
+                    PicturePaths.RemoveAt(static_cast<size_t>(index));
+                PictureList->Delete(static_cast<unsigned>(index));
+                SelectedIndices.Remove(index);
+            } else {
+                PictureList->Deselect(index);
+            }
+            Refresh();
+        } else if (move) {
+            ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
+        } else if (LastResult == CopyMoveFailed) {
+            ShowTranslatedMessage(
+                Translate("Copy of file '*' failed.\n\nFile already exists at detination").BeforeFirst('\n'),
+                MessageTokens().Star(CopySource));
+        } else if (LastResult == CopyMoveSizeDiffers) {
+            ShowMessage("Copy of '*' failed.\n\nOriginal file left in place",
+                        MessageTokens().Star(CopySource));
+        }
+        if (!remaining.empty() && top > remaining.front()) {
+            --top;
+            PictureList->SetFirstItem(top);
+        }
+    }
+
+    wxString caption;
+    if (move) {
+        if (QueryResultsShown)
+            EntryCount = static_cast<int>(PictureList->GetCount());
+        else
+            EntryCount = ReadFolder(CurrentFolder, true);
+        UiState = 2;
+        SetControlsState(2);
+        caption = Translate("Move to folder");
+    } else {
+        UiState = 5;
+        SetControlsState(5);
+        caption = Translate("Copy to folder");
+    }
+    PresentMessage(wxString::Format("%d", n) + PluralFiles(Translate(" fileX processed"), n, LanguageCode),
+                   caption, wxOK);
+
+    if (EntryCount != 0 || QueryResultsShown || sourceFolder.empty()) {
+        UiState = 2;
+        SetControlsState(2);
+    } else if (!HasSubFolders(sourceFolder)) {
+        const wxString question =
+            MessageTokens().Star(FolderField->GetValue()).Apply(Translate("Delete folder '*'?"));
+        if (PresentMessage(question, wxEmptyString, wxYES_NO) == wxYES) {
+            // Only an empty folder goes: files of other types than the one listed stay. The
+            // user is told below, not by the toolkit's log.
+            wxLogNull quiet;
+            if (wxFileName::Rmdir(StripTrailingSeparator(sourceFolder))
+                && DeleteFolderRecords(Database, sourceFolder)) {
+                FolderField->Clear();
+                if (RemoteMode)
+                    RemoteDatabaseChanged = true;
+            } else {
+                ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(sourceFolder));
+            }
+        }
+    }
+    ProgressGauge->Hide();
+}
+
+void Vardelo::OnDeleteSelection(wxCommandEvent&)
+{
+    DeleteSelectedPictures();
+}
+
+void Vardelo::DeleteSelectedPictures()
+{
+    if (EnlargedOpen) {
+        if (wxWindow* view = EnlargedViewWindow())
+            view->Destroy();
+        EnlargedOpen = false;
+    }
+    PictureList->GetSelections(SelectedIndices);
+    SelectedIndices.Sort([](int* a, int* b) { return *a - *b; });
+    const int count = static_cast<int>(SelectedIndices.GetCount());
+    if (count == 0)
+        return;
+    const wxString protectedQuestion =
+        Translate("File '*' is protected against removal.\n\nRemove just the same?");
+    const wxString failureText =
+        Translate("File '*' could not be deleted - it is probably used in another application");
+
+    if (EmailFolderShown) {
+        if (count > 1) {
+            ProgressGauge->SetRange(count);
+            ProgressGauge->Show();
+        }
+        ClearPictureViews();
+        for (int i = 0; i < count; ++i) {
+            ProgressGauge->SetValue(i);
+            const int index = SelectedIndices[static_cast<size_t>(count - 1 - i)];
+            const wxString path = EntryPathAt(index);
+            if (path.empty() || !RemoveFileChecked(path, protectedQuestion, failureText))
+                continue;
+            try {
+                DeleteFileRecord(Database, PathLeaf(path), GetFolderIndex(Database, ParentFolder(path)));
+            } catch (const wxSQLite3Exception& failure) {
+                TellDatabaseFailure(failure);
+            }
+            PictureList->Delete(static_cast<unsigned>(index));
+            Update();
+        }
+        EntryCount = static_cast<int>(PictureList->GetCount());
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+        ProgressGauge->Hide();
+        PictureList->SetFocus();
+        return;
+    }
+
+    const int index = SelectedIndices[0];
+    const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
+    wxString question = Translate("Delete");
+    if (LanguageNumber == wxLANGUAGE_ENGLISH || LanguageNumber == wxLANGUAGE_FRENCH) {
+        question += " '" + entry + "'";
+        if (LanguageNumber == wxLANGUAGE_FRENCH)
+            question += "  ";
+    }
+    question += "?\n\n" + Translate("(This operation cannot be undone)");
+    if (PresentMessage(question, Translate("Delete file"), wxYES_NO) != wxYES) {
+        UiState = 3;
+        SetControlsState(3);
+        PictureList->SetFocus();
+        return;
+    }
+
+    // In search results the entry stands for the full path kept beside the list.
+    const wxString path = EntryPathAt(index);
+    ClearPictureViews();
+    if (path.empty() || !RemoveFileChecked(path, protectedQuestion, failureText)) {
+        PictureList->SetFocus();
+        return;
+    }
+    const wxString folder = ParentFolder(path);
+    try {
+        int folderIndex = GetFolderIndex(Database, folder);
+        if (folderIndex == -1 && !QueryResultsShown)
+            folderIndex = CurrentFolderIndex;
+        DeleteFileRecord(Database, PathLeaf(path), folderIndex);
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+    }
+    if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
+        PicturePaths.RemoveAt(static_cast<size_t>(index));
+    PictureList->Delete(static_cast<unsigned>(index));
+    EntryCount = static_cast<int>(PictureList->GetCount());
+    if (index < EntryCount) {
+        PictureList->SetSelection(index);
+        UpdateSelection();
+    } else if (index == EntryCount && index >= 1) {
+        PictureList->SetSelection(index - 1);
+        UpdateSelection();
+    }
+    CountField->SetValue(wxString::Format("%d", EntryCount));
+
+    if (EntryCount == 0 && !QueryResultsShown && !HasSubFolders(folder)) {
+        wxString text = Translate("Delete folder '*'?");
+        if (LanguageNumber == wxLANGUAGE_FRENCH)
+            text.Replace("?", " ?");
+        const wxString asked = MessageTokens().Star(FolderField->GetValue()).Apply(text);
+        if (PresentMessage(asked, wxEmptyString, wxYES_NO) == wxYES) {
+            // Only an empty folder goes: files of other types than the one listed stay.
+            wxLogNull quiet;
+            if (wxFileName::Rmdir(StripTrailingSeparator(folder))) {
+                FolderField->Clear();
+                if (!DeleteFolderRecords(Database, folder))
+                    ShowMessage("Database error: *", MessageTokens().Star(folder));
+                else if (RemoteMode)
+                    RemoteDatabaseChanged = true;
+                PrefixField->ChangeValue(PrefixHint);
+                SelectFolder(YearButton->GetLabel(), wxString());
+            } else {
+                ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
+            }
+        }
+    }
+    Refresh();
+    PictureList->SetFocus();
+}
+
+void Vardelo::OnRestorePictures(wxCommandEvent&)
+{
+    wxArrayInt selection;
+    PictureList->GetSelections(selection);
+    const int count = static_cast<int>(selection.GetCount());
+    if (count == 0)
+        return;
+    int restored = 0, inPlace = 0;
+    for (const int index : selection) {
+        const wxString source = EntryPathAt(index);
+        if (source.empty())
+            continue;
+        const wxString pictureDate = GetPictureDateText(source);
+        const wxString fileName = PathLeaf(source);
+        const int dot = fileName.Find('.', true);
+        const wxString stem = dot == wxNOT_FOUND ? fileName : fileName.Left(dot);
+        const wxString ext = dot == wxNOT_FOUND ? wxString() : fileName.Mid(dot + 1).Upper();
+        const wxString newName = stem + " - " + OriginalFolderName;
+        // The event folder is the one that holds this "Original" folder.
+        const wxString eventFolder = ParentFolder(ParentFolder(source));
+        wxString receiving = eventFolder;
+        if (!RawType.empty() && ext == RawType)
+            receiving += RawType + PathSeparator();
+        const wxString target = receiving + newName + "." + ext;
+        if (wxFileName::Exists(target)) {
+            ++inPlace;
+            continue;
+        }
+        if (!wxFileName::DirExists(receiving))
+            wxFileName::Mkdir(receiving, 0777);
+        if (!CopyNoReplace(source, target))
+            continue;
+        try {
+            int folderIndex = GetFolderIndex(Database, receiving);
+            if (folderIndex == -1)
+                folderIndex = InsertFolderRecord(Database, CurrentMasterFolder, receiving);
+            if (folderIndex == -1
+                || !InsertFileRecord(Database, PathLeaf(eventFolder).Left(4), newName + "." + ext,
+                                     ext, pictureDate, folderIndex))
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + target);
+            ++restored;
+            if (RemoteMode)
+                RemoteDatabaseChanged = true;
+        } catch (const wxSQLite3Exception& failure) {
+            // A copy without its row would be unknown to the search: it goes again.
+            wxRemoveFile(target);
+            TellDatabaseFailure(failure);
+        }
+    }
+    wxString summary = Translate(
+        " picture* processed: $ restored, % already in place.\n\nThe originals were not deleted");
+    summary.Replace("*", count >= 2 ? "s" : "");
+    summary.Replace("$", wxString::Format("%d", restored));
+    summary.Replace("%", wxString::Format("%d", inPlace));
+    ShowTranslatedMessage(wxString::Format("%d", count) + summary);
+    ResetSelection();
+}
+
+bool Vardelo::RemoveFolder(const wxString& folder)
+{
+    const wxString path = StripTrailingSeparator(folder);
+    const wxString withSeparator = EnsureTrailingSeparator(path);
+    const wxString leaf = PathLeaf(path);
+    const wxString parentLeaf = PathLeaf(ParentFolder(path));
+
+    // Only a recorded folder strictly inside the master folder, never a decade or year folder
+    // and never a link, is removed.
+    bool recorded = false;
+    try {
+        wxSQLite3Statement find =
+            Database.PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
+        find.Bind(1, withSeparator);
+        recorded = find.ExecuteScalar() > 0;
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+        SetControlsState(1);
+        return false;
+    }
+    const bool removable = recorded && IsPathInside(path, CurrentMasterFolder)
+                           && StripTrailingSeparator(CurrentMasterFolder) != path
+                           && !IsSymbolicLink(path) && wxFileName::DirExists(path)
+                           && !IsDecadeName(leaf) && !(IsYearName(leaf) && IsDecadeName(parentLeaf));
+    wxString backup;
+    for (int number = 1; removable && number <= 9 && backup.empty(); ++number) {
+        const wxString candidate = wxString::Format("%s - %s%d", path, "Copy", number);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(FsPath(candidate), ec)))
+            backup = candidate;
+    }
+    if (!removable || backup.empty()) {
+        ShowMessage("Removal of folder failed");
+        SetControlsState(1);
+        return false;
+    }
+
+    std::error_code ec;
+    const fs::path folderPath = FsPath(path), backupPath = FsPath(backup);
+    if (!CopyTreeExact(folderPath, backupPath) || !SameTree(folderPath, backupPath)) {
+        fs::remove_all(backupPath, ec);
+        ShowMessage("Removal of folder failed");
+        SetControlsState(1);
+        return false;
+    }
+
+    // The rows go in the same transaction as the files: when either fails, the files come
+    // back from the backup and the rows stay.
+    bool removed = false;
+    try {
+        Database.Begin();
+        fs::remove_all(folderPath, ec);
+        std::error_code absent;
+        if (!ec && !fs::exists(fs::symlink_status(folderPath, absent))) {
+            for (const int index : RecordedFoldersAtOrBelow(Database, withSeparator)) {
+                wxSQLite3Statement files = Database.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
+                files.Bind(1, index);
+                files.ExecuteUpdate();
+                wxSQLite3Statement folders =
+                    Database.PrepareStatement("DELETE FROM Folders WHERE FolderIndex = ?");
+                folders.Bind(1, index);
+                folders.ExecuteUpdate();
+            }
+            Database.Commit();
+            removed = true;
+        } else {
+            RollbackIfOpen(Database);
+        }
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(Database);
+    }
+
+    if (removed) {
+        fs::remove_all(backupPath, ec);
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+        PictureList->Clear();
+        FolderField->Clear();
+        PrefixField->ChangeValue(PrefixHint);
+        SelectFolder(YearButton->GetLabel(), wxString());
+    } else {
+        // The backup is discarded only once the folder is back whole.
+        if (CopyTreeExact(backupPath, folderPath) && SameTree(folderPath, backupPath))
+            fs::remove_all(backupPath, ec);
+        ShowMessage("Removal of folder failed");
+    }
+    SetControlsState(1);
+    return removed;
+}
+
+bool Vardelo::CreateNewFolder(const wxString& path)
+{
+    const wxString folder = StripTrailingSeparator(path);
+    if (wxFileName::DirExists(folder))
+        return true;
+    std::vector<wxString> missing{folder};
+    wxString level = folder;
+    for (int up = 0; up < 3; ++up) {
+        level = StripTrailingSeparator(ParentFolder(level));
+        if (wxFileName::DirExists(level)) {
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+                if (!wxFileName::Mkdir(*it, 0777))
+                    return false;
+            return true;
+        }
+        missing.push_back(level);
+    }
+    ShowMessage("Error in creating new folder");
     return false;
 }

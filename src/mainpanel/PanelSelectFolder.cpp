@@ -1,17 +1,377 @@
 // Choosing a folder, a year or a search, and showing what was found.
 #include "mainpanel/Vardelo.h"
 
-void Vardelo::SelectFolder(const wxString&, const wxString&)
-{}
+#include "acquire/FolderSelector.h"
+#include "base/FolderRecords.h"
+#include "base/IgnoredFiles.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "mainpanel/ControlIds.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+#include "search/FoldersList.h"
+#include "search/Query.h"
+#include "search/YearSelector.h"
+#include "settings/PicturePathAbbreviation.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+const char* EventFolderTip = "Left click: Open\nRight click: Rename\nSHIFT+Left click: Remove";
+const char* SubFolderTip = "Left click: Go to parent folder\nSHIFT+Left click: Remove folder";
+
+bool HasSubFolders(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folder, entries))
+        return false;
+    for (const DirectoryEntry& e : entries)
+        if (e.isFolder && !e.isLink)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int Vardelo::RunFolderSelector(const wxString& title)
+{
+    FolderSelector dialog(this, title);
+    dialog.Data.CopyFrom(*FolderSelectorData);
+    const int code = dialog.ShowModal();
+    if (code == wxID_OK)
+        FolderSelectorData->CopyFrom(dialog.Data);
+    return code;
+}
+
+void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFolder)
+{
+    if (MasterFolder.empty()) {
+        EditSettings(false);
+        if (MasterFolder.empty())
+            return;
+    }
+    QueryResultsShown = false;
+    ClearPictureViews();
+
+    if (EmailFolderShown || TypeFolderShown || OriginalFolderShown) {
+        if (TypeFolderShown || OriginalFolderShown) {
+            CurrentFolder = ParentFolder(CurrentFolder);
+            ShownFileType = MainFileType;
+            CurrentExtension = MainExtension;
+            FolderButton->SetToolTip(Translate(EventFolderTip));
+        }
+        EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+        SortButton->Enable();
+        SortButton->SetLabel(Translate("Sort by Date"));
+        OpenPictureFolder(CurrentFolder);
+    } else {
+        wxString preset = presetFolder;
+        if (preset.empty() && !CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder))
+            preset = CurrentFolder;
+        const wxString labelBefore = YearButton->GetLabel();
+        const wxString root = RemoteMode ? RemoteMasterFolder : CurrentMasterFolder;
+        FolderSelectorData->MasterFolder = root;
+        FolderSelectorData->Database = &Database;
+        FolderSelectorData->PresetYear = yearLabel;
+        FolderSelectorData->ChosenPath = preset;
+        FolderSelectorData->ChosenYear.clear();
+        FolderSelectorData->Years = &YearList;
+        FolderSelectorData->AnyLevel = false;
+        FolderSelectorData->AllowNewFolder = false;
+        FolderSelectorData->Font = PanelFont;
+        FolderSelectorData->Title = Translate("Select a folder");
+        if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK) {
+            if (FolderField->GetValue().StartsWith(Translate("Virtual folder for:"))) {
+                YearButton->SetLabel(SavedYearLabel);
+            } else {
+                YearButton->SetLabel(labelBefore);
+                CurrentFolder = preset;
+            }
+            Refresh();
+            return;
+        }
+        const wxString chosenYear = FolderSelectorData->ChosenYear;
+        const wxString chosen = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
+        if (!IsPathInside(chosen, root) || !wxFileName::DirExists(chosen)) {
+            ShowMessage("Folder not available");
+            return;
+        }
+        YearButton->SetLabel(chosenYear);
+
+        try {
+            CurrentFolderIndex = GetFolderIndex(Database, chosen);
+            if (CurrentFolderIndex == -1) {
+                // The folder's own files only: its sub-folders have rows of their own.
+                std::vector<DirectoryEntry> entries;
+                ListDirectory(chosen, entries);
+                Database.Begin();
+                const int index = InsertFolderRecord(Database, CurrentMasterFolder, chosen);
+                if (index == -1)
+                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + chosen);
+                for (const DirectoryEntry& e : entries) {
+                    if (e.isFolder || e.isLink || IsIgnoredFileName(e.name))
+                        continue;
+                    if (!InsertFileRecord(Database, chosenYear, e.name, FileExtension(e.name).Upper(),
+                                          GetPictureDateText(chosen + e.name), index))
+                        throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + e.name);
+                }
+                Database.Commit();
+                CurrentFolderIndex = index;
+                if (RemoteMode)
+                    RemoteDatabaseChanged = true;
+            }
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+            return;
+        }
+        CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(CurrentFolderIndex));
+        EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+
+        const wxString path = StripTrailingSeparator(chosen);
+        const wxString last = PathLeaf(path);
+        CurrentFolder = path;
+        ShownFileType = MainFileType;
+        CurrentExtension = MainExtension;
+        SortButton->SetLabel(Translate("Sort by Date"));
+        if (last.length() == 3) {
+            ShownFileType = last.Upper();
+            CurrentExtension = "." + ShownFileType;
+            TypeFolderShown = true;
+        } else if (last == OriginalFolderName) {
+            ShownFileType = OriginalFolderName;
+            CurrentExtension.clear();
+            OriginalFolderShown = true;
+        } else if (last == EmailFolderName) {
+            CurrentFolder = ParentFolder(path);
+            EmailFolderShown = true;
+        }
+        const bool subFolder = TypeFolderShown || OriginalFolderShown || EmailFolderShown;
+        FolderButton->SetToolTip(Translate(subFolder ? SubFolderTip : EventFolderTip));
+        SortButton->Enable(!subFolder);
+        CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
+        CaptionField->Clear();
+        ClearCaptionButton->Disable();
+        OpenPictureFolder(path);
+    }
+
+    UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
+    FolderButton->Enable();
+    SetControlsState(UiState);
+}
 
 void Vardelo::OnYear(wxCommandEvent&)
-{}
+{
+    SavedYearLabel = YearButton->GetLabel();
+    if (MasterFolder.empty()) {
+        EditSettings(false);
+        if (MasterFolder.empty())
+            return;
+    }
+    YearSelectorData->Years = YearList;
+    const wxPoint corner = YearButton->GetPosition()
+                           + wxPoint(YearButton->GetSize().x + 10, YearButton->GetSize().y + 28);
+    YearSelectorData->Anchor = YearButton->GetParent()->ClientToScreen(corner);
+    {
+        YearSelector dialog;
+        dialog.Create(this, Translate("Year selection"));
+        dialog.Data.CopyFrom(*YearSelectorData);
+        if (dialog.ShowModal() == wxID_OK) {
+            YearSelectorData->CopyFrom(dialog.Data);
+            YearButton->SetLabel(YearSelectorData->ChosenYear);
+            EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+            CurrentFolder.clear();
+            SelectFolder(YearSelectorData->ChosenYear, wxString());
+        } else {
+            YearButton->SetLabel(SavedYearLabel);
+        }
+    }
+    QueryButton->SetLabel(Translate("Query"));
+    SettingsButton->SetToolTip(Translate("Left click - Settings\nRight click - Pictures base maintenance"));
+    if (MasterFolderChoices.GetCount() >= 2) {
+        MasterFolderCombo->SetValue(MasterFolderChoices[0]);
+        MasterFolderCombo->Enable();
+        MasterFolderCombo->Show();
+    }
+}
 
-void Vardelo::OnFolderLeftUp(wxMouseEvent&)
-{}
+void Vardelo::OnFolderLeftUp(wxMouseEvent& event)
+{
+    const bool shiftAlone = event.ShiftDown() && !event.ControlDown() && !event.AltDown()
+                            && !event.MetaDown();
+    if (!shiftAlone) {
+        PrefixField->ChangeValue(PrefixHint);
+        SelectFolder(YearButton->GetLabel(), wxString());
+    } else {
+        const wxString field = FolderField->GetValue();
+        if (field.empty() || field.Contains(Translate("Virtual folder for:")) || QueryResultsShown)
+            return;
+        const wxString folder = EmailFolderShown ? CurrentFolder + EmailFolderName : CurrentFolder;
+        const wxString question = MessageTokens().Star(field).Apply(Translate("Delete folder '*'?"));
+        if (PresentMessage(question, wxEmptyString, wxOK | wxCANCEL) != wxOK)
+            return;
+        RemoveFolder(folder);
+    }
+    UiState = 2;
+    SetControlsState(2);
+}
 
 void Vardelo::RunQuery(wxMouseEvent&)
-{}
+{
+    if (UiState == 6)
+        ResetSelection();
+    PictureList->Clear();
+    // A list of an earlier search goes first, or its folders would open under the new one.
+    QueryResultTimer.Stop();
+    if (FoldersListWindow)
+        FoldersListWindow->Destroy();
+    FoldersListWindow = nullptr;
+
+    if (!HasSubFolders(CurrentMasterFolder)) {
+        const wxString tree = MasterFolderIndex >= 0
+                                      && MasterFolderIndex < static_cast<int>(MasterFolderCombo->GetCount())
+                                  ? MasterFolderCombo->GetString(static_cast<unsigned>(MasterFolderIndex))
+                                  : CurrentMasterFolder;
+        wxString text = Translate("No pictures for '?'");
+        text.Replace("?", tree);
+        ShowTranslatedMessage(text);
+        return;
+    }
+    ClearPictureViews();
+    PicturePaths.Clear();
+    FoundFolders.Clear();
+
+    QueryDTX data;
+    data.TreeName = MasterFolderCombo->IsShown() ? MasterFolderCombo->GetValue() : wxString();
+    data.Database = &Database;
+    data.TreeRoot = CurrentMasterFolder;
+    data.FileTypes = FileTypeList;
+    data.Years = YearList;
+    data.Trees = MasterFolderChoices;
+    data.FolderWords = &FolderWords;
+    data.CaptionWords = &CaptionWords;
+    data.PictureResults = &PicturePaths;
+    data.FolderResults = &FoundFolders;
+    data.NoCaption = false;
+
+    Query dialog(this, Translate("Query"));
+    dialog.Data.CopyFrom(data);
+    if (dialog.ShowModal() != wxID_OK) {
+        FolderField->Clear();
+        return;
+    }
+    data.CopyFrom(dialog.Data);
+    VirtualFolderMode = data.NoCaption;
+    ShownFileType = data.FileType;
+    CurrentExtension = "." + ShownFileType;
+    EntryCount = static_cast<int>(PicturePaths.GetCount());
+
+    if (!PicturePaths.IsEmpty()) {
+        VirtualFolderTitle = Translate("Virtual folder for:") + data.RangeLabel;
+        if (FolderWords.IsEmpty())
+            VirtualFolderTitle += "  " + Translate("(All folders)");
+        for (const wxString& word : FolderWords)
+            VirtualFolderTitle += "  " + word;
+        if (!CaptionWords.IsEmpty()) {
+            VirtualFolderTitle += " + ";
+            for (const wxString& word : CaptionWords)
+                VirtualFolderTitle += "  " + word;
+        }
+        FolderField->ChangeValue(VirtualFolderTitle);
+        if (ShownFileType != MainFileType || VirtualFolderMode) {
+            wxArrayString shown;
+            for (const wxString& path : PicturePaths)
+                shown.Add(AbbreviateFolderPath(BaseMasterFolder, path));
+            PictureList->Append(shown);
+        } else {
+            Refresh();
+            ShowsRealFolder = false;
+            SlideShowData->Matrix = nullptr;
+            SlideShowData->MatrixData = nullptr;
+            SlideShowData->NoMatrix = true;
+            SlideShowData->FolderName = FolderField->GetValue() + PathSeparator();
+            SlideShowData->FolderText = FolderField->GetValue();
+            if (data.DisplayMode == 1) {
+                SlideShowData->StartIndex = 0;
+                StartSlideShow();
+            } else {
+                MatrixRequest = MatrixClosed = AllPicturesDeleted = false;
+                SlideShowData->StartIndex = -1;
+                SlideShowData->Rows = MatrixRows = data.ThumbnailRows;
+                OpenPictureMatrix(FolderField->GetValue() + PathSeparator(), false);
+            }
+        }
+        QueryResultsShown = true;
+        FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));
+        FilesLabel->Show();
+        EntryCount = static_cast<int>(PictureList->GetCount());
+        CountField->SetValue(wxString::Format("%d", EntryCount));
+        CountField->Show();
+        SearchField->Enable();
+        SearchButton->Enable();
+        Refresh();
+        UiState = 19;
+        SetControlsState(19);
+        return;
+    }
+
+    ShownFileType = MainFileType;
+    CurrentExtension = MainExtension;
+    if (FoundFolders.GetCount() == 1) {
+        // A found folder is an ordinary folder view: export and e-mail treat it as one.
+        QueryResultsShown = false;
+        EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+        CurrentFolder = FoundFolders[0];
+        if (HasYearPrefix(PathLeaf(CurrentFolder)))
+            YearButton->SetLabel(PathLeaf(CurrentFolder).Left(4));
+        OpenPictureFolder(CurrentFolder);
+        UiState = 2;
+        SetControlsState(2);
+    } else if (FoundFolders.GetCount() >= 2) {
+        FoundFolderNames.Clear();
+        FoundFolderChoice = LastFoundFolderChoice = -1;
+        FoundFolders.Sort();
+        for (const wxString& folder : FoundFolders)
+            FoundFolderNames.Add(PathLeaf(folder));
+        auto* list = new FoldersList;
+        list->Create(this, FoldersList::DialogId, Translate("Folders for"), wxDefaultPosition,
+                     wxSize(400, 300));
+        list->Data.FolderNames = &FoundFolderNames;
+        list->Data.SelectedIndex = &FoundFolderChoice;
+        list->Data.TitleWords = &FolderWords;
+        list->Data.Anchor = ClientToScreen(wxPoint(GetSize().x, GetSize().y));
+        FoldersListWindow = list;
+        list->Show();
+        QueryResultTimer.Start(200, wxTIMER_CONTINUOUS);
+    }
+}
 
 void Vardelo::OnQueryResultTimer(wxTimerEvent&)
-{}
+{
+    if (FoundFolderChoice == -1000) {
+        QueryResultTimer.Stop();
+        return;
+    }
+    if (FoundFolderChoice == LastFoundFolderChoice || FoundFolderChoice < 0
+        || FoundFolderChoice >= static_cast<int>(FoundFolders.GetCount()))
+        return;
+    LastFoundFolderChoice = FoundFolderChoice;
+    PictureList->SetFocus();
+    QueryResultsShown = false;
+    EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+    ShownFileType = MainFileType;
+    CurrentExtension = MainExtension;
+    CurrentFolder = FoundFolders[static_cast<size_t>(FoundFolderChoice)];
+    if (HasYearPrefix(PathLeaf(CurrentFolder)))
+        YearButton->SetLabel(PathLeaf(CurrentFolder).Left(4));
+    OpenPictureFolder(CurrentFolder);
+    UiState = 2;
+    SetControlsState(2);
+}

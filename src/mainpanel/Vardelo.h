@@ -215,6 +215,9 @@ public:
     virtual void OnRestorePictures(wxCommandEvent& event);
     bool RemoveFolder(const wxString& folder);
     bool CreateNewFolder(const wxString& path);
+    // The full path of the list entry at `index`: in search results the path kept beside the
+    // list, never one rebuilt from the short text shown.
+    wxString EntryPathAt(int index);
 
     // ---- Settings hand-off (PanelSettings.cpp)
     void EditSettings(bool settings);
@@ -284,6 +287,11 @@ public:
     virtual void OnFolderLeftUp(wxMouseEvent& event);
     virtual void RunQuery(wxMouseEvent& event);
     virtual void OnQueryResultTimer(wxTimerEvent& event);
+    // Runs the folder selector on FolderSelectorData under `title`; the data come back on
+    // wxID_OK. Returns the end code.
+    virtual int RunFolderSelector(const wxString& title);
+    // The window listing the folders a search found, while it is open.
+    wxWeakRef<wxWindow> FoldersListWindow;
 
     // ---- Maintenance and global caption correction (PanelMaintenance.cpp)
     virtual void RunMaintenance(wxMouseEvent& event);

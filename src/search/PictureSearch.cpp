@@ -6,7 +6,8 @@
 
 #include <wx/wxsqlite3.h>
 
-#include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,7 +36,7 @@ wxString StemOf(const wxString& fileName)
     return dot == wxNOT_FOUND ? fileName : fileName.Left(dot);
 }
 
-bool CaptionMatches(const wxString& foldedName, const std::vector<wxString>& patterns,
+bool CaptionMatches(const std::wstring& foldedName, const std::vector<wxString>& patterns,
                     WordMatch match)
 {
     if (match == WordMatch::Any) {
@@ -50,23 +51,48 @@ bool CaptionMatches(const wxString& foldedName, const std::vector<wxString>& pat
     return true;
 }
 
+// `path` begins with `root` and no component after it is "." or "..": lexically inside.
+bool LiesBelow(const wxString& path, const wxString& root)
+{
+    if (!path.StartsWith(root))
+        return false;
+    const wxString rest = wxString(PathSeparator()) + path.Mid(root.length());
+    for (const char* dots : {"/./", "/../"})
+        if (rest.Contains(dots) || rest.EndsWith(wxString(dots).RemoveLast()))
+            return false;
+    return true;
+}
+
+// The recorded folders that lie inside the tree, by index. Paths come from the database: each
+// is checked once here instead of once per picture.
+std::unordered_map<int, wxString> FoldersInside(wxSQLite3Database& db, const wxString& treeRoot)
+{
+    std::unordered_map<int, wxString> folders;
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+    while (rows.NextRow()) {
+        const wxString folder = rows.GetAsString(1);
+        if (folder.EndsWith(PathSeparator()) && LiesBelow(folder, treeRoot))
+            folders.emplace(rows.GetInt(0), folder);
+    }
+    return folders;
+}
+
 void SearchCaptions(wxSQLite3Database& db, const wxString& treeRoot,
                     const SearchCriteria& criteria, SearchResults& results)
 {
     const size_t wordCount = criteria.captionWords.size();
-    wxString sql = "SELECT Files.FileName, Folders.FolderName, Files.FolderIndex FROM Files "
-                   "LEFT JOIN Folders ON Folders.FolderIndex = Files.FolderIndex "
-                   "WHERE Files.FileType = ? AND Files.FileYear >= ?";
+    wxString sql = "SELECT FileName, FolderIndex FROM Files WHERE FileType = ? AND FileYear >= ?";
     if (!criteria.endYear.empty())
-        sql += " AND Files.FileYear <= ?";
+        sql += " AND FileYear <= ?";
     sql += " AND (";
     for (size_t i = 0; i < wordCount; ++i) {
         if (i > 0)
             sql += criteria.match == WordMatch::Any ? " OR " : " AND ";
-        sql += "Files.FileName LIKE ?";
+        sql += "FileName LIKE ?";
     }
     sql += ")";
 
+    const std::unordered_map<int, wxString> folders = FoldersInside(db, treeRoot);
     wxSQLite3Statement query = db.PrepareStatement(sql);
     int parameter = 1;
     query.Bind(parameter++, criteria.fileType);
@@ -79,29 +105,23 @@ void SearchCaptions(wxSQLite3Database& db, const wxString& treeRoot,
         patterns.push_back("%" + word + "%");
     }
 
-    // Folder paths come from the database: each is checked once to lie inside the tree.
-    std::map<int, bool> folderInside;
+    std::wstring folded;
     wxSQLite3ResultSet rows = query.ExecuteQuery();
     while (rows.NextRow()) {
-        if (rows.IsNull(1))
+        // Files of an unrecorded folder, or of one outside the tree, are passed over.
+        const auto folder = folders.find(rows.GetInt(1));
+        if (folder == folders.end())
             continue;
         const wxString fileName = rows.GetAsString(0);
-        if (!CaptionMatches(FoldCase(fileName), patterns, criteria.match))
+        FoldCaseInto(fileName, folded);
+        if (!CaptionMatches(folded, patterns, criteria.match))
             continue;
         if (criteria.match == WordMatch::Exact
             && CountWords(StemOf(fileName), static_cast<int>(wordCount))
                    != static_cast<int>(wordCount))
             continue;
-        const wxString folder = rows.GetAsString(1);
-        const int index = rows.GetInt(2);
-        auto known = folderInside.find(index);
-        if (known == folderInside.end())
-            known = folderInside
-                        .emplace(index, folder.EndsWith(PathSeparator())
-                                            && IsPathInside(folder, treeRoot))
-                        .first;
-        if (known->second && IsSafePathComponent(fileName))
-            results.pictures.Add(folder + fileName);
+        if (IsSafePathComponent(fileName))
+            results.pictures.Add(folder->second + fileName);
     }
 }
 
@@ -112,7 +132,7 @@ void SearchFolders(wxSQLite3Database& db, const wxString& treeRoot,
     wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderName FROM Folders");
     while (rows.NextRow()) {
         const wxString folder = rows.GetAsString(0);
-        if (!folder.StartsWith(treeRoot) || !IsPathInside(folder, treeRoot))
+        if (!LiesBelow(folder, treeRoot))
             continue;
         if (LikeMatch(FoldCase(folder.Mid(treeRoot.length())), pattern))
             results.folders.Add(folder);

@@ -36,6 +36,14 @@ wxString FoldCase(const wxString& text)
     return folded;
 }
 
+void FoldCaseInto(const wxString& text, std::wstring& folded)
+{
+    folded.resize(text.length());
+    size_t i = 0;
+    for (const wxUniChar c : text)
+        folded[i++] = static_cast<wchar_t>(Lower(static_cast<wint_t>(c.GetValue())));
+}
+
 bool IsFoldTargetOfNonAscii(wxUniChar c)
 {
     static const std::array<bool, 128> targets = [] {
@@ -53,12 +61,13 @@ bool IsFoldTargetOfNonAscii(wxUniChar c)
     return value < 0x80 && targets[value];
 }
 
-bool LikeMatch(const wxString& text, const wxString& pattern)
+namespace {
+
+// Greedy matching with one back-track point: the last "%" seen.
+bool LikeMatch(const wchar_t* t, size_t tn, const wxString& pattern)
 {
-    // Greedy matching with one back-track point: the last "%" seen.
-    const wchar_t* t = text.wc_str();
     const wchar_t* p = pattern.wc_str();
-    const size_t tn = text.length(), pn = pattern.length();
+    const size_t pn = pattern.length();
     constexpr size_t none = static_cast<size_t>(-1);
     size_t ti = 0, pi = 0;
     size_t starPattern = none, starText = 0;
@@ -79,4 +88,16 @@ bool LikeMatch(const wxString& text, const wxString& pattern)
     while (pi < pn && p[pi] == L'%')
         ++pi;
     return pi == pn;
+}
+
+} // namespace
+
+bool LikeMatch(const wxString& text, const wxString& pattern)
+{
+    return LikeMatch(text.wc_str(), text.length(), pattern);
+}
+
+bool LikeMatch(const std::wstring& text, const wxString& pattern)
+{
+    return LikeMatch(text.data(), text.size(), pattern);
 }

@@ -1,0 +1,325 @@
+#include "FolderChoicePanelFixture.h"
+
+#include "platform/Paths.h"
+
+#include <wx/filename.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry below a folder with its content ("->target" for a link, "/" for a folder).
+std::map<std::string, std::string> TreeContent(const wxString& root)
+{
+    std::map<std::string, std::string> content;
+    const fs::path base(root.ToStdString(wxConvUTF8));
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string relative = fs::relative(it->path(), base).string();
+        if (it->is_symlink())
+            content[relative] = "->" + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            content[relative] = "/";
+        else
+            content[relative] = ReadWholeFile(wxString::FromUTF8(it->path().string()));
+    }
+    return content;
+}
+
+class PanelFileOpsTest : public FolderChoicePanelTest {
+protected:
+    void SetUp() override
+    {
+        target = AddEventFolder("2013 08 01 Trip");
+        panel->Answer = target;
+        panel->AnswerYear = "2013";
+        folder.AddPicture("01  Anna.JPG", "2013:07:14 10:00:01");
+        folder.AddPicture("02  Boat.JPG", "2013:07:14 10:00:02");
+        ShowEntries({"01  Anna", "02  Boat"});
+    }
+
+    wxString target;
+};
+
+TEST_F(PanelFileOpsTest, CopyLeavesASameNamedFileOfTheTargetUntouched)
+{
+    WriteTextFile(target + "01  Anna.JPG", "the target's own picture");
+    Select({0, 1});
+    messages.Clear();
+    panel->CopyMoveSelection(false);
+
+    EXPECT_EQ(ReadWholeFile(target + "01  Anna.JPG"), "the target's own picture");
+    EXPECT_EQ(ReadWholeFile(target + "02  Boat.JPG"), "02  Boat.JPG");
+    const std::map<wxString, wxString> rows = folder.Rows(IndexOf(target));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->first, "02  Boat.JPG");
+    EXPECT_EQ(folder.RowCount(), 2);
+    const std::vector<wxString> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Copy of file '" + folder.EventFolder() + "01  Anna.JPG' failed.");
+    EXPECT_EQ(texts[1], "2 files processed");
+    EXPECT_EQ(messages.Messages()[1].caption, "Copy to folder");
+}
+
+TEST_F(PanelFileOpsTest, MoveLeavesBothFilesAndTheRowWhenTheNameIsTaken)
+{
+    WriteTextFile(target + "01  Anna.JPG", "the target's own picture");
+    Select({0});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+
+    EXPECT_EQ(ReadWholeFile(target + "01  Anna.JPG"), "the target's own picture");
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "01  Anna.JPG"), "01  Anna.JPG");
+    EXPECT_EQ(folder.RowCount(), 2);
+    EXPECT_TRUE(folder.Rows(IndexOf(target)).empty());
+    const std::vector<wxString> texts = messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "File '" + folder.EventFolder() + "01  Anna.JPG' was not moved");
+}
+
+TEST_F(PanelFileOpsTest, MoveCarriesFileAndRowAndKeepsTheDate)
+{
+    Select({1});
+    panel->CopyMoveSelection(true);
+
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  Boat.JPG"));
+    EXPECT_EQ(ReadWholeFile(target + "02  Boat.JPG"), "02  Boat.JPG");
+    EXPECT_EQ(folder.Rows(IndexOf(target)),
+              (std::map<wxString, wxString>{{"02  Boat.JPG", "2013:07:14 10:00:02"}}));
+    EXPECT_EQ(folder.RowCount(), 1);
+}
+
+TEST_F(PanelFileOpsTest, MoveOutOfATypeSubFolderMovesItsRowsIntoTheSameSubFolder)
+{
+    const int nefIndex = folder.AddSubFolder("NEF");
+    const wxString nef = folder.EventFolder() + "NEF/";
+    folder.AddFile(nef, "01  Anna.NEF", "2013:07:14 10:00:01", nefIndex);
+    folder.AddFile(nef, "02  Boat.NEF", "2013:07:14 10:00:02", nefIndex);
+    panel->TypeFolderShown = true;
+    panel->CurrentFolder = nef;
+    panel->CurrentFolderIndex = nefIndex;
+    panel->ShownFileType = "NEF";
+    panel->CurrentExtension = ".NEF";
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/NEF");
+    ShowEntries({"01  Anna", "02  Boat"});
+    Select({0, 1});
+    messages.QueueAnswer(wxYES); // remove the emptied NEF folder
+
+    panel->CopyMoveSelection(true);
+
+    const wxString targetNef = target + "NEF/";
+    EXPECT_EQ(PictureFolderFixture::FileNames(targetNef),
+              (std::vector<wxString>{"01  Anna.NEF", "02  Boat.NEF"}));
+    const int targetNefIndex = IndexOf(targetNef);
+    ASSERT_NE(targetNefIndex, -1);
+    EXPECT_EQ(folder.RowCount(targetNefIndex), 2);
+    EXPECT_EQ(folder.RowCount(nefIndex), 0);
+    // The emptied type folder went; the event folder and its pictures stay.
+    EXPECT_FALSE(wxFileName::DirExists(nef));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"01  Anna.JPG", "02  Boat.JPG"}));
+}
+
+TEST_F(PanelFileOpsTest, AnEmptiedFolderThatStillHoldsFilesIsKept)
+{
+    // A file the list does not show: the removal of the emptied folder is refused by the disk.
+    WriteTextFile(folder.EventFolder() + ".notes", "my notes");
+    Select({0, 1});
+    messages.Clear();
+    messages.QueueAnswer(wxYES);
+    panel->CopyMoveSelection(true);
+
+    EXPECT_EQ(PictureFolderFixture::FileNames(target),
+              (std::vector<wxString>{"01  Anna.JPG", "02  Boat.JPG"}));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + ".notes"), "my notes");
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_TRUE(messages.Texts().back().StartsWith("Folder '" + folder.EventFolder() + "' could not be deleted"))
+        << messages.Texts().back();
+}
+
+TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
+{
+    // Two pictures of the same name in two folders; the list shows short forms.
+    const wxString other = AddEventFolder("2014 01 01 Snow");
+    folder.AddFile(other, "01  Anna.JPG", "2014:01:01 10:00:00", IndexOf(other));
+    panel->QueryResultsShown = true;
+    panel->FolderField->ChangeValue("Virtual folder for:(2013-2014)  (All folders) +   anna");
+    panel->PicturePaths.Clear();
+    panel->PicturePaths.Add(folder.EventFolder() + "01  Anna.JPG");
+    panel->PicturePaths.Add(other + "01  Anna.JPG");
+    ShowEntries({"2013 07 14 Beach/01  Anna", "2014 01 01 Snow/01  Anna"});
+    Select({1});
+
+    panel->DeleteSelectedPictures();
+
+    EXPECT_FALSE(wxFileName::FileExists(other + "01  Anna.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
+    EXPECT_EQ(folder.RowCount(IndexOf(other)), 0);
+    EXPECT_EQ(folder.RowCount(), 2);
+    EXPECT_EQ(panel->PicturePaths.GetCount(), 1u);
+    EXPECT_EQ(panel->PicturePaths[0], folder.EventFolder() + "01  Anna.JPG");
+    // No folder removal is offered in search results.
+    for (const wxString& text : messages.Texts())
+        EXPECT_FALSE(text.StartsWith("Delete folder")) << text;
+}
+
+TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
+{
+    const wxString emptied = AddEventFolder("2014 02 02 Ski");
+    folder.AddFile(emptied, "01  Ski.JPG", "2014:02:02 10:00:00", IndexOf(emptied));
+    panel->CurrentFolder = emptied;
+    panel->CurrentFolderIndex = IndexOf(emptied);
+    panel->FolderField->ChangeValue("2014 02 02 Ski");
+    ShowEntries({"01  Ski"});
+    Select({0});
+    messages.QueueAnswer(wxYES); // delete the picture
+    messages.QueueAnswer(wxYES); // and its folder
+
+    panel->DeleteSelectedPictures();
+
+    EXPECT_FALSE(wxFileName::DirExists(emptied));
+    EXPECT_EQ(IndexOf(emptied), -1);
+    EXPECT_TRUE(wxFileName::DirExists(folder.EventFolder()));
+}
+
+TEST_F(PanelFileOpsTest, RestoreRecordsTheCopyAndKeepsTheOriginalsRow)
+{
+    const int originalIndex = folder.AddSubFolder("Original");
+    const wxString original = folder.EventFolder() + "Original/";
+    folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", originalIndex);
+    panel->OriginalFolderShown = true;
+    panel->CurrentFolder = original;
+    panel->ShownFileType = "Original";
+    panel->CurrentExtension.clear();
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
+    ShowEntries({"07--Beach"});
+    Select({0});
+
+    wxCommandEvent click;
+    panel->OnRestorePictures(click);
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "07--Beach - Original.JPG"), "07--Beach.jpg");
+    EXPECT_EQ(folder.Rows().count("07--Beach - Original.JPG"), 1u);
+    EXPECT_EQ(folder.RowCount(originalIndex), 1);
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().back(),
+              "1 picture processed: 1 restored, 0 already in place.\n\nThe originals were not deleted");
+
+    Select({0});
+    panel->OnRestorePictures(click);
+    EXPECT_EQ(messages.Texts().back(),
+              "1 picture processed: 0 restored, 1 already in place.\n\nThe originals were not deleted");
+    EXPECT_EQ(folder.RowCount(), 3);
+}
+
+TEST_F(PanelFileOpsTest, CreateNewFolderMakesAtMostThreeLevels)
+{
+    EXPECT_TRUE(panel->CreateNewFolder(folder.Master() + "2030s/2031/2031 Test/"));
+    EXPECT_TRUE(wxFileName::DirExists(folder.Master() + "2030s/2031/2031 Test"));
+    EXPECT_TRUE(panel->CreateNewFolder(folder.Master() + "2030s/2031/2031 Test/"));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_FALSE(panel->CreateNewFolder(folder.Master() + "Far/2040s/2041/2041 Test/"));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in creating new folder"}));
+}
+
+class RemoveFolderTest : public FolderChoicePanelTest {
+protected:
+    void SetUp() override
+    {
+        folder.AddPicture("01  Anna.JPG", "2013:07:14 10:00:01");
+        folder.AddFile(folder.EventFolder(), ".hidden", "");
+        nefIndex = folder.AddSubFolder("NEF");
+        folder.AddFile(folder.EventFolder() + "NEF/", "01  Anna.NEF", "2013:07:14 10:00:01", nefIndex);
+        MakeFolders(folder.EventFolder() + "empty/deeper");
+    }
+    int nefIndex = -1;
+};
+
+TEST_F(RemoveFolderTest, RemovesTheWholeFolderWithItsRowsAndNoBackupStays)
+{
+    EXPECT_TRUE(panel->RemoveFolder(folder.EventFolder()));
+    EXPECT_FALSE(wxFileName::DirExists(folder.EventFolder()));
+    EXPECT_EQ(IndexOf(folder.EventFolder()), -1);
+    EXPECT_EQ(IndexOf(folder.EventFolder() + "NEF/"), -1);
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
+    EXPECT_EQ(SortedFolderEntries(folder.Master() + "2010s/2013"), std::vector<wxString>{});
+}
+
+TEST_F(RemoveFolderTest, ALinkToAnOutsideFolderIsRemovedNotFollowed)
+{
+    TempDir outside;
+    WriteTextFile(outside / "precious.JPG", "keep me");
+    fs::create_directory_symlink(fs::path(outside.Path().ToStdString()),
+                                 fs::path((folder.EventFolder() + "link").ToStdString()));
+
+    EXPECT_TRUE(panel->RemoveFolder(folder.EventFolder()));
+    EXPECT_FALSE(wxFileName::DirExists(folder.EventFolder()));
+    EXPECT_EQ(ReadWholeFile(outside / "precious.JPG"), "keep me");
+    EXPECT_EQ(SortedFolderEntries(outside.Path()), std::vector<wxString>{"precious.JPG"});
+}
+
+TEST_F(RemoveFolderTest, RefusesFoldersThatAreNotRecordedEventFolders)
+{
+    const wxString unrecorded = folder.Master() + "2010s/2013/2013 09 09 Loose/";
+    MakeFolders(unrecorded);
+    WriteTextFile(unrecorded + "01  Loose.JPG", "loose");
+    // A year folder, even recorded by mistake, is never removed.
+    folder.Db().Begin();
+    InsertFolderRecord(folder.Db(), folder.Master(), folder.Master() + "2010s/2013/");
+    InsertFolderRecord(folder.Db(), folder.Master(), folder.Master());
+    folder.Db().Commit();
+    const std::map<std::string, std::string> before = TreeContent(folder.Master());
+    const int rowsBefore = folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files");
+
+    for (const wxString& refused : {unrecorded, folder.Master(), folder.Master() + "2010s/2013/",
+                                    folder.Master() + "2010s/"}) {
+        messages.Clear();
+        EXPECT_FALSE(panel->RemoveFolder(refused)) << refused;
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"}) << refused;
+    }
+    EXPECT_EQ(TreeContent(folder.Master()), before);
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), rowsBefore);
+}
+
+TEST_F(RemoveFolderTest, AFailureAtTheDeletionLeavesTheFolderByteIdentical)
+{
+    const std::map<std::string, std::string> before = TreeContent(folder.EventFolder());
+    folder.Db().ExecuteUpdate("CREATE TRIGGER NoDelete BEFORE DELETE ON Folders "
+                              "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+
+    EXPECT_FALSE(panel->RemoveFolder(folder.EventFolder()));
+
+    EXPECT_EQ(TreeContent(folder.EventFolder()), before);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"});
+    EXPECT_NE(IndexOf(folder.EventFolder()), -1);
+    EXPECT_EQ(folder.RowCount(), 1);
+    EXPECT_EQ(folder.RowCount(nefIndex), 1);
+    // The verified copy-back let the backup go.
+    EXPECT_EQ(SortedFolderEntries(folder.Master() + "2010s/2013"),
+              std::vector<wxString>{folder.EventFolderName()});
+}
+
+TEST_F(RemoveFolderTest, NineBackupNamesTakenRefusesTheRemoval)
+{
+    for (int i = 1; i <= 9; ++i)
+        MakeFolders(wxString::Format("%s - Copy%d", StripTrailingSeparator(folder.EventFolder()), i));
+    EXPECT_FALSE(panel->RemoveFolder(folder.EventFolder()));
+    EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"});
+}
+
+TEST_F(RemoveFolderTest, BackupTakesTheFirstFreeNumber)
+{
+    const wxString copy1 = StripTrailingSeparator(folder.EventFolder()) + " - Copy1";
+    MakeFolders(copy1);
+    WriteTextFile(copy1 + "/mine.txt", "not a backup");
+    EXPECT_TRUE(panel->RemoveFolder(folder.EventFolder()));
+    EXPECT_EQ(ReadWholeFile(copy1 + "/mine.txt"), "not a backup");
+    EXPECT_FALSE(wxFileName::DirExists(StripTrailingSeparator(folder.EventFolder()) + " - Copy2"));
+}
+
+} // namespace
