@@ -212,6 +212,9 @@ int Transfer(const wxString& card, const wxString& masterArgument, const wxStrin
     settings.masterFolder = master;
     settings.fileYear = year;
     TransferObserver quiet;
+    // The reference's writes may have pushed the card out of the cache: read it in again.
+    for (const wxString& file : files)
+        ReadAll(file, buffer);
     start = std::chrono::steady_clock::now();
     const TransferOutcome outcome =
         TransferPictures(db, files, destination, types, settings, quiet, reader);
