@@ -1,6 +1,7 @@
 // The slide show: its start screen, its start and the polling of its results.
 #include "mainpanel/Vardelo.h"
 
+#include "acquire/FolderSelector.h"
 #include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/UserMessage.h"
@@ -89,7 +90,85 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
 }
 
 void Vardelo::OnDirectSlideShow(wxCommandEvent&)
-{}
+{
+    if (SlideShowWindow)
+        return;
+    QueryResultsShown = false;
+    if (MasterFolder.empty()) {
+        EditSettings(false);
+        if (MasterFolder.empty())
+            return;
+    }
+    FolderSelectorDTX& selector = *FolderSelectorData;
+    selector = FolderSelectorDTX();
+    selector.MasterFolder = RemoteMode ? RemoteMasterFolder : CurrentMasterFolder;
+    selector.Years = &YearList;
+    selector.Font = PanelFont;
+    {
+        FolderSelector dialog(this, Translate("Picture folder selector"));
+        dialog.Data.CopyFrom(selector);
+        if (dialog.ShowModal() == wxID_CANCEL)
+            return;
+        selector.CopyFrom(dialog.Data);
+    }
+    const wxString folder = EnsureTrailingSeparator(selector.ChosenPath);
+    if (selector.ChosenYear == "Drop")
+        ShowMessage("4352");
+    YearButton->SetLabel(selector.ChosenYear);
+    const size_t email = folder.find("Email");
+    if (email != wxString::npos && email > 0)
+        EmailFolderShown = true;
+
+    try {
+        ShownFileType = GetFolderFileType(Database, folder);
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+        return;
+    }
+    if (ShownFileType.empty()) {
+        ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
+                    MessageTokens().X(StripTrailingSeparator(folder)));
+        return;
+    }
+    if (ShownFileType != MainFileType) {
+        wxString text = Translate("Slide show not available for pictures of type 'x'");
+        text.Replace("'x'", "'" + ShownFileType + "'");
+        PresentMessage(text, wxString(), wxOK);
+        return;
+    }
+    // The folder's own JPEG files in name order (the disk lists them in no useful order).
+    std::vector<DirectoryEntry> entries;
+    PicturePaths.Clear();
+    if (ListDirectory(folder, entries)) {
+        for (const DirectoryEntry& entry : entries) {
+            if (!entry.isFolder && !entry.name.StartsWith(".")
+                && HasExtensionNoCase(entry.name, "JPG"))
+                PicturePaths.Add(folder + entry.name);
+        }
+    }
+    if (PicturePaths.IsEmpty()) {
+        ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
+                    MessageTokens().X(StripTrailingSeparator(folder)));
+        return;
+    }
+    LastResult = ShowSlideShowWelcome(MatrixRows, folder,
+                                      static_cast<int>(PicturePaths.GetCount()));
+    if (LastResult == wxID_CANCEL)
+        return;
+    ShowsRealFolder = true;
+    SlideShowData->Database = &Database;
+    SlideShowData->StartIndex = -1;
+    SlideShowData->Matrix = nullptr;
+    SlideShowData->MatrixData = nullptr;
+    SlideShowData->NoMatrix = true;
+    SlideShowData->FolderName = folder;
+    SlideShowData->FolderText = PathLeaf(folder);
+    SlideShowFolderPath = folder;
+    if (LastResult == wxID_YES)
+        OpenPictureMatrix(folder, true);
+    else
+        StartSlideShow();
+}
 
 int Vardelo::ShowSlideShowWelcome(int rows, const wxString&, int pictureCount)
 {

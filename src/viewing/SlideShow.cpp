@@ -9,6 +9,8 @@
 #include "resources/EmbeddedBitmaps.h"
 #include "viewing/CaptionLayout.h"
 #include "viewing/JumpToPicture.h"
+#include "viewing/PictureLoader.h"
+#include "viewing/PicturesMatrixRows.h"
 #include "viewing/SlideShowNavigator.h"
 
 #include <wx/bmpbuttn.h>
@@ -19,61 +21,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include <wx/app.h>
-#include <wx/log.h>
-#include <wx/weakref.h>
-
-// Decodes one picture after the other on a thread of its own, in the order asked.
-class SlideShow::Decoder {
-public:
-    Decoder() : thread_([this] { Run(); }) {}
-    ~Decoder()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-            jobs_.clear();
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    void Add(std::function<void()> job)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void Run()
-    {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (stop_)
-                    return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-};
 
 // A picture as the loader decoded it for the window, turned into a bitmap once.
 struct SlideShow::Decoded {
@@ -126,7 +74,12 @@ SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos
 
 SlideShow::~SlideShow()
 {
-    decoder_.reset();
+    if (loader_)
+        loader_->Shutdown();
+    if (life_)
+        *life_ = nullptr;
+    if (Matrix)
+        Matrix->Destroy();
     // Results still on their way find the tag changed and are dropped.
     ++tag_;
     StepTimer.Stop();
@@ -222,6 +175,7 @@ void SlideShow::OnClose(wxCloseEvent&)
     if (Data.EndedFlag)
         *Data.EndedFlag = true;
     if (Matrix) {
+        Matrix->Destroy();
         Matrix = nullptr;
         MatrixData = nullptr;
         ownMatrixData_.reset();
@@ -791,30 +745,106 @@ void SlideShow::RequestZoomDecode(int zoomValue, wxSize size)
 }
 
 void SlideShow::OpenThumbnails()
-{}
+{
+    if (closed_ || !Data.Pictures)
+        return;
+    MatrixDone = false;
+    MatrixClosed = false;
+    const wxSize view = ViewSize();
+    if (Matrix) {
+        MatrixData->FirstShow = false;
+        MatrixData->Rows = MatrixRows;
+        MatrixData->DeletedFlag = Data.DeletedFlag;
+        MatrixData->MovedFlag = Data.MovedFlag;
+        MatrixData->DeletedIndices = &DeletedIndices;
+        MatrixData->WindowSize = view;
+    } else {
+        auto data = std::make_unique<PictureMatrixDTX>();
+        data->Database = Data.Database;
+        data->RealFolder = Data.RealFolder;
+        data->Pictures = Data.Pictures;
+        data->Title = Data.FolderName;
+        data->FirstShow = true;
+        data->DoneFlag = &MatrixDone;
+        data->ClosedFlag = &MatrixClosed;
+        data->DeletedFlag = Data.DeletedFlag;
+        data->MovedFlag = Data.MovedFlag;
+        data->AllDeletedFlag = Data.AllDeletedFlag;
+        data->StartIndex = State.Current();
+        data->DeletedIndices = &DeletedIndices;
+        data->WindowSize = view;
+        PicturesMatrixRowsDTX rowsData;
+        rowsData.Title = Translate("Thumbnails");
+        rowsData.Rows = MatrixRows;
+        PicturesMatrixRows rows(this);
+        rows.Data.CopyFrom(rowsData);
+        if (rows.ShowModal() != wxID_OK || closed_)
+            return;
+        MatrixRows = std::clamp(rows.Data.Rows, 1, 6);
+        data->Rows = MatrixRows;
+        Matrix = new PictureMatrix(this, Data.FolderText, wxDefaultPosition, view);
+        ownMatrixData_ = std::move(data);
+        MatrixData = ownMatrixData_.get();
+    }
+    Matrix->Data.CopyFrom(*MatrixData);
+    Matrix->Show();
+    MatrixTimer.Start(100);
+}
 
 void SlideShow::OnMatrixTimer(wxTimerEvent&)
-{}
+{
+    if (closed_ || !Matrix || !MatrixDone)
+        return;
+    MatrixTimer.Stop();
+    MatrixData->CopyFrom(Matrix->Data);
+    DeletedIndices.clear();
+    if (Data.AllDeletedFlag && *Data.AllDeletedFlag) {
+        CloseShow();
+        return;
+    }
+    if (MatrixClosed)
+        Matrix->Hide();
+    MatrixRows = std::clamp(MatrixData->Rows, 1, 6);
+    State.Recount(static_cast<int>(Data.Pictures->GetCount()));
+    if (State.Count() == 0) {
+        CloseShow();
+        return;
+    }
+    // Moves renamed files and deletions shifted the list: nothing decoded is trusted.
+    decoded_.clear();
+    pending_.clear();
+    if (MatrixData->ClickedIndex >= 0) {
+        State.SetCurrent(MatrixData->ClickedIndex);
+        EnterManualMode(false);
+    }
+    ShowPicture(State.Current());
+}
 
 void SlideShow::StartDecode(const wxString& path, wxSize box, int zoomValue)
 {
-    if (!decoder_)
-        decoder_ = std::make_unique<Decoder>();
-    const uint64_t tag = tag_;
-    wxWeakRef<SlideShow> self(this);
-    decoder_->Add([self, path, box, zoomValue, tag] {
-        wxLogNull quiet;
-        wxImage image;
-        const bool ok = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.GetWidth() > 0
-                        && image.GetHeight() > 0;
-        if (ok) {
-            const wxSize size =
-                zoomValue ? box : FitPicture(image.GetWidth(), image.GetHeight(), box.x, box.y).size;
-            image.Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
-        }
-        wxTheApp->CallAfter([self, path, image, ok, zoomValue, tag] {
-            if (self)
-                self->OnDecoded(tag, path, image, !ok, zoomValue);
+    if (!loader_) {
+        // Read and cleared on the GUI thread only: results queued before the window went
+        // find it empty.
+        life_ = std::make_shared<SlideShow*>(this);
+        std::shared_ptr<SlideShow*> life = life_;
+        loader_ = std::make_unique<PictureLoader>([life](std::shared_ptr<LoadedPicture> picture) {
+            wxTheApp->CallAfter([life, picture] {
+                if (*life)
+                    (*life)->OnDecoded(picture->Tag, picture->Path, picture->Image,
+                                       !picture->IsOk(), picture->Index);
+            });
         });
-    });
+    }
+    PictureRequest request;
+    request.Path = path;
+    request.Box = box;
+    request.Tag = tag_;
+    // The index field carries the zoom step the picture is decoded for (0: fitted).
+    request.Index = zoomValue;
+    const bool current = State.Current() < static_cast<int>(Data.Pictures->GetCount())
+                         && (*Data.Pictures)[State.Current()] == path;
+    if (zoomValue != 0 || current)
+        loader_->RequestFirst(request);
+    else
+        loader_->Request(request);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class ExifReader;
+class PictureLoader;
 class PictureMatrix;
 class SlideShowNavigator;
 class wxBitmapButton;
@@ -119,7 +120,6 @@ public:
 
 private:
     struct Decoded;
-    class Decoder;
 
     void SetUp();
     void OnClose(wxCloseEvent& event);
@@ -159,7 +159,8 @@ private:
     bool closed_ = false;
     // Decoded pictures of the current index and its neighbours, by path.
     std::map<wxString, std::shared_ptr<Decoded>> decoded_;
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<PictureLoader> loader_;
+    std::shared_ptr<SlideShow*> life_;
     std::set<wxString> pending_;
     std::shared_ptr<Decoded> shown_;
     std::unique_ptr<PictureMatrixDTX> ownMatrixData_;

@@ -1,3 +1,4 @@
+#include "acquire/FolderSelector.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 #include "viewing/SlideShowWelcome.h"
@@ -126,4 +127,64 @@ TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
             EXPECT_TRUE(panel->FolderField->GetValue().empty());
         }
     }
+}
+
+namespace {
+
+// Picks `path` in the folder selector.
+class PickFolder : public wxExpectModalBase<FolderSelector, PickFolder> {
+public:
+    explicit PickFolder(const wxString& path) : path_(path) {}
+
+protected:
+    int OnInvoked(FolderSelector* dialog) const override
+    {
+        dialog->Data.ChosenPath = path_;
+        dialog->Data.ChosenYear = "2013";
+        return wxID_OK;
+    }
+
+private:
+    wxString path_;
+};
+
+} // namespace
+
+TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
+{
+    panel->MasterFolder = folder.Master();
+    const int movIndex = folder.AddSubFolder("MOV");
+    folder.AddFile(folder.EventFolder() + "MOV/", "01--.MOV", "2013:07:14 10:00:00", movIndex);
+    folder.AddSubFolder("Empty");
+    struct Case {
+        wxString path;
+        wxString message;
+    };
+    const std::vector<Case> cases = {
+        {folder.EventFolder() + "MOV", "Slide show not available for pictures of type 'MOV'"},
+        {folder.EventFolder() + "Empty",
+         "No pictures in folder '" + folder.EventFolder() + "Empty'.\nCheck its subfolders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages.Clear();
+        wxTEST_DIALOG(ClickButton(panel->DirectSlideShowButton), PickFolder(c.path));
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{c.message});
+        EXPECT_FALSE(panel->SlideShowWindow);
+    }
+}
+
+TEST_F(PanelSlideShowTest, DirectShowRunsOverTheFolderInNameOrder)
+{
+    panel->MasterFolder = folder.Master();
+    panel->PictureList->Clear();
+    wxTEST_DIALOG(ClickButton(panel->DirectSlideShowButton), PickFolder(folder.EventFolder()),
+                  wxExpectDismissableModal<SlideShowWelcome>(wxID_OK));
+    ASSERT_TRUE(panel->SlideShowWindow);
+    ASSERT_EQ(panel->PicturePaths.GetCount(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(panel->PicturePaths[i], PathOf(i));
+    EXPECT_EQ(panel->SlideShowWindow->Data.FolderText, folder.EventFolderName());
+    EXPECT_EQ(panel->SlideShowFolderPath, folder.EventFolder());
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
 }
