@@ -1,6 +1,8 @@
 // Bringing new pictures in from a camera or another source.
 #include "mainpanel/Vardelo.h"
 
+#include "mainpanel/PanelOperation.h"
+
 #include "acquire/FolderDate.h"
 #include "acquire/PictureTransfer.h"
 #include "base/FolderRecords.h"
@@ -99,6 +101,8 @@ void Vardelo::AcquireNewPictures(wxCommandEvent&)
 bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,
                                  const wxString& sourceName)
 {
+    // The new-version offer and the other panel timers wait until the transfer has ended.
+    const PanelOperation operation(*this);
     FolderField->Clear();
     CountField->Clear();
     PictureList->Clear();
