@@ -355,6 +355,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
 
 void Vardelo::OnQueryResultTimer(wxTimerEvent&)
 {
+    if (OperationRunning())
+        return;
     if (FoundFolderChoice == -1000) {
         QueryResultTimer.Stop();
         return;

@@ -240,6 +240,8 @@ void Vardelo::StartSlideShow()
 
 void Vardelo::OnSlideShowTimer(wxTimerEvent&)
 {
+    if (OperationRunning())
+        return;
     SetCursor(wxCursor(wxCURSOR_ARROW));
     // A window destroyed from elsewhere counts as ended.
     if (!SlideShowEnded && SlideShowWindow)

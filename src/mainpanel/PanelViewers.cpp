@@ -70,6 +70,8 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
 
 void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
 {
+    if (OperationRunning())
+        return;
     if (!MatrixRequest)
         return;
     PictureMatrixTimer.Stop();
@@ -183,6 +185,8 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
 
 void Vardelo::OnEnlargedPictureTimer(wxTimerEvent&)
 {
+    if (OperationRunning())
+        return;
     EnlargedPicture* view = EnlargedPictureWindow;
     if (view) {
         EnlargedPictureData->CopyFrom(view->Data);
