@@ -8,6 +8,7 @@
 #include "base/SaveAppDataThread.h"
 #include "base/SettingsFile.h"
 #include "base/UserMessage.h"
+#include "maintenance/CaptionRenames.h"
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
 
@@ -190,9 +191,9 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
     SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
     SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
 
-    if (data.PrefixMode != PrefixMode)
-        SwitchCaptionMode(data.PrefixMode);
-    PrefixMode = data.PrefixMode;
+    // A switch that fails keeps the mode the captions are still in.
+    if (data.PrefixMode == PrefixMode || SwitchCaptionMode(data.PrefixMode))
+        PrefixMode = data.PrefixMode;
     PrefixHint = Translate(PrefixMode ? "Prefix" : "Postfix");
     PrefixField->ChangeValue(PrefixHint);
 
@@ -208,11 +209,35 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
     }
 }
 
-void Vardelo::SwitchCaptionMode(bool prefixMode)
+bool Vardelo::SwitchCaptionMode(bool prefixMode)
 {
+    // The current folder is shown again when one of its names is switched.
+    bool currentFolderHolds = false;
+    try {
+        for (const FileNameRow& row : ReadFileNameRowsHolding(Database, PrefixSeparator))
+            currentFolderHolds = currentFolderHolds || row.folderIndex == CurrentFolderIndex;
+    } catch (const wxSQLite3Exception&) {
+        // The switch reads the rows again and reports the failure.
+    }
+    const CaptionSwitchOutcome outcome =
+        SwitchAllCaptions(Database, CurrentMasterFolder, PrefixSeparator);
+    if (outcome.renames.Failed()) {
+        ShowTranslatedMessage("Switch failed");
+        return false;
+    }
+    if (RemoteMode && outcome.renames.renamed > 0)
+        RemoteDatabaseChanged = true;
     PrefixMode = prefixMode;
     PrefixHint = Translate(prefixMode ? "Prefix" : "Postfix");
     PrefixField->ChangeValue(PrefixHint);
+    if (currentFolderHolds && outcome.renames.renamed > 0 && !CurrentFolder.empty())
+        LoadFolder(CurrentFolder);
+    wxString summary = Translate("Prefix and Postfix switched for all relevant pictures");
+    const wxString leftAlone = LeftAloneText(outcome.renames);
+    if (!leftAlone.empty())
+        summary += "\n\n" + leftAlone;
+    ShowTranslatedMessage(summary);
+    return true;
 }
 
 void Vardelo::EditSettings(bool settings)

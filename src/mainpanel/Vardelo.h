@@ -231,8 +231,9 @@ public:
     void FillSettingsData(SettingsDTX& data);
     // What the settings dialog's OK changes in the panel.
     void ApplySettingsData(const SettingsDTX& data);
-    // Switches every caption of the database and the disk to the other mode.
-    void SwitchCaptionMode(bool prefixMode);
+    // Switches every caption of the database and the disk to the other mode, all or nothing;
+    // false after "Switch failed", with the mode kept.
+    bool SwitchCaptionMode(bool prefixMode);
     // The year button and the query button after the master folder's years were read.
     void ShowYearsOfMasterFolder();
     // Writes the settings file through its worker; a failed write is told.

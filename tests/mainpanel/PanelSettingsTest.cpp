@@ -55,6 +55,7 @@ protected:
         panel_->BaseMasterFolder = master;
         panel_->MasterFolder = master;
         panel_->CurrentMasterFolder = master;
+        panel_->PrefixHint = "Prefix";
         ASSERT_TRUE(EnsureMasterDatabase(master));
         OpenPictureDatabase(panel_->Database, DatabasePathOf(master));
     }
@@ -129,6 +130,7 @@ TEST_F(PanelSettings, TheDialogIsFilledFromThePanelAndCancelKeepsEverythingButWr
     panel_->EmailClientCommand = "thunderbird";
     panel_->EmailClientName = "Thunderbird";
     panel_->PrefixHint = "Postfix";
+    panel_->PrefixMode = false;
     panel_->FontSize = 12;
     panel_->FileTypeList = Texts({"JPG", "NEF"});
     SettingsDTX seen;
