@@ -48,6 +48,19 @@ namespace {
 
 constexpr int MessageStyle = wxOK | wxCENTRE;
 
+// The matrix window still exists: the show's own is its child, one handed over by the
+// caller is the caller's child and may be gone when the caller goes first. Only pointers are
+// compared.
+bool MatrixAlive(const wxWindow* show, const wxWindow* matrix)
+{
+    if (!matrix)
+        return false;
+    if (show->GetChildren().Find(matrix))
+        return true;
+    const wxWindow* parent = show->GetParent();
+    return parent && parent->GetChildren().Find(matrix);
+}
+
 void TellShow(const char* text)
 {
     PresentMessage(Translate(text), "Slide show", MessageStyle);
@@ -78,7 +91,7 @@ SlideShow::~SlideShow()
         loader_->Shutdown();
     if (life_)
         *life_ = nullptr;
-    if (Matrix)
+    if (MatrixAlive(this, Matrix))
         Matrix->Destroy();
     // Results still on their way find the tag changed and are dropped.
     ++tag_;
