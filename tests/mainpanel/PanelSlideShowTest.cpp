@@ -99,8 +99,10 @@ TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
         ClickButton(panel->SlideShowButton);
         ASSERT_TRUE(panel->SlideShowWindow);
         panel->SlideShowWindow->Close(true);
-        for (const wxString& path : panel->PicturePaths)
-            wxRemoveFile(path);
+        for (const wxString& path : panel->PicturePaths) {
+            if (wxFileName::FileExists(path))
+                wxRemoveFile(path);
+        }
         if (hiddenFileLeft)
             ASSERT_TRUE(WriteTextFile(folder.EventFolder() + ".hidden", "x"));
         else
