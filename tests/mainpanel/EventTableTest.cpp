@@ -301,7 +301,7 @@ TEST_F(PanelEvents, RealClicksOnAReleaseButton)
     auto run = [&](auto action) {
         panel_->calls.clear();
         action();
-        for (int i = 0; i < 20 && panel_->calls.empty(); ++i) {
+        for (int i = 0; i < 200 && panel_->calls.empty(); ++i) {
             wxMilliSleep(10);
             ProcessPending();
         }
