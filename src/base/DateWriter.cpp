@@ -3,6 +3,7 @@
 #include "base/ExifReader.h"
 #include "base/JpegEncoding.h"
 #include "base/TurnedPicture.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -42,27 +43,6 @@ const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string AsciiText(const wxString& text)
 {

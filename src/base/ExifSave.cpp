@@ -6,6 +6,7 @@
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
@@ -30,27 +31,6 @@ namespace {
 const size_t EncoderPrefixSize = 20;
 const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
 {
