@@ -1,6 +1,7 @@
-// Times writing a date into every JPEG below a folder, through the dating dialog's worker and
-// the program's date writer as the dialog's force option drives them, against a plain copy of
-// the same files with a flush of each.
+// Times writing a date into every JPEG below a folder with the program's date writer, each
+// picture read and its job run as the dating dialog's worker runs it with the force option on,
+// against a plain copy of the same files with a flush of each. The worker's thread is left out:
+// it is the dialog's way of keeping its window alive, not part of the writing.
 //
 //   dates --make DIR --pictures N    write N camera pictures into DIR
 //   dates DIR DATE                   write DATE ("YYYY:MM:DD HH:MM:SS") into every JPEG below DIR
@@ -88,42 +89,36 @@ int main(int argc, char** argv)
         return Usage();
     const std::vector<wxString> files = JpegFiles(folder);
 
-    // The reference: every file copied beside itself and flushed.
-    auto start = std::chrono::steady_clock::now();
-    for (const wxString& path : files) {
-        const wxString copy = ParentFolder(path) + "R" + PathLeaf(path);
-        if (!CopyNoReplace(path, copy)) {
-            std::fprintf(stderr, "cannot copy %s\n", (const char*)path.utf8_str());
-            return 1;
-        }
-    }
-    const double reference = Seconds(start);
-    for (const wxString& path : files)
-        unlink((ParentFolder(path) + "R" + PathLeaf(path)).fn_str());
-
-    // What the dialog does per picture: its reader, then a worker that writes the date.
-    start = std::chrono::steady_clock::now();
+    // Each picture's reference copy is made just before its date is written, so that both
+    // meet the disk in the same state: the reference copies it beside itself and flushes it.
+    double reference = 0;
+    double measured = 0;
     ExifReader reader;
     DatingJob job;
     job.NewDate = date;
     job.Force = true;
     job.DateLength = int(ExifDateLength);
     for (const wxString& path : files) {
+        const wxString copy = ParentFolder(path) + "R" + PathLeaf(path);
+        auto start = std::chrono::steady_clock::now();
+        if (!CopyNoReplace(path, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", (const char*)path.utf8_str());
+            return 1;
+        }
+        reference += Seconds(start);
+        unlink(copy.fn_str());
+
+        // What the dialog does per picture: its reader, then the worker's job.
+        start = std::chrono::steady_clock::now();
         job.PicturePath = path;
         job.FileName = PathLeaf(path);
         reader.Load(path);
         job.OldDate = wxString(reader.Info->DateTimeOriginal, wxConvISO8859_1);
         job.CameraMake = job.OldDate.empty() ? wxString() : wxString(reader.Info->Make, wxConvISO8859_1);
-        if (job.OldDate == date)
-            continue;
-        DatingFinalizationThread worker(job);
-        if (worker.Create() != wxTHREAD_NO_ERROR || worker.Run() != wxTHREAD_NO_ERROR) {
-            std::fprintf(stderr, "no worker\n");
-            return 1;
-        }
-        worker.Wait();
+        if (job.OldDate != date)
+            FinishDating(job);
+        measured += Seconds(start);
     }
-    const double measured = Seconds(start);
     if (job.FailedCount > 0)
         std::fprintf(stderr, "%d pictures could not be dated\n", job.FailedCount);
     std::printf("dates_%zu %.4f %.4f %.2f\n", files.size(), measured, reference,

@@ -16,13 +16,64 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <mutex>
 #include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Leaves new elements uninitialised: a buffer that a read fills at once need not be zeroed first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using FileBytes = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
+// Pictures are dated one after another: their buffers are kept from one picture to the next, so
+// that a picture's bytes are read into memory that is already there (growing the heap for each
+// one and giving it back costs more than the flush).
+struct DatingBuffers {
+    std::mutex lock;
+    FileBytes picture;
+    FileBytes written;
+};
+
+DatingBuffers& SharedBuffers()
+{
+    static DatingBuffers buffers;
+    return buffers;
+}
+
+// Beyond this a buffer is given back after use rather than kept.
+const size_t KeptBufferSize = size_t(64) << 20;
+
+void GiveBackIfLarge(FileBytes& buffer)
+{
+    if (buffer.capacity() > KeptBufferSize)
+        FileBytes().swap(buffer);
+}
 
 // The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16: the
 // minimal header takes the place of these 20 bytes.
@@ -63,11 +114,12 @@ bool IsDateText(const std::string& date)
     return true;
 }
 
-bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes, struct stat* info)
+// Reads an open file whole from its start; false when it is no regular file or changes size
+// while it is read.
+bool ReadDescriptor(int fd, FileBytes& bytes, struct stat* info)
 {
-    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     try {
         bytes.resize(size_t(st.st_size));
@@ -76,7 +128,7 @@ bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes, struct s
     }
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = read(file.Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -85,20 +137,20 @@ bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes, struct s
     }
     // A file that grew while it was read is not what was measured.
     unsigned char more = 0;
-    if (read(file.Get(), &more, 1) != 0)
+    if (pread(fd, &more, 1, off_t(done)) != 0)
         return false;
     if (info)
         *info = st;
     return true;
 }
 
-// Creates the temporary copy (never opening an existing file), writes every part of it and
-// flushes it. A partial copy is removed.
+// Creates the temporary copy (never opening an existing file), writes every part of it,
+// flushes it and reads it back into `written`. A partial copy is removed.
 bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mode,
                     std::initializer_list<std::pair<const void*, size_t>> parts,
-                    const JpegEncoding* encoded)
+                    const JpegEncoding* encoded, FileBytes& written)
 {
-    Descriptor file(open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Descriptor file(open(path.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         return false;
     // The owner stays the picture's where the process may give it (it may not for others).
@@ -112,7 +164,7 @@ bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mod
         ok = ok && WriteAll(file.Get(), part.first, part.second);
     if (encoded)
         ok = ok && encoded->WriteTo(file.Get(), EncoderPrefixSize);
-    ok = ok && fsync(file.Get()) == 0;
+    ok = ok && fsync(file.Get()) == 0 && ReadDescriptor(file.Get(), written, nullptr);
     if (!file.Close() || !ok) {
         unlink(path.fn_str());
         return false;
@@ -121,7 +173,7 @@ bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mod
 }
 
 // The copy read back holds the new date where a reader finds it.
-bool CarriesDate(const std::vector<unsigned char>& bytes, const std::string& date)
+bool CarriesDate(const FileBytes& bytes, const std::string& date)
 {
     ExifReader reader;
     reader.LoadFromMemory(bytes.data(), bytes.size());
@@ -165,8 +217,15 @@ wxImage LoadUpright(const wxString& path, int orientation)
 class DateWrite {
 public:
     explicit DateWrite(const DateWriteRequest& request)
-        : request_(request), temporary_(DateWriteTemporaryPath(request.PicturePath))
+        : request_(request), temporary_(DateWriteTemporaryPath(request.PicturePath)),
+          hold_(SharedBuffers().lock), bytes_(SharedBuffers().picture),
+          written_(SharedBuffers().written)
     {}
+    ~DateWrite()
+    {
+        GiveBackIfLarge(bytes_);
+        GiveBackIfLarge(written_);
+    }
 
     DateWriteResult Run();
 
@@ -191,7 +250,9 @@ private:
     const DateWriteRequest& request_;
     const wxString temporary_;
     std::string newDate_;
-    std::vector<unsigned char> bytes_;
+    const std::lock_guard<std::mutex> hold_;
+    FileBytes& bytes_;
+    FileBytes& written_;
     struct stat picture_ {};
     DateWriteResult result_;
 };
@@ -201,10 +262,15 @@ DateWriteResult DateWrite::Run()
     newDate_ = AsciiText(request_.NewDate);
     if (!IsDateText(newDate_))
         return Fail("The new date is not a date text");
-    if (IsSymbolicLink(request_.PicturePath))
-        return Fail("The picture is a link");
-    if (!ReadWhole(request_.PicturePath, bytes_, &picture_))
-        return Fail("The picture cannot be read");
+    {
+        // A link is never written through: its target may lie anywhere.
+        const Descriptor picture(
+            open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (picture.Get() < 0 && errno == ELOOP)
+            return Fail("The picture is a link");
+        if (!ReadDescriptor(picture.Get(), bytes_, &picture_))
+            return Fail("The picture cannot be read");
+    }
     ExifReader reader;
     reader.LoadFromMemory(bytes_.data(), bytes_.size());
     const PictureExifInfo& info = *reader.Info;
@@ -237,10 +303,11 @@ DateWriteResult DateWrite::Run()
 DateWriteResult DateWrite::Patch(size_t position)
 {
     std::memcpy(bytes_.data() + position, newDate_.data(), ExifDateLength);
-    if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, nullptr))
+    FileBytes& written = written_;
+    if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, nullptr,
+                        written))
         return Fail("The temporary copy cannot be written");
-    std::vector<unsigned char> written;
-    if (!ReadWhole(temporary_, written, nullptr) || written != bytes_ ||
+    if (written != bytes_ ||
         !CarriesDate(written, newDate_)) {
         unlink(temporary_.fn_str());
         return Fail("The temporary copy does not read back");
@@ -261,12 +328,12 @@ DateWriteResult DateWrite::Reencode(int orientation)
         !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
         return Fail("The picture cannot be encoded");
     const auto header = MinimalExifHeader(wxString::FromAscii(newDate_.c_str()));
+    FileBytes& written = written_;
     if (!WriteTemporary(temporary_, picture_, NewMode(), {{header.data(), header.size()}},
-                        &encoded))
+                        &encoded, written))
         return Fail("The temporary copy cannot be written");
-    std::vector<unsigned char> written;
     const bool sound =
-        ReadWhole(temporary_, written, nullptr) && written.size() > header.size() &&
+        written.size() > header.size() &&
         std::memcmp(written.data(), header.data(), header.size()) == 0 &&
         encoded.Matches(written.data() + header.size(), written.size() - header.size(),
                         EncoderPrefixSize) &&

@@ -13,28 +13,33 @@ DatingFinalizationThread::DatingFinalizationThread(DatingJob& job)
     : wxThread(wxTHREAD_JOINABLE), job_(job)
 {}
 
-wxThread::ExitCode DatingFinalizationThread::Entry()
+void FinishDating(DatingJob& job)
 {
-    job_.Dated = false;
-    job_.Error.clear();
-    if (KeepsCameraDate(job_)) {
-        ++job_.CameraDatedCount;
-        return nullptr;
+    job.Dated = false;
+    job.Error.clear();
+    if (KeepsCameraDate(job)) {
+        ++job.CameraDatedCount;
+        return;
     }
     DateWriteRequest request;
-    request.PicturePath = job_.PicturePath;
-    request.NewDate = job_.NewDate;
-    request.OldDate = job_.OldDate;
-    request.KeepOriginal = job_.KeepOriginals;
+    request.PicturePath = job.PicturePath;
+    request.NewDate = job.NewDate;
+    request.OldDate = job.OldDate;
+    request.KeepOriginal = job.KeepOriginals;
     const DateWriteResult result = WritePictureDate(request);
     if (result.OriginalKept)
-        ++job_.OriginalsCount;
+        ++job.OriginalsCount;
     if (result.Written()) {
-        job_.Dated = true;
-        ++job_.DatedCount;
+        job.Dated = true;
+        ++job.DatedCount;
     } else if (result.Outcome == DateWriteOutcome::Failed) {
-        job_.Error = result.Error;
-        ++job_.FailedCount;
+        job.Error = result.Error;
+        ++job.FailedCount;
     }
+}
+
+wxThread::ExitCode DatingFinalizationThread::Entry()
+{
+    FinishDating(job_);
     return nullptr;
 }

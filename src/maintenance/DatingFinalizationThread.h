@@ -31,6 +31,10 @@ struct DatingJob {
 // clock ("0000:00:00 00:00:00") does not count as a camera date.
 bool KeepsCameraDate(const DatingJob& job);
 
+// The worker's whole job for the picture named in `job`: writes the new date unless the camera's
+// date stays, and counts the outcome.
+void FinishDating(DatingJob& job);
+
 class DatingFinalizationThread : public wxThread {
 public:
     explicit DatingFinalizationThread(DatingJob& job);

@@ -1,11 +1,13 @@
 #include "search/CollectionCount.h"
 
 #include "base/UserMessage.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -115,19 +117,29 @@ CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFol
         BindYears(files, scope);
         files.Bind(3, folder.index);
         const bool measurable = withSizes && IsPathInside(folder.path, masterFolder);
-        const wxString base = EnsureTrailingSeparator(folder.path);
+        // Each file is looked up in its open folder: one path walk per folder, not per file.
+        const Descriptor folderHandle(
+            measurable ? open(EnsureTrailingSeparator(folder.path).fn_str(),
+                              O_PATH | O_DIRECTORY | O_CLOEXEC)
+                       : -1);
         wxSQLite3ResultSet rows = files.ExecuteQuery();
+        wxString lastType;
+        TypeCount* entry = nullptr;
         while (rows.NextRow()) {
-            TypeCount& entry = EntryOf(count.types, rows.GetString(1).Upper());
-            ++entry.files;
+            const wxString type = rows.GetString(1);
+            if (!entry || type != lastType) {
+                entry = &EntryOf(count.types, type.Upper());
+                lastType = type;
+            }
+            ++entry->files;
             if (!withSizes)
                 continue;
             const wxString name = rows.GetString(0);
             struct stat st {};
-            if (measurable && IsSafePathComponent(name)
-                && stat(static_cast<const char*>((base + name).fn_str()), &st) == 0
+            if (folderHandle.Get() >= 0 && IsSafePathComponent(name)
+                && fstatat(folderHandle.Get(), static_cast<const char*>(name.fn_str()), &st, 0) == 0
                 && S_ISREG(st.st_mode))
-                entry.bytes += static_cast<double>(st.st_size);
+                entry->bytes += static_cast<double>(st.st_size);
             else
                 ++count.missingFiles;
         }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -359,4 +360,45 @@ TEST(DateWriterTest, AnUnsetCameraClockIsPatchedAndTheSameDateWritesNothing)
     const Bytes dated = ReadBytes(path);
     EXPECT_EQ(DateWriteOutcome::Unchanged, Write(path, NewDate).Outcome);
     EXPECT_EQ(dated, ReadBytes(path));
+}
+
+// Buffers are kept from one picture to the next: a small picture after a large one must come out
+// exactly as long as it was, with nothing of the large one in it.
+TEST(DateWriterTest, PicturesDatedOneAfterAnotherKeepTheirOwnBytes)
+{
+    TempDir dir;
+    const wxString large = dir / "01  Large.JPG";
+    const wxString small = dir / "02  Small.JPG";
+    ASSERT_TRUE(WriteCameraJpeg(large, CameraJpeg{800, 600, "2013:07:14 10:00:01"}));
+    ASSERT_TRUE(WriteCameraJpeg(small, CameraJpeg{32, 24, "2013:07:14 10:00:02"}));
+    for (const wxString& path : {large, small}) {
+        const Bytes before = ReadBytes(path);
+        const PictureExifInfo info = ReadExif(path);
+        EXPECT_EQ(DateWriteOutcome::Patched, Write(path, info.DateTimeOriginal).Outcome) << path;
+        const Bytes after = ReadBytes(path);
+        ASSERT_EQ(before.size(), after.size()) << path;
+        const std::vector<size_t> changed = Differences(before, after);
+        ASSERT_FALSE(changed.empty());
+        EXPECT_GE(changed.front(), size_t(info.DateTimeOriginalPosition));
+        EXPECT_LT(changed.back(), size_t(info.DateTimeOriginalPosition) + ExifDateLength);
+    }
+}
+
+TEST(DateWriterTest, ALinkToAPictureIsNeverWrittenThrough)
+{
+    TempDir dir;
+    const wxString target = dir / "01  Real.JPG";
+    const wxString link = dir / "02  Link.JPG";
+    ASSERT_TRUE(WriteCameraJpeg(target, CameraJpeg{64, 48, "2013:07:14 10:00:01"}));
+    ASSERT_EQ(0, symlink(target.fn_str(), link.fn_str()));
+    const Bytes before = ReadBytes(target);
+
+    const DateWriteResult result = Write(link, "2013:07:14 10:00:01");
+
+    EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+    EXPECT_EQ(before, ReadBytes(target));
+    struct stat st {};
+    ASSERT_EQ(0, lstat(link.fn_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(wxFileExists(DateWriteTemporaryPath(link)));
 }
