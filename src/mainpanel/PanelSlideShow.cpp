@@ -7,6 +7,7 @@
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "settings/PicturePathAbbreviation.h"
 #include "viewing/SlideShowWelcome.h"
 
 #include <wx/display.h>
@@ -19,15 +20,6 @@ namespace {
 
 // The list entry of a picture of search results: its event folder and its name, which the
 // panel's entry paths read back.
-wxString VirtualEntry(const wxString& path)
-{
-    wxString name = PathLeaf(path);
-    const size_t dot = name.rfind('.');
-    if (dot != wxString::npos)
-        name.Truncate(dot);
-    return JoinPath(PathLeaf(ParentFolder(path)), name);
-}
-
 bool FolderIsEmpty(const wxString& folder)
 {
     std::vector<DirectoryEntry> entries;
@@ -289,7 +281,7 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
         } else {
             PictureList->Clear();
             for (const wxString& path : PicturePaths)
-                PictureList->Append(VirtualEntry(path));
+                PictureList->Append(AbbreviateFolderPath(BaseMasterFolder, path));
             CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
             CountField->Show();
             FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));

@@ -6,6 +6,7 @@
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "settings/PicturePathAbbreviation.h"
 
 #include <wx/dir.h>
 #include <wx/display.h>
@@ -19,16 +20,6 @@ wxString WithoutExtension(const wxString& name)
 {
     const wxString extension = FileExtension(name);
     return extension.empty() ? name : name.Left(name.length() - extension.length() - 1);
-}
-
-// A virtual folder's entry: the path below the master folder, without extension.
-wxString ShortEntry(const wxString& baseMasterFolder, const wxString& path)
-{
-    wxString shown = path;
-    const wxString base = EnsureTrailingSeparator(baseMasterFolder);
-    if (!baseMasterFolder.empty() && shown.StartsWith(base))
-        shown = shown.Mid(base.length());
-    return WithoutExtension(shown);
 }
 
 } // namespace
@@ -109,7 +100,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         entries.reserve(PicturePaths.size());
         for (const wxString& path : PicturePaths)
             entries.Add(data.RealFolder ? WithoutExtension(PathLeaf(path))
-                                        : ShortEntry(BaseMasterFolder, path));
+                                        : AbbreviateFolderPath(BaseMasterFolder, path));
         PictureList->Freeze();
         PictureList->Clear();
         PictureList->Append(entries);

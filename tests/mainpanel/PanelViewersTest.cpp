@@ -151,3 +151,26 @@ TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
     EXPECT_EQ(selected[0], 1);
     EXPECT_EQ(panel->UiState, 3);
 }
+
+// A virtual folder's list shows each picture by its short place, as the search listed it.
+TEST_F(PanelViewers, AVirtualFolderRefillsItsListWithShortPlaces)
+{
+    ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
+    panel->PicturePaths.Clear();
+    for (const wxString& entry : Entries())
+        panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+    panel->BaseMasterFolder = folder.Master();
+    panel->ShowsRealFolder = false;
+    panel->ScreenSize = wxSize(1000, 700);
+    panel->OpenPictureMatrix("Virtual folder for: 2013", false);
+    matrix = panel->PictureMatrixWindow;
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(0);
+    ASSERT_TRUE(panel->MatrixDeleted);
+    matrix->Close();
+    Tick();
+    const std::vector<wxString> entries = {"2013 07 14 Beach/02  Beach", "2013 07 14 Beach/03  Beach"};
+    EXPECT_EQ(Entries(), entries);
+}
