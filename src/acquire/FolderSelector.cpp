@@ -684,7 +684,7 @@ bool FolderSelector::CreateNewFolder()
         return false;
     }
     try {
-        if (GetFolderIndex(*Data.Database, fullPath) < 0 &&
+        if (GetFolderIndexInside(*Data.Database, fullPath, Data.MasterFolder) < 0 &&
             InsertFolderRecord(*Data.Database, Data.MasterFolder, fullPath) < 0) {
             ShowMessage("Database error: *", MessageTokens().Star(fullPath));
             return false;

@@ -379,7 +379,7 @@ int Transfer::FolderRow(const wxString& folder)
     const auto known = rows_.find(folder);
     if (known != rows_.end())
         return known->second;
-    int index = GetFolderIndex(db_, folder);
+    int index = GetFolderIndexInside(db_, folder, settings_.masterFolder);
     if (index < 0) {
         index = InsertFolderRecord(db_, settings_.masterFolder, folder);
         if (index < 0)

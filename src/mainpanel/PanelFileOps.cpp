@@ -231,7 +231,7 @@ void Vardelo::CopyMoveSelection(bool move)
     }
     const wxString targetYear = PathLeaf(target).Left(4);
     try {
-        if (!QueryResultsShown && GetFolderIndex(Database, target) == -1
+        if (!QueryResultsShown && GetFolderIndexInside(Database, target, CurrentMasterFolder) == -1
             && InsertFolderRecord(Database, CurrentMasterFolder, target) == -1)
             throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + target);
     } catch (const wxSQLite3Exception& failure) {
@@ -268,13 +268,13 @@ void Vardelo::CopyMoveSelection(bool move)
         LastResult = move ? 2 : 3;
         if (!CopySource.empty() && wxFileName::DirExists(entryTarget)) {
             try {
-                int targetIndex = GetFolderIndex(Database, entryTarget);
+                int targetIndex = GetFolderIndexInside(Database, entryTarget, CurrentMasterFolder);
                 if (targetIndex == -1)
                     targetIndex = InsertFolderRecord(Database, CurrentMasterFolder, entryTarget);
                 if (targetIndex == -1)
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
                 if (move) {
-                    const int sourceIndex = GetFolderIndex(Database, ParentFolder(CopySource));
+                    const int sourceIndex = GetFolderIndexInside(Database, ParentFolder(CopySource), CurrentMasterFolder);
                     if (RenameNoReplace(CopySource, CopyTarget)) {
                         try {
                             if (MoveFileRecord(Database, fullName, fullName, sourceIndex, targetIndex) == 0
@@ -410,7 +410,7 @@ void Vardelo::DeleteSelectedPictures()
             if (path.empty() || !RemoveFileChecked(path, protectedQuestion, failureText))
                 continue;
             try {
-                DeleteFileRecord(Database, PathLeaf(path), GetFolderIndex(Database, ParentFolder(path)));
+                DeleteFileRecord(Database, PathLeaf(path), GetFolderIndexInside(Database, ParentFolder(path), CurrentMasterFolder));
             } catch (const wxSQLite3Exception& failure) {
                 TellDatabaseFailure(failure);
             }
@@ -450,7 +450,7 @@ void Vardelo::DeleteSelectedPictures()
     }
     const wxString folder = ParentFolder(path);
     try {
-        int folderIndex = GetFolderIndex(Database, folder);
+        int folderIndex = GetFolderIndexInside(Database, folder, CurrentMasterFolder);
         if (folderIndex == -1 && !QueryResultsShown)
             folderIndex = CurrentFolderIndex;
         DeleteFileRecord(Database, PathLeaf(path), folderIndex);
@@ -530,7 +530,7 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
         if (!CopyNoReplace(source, target))
             continue;
         try {
-            int folderIndex = GetFolderIndex(Database, receiving);
+            int folderIndex = GetFolderIndexInside(Database, receiving, CurrentMasterFolder);
             if (folderIndex == -1)
                 folderIndex = InsertFolderRecord(Database, CurrentMasterFolder, receiving);
             if (folderIndex == -1

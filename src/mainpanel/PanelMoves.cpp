@@ -215,7 +215,7 @@ void Vardelo::MoveSelection(wxArrayInt& selection, int direction, int target)
     const wxString folder = ShownFolderPath();
     int folderIndex = CurrentFolderIndex;
     try {
-        folderIndex = GetFolderIndex(Database, folder);
+        folderIndex = GetFolderIndexInside(Database, folder, CurrentMasterFolder);
     } catch (const wxSQLite3Exception&) {
         ShowMessage("Error in renaming in base - nothing changed");
         return;

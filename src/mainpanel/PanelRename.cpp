@@ -96,6 +96,7 @@ int Vardelo::RenameSelection(const wxString& caption)
     if (n == 0 || PictureList->IsEmpty())
         return 0;
     RenamePlan plan(CurrentExtension);
+    plan.SetMasterFolder(CurrentMasterFolder);
     std::vector<wxString> shownNames;
     try {
         if (VirtualFolderMode) {
@@ -223,6 +224,7 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
         return;
     }
     RenamePlan plan(extension);
+    plan.SetMasterFolder(CurrentMasterFolder);
     plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
     if (!Report(plan.Execute(Database)))
         return;

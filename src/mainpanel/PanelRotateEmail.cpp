@@ -44,7 +44,7 @@ bool HasFileRow(wxSQLite3Database& db, int folderIndex, const wxString& fileName
 int RecordedFolderIndex(wxSQLite3Database& db, const wxString& masterFolder,
                         const wxString& folder)
 {
-    const int index = GetFolderIndex(db, folder);
+    const int index = GetFolderIndexInside(db, folder, masterFolder);
     return index >= 0 ? index : InsertFolderRecord(db, masterFolder, folder);
 }
 

@@ -107,7 +107,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         YearButton->SetLabel(chosenYear);
 
         try {
-            CurrentFolderIndex = GetFolderIndex(Database, chosen);
+            CurrentFolderIndex = GetFolderIndexInside(Database, chosen, CurrentMasterFolder);
             if (CurrentFolderIndex == -1) {
                 // The folder's own files only: its sub-folders have rows of their own.
                 std::vector<DirectoryEntry> entries;

@@ -95,7 +95,7 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
                 const wxString& extension = c->second.second;
                 auto index = folderIndexes.find(folder);
                 if (index == folderIndexes.end())
-                    index = folderIndexes.emplace(folder, GetFolderIndex(db, folder)).first;
+                    index = folderIndexes.emplace(folder, GetFolderIndexInside(db, folder, masterFolder_)).first;
                 files.push_back({{folder + t.oldName + extension, folder + t.newName + extension,
                                   wxString(), true},
                                  rowIds(index->second, t.oldName + extension),

@@ -45,6 +45,8 @@ public:
     static std::vector<wxString> ListCompanionFiles(const wxString& eventFolder);
     // The companions that follow the pictures; none for pictures of a virtual folder.
     void SetCompanionFiles(const std::vector<wxString>& paths);
+    // Companions' folders take rows of folders inside this one only (or their own exact row).
+    void SetMasterFolder(const wxString& masterFolder) { masterFolder_ = masterFolder; }
 
     enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed };
     // Renames everything. TargetExists (a picture's new name is taken by another file) and
@@ -62,6 +64,7 @@ public:
 
 private:
     wxString extension_;
+    wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
     // Companion files by their name without extension: folder, and the point and extension.
     std::multimap<wxString, std::pair<wxString, wxString>> companions_;

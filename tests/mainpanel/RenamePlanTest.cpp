@@ -1,3 +1,4 @@
+#include "base/FolderRecords.h"
 #include "mainpanel/CaptionFields.h"
 #include "mainpanel/RenamePlan.h"
 
@@ -38,6 +39,7 @@ protected:
                       f.FolderIndex(), {}});
         }
         plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(f.EventFolder()));
+        plan.SetMasterFolder(f.Master());
         return plan;
     }
 
@@ -157,4 +159,29 @@ TEST_F(RenamePlanTest, RenamingToTheSameNameChangesNothing)
     ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
     EXPECT_TRUE(plan.Record().Empty());
     EXPECT_EQ(Take(), before);
+}
+
+// A companions' folder without a row of its own must not take the row of an old copy of the
+// collection elsewhere on disk whose path merely ends the same way.
+TEST_F(RenamePlanTest, CompanionsNeverRenameRowsOfFoldersOutsideTheMasterFolder)
+{
+    MakeFolders(f.EventFolder() + "MOV/");
+    f.AddFile(f.EventFolder() + "MOV/", "01--.MOV", "");
+    const wxString elsewhere = "/old disk" + f.EventFolder() + "MOV/";
+    const int outside = 900;
+    wxSQLite3Statement folder = f.Db().PrepareStatement(
+        "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, 2013, ?)");
+    folder.Bind(1, outside);
+    folder.Bind(2, elsewhere);
+    folder.ExecuteUpdate();
+    f.Db().Begin();
+    ASSERT_TRUE(InsertFileRecord(f.Db(), "2013", "01--.MOV", "MOV", "2013:07:14 10:00:01", outside));
+    f.Db().Commit();
+
+    RenamePlan plan = Plan({1}, "", "Beach");
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "MOV/"),
+              (std::vector<wxString>{"01  Beach.MOV"}));
+    EXPECT_EQ(f.Rows(outside), (std::map<wxString, wxString>{{"01--.MOV", "2013:07:14 10:00:01"}}));
 }
