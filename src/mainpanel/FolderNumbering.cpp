@@ -18,8 +18,10 @@
 
 bool IsSkippedByFolderRead(const wxString& fileName)
 {
+    // The thumbnail cache a Windows explorer leaves behind is no picture either.
     return fileName == wxS(".DS_Store") || fileName == wxS("._.DS_Store") ||
-           fileName == wxS("Vardelo5.db") || fileName == wxS("Vardelo5.db-journal");
+           fileName == wxS("Thumbs.db") || fileName == wxS("Vardelo5.db") ||
+           fileName == wxS("Vardelo5.db-journal");
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,

@@ -263,12 +263,14 @@ TEST(FolderNumbering, RightNamesAreLeftAloneAndOnlyChangedNamesTouchRows)
 TEST(FolderNumbering, SpecialFilesAreNeitherNumberedNorCounted)
 {
     NumberingFolder f;
-    for (const char* name : {".DS_Store", "._.DS_Store", "Vardelo5.db", "Vardelo5.db-journal", "b.jpg", "a.jpg"})
+    for (const char* name : {".DS_Store", "._.DS_Store", "Thumbs.db", "Vardelo5.db",
+                             "Vardelo5.db-journal", "b.jpg", "a.jpg"})
         f.Put(f.folder + name);
     const FolderReadResult result = f.Read();
     EXPECT_EQ(result.fileCount, 2);
-    const std::vector<wxString> expected = {"01--a.JPG", "02--b.JPG", "Vardelo5.db", "Vardelo5.db-journal"};
-    EXPECT_EQ(FilesOnDisk(f.folder).size(), 6u);
+    const std::vector<wxString> expected = {"01--a.JPG", "02--b.JPG", "Thumbs.db", "Vardelo5.db",
+                                            "Vardelo5.db-journal"};
+    EXPECT_EQ(FilesOnDisk(f.folder).size(), 7u);
     for (const wxString& name : expected)
         EXPECT_TRUE(wxFileName::FileExists(f.folder + name)) << name;
     EXPECT_TRUE(wxFileName::FileExists(f.folder + ".DS_Store"));
