@@ -141,6 +141,7 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     if (!PictureDateData)
         PictureDateData = std::make_unique<PictureDateDialogDTX>();
     PictureDateData->Database = &Database;
+    PictureDateData->MasterFolder = CurrentMasterFolder;
     PictureDateData->DateLength = int(ExifDateLength);
     PictureDateData->KeepOriginals = KeepOriginalPictures;
     PictureDateData->Names = &names;

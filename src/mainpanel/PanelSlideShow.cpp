@@ -221,6 +221,7 @@ void Vardelo::StartSlideShow()
     data.Mode = 0;
     if (!data.Database)
         data.Database = &Database;
+    data.MasterFolder = CurrentMasterFolder;
 
     auto* show = new SlideShow(this, wxString(), wxPoint(0, 0), data.WindowSize);
     SlideShowWindow = show;

@@ -41,6 +41,7 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     PictureMatrixData = std::make_unique<PictureMatrixDTX>();
     PictureMatrixDTX& data = *PictureMatrixData;
     data.Database = &Database;
+    data.MasterFolder = CurrentMasterFolder;
     data.RealFolder = realFolder;
     data.Title = folderText;
     data.Pictures = &PicturePaths;

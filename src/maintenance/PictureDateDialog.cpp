@@ -498,7 +498,7 @@ void PictureDateDialog::DatePictures()
     int folderIndex = -1;
     if (Data.Database) {
         try {
-            folderIndex = GetFolderIndex(*Data.Database, Data.FolderPath);
+            folderIndex = GetFolderIndexInside(*Data.Database, Data.FolderPath, Data.MasterFolder);
         } catch (const wxSQLite3Exception&) {
             folderIndex = -1;
         }

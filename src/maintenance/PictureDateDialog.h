@@ -24,6 +24,7 @@ public:
     wxArrayString* Dates = nullptr; // one per entry of Names: its current date, or empty
     wxString FolderPath;            // ends with a separator
     wxSQLite3Database* Database = nullptr;
+    wxString MasterFolder; // rows of folders inside it only are changed
     wxFont Font;
 
     void CopyFrom(const PictureDateDialogDTX& other) { *this = other; }

@@ -406,7 +406,7 @@ bool RepairDates::WriteDate()
     if (!result.Written() || !Data.Database)
         return true;
     try {
-        const int folderIndex = GetFolderIndex(*Data.Database, ParentFolder(path));
+        const int folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.Folder);
         wxSQLite3Statement update = Data.Database->PrepareStatement(
             "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
         update.Bind(1, date);

@@ -783,7 +783,7 @@ void PictureMatrix::MoveToBar(int bar)
         FileRenameBatch batch;
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
-            const int folderIndex = GetFolderIndex(*Data.Database, folder);
+            const int folderIndex = GetFolderIndexInside(*Data.Database, folder, Data.MasterFolder);
             outcome = RenameFilesWithRows(
                 *Data.Database,
                 FilesOfPlan(plan, folder, "." + extension, ReadFolderRowIds(*Data.Database, folderIndex)),
@@ -832,7 +832,7 @@ void PictureMatrix::DeleteCell(int k)
         return;
     if (Data.Database) {
         try {
-            const int folderIndex = GetFolderIndex(*Data.Database, ParentFolder(path));
+            const int folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.MasterFolder);
             if (folderIndex >= 0)
                 DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
         } catch (const wxSQLite3Exception&) {

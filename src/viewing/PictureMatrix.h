@@ -45,6 +45,7 @@ public:
     bool* DeletedFlag = nullptr;
     bool* MovedFlag = nullptr;
     wxSQLite3Database* Database = nullptr;
+    wxString MasterFolder; // rows of folders inside it only are changed
 
     void CopyFrom(const PictureMatrixDTX& other) { *this = other; }
 };

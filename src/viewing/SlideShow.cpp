@@ -569,7 +569,8 @@ int SlideShow::DeletePicture(int index)
     if (Data.Database) {
         try {
             const int folderIndex =
-                GetFolderIndex(*Data.Database, EnsureTrailingSeparator(ParentFolder(path)));
+                GetFolderIndexInside(*Data.Database, EnsureTrailingSeparator(ParentFolder(path)),
+                                     Data.MasterFolder);
             if (folderIndex != -1)
                 DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
         } catch (const wxSQLite3Exception&) {

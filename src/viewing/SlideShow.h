@@ -53,6 +53,7 @@ public:
     wxArrayString* Pictures = nullptr;
     bool* DeletedFlag = nullptr;
     wxSQLite3Database* Database = nullptr;
+    wxString MasterFolder; // rows of folders inside it only are changed
     bool ShowFolder = false;
     int Rows = 0;
     bool ShowDate = false;

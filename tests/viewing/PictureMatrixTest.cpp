@@ -117,6 +117,7 @@ protected:
         data.DeletedIndices = &deletedIndices;
         data.Pictures = &paths;
         data.Database = &folder.Db();
+        data.MasterFolder = folder.Master();
         data.WindowSize = wxSize(1000, 700);
         data.Rows = rows;
         data.FirstShow = true;
@@ -270,6 +271,22 @@ TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
     // The first picture of the next page moved in.
     ExpectCellsMatchTheList();
     EXPECT_NE(matrix->GetTitle().Find("Right click: Delete"), wxNOT_FOUND);
+}
+
+// The rows of an old copy of the collection elsewhere on disk are not the shown folder's, even
+// when their folder's path ends with the shown one.
+TEST_F(MatrixFixture, DeleteLeavesRowsOfFoldersOutsideTheMasterFolder)
+{
+    AddPictures(3);
+    wxSQLite3Statement away = folder.Db().PrepareStatement(
+        "UPDATE Folders SET FolderName = '/old disk' || FolderName WHERE FolderIndex = ?");
+    away.Bind(1, folder.FolderIndex());
+    away.ExecuteUpdate();
+    Open();
+    messages.QueueAnswer(wxYES);
+    ReleaseMouse(matrix->CellThumbnail(1), true);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
+    EXPECT_EQ(folder.Rows().count("02  P1.JPG"), 1u);
 }
 
 TEST_F(MatrixFixture, DeletingTheLastPictureReportsAllDeleted)
