@@ -37,10 +37,7 @@ public:
             Layout();
             LayOutNotebookPages(this);
         }
-        const bool changed = wxHtmlHelpFrame::Show(show);
-        if (show)
-            Raise();
-        return changed;
+        return wxHtmlHelpFrame::Show(show);
     }
 
 private:

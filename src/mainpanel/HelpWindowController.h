@@ -1,5 +1,5 @@
 // The panel's help controller: the toolkit's help window, shown at a readable size with its
-// parts laid out, in front of the other windows.
+// parts laid out.
 #pragma once
 
 #include <wx/html/helpctrl.h>

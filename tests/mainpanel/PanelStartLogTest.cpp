@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/utils.h>
@@ -154,4 +155,24 @@ TEST_F(PanelStartLog, TheFirstRunsHelpEndsInFrontOfTheMainWindow)
     EXPECT_GT(helpPlace, mainPlace);
     EXPECT_TRUE(help->IsActive());
     EXPECT_FALSE(frame_->IsActive());
+}
+
+// The help button brings a help window left behind the main window back to the front.
+TEST_F(PanelStartLog, TheHelpButtonBringsTheHelpToTheFront)
+{
+    EventFolder("2015 07 14 Beach");
+    WindowStack stack;
+    ASSERT_TRUE(stack.Usable());
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+    ASSERT_NE(help, nullptr);
+    frame_->Raise();
+    SettleWindows();
+    ASSERT_LT(stack.Place(help), stack.Place(frame_));
+    wxCommandEvent click(wxEVT_BUTTON, panel_->HelpButton->GetId());
+    panel_->OnHelp(click);
+    SettleWindows();
+    EXPECT_GT(stack.Place(help), stack.Place(frame_));
+    EXPECT_TRUE(help->IsShown());
 }
