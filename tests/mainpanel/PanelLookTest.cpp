@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,30 @@ TEST_F(PanelLook, EveryShownControlGetsAtLeastItsBestSize)
     });
     EXPECT_GT(whole, 30);
     EXPECT_GT(fullHeight, 5);
+}
+
+// Text fields and choices hidden at the layout get their whole height too once they are shown:
+// the date and caption texts, the count field, the collection row's texts.
+TEST_F(PanelLook, FieldsShownLaterGetTheirWholeHeight)
+{
+    LayOut();
+    std::vector<wxWindow*> hidden;
+    ForEachControl(panel_, [&hidden](wxWindow* control) {
+        if (!control->IsShown() && control->GetContainingSizer() &&
+            (dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxComboBox*>(control)))
+            hidden.push_back(control);
+    });
+    ASSERT_GT(hidden.size(), 5u);
+    for (wxWindow* control : hidden)
+        for (wxWindow* window = control; window != panel_; window = window->GetParent())
+            window->Show();
+    panel_->Layout();
+    SettleWindows();
+    for (wxWindow* control : hidden) {
+        const int needed = ToolkitHeight(control);
+        ASSERT_GT(needed, 0) << control->GetId();
+        EXPECT_GE(control->GetSize().GetHeight(), needed) << control->GetId();
+    }
 }
 
 // The sizes hold: laying the panel out again for the same display, as the start-up and a
