@@ -1,9 +1,11 @@
 #include "mainpanel/DrawnPixels.h"
 
+#include <wx/mstream.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace {
@@ -116,4 +118,21 @@ int StrongestSaturation(const wxImage& image)
             strongest = std::max(strongest, std::max({r, g, b}) - std::min({r, g, b}));
         }
     return strongest;
+}
+
+int ColourDistance(const wxColour& a, const wxColour& b)
+{
+    return std::max({std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()),
+                     std::abs(a.Blue() - b.Blue())});
+}
+
+std::string RedJpeg()
+{
+    wxImage red(160, 120);
+    red.SetRGB(wxRect(0, 0, 160, 120), 230, 20, 20);
+    wxMemoryOutputStream out;
+    red.SaveFile(out, wxBITMAP_TYPE_JPEG);
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
 }

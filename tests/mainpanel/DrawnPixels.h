@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/image.h>
 
+#include <string>
+
 class wxWindow;
 
 // The control drawn by the toolkit into an image of its allocated size, over white; an
@@ -17,3 +19,9 @@ wxColour DarkestPixel(const wxImage& image);
 // The largest difference between a pixel's channels anywhere in `image`: 0 for greys, large
 // for strong colours.
 int StrongestSaturation(const wxImage& image);
+
+// The largest difference between the two colours' channels.
+int ColourDistance(const wxColour& a, const wxColour& b);
+
+// A JPEG picture of one strong red, as a camera would write it.
+std::string RedJpeg();

@@ -7,35 +7,12 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-
 namespace {
-
-// A picture of one strong colour, as a camera file.
-std::string RedJpeg()
-{
-    wxImage red(160, 120);
-    red.SetRGB(wxRect(0, 0, 160, 120), 230, 20, 20);
-    wxMemoryOutputStream out;
-    red.SaveFile(out, wxBITMAP_TYPE_JPEG);
-    std::string bytes(out.GetLength(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
-int Distance(const wxColour& a, const wxColour& b)
-{
-    return std::max({std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()),
-                     std::abs(a.Blue() - b.Blue())});
-}
 
 class PanelColours : public PanelFixture {
 protected:
@@ -83,7 +60,7 @@ TEST_F(PanelColours, ReadOnlyTextsAreDrawnInTheNormalTextColour)
         const wxImage drawn = DrawnImage(field);
         ASSERT_TRUE(drawn.IsOk()) << field->GetId();
         const wxColour darkest = DarkestPixel(drawn);
-        EXPECT_LE(Distance(darkest, text), 40)
+        EXPECT_LE(ColourDistance(darkest, text), 40)
             << field->GetId() << " " << darkest.GetAsString(wxC2S_HTML_SYNTAX) << " against "
             << text.GetAsString(wxC2S_HTML_SYNTAX);
     }
