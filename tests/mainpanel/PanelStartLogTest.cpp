@@ -176,3 +176,25 @@ TEST_F(PanelStartLog, TheHelpButtonBringsTheHelpToTheFront)
     EXPECT_GT(stack.Place(help), stack.Place(frame_));
     EXPECT_TRUE(help->IsShown());
 }
+
+// Opened with the help button on a later run, the help has a readable size from its first
+// show on, and nothing is left in the toolkit's log.
+TEST_F(PanelStartLog, TheHelpButtonOpensAReadableHelp)
+{
+    AppData settings = Settings();
+    settings.CurrentFolder = EventFolder("2015 07 14 Beach");
+    WriteSettings(settings);
+    MakePanel();
+    RunStartup();
+    ASSERT_EQ(panel_->HelpController->GetFrame(), nullptr);
+    StderrCapture capture;
+    wxCommandEvent click(wxEVT_BUTTON, panel_->HelpButton->GetId());
+    panel_->OnHelp(click);
+    SettleWindows();
+    EXPECT_EQ(Complaints(capture.Text()), "");
+    wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsShown());
+    EXPECT_GE(help->GetSize().GetWidth(), 800);
+    EXPECT_GE(help->GetSize().GetHeight(), 600);
+}
