@@ -95,6 +95,8 @@ wxStaticBox* NewBox(wxWindow* parent, int id, const wxString& label, bool colour
     return box;
 }
 
+// A view stays enabled, though it takes no input: the toolkit would draw a disabled view's
+// picture faded.
 wxStaticBitmap* NewPictureView(wxWindow* parent, int id)
 {
     return new wxStaticBitmap(parent, id, wxNullBitmap, wxDefaultPosition, wxDefaultSize, 0,
@@ -328,25 +330,21 @@ void Vardelo::CreateControls()
                           TB | CV | CH | Res, 5);
     FirstMiddleBox = NewBox(this, ID_FIRST_MIDDLE_BOX, wxString(), false);
     FirstMiddleBox->Hide();
-    FirstMiddleBox->Disable();
     FirstMiddleBoxSizer = new wxStaticBoxSizer(FirstMiddleBox, wxVERTICAL);
     MiddleViewsGrid->Add(FirstMiddleBoxSizer, wxGBPosition(0, 0), wxGBSpan(1, 1),
                          CV | CH | Fix | Res, 5);
     FirstMiddleView = NewPictureView(FirstMiddleBox, ID_FIRST_MIDDLE_VIEW);
     FirstMiddleView->Hide();
-    FirstMiddleView->Disable();
     FirstMiddleBoxSizer->Add(FirstMiddleView, 0, All | CH | Fix | Res, 5);
     FirstMiddleText = NewPictureText(FirstMiddleBox, ID_FIRST_MIDDLE_TEXT, "Arial", true);
     FirstMiddleBoxSizer->Add(FirstMiddleText, 0, All | CH | Fix | Res, 5);
     SecondMiddleBox = NewBox(this, ID_SECOND_MIDDLE_BOX, wxString(), false);
     SecondMiddleBox->Hide();
-    SecondMiddleBox->Disable();
     SecondMiddleBoxSizer = new wxStaticBoxSizer(SecondMiddleBox, wxVERTICAL);
     MiddleViewsGrid->Add(SecondMiddleBoxSizer, wxGBPosition(0, 2), wxGBSpan(1, 1),
                          CV | CH | Fix, 5);
     SecondMiddleView = NewPictureView(SecondMiddleBox, ID_SECOND_MIDDLE_VIEW);
     SecondMiddleView->Hide();
-    SecondMiddleView->Disable();
     SecondMiddleBoxSizer->Add(SecondMiddleView, 0, All | CH | Fix, 5);
     SecondMiddleText = NewPictureText(SecondMiddleBox, ID_SECOND_MIDDLE_TEXT, "Arial", true);
     SecondMiddleBoxSizer->Add(SecondMiddleText, 0, All | CH | Fix, 5);
@@ -356,7 +354,6 @@ void Vardelo::CreateControls()
     PictureViewsGrid->Add(LastBoxSizer, wxGBPosition(2, 0), wxGBSpan(1, 1),
                           TB | CV | CH | Fix | Res, 5);
     LastPictureView = NewPictureView(LastBox, ID_LAST_PICTURE_VIEW);
-    LastPictureView->Disable();
     LastBoxSizer->Add(LastPictureView, 0, All | CH | Fix | Res, 5);
     LastCaptionText = NewPictureText(LastBox, ID_LAST_CAPTION_TEXT, "Arial", true);
     LastBoxSizer->Add(LastCaptionText, 0, All | CH | Fix | Res, 5);

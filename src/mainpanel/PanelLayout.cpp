@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <initializer_list>
 
 bool Vardelo::AdjustLayout()
@@ -117,6 +118,50 @@ bool Vardelo::AdjustLayout()
     return true;
 }
 
+namespace {
+
+// The height the toolkit itself asks for a text field or a choice, whatever height it was
+// given and shown or not: the toolkit's best size of a text field grows with the height the
+// field has, so that raising a field to it would make it taller at every layout, and a hidden
+// control asks for nothing. The few functions needed are found in the running program.
+int NaturalHeight(wxWindow* control)
+{
+    using Request = void (*)(void*, int*, int*);
+    using SetRequest = void (*)(void*, int, int);
+    using Visible = int (*)(void*);
+    using SetVisible = void (*)(void*, int);
+    static const auto getRequest =
+        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    static const auto setRequest =
+        reinterpret_cast<SetRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    static const auto preferred =
+        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    static const auto visible =
+        reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    static const auto setVisible =
+        reinterpret_cast<SetVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_set_visible"));
+    void* widget = control->GetHandle();
+    if (!getRequest || !setRequest || !preferred || !visible || !setVisible || !widget)
+        return control->GetBestSize().GetHeight();
+    int width = -1;
+    int height = -1;
+    getRequest(widget, &width, &height);
+    setRequest(widget, width, -1);
+    // Shown only while it is measured: nothing is drawn before it is hidden again.
+    const bool hidden = !visible(widget);
+    if (hidden)
+        setVisible(widget, 1);
+    int least = 0;
+    int natural = 0;
+    preferred(widget, &least, &natural);
+    if (hidden)
+        setVisible(widget, 0);
+    setRequest(widget, width, height);
+    return natural;
+}
+
+} // namespace
+
 void KeepDrawableSizes(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -127,12 +172,11 @@ void KeepDrawableSizes(wxWindow* window)
         const bool fullHeight = dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxComboBox*>(child);
         if (!whole && !fullHeight)
             continue;
-        const wxSize best = child->GetBestSize();
         wxSize least = child->GetMinSize();
         if (whole)
-            least.IncTo(best);
+            least.IncTo(child->GetBestSize());
         else if (least.GetHeight() != wxDefaultCoord)
-            least.SetHeight(std::max(least.GetHeight(), best.GetHeight()));
+            least.SetHeight(std::max(least.GetHeight(), NaturalHeight(child)));
         child->SetMinSize(least);
     }
 }

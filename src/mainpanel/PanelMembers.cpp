@@ -2,6 +2,7 @@
 // catalogues, the kept dialog data objects, then the window itself.
 #include "mainpanel/Vardelo.h"
 #include "mainpanel/ControlIds.h"
+#include "mainpanel/HelpWindowController.h"
 #include "mainpanel/PanelSetup.h"
 
 #include "base/UserMessage.h"
@@ -116,7 +117,7 @@ void Vardelo::InitMembers()
     LanguageNumber = Locale->GetLanguage();
 
     ProgramFolder = GetResourcesFolder();
-    HelpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    HelpController = std::make_unique<HelpWindowController>(wxHF_DEFAULT_STYLE, this);
     // Room for a page and the contents beside it, whatever the toolkit would choose.
     HelpController->SetFrameParameters(Translate("Help") + ": %s", HelpFrameSize());
 

@@ -22,8 +22,6 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
-#include <dlfcn.h>
-
 namespace {
 
 // The enlarged view's window id.
@@ -215,39 +213,6 @@ void Vardelo::UpdateSelection()
     RenameButton->Enable();
 }
 
-namespace {
-
-// The views show their picture in full colour even while the panel's state disables them:
-// the toolkit would otherwise dim a disabled picture. The widget set is reached through the
-// few functions needed, looked up in the running program.
-void KeepFullColour(wxStaticBitmap* view)
-{
-    using NewProvider = void* (*)();
-    using LoadData = int (*)(void*, const char*, long, void**);
-    using StyleContext = void* (*)(void*);
-    using AddProvider = void (*)(void*, void*, unsigned);
-    static const auto newProvider =
-        reinterpret_cast<NewProvider>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
-    static const auto loadData =
-        reinterpret_cast<LoadData>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
-    static const auto styleContext =
-        reinterpret_cast<StyleContext>(dlsym(RTLD_DEFAULT, "gtk_widget_get_style_context"));
-    static const auto addProvider =
-        reinterpret_cast<AddProvider>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider"));
-    if (!newProvider || !loadData || !styleContext || !addProvider || !view->GetHandle())
-        return;
-    static void* const provider = [] {
-        void* made = newProvider();
-        static const char css[] = "image:disabled { -gtk-icon-effect: none; opacity: 1; }";
-        loadData(made, css, -1, nullptr);
-        return made;
-    }();
-    if (void* context = styleContext(view->GetHandle()))
-        addProvider(context, provider, 800);
-}
-
-} // namespace
-
 bool Vardelo::PreviewsPending() const
 {
     return PreviewRequests > 0;
@@ -261,8 +226,6 @@ void Vardelo::RequestPreview(int view, const wxString& path)
                 CallAfter([this, picture] { OnPreviewLoaded(picture); });
             },
             2);
-        KeepFullColour(FirstPictureView);
-        KeepFullColour(LastPictureView);
     }
     PictureRequest request;
     request.Path = path;

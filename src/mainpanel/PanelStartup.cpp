@@ -3,7 +3,6 @@
 #include "mainpanel/Vardelo.h"
 #include "mainpanel/ControlIds.h"
 #include "mainpanel/PanelOperation.h"
-#include "mainpanel/PanelSetup.h"
 #include "mainpanel/ScreenLayout.h"
 
 #include "base/CopyMoveThread.h"
@@ -209,9 +208,6 @@ bool Vardelo::ReadSettingsAtStartup()
         if (HelpController->GetHelpData()->GetBookRecArray().empty())
             AddHelpBook(*HelpController);
         HelpController->Display(Translate("A quick start"));
-        // The toolkit's first size is too small to read a page beside the contents.
-        if (wxFrame* help = HelpController->GetFrame())
-            help->SetSize(HelpFrameSize());
     }
     LoadClock.Resume();
     return true;
@@ -427,6 +423,7 @@ void Vardelo::BuildCollectionRow()
         text->Hide();
         CollectionRowsGrid->Add(text, wxGBPosition(1, i), wxGBSpan(1, 1), flags, 1);
     }
+    KeepDrawableSizes(CollectionBox);
     Layout();
 }
 

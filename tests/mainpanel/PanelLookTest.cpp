@@ -1,6 +1,7 @@
 // How the panel looks on the display it runs on: every control at least as large as the
 // toolkit needs to draw it, group labels off the edge, and no complaint of the toolkit.
 #include "mainpanel/PanelFixture.h"
+#include "mainpanel/StderrCapture.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -15,48 +16,13 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <functional>
+#include <map>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
-
-// What the process writes to its standard error while this lives: the toolkit's warnings go
-// there.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int fd = open(path_.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        dup2(fd, 2);
-        close(fd);
-    }
-    ~StderrCapture() { Restore(); }
-    // The text written so far; standard error is given back.
-    std::string Text()
-    {
-        Restore();
-        return ReadWholeFile(path_);
-    }
-
-private:
-    void Restore()
-    {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-        saved_ = -1;
-    }
-    TempDir dir_;
-    wxString path_ = dir_ / "stderr.txt";
-    int saved_ = -1;
-};
 
 void SettleWindows()
 {
@@ -88,26 +54,117 @@ protected:
     }
 };
 
+// The height the toolkit asks for a control when it is given no height of its own.
+int ToolkitHeight(wxWindow* control)
+{
+    using Request = void (*)(void*, int*, int*);
+    using SetRequest = void (*)(void*, int, int);
+    const auto getRequest =
+        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
+    const auto setRequest =
+        reinterpret_cast<SetRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    const auto preferred =
+        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    if (!getRequest || !setRequest || !preferred)
+        return -1;
+    int width = -1;
+    int height = -1;
+    getRequest(control->GetHandle(), &width, &height);
+    setRequest(control->GetHandle(), -1, -1);
+    int least = 0;
+    int natural = 0;
+    preferred(control->GetHandle(), &least, &natural);
+    setRequest(control->GetHandle(), width, height);
+    return natural;
+}
+
+// The rectangles of the shown controls whose least size the layout keeps.
+std::map<wxWindow*, wxRect> ShownRects(wxWindow* panel)
+{
+    std::map<wxWindow*, wxRect> rects;
+    ForEachControl(panel, [&rects](wxWindow* control) {
+        if (control->IsShown() &&
+            (dynamic_cast<wxButton*>(control) || dynamic_cast<wxStaticText*>(control) ||
+             dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxComboBox*>(control)))
+            rects[control] = control->GetRect();
+    });
+    return rects;
+}
+
 } // namespace
 
-// Buttons (image buttons too) and labels get their whole best size.
-TEST_F(PanelLook, EveryShownButtonAndLabelGetsAtLeastItsBestSize)
+// Buttons (image buttons too) and labels get their whole best size, text fields and choices
+// the whole height the toolkit asks for them (their widths are the layout's).
+TEST_F(PanelLook, EveryShownControlGetsAtLeastItsBestSize)
 {
     LayOut();
-    int looked = 0;
-    ForEachControl(panel_, [&looked](wxWindow* control) {
-        if (!control->IsShown() ||
-            !(dynamic_cast<wxButton*>(control) || dynamic_cast<wxStaticText*>(control)))
+    int whole = 0;
+    int fullHeight = 0;
+    ForEachControl(panel_, [&](wxWindow* control) {
+        if (!control->IsShown())
             return;
-        ++looked;
+        const bool isWhole =
+            dynamic_cast<wxButton*>(control) || dynamic_cast<wxStaticText*>(control);
+        const bool isField =
+            dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxComboBox*>(control);
+        if (!isWhole && !isField)
+            return;
+        ++(isWhole ? whole : fullHeight);
         const wxSize size = control->GetSize();
-        const wxSize best = control->GetBestSize();
         const wxString name = wxString(control->GetClassInfo()->GetClassName()) + " " +
                               wxString::Format("%d", control->GetId());
-        EXPECT_GE(size.GetWidth(), best.GetWidth()) << name;
-        EXPECT_GE(size.GetHeight(), best.GetHeight()) << name;
+        if (isWhole) {
+            EXPECT_GE(size.GetWidth(), control->GetBestSize().GetWidth()) << name;
+            EXPECT_GE(size.GetHeight(), control->GetBestSize().GetHeight()) << name;
+        } else {
+            const int needed = ToolkitHeight(control);
+            ASSERT_GT(needed, 0) << name;
+            EXPECT_GE(size.GetHeight(), needed) << name;
+        }
     });
-    EXPECT_GT(looked, 30);
+    EXPECT_GT(whole, 30);
+    EXPECT_GT(fullHeight, 5);
+}
+
+// Text fields and choices hidden at the layout get their whole height too once they are shown:
+// the date and caption texts, the count field, the collection row's texts.
+TEST_F(PanelLook, FieldsShownLaterGetTheirWholeHeight)
+{
+    LayOut();
+    std::vector<wxWindow*> hidden;
+    ForEachControl(panel_, [&hidden](wxWindow* control) {
+        if (!control->IsShown() && control->GetContainingSizer() &&
+            (dynamic_cast<wxTextCtrl*>(control) || dynamic_cast<wxComboBox*>(control)))
+            hidden.push_back(control);
+    });
+    ASSERT_GT(hidden.size(), 5u);
+    for (wxWindow* control : hidden)
+        for (wxWindow* window = control; window != panel_; window = window->GetParent())
+            window->Show();
+    panel_->Layout();
+    SettleWindows();
+    for (wxWindow* control : hidden) {
+        const int needed = ToolkitHeight(control);
+        ASSERT_GT(needed, 0) << control->GetId();
+        EXPECT_GE(control->GetSize().GetHeight(), needed) << control->GetId();
+    }
+}
+
+// The sizes hold: laying the panel out again for the same display, as the start-up and a
+// change of the panel's font do, changes no control's size.
+TEST_F(PanelLook, LayingOutAgainKeepsEverySize)
+{
+    LayOut();
+    const std::map<wxWindow*, wxRect> first = ShownRects(panel_);
+    LayOut();
+    const std::map<wxWindow*, wxRect> second = ShownRects(panel_);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [control, rect] : first) {
+        const auto again = second.find(control);
+        ASSERT_NE(again, second.end());
+        EXPECT_EQ(again->second.GetSize(), rect.GetSize())
+            << control->GetClassInfo()->GetClassName() << " " << control->GetId();
+    }
 }
 
 // A whole panel made, laid out for the display and shown, as the program starts.
