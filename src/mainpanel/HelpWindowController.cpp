@@ -10,7 +10,7 @@ namespace {
 // Gives every page of the notebooks inside `window` the notebook's room and lays it out.
 void LayOutNotebookPages(wxWindow* window)
 {
-    if (auto* book = wxDynamicCast(window, wxNotebook)) {
+    if (auto* book = dynamic_cast<wxNotebook*>(window)) {
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             wxWindow* page = book->GetPage(i);
             page->SetSize(book->GetClientSize());
