@@ -21,22 +21,33 @@ bool ParseIndex(const wxString& text, long long& value)
     return text.ToLongLong(&value, 10);
 }
 
-} // namespace
-
-int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
+int ExactFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
 {
     wxSQLite3Statement exact =
         db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
     exact.Bind(1, folderPath);
-    const int index = FirstFolderIndex(exact);
-    if (index != -1)
-        return index;
-    // File names are case-sensitive here and may hold "%" or "_", so the ending is compared as
-    // plain text rather than through LIKE.
+    return FirstFolderIndex(exact);
+}
+
+// The rows whose folder path ends with `folderPath`. File names are case-sensitive here and may
+// hold "%" or "_", so the ending is compared as plain text rather than through LIKE.
+wxSQLite3Statement FoldersEndingWith(wxSQLite3Database& db, const wxString& folderPath)
+{
     wxSQLite3Statement ending = db.PrepareStatement(
-        "SELECT FolderIndex FROM Folders WHERE length(FolderName) >= length(?1) "
+        "SELECT FolderIndex, FolderName FROM Folders WHERE length(FolderName) >= length(?1) "
         "AND substr(FolderName, length(FolderName) - length(?1) + 1) = ?1");
     ending.Bind(1, folderPath);
+    return ending;
+}
+
+} // namespace
+
+int GetFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
+{
+    const int index = ExactFolderIndex(db, folderPath);
+    if (index != -1)
+        return index;
+    wxSQLite3Statement ending = FoldersEndingWith(db, folderPath);
     return FirstFolderIndex(ending);
 }
 
@@ -44,16 +55,10 @@ int GetFolderIndexInside(wxSQLite3Database& db, const wxString& folderPath,
                          const wxString& masterFolder)
 {
     // The folder's own row always counts, wherever the folder is.
-    wxSQLite3Statement exact =
-        db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
-    exact.Bind(1, folderPath);
-    const int index = FirstFolderIndex(exact);
+    const int index = ExactFolderIndex(db, folderPath);
     if (index != -1)
         return index;
-    wxSQLite3Statement ending = db.PrepareStatement(
-        "SELECT FolderIndex, FolderName FROM Folders WHERE length(FolderName) >= length(?1) "
-        "AND substr(FolderName, length(FolderName) - length(?1) + 1) = ?1");
-    ending.Bind(1, folderPath);
+    wxSQLite3Statement ending = FoldersEndingWith(db, folderPath);
     wxSQLite3ResultSet rows = ending.ExecuteQuery();
     while (rows.NextRow()) {
         if (IsPathInside(rows.GetAsString(1), masterFolder))

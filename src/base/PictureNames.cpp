@@ -79,6 +79,19 @@ bool ParseNumericText(const wxString& text, int32_t& value)
     return true;
 }
 
+bool ParseCountText(const wxString& text, int32_t& value)
+{
+    if (!ParseNumericText(text, value)) {
+        ShowMessage("Non-numeric character detected");
+        return false;
+    }
+    if (value < 0) {
+        ShowMessage("Number should not be negative");
+        return false;
+    }
+    return true;
+}
+
 bool IsNumericText(const wxString& text)
 {
     int32_t ignored = 0;

@@ -20,6 +20,9 @@ inline const wxString DoubleDash = "--";
 // platform with 32-bit long).
 bool IsNumericText(const wxString& text);
 bool ParseNumericText(const wxString& text, int32_t& value);
+// A typed count: numeric text that is not negative. Otherwise the user is told why and the
+// result is false.
+bool ParseCountText(const wxString& text, int32_t& value);
 
 // Number of digits a text starts with; 0 when the text is empty or all digits.
 int LeadingDigitCount(const wxString& text);

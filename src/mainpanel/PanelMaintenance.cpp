@@ -71,16 +71,7 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     // shown folder is read again, and the last rename can no longer be undone.
     NoteRemoteCopyChanges();
     ForgetLastRename();
-    if (!YearList.IsEmpty()) {
-        YearLabel = YearList.Last();
-        YearButton->SetLabel(YearLabel);
-        QueryButton->Enable();
-        YearButton->SetToolTip(Translate("Show available years"));
-    } else {
-        YearButton->SetLabel(Translate("Empty folder"));
-        QueryButton->Disable();
-        YearButton->UnsetToolTip();
-    }
+    ShowYearsOfMasterFolder();
     MaintenanceDialog->Destroy();
     MaintenanceDialog = nullptr;
     MaintenanceData.reset();

@@ -192,14 +192,8 @@ void Vardelo::TargetedMove(wxCommandEvent&)
         int32_t number = 0;
         if (answerText.empty())
             return;
-        if (!ParseNumericText(answerText, number)) {
-            ShowMessage("Non-numeric character detected");
+        if (!ParseCountText(answerText, number))
             return;
-        }
-        if (number < 0) {
-            ShowMessage("Number should not be negative");
-            return;
-        }
         target = TargetAfterNumber(entries, number);
         direction = SelectedIndices[0] < target ? MoveDown : MoveUp;
     }

@@ -14,24 +14,6 @@ wxBEGIN_EVENT_TABLE(JumpToPicture, wxDialog)
     EVT_BUTTON(wxID_CANCEL, JumpToPicture::OnCancel)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-// A whole non-negative number, or a message and false.
-bool CheckCount(const wxString& text, int32_t& value)
-{
-    if (!ParseNumericText(text, value)) {
-        ShowMessage("Non-numeric character detected");
-        return false;
-    }
-    if (value < 0) {
-        ShowMessage("Number should not be negative");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 JumpToPicture::JumpToPicture(wxWindow* parent, wxWindowID id, const wxString& caption,
                              const wxPoint& pos, const wxSize& size, long style)
 {
@@ -97,9 +79,9 @@ bool JumpToPicture::TransferDataFromWindow()
 void JumpToPicture::OnOk(wxCommandEvent&)
 {
     int32_t value = 0;
-    if (!TargetField->GetValue().empty() && !CheckCount(TargetField->GetValue(), value))
+    if (!TargetField->GetValue().empty() && !ParseCountText(TargetField->GetValue(), value))
         return;
-    if (!CheckCount(IntervalField->GetValue(), value))
+    if (!ParseCountText(IntervalField->GetValue(), value))
         return;
     Data.Step = value;
     TransferDataFromWindow();

@@ -31,24 +31,6 @@ wxBEGIN_EVENT_TABLE(SlideShowNavigator, wxDialog)
     EVT_BUTTON(wxID_CANCEL, SlideShowNavigator::OnCancel)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-// A whole non-negative number, or a message and false.
-bool CheckCount(const wxString& text, int32_t& value)
-{
-    if (!ParseNumericText(text, value)) {
-        ShowMessage("Non-numeric character detected");
-        return false;
-    }
-    if (value < 0) {
-        ShowMessage("Number should not be negative");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 SlideShowNavigator::SlideShowNavigator(wxWindow* parent, wxWindowID id, const wxString& caption,
                                        const wxPoint& pos, const wxSize& size, long style)
 {
@@ -214,7 +196,7 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
     const wxString step = StepField->GetValue();
     if (!target.empty()) {
         int32_t value = 0;
-        if (!CheckCount(target, value))
+        if (!ParseCountText(target, value))
             return;
         const int count = Data.Pictures ? static_cast<int>(Data.Pictures->GetCount()) : 0;
         if (Data.RealFolder) {
@@ -237,7 +219,7 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
             Data.Step = 1;
     } else {
         int32_t value = 0;
-        if (!CheckCount(step, value))
+        if (!ParseCountText(step, value))
             return;
         Data.Step = value;
     }

@@ -52,6 +52,33 @@ TEST(PictureNames, NumericTextIsWhatA32BitToLongAcceptsWhole)
     }
 }
 
+TEST(PictureNames, CountTextTellsWhyItRefuses)
+{
+    const struct {
+        const char* text;
+        bool accepted;
+        int32_t value;
+        const char* told;
+    } cases[] = {
+        {"12", true, 12, nullptr},
+        {"0", true, 0, nullptr},
+        {"-3", false, 0, "Number should not be negative"},
+        {"3a", false, 0, "Non-numeric character detected"},
+        {"", false, 0, "Non-numeric character detected"},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        int32_t value = -77;
+        EXPECT_EQ(ParseCountText(c.text, value), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_TRUE(messages.Texts().empty()) << c.text;
+        } else {
+            EXPECT_EQ(messages.Texts(), std::vector<wxString>{c.told}) << c.text;
+        }
+    }
+}
+
 TEST(PictureNames, LeadingDigitCount)
 {
     struct Case {
