@@ -3,8 +3,8 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "mainpanel/CaptionFields.h"
-#include "mainpanel/MovePlan.h"
-#include "mainpanel/RenamePlan.h"
+#include "filechanges/MovePlan.h"
+#include "filechanges/RenamePlan.h"
 #include "support/TempDir.h"
 
 #include <wx/filefn.h>

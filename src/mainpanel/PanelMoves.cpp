@@ -4,7 +4,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "mainpanel/MovePlan.h"
+#include "filechanges/MovePlan.h"
 #include "mainpanel/PanelOperation.h"
 
 #include <wx/bmpbuttn.h>

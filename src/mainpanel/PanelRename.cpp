@@ -6,7 +6,7 @@
 #include "base/UserMessage.h"
 #include "mainpanel/CaptionFields.h"
 #include "mainpanel/PanelOperation.h"
-#include "mainpanel/RenamePlan.h"
+#include "filechanges/RenamePlan.h"
 #include "platform/Paths.h"
 
 #include <wx/button.h>

@@ -9,7 +9,7 @@
 #include "app/VardeloDTX.h"
 #include "base/AppData.h"
 #include "base/RemoteDatabase.h"
-#include "mainpanel/RenamePlan.h"
+#include "filechanges/RenamePlan.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"

@@ -4,7 +4,7 @@
 // every file and row back.
 #pragma once
 
-#include "mainpanel/FileRenameBatch.h"
+#include "filechanges/FileRenameBatch.h"
 
 #include <wx/string.h>
 

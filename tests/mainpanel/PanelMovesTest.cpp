@@ -1,5 +1,5 @@
 #include "mainpanel/ControlIds.h"
-#include "mainpanel/MovePlan.h"
+#include "filechanges/MovePlan.h"
 #include "maintenance/RenumberPictures.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"

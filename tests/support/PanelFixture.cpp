@@ -1,7 +1,7 @@
 #include "support/PanelFixture.h"
 
 #include "base/PictureDatabase.h"
-#include "mainpanel/MovePlan.h"
+#include "filechanges/MovePlan.h"
 #include "support/WindowDriver.h"
 
 #include <wx/frame.h>

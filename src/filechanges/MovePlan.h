@@ -3,7 +3,7 @@
 // in list order); nothing here touches a file.
 #pragma once
 
-#include "mainpanel/FileRenameBatch.h"
+#include "filechanges/FileRenameBatch.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "mainpanel/MovePlan.h"
+#include "filechanges/MovePlan.h"
 
 #include "base/PictureNames.h"
 

@@ -1,6 +1,6 @@
 #include "base/FolderRecords.h"
 #include "mainpanel/CaptionFields.h"
-#include "mainpanel/RenamePlan.h"
+#include "filechanges/RenamePlan.h"
 
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"

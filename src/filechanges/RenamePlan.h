@@ -4,7 +4,7 @@
 // successful plan leaves the record with which the rename is taken back.
 #pragma once
 
-#include "mainpanel/FileRenameBatch.h"
+#include "filechanges/FileRenameBatch.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "mainpanel/RenamePlan.h"
+#include "filechanges/RenamePlan.h"
 
 #include "base/FolderRecords.h"
 #include "platform/DirectoryListing.h"

@@ -1,4 +1,4 @@
-#include "mainpanel/FileRenameBatch.h"
+#include "filechanges/FileRenameBatch.h"
 
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "mainpanel/FileRenameBatch.h"
+#include "filechanges/FileRenameBatch.h"
 
 #include "base/PictureDatabase.h"
 #include "support/MessageRecorder.h"

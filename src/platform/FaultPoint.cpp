@@ -1,0 +1,22 @@
+#include "platform/FaultPoint.h"
+
+#include <utility>
+
+namespace {
+std::function<void(const char*)>& Hook()
+{
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+} // namespace
+
+void FaultPoint(const char* site)
+{
+    if (Hook())
+        Hook()(site);
+}
+
+void SetFaultHook(std::function<void(const char* site)> hook)
+{
+    Hook() = std::move(hook);
+}

@@ -1,0 +1,12 @@
+// Named moments inside changes of several files (after a rename, after a copied block, after
+// the journal is written). A test sets a hook that stops the process at one of them, to check
+// that what a kill leaves behind is put right at the next start. Without a hook nothing runs.
+#pragma once
+
+#include <functional>
+
+// Called by the changing code at each named moment.
+void FaultPoint(const char* site);
+
+// Sets (or, given an empty function, clears) the hook that every FaultPoint calls.
+void SetFaultHook(std::function<void(const char* site)> hook);
