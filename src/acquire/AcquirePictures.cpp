@@ -47,6 +47,15 @@ wxString RefusedInFolderNames()
     return Translate("Character 'x' is not accepted in folder names");
 }
 
+// The names, separated by commas.
+wxString NameList(const std::vector<wxString>& names)
+{
+    wxString list;
+    for (const wxString& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 // "s " becomes " " in a line about one file.
 wxString Singular(wxString line, long count)
 {
@@ -59,9 +68,13 @@ wxString Singular(wxString line, long count)
 
 wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                          const wxString& mainType, const wxString& destination,
-                         int alreadyStored, bool anyFileTaken)
+                         int alreadyStored, bool anyFileTaken,
+                         const SourceListingNotes& notes)
 {
     const wxString notErased = Translate("Pictures in source were not erased.");
+    if (outcome.flushFailed)
+        return Translate("The copies could not be written to the disk: no picture recorded") +
+               "\n\n" + notErased;
     if (outcome.failed) {
         wxString failed = Translate("Transfer failed at picture p*icture. No picture recorded");
         failed.Replace("p*icture", outcome.failedAt);
@@ -96,21 +109,23 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                 text += line;
             }
         }
-        if (!outcome.failedCopies.empty()) {
-            wxString names;
-            for (const wxString& name : outcome.failedCopies)
-                names += (names.empty() ? "" : ", ") + name;
-            text += "\n\n" + MessageTokens().Star(names).Apply(Translate("Files not copied: *"));
-        }
-        if (!outcome.keptUnturned.empty()) {
-            wxString names;
-            for (const wxString& name : outcome.keptUnturned)
-                names += (names.empty() ? "" : ", ") + name;
-            text += "\n\n" + MessageTokens().Star(names).Apply(Translate(
+        if (!outcome.failedCopies.empty())
+            text += "\n\n" + MessageTokens()
+                                 .Star(NameList(outcome.failedCopies))
+                                 .Apply(Translate("Files not copied: *"));
+        if (!outcome.keptUnturned.empty())
+            text += "\n\n" + MessageTokens().Star(NameList(outcome.keptUnturned)).Apply(Translate(
                                  "Copied without turning, since their original could not be "
                                  "kept: *"));
-        }
+        if (!outcome.readAsLatin1.empty())
+            text += "\n\n" + MessageTokens().Star(NameList(outcome.readAsLatin1)).Apply(Translate(
+                                 "Names that were not UTF-8, copied under their Latin-1 "
+                                 "reading: *"));
     }
+    if (!notes.links.empty())
+        text += "\n\n" + MessageTokens()
+                             .Star(NameList(notes.links))
+                             .Apply(Translate("Symbolic links, not followed and not copied: *"));
     if (alreadyStored > 0) {
         wxString line = alreadyStored == 1 ? wxString("\n\nN* file already stored in folder")
                                            : wxString("\n\nN* files already stored in folder");
@@ -300,7 +315,8 @@ bool AcquirePictures::TransferDataToWindow()
 
     Data.SourceFolder = EnsureTrailingSeparator(Data.SourceFolder);
     // The source is only read: whatever should not come along is passed over, never removed.
-    sourceFiles = ListSourceFiles(Data.SourceFolder);
+    sourceNotes = SourceListingNotes();
+    sourceFiles = ListSourceFiles(Data.SourceFolder, &sourceNotes);
     filesInSource = static_cast<int>(sourceFiles.size());
     types.CountFiles(sourceFiles, Data.KnownTypes);
     filesToTransfer = filesInSource;
@@ -624,7 +640,8 @@ void AcquirePictures::StartTransfer()
 
     const bool anyTaken = outcome.filesCopied > 0 || !outcome.failedCopies.empty();
     ShowTranslatedMessage(TransferSummary(outcome, types, settings.mainType,
-                                          Data.DestinationFolder, alreadyStoredCount, anyTaken));
+                                          Data.DestinationFolder, alreadyStoredCount, anyTaken,
+                                          sourceNotes));
     DeleteExifReader(reader);
     EndModal(wxID_OK);
 }

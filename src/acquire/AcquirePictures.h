@@ -59,7 +59,8 @@ public:
 // The summary shown after a transfer.
 wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                          const wxString& mainType, const wxString& destination,
-                         int alreadyStored, bool anyFileTaken);
+                         int alreadyStored, bool anyFileTaken,
+                         const SourceListingNotes& notes = SourceListingNotes());
 
 // "Copy pictures from source to computer": lists the source, settles the destination (a new
 // dated event folder or an existing one) and runs the transfer.
@@ -172,6 +173,7 @@ private:
     wxTimer startTimer;
 
     std::vector<wxString> sourceFiles;
+    SourceListingNotes sourceNotes;
     TypeTable types;
     std::vector<wxString> newFiles;
     wxString existingFolder; // the chosen existing event folder, ending with a separator

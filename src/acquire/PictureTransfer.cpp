@@ -31,30 +31,74 @@ namespace {
 
 constexpr size_t ChunkSize = 2 * 1024 * 1024;
 
-// The size of a regular file (links followed); -1 for anything else.
+// The size of a regular file (not a link); -1 for anything else.
 long long RegularFileSize(const wxString& path)
 {
     struct stat st {};
-    if (stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (lstat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
 }
 
-// What a source offers of a file: a regular file with content and an extension, whose name is
-// neither hidden nor one the database never records.
-bool IsSourcePicture(const wxString& folder, const wxString& name)
+// A name a source may offer: neither hidden nor one the database never records, with an
+// extension.
+bool IsSourceName(const wxString& name)
 {
-    if (name.empty() || name.StartsWith(".") || IsIgnoredFileName(name))
-        return false;
-    if (FileExtension(name).empty())
-        return false;
-    return RegularFileSize(JoinPath(folder, name)) > 0;
+    return !name.empty() && !name.StartsWith(".") && !IsIgnoredFileName(name) &&
+           !FileExtension(name).empty();
 }
 
-wxString StemOf(const wxString& fileName)
+// What a source offers of an entry that is not a link: a regular file with content.
+bool IsSourcePicture(const wxString& folder, const wxString& name)
 {
-    const size_t dot = fileName.rfind('.');
-    return dot == wxString::npos ? fileName : fileName.Left(dot);
+    return IsSourceName(name) && RegularFileSize(JoinPath(folder, name)) > 0;
+}
+
+// The source files of one folder; links that would have been offered go into `notes`.
+void ListSourceFolder(const wxString& folder, const std::vector<DirectoryEntry>& entries,
+                      bool streams, std::vector<wxString>& files, SourceListingNotes* notes)
+{
+    for (const DirectoryEntry& entry : entries) {
+        if (entry.isFolder || (streams && !HasExtensionNoCase(entry.name, "MTS")))
+            continue;
+        if (entry.isLink) {
+            if (notes && IsSourceName(entry.name))
+                notes->links.push_back(ReadableFileName(entry.name));
+            continue;
+        }
+        if (IsSourcePicture(folder, entry.name))
+            files.push_back(JoinPath(folder, entry.name));
+    }
+}
+
+// The stream files below a card's stream folder, at any depth; linked folders are not entered.
+void ListStreamTree(const wxString& folder, std::vector<wxString>& files,
+                    SourceListingNotes* notes, int depth = 0)
+{
+    std::vector<DirectoryEntry> entries;
+    if (depth > 32 || !ListDirectory(folder, entries))
+        return;
+    ListSourceFolder(folder, entries, true, files, notes);
+    for (const DirectoryEntry& entry : entries)
+        if (entry.isFolder && !entry.isLink)
+            ListStreamTree(JoinPath(folder, entry.name), files, notes, depth + 1);
+}
+
+// A stored or source name as the comparison matches it: the name with its extension as a type.
+wxString CameraNameKey(const wxString& name)
+{
+    return NameWithoutExtension(name) + "." + FileTypeOf(name);
+}
+
+// The date the camera wrote into a picture; empty for a file that carries none.
+wxString CameraDateOf(ExifReader& reader, const wxString& path)
+{
+    reader.Load(path);
+    const PictureExifInfo& info = *reader.Info;
+    for (const char* date : {info.DateTimeOriginal, info.DateTime, info.DateTimeDigitized})
+        if (date[0] != '\0')
+            return wxString(date, wxConvISO8859_1);
+    return wxString();
 }
 
 // The card's AVCHD stream folder two levels above a camera folder, any letter case.
@@ -71,6 +115,8 @@ wxString AvchdStreamFolder(const wxString& sourceFolder)
 
 // Thrown inside the transfer when a statement failed and the wrapper has already rolled back.
 struct RecordFailure {};
+// Thrown when the copies could not be put on the disk before the commit.
+struct FlushFailure {};
 
 } // namespace
 
@@ -80,23 +126,17 @@ wxString FileTypeOf(const wxString& fileName)
     return type == "JPEG" ? wxString("JPG") : type;
 }
 
-std::vector<wxString> ListSourceFiles(const wxString& sourceFolder)
+std::vector<wxString> ListSourceFiles(const wxString& sourceFolder, SourceListingNotes* notes)
 {
     std::vector<wxString> files;
     const wxString folder = StripTrailingSeparator(sourceFolder);
     std::vector<DirectoryEntry> entries;
     if (ListDirectory(folder, entries))
-        for (const DirectoryEntry& entry : entries)
-            if (!entry.isFolder && IsSourcePicture(folder, entry.name))
-                files.push_back(JoinPath(folder, entry.name));
+        ListSourceFolder(folder, entries, false, files, notes);
 
     const wxString stream = AvchdStreamFolder(folder);
-    if (!stream.empty()) {
-        for (const FolderListing& listing : ListFolderTree(stream))
-            for (const wxString& name : listing.fileNames)
-                if (HasExtensionNoCase(name, "MTS") && IsSourcePicture(listing.folder, name))
-                    files.push_back(JoinPath(listing.folder, name));
-    }
+    if (!stream.empty())
+        ListStreamTree(stream, files, notes);
     std::sort(files.begin(), files.end(), NameLess);
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
@@ -140,19 +180,6 @@ wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
             return composed;
     }
     return noDateText;
-}
-
-wxString FolderDateFromName(const wxString& name)
-{
-    if (!IsNumericText(name.Left(4)) || name.length() < 4)
-        return wxString();
-    wxString date = name.Left(4);
-    if (name.length() >= 7 && IsNumericText(name.Mid(5, 2))) {
-        date += " " + name.Mid(5, 2);
-        if (name.length() >= 10 && IsNumericText(name.Mid(8, 2)))
-            date += " " + name.Mid(8, 2);
-    }
-    return date;
 }
 
 TypeTable::TypeTable()
@@ -212,8 +239,8 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
     for (wxString& text : types.highestTexts)
         text.clear();
 
-    // Stored name after its number, its extension as a type -> sizes of such files.
-    std::map<wxString, std::set<long long>> stored;
+    // Stored name after its number, its extension as a type -> the stored files of that name.
+    std::map<wxString, std::vector<wxString>> stored;
     for (const FolderListing& listing : ListFolderTree(StripTrailingSeparator(folder))) {
         for (const wxString& name : listing.fileNames) {
             size_t separator = name.find(DoubleDash);
@@ -221,8 +248,7 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
                 separator = name.find(DoubleSpace);
             const wxString rest = separator == wxString::npos ? name.Mid(1)
                                                               : name.Mid(separator + 2);
-            const wxString key = StemOf(rest) + "." + FileTypeOf(rest);
-            stored[key].insert(RegularFileSize(JoinPath(listing.folder, name)));
+            stored[CameraNameKey(rest)].push_back(JoinPath(listing.folder, name));
             if (separator == wxString::npos)
                 continue;
             const int typeIndex = types.IndexOf(FileTypeOf(name));
@@ -236,13 +262,22 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
         types.highest[i] = types.highestTexts[i].ToLong(&value) ? static_cast<int>(value) : 0;
         types.counts[i] = 0;
     }
+    ExifReader reader;
     for (const wxString& file : sourceFiles) {
-        const wxString name = PathLeaf(file);
+        const wxString name = ReadableFileName(PathLeaf(file));
         const wxString type = FileTypeOf(name);
-        const auto found = stored.find(StemOf(name) + "." + type);
-        if (found != stored.end() && found->second.count(RegularFileSize(file))) {
-            ++result.alreadyStored;
-            continue;
+        const auto found = stored.find(CameraNameKey(name));
+        if (found != stored.end()) {
+            // The camera's date tells a picture from another one that a camera whose counter
+            // started again gave the same name; turning and renumbering keep it.
+            const wxString date = CameraDateOf(reader, file);
+            const auto sameDate = [&](const wxString& path) {
+                return CameraDateOf(reader, path) == date;
+            };
+            if (date.empty() || std::any_of(found->second.begin(), found->second.end(), sameDate)) {
+                ++result.alreadyStored;
+                continue;
+            }
         }
         result.newFiles.push_back(file);
         ++types.counts[types.Add(type)];
@@ -272,8 +307,9 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
 {
     const wxScopedCharBuffer source = from.fn_str();
     const wxScopedCharBuffer target = to.fn_str();
-    // Non-blocking, so that a pipe in the source cannot hold the open; refused below.
-    const int in = open(source.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking, so that a pipe in the source cannot hold the open; refused below. A link
+    // is not followed: it could lead to any file of the user's.
+    const int in = open(source.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         return false;
     struct stat st {};
@@ -321,16 +357,6 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
     return ok;
 }
 
-// Flushes everything written to the file system that holds `folder`.
-bool SyncFolderFileSystem(const wxString& folder)
-{
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = syncfs(fd) == 0;
-    close(fd);
-    return ok;
-}
 
 // One transfer's state: what it made, so that a failure can take all of it back.
 class Transfer {
@@ -468,13 +494,14 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             break;
         }
         const wxString& source = files[i];
-        const wxString name = PathLeaf(source);
+        // A name that is not UTF-8 is copied under its Latin-1 reading, which keeps every byte.
+        const wxString name = ReadableFileName(PathLeaf(source));
         const wxString type = FileTypeOf(name);
         const int typeIndex = types_.IndexOf(type);
         const wxString format = typeIndex >= 0 ? formats[typeIndex] : NumberFormatFor(total);
         const wxString numberPrefix = wxString::Format(format, i + 1);
-        const wxString newName = numberPrefix + StemOf(name) + "." + type;
-        handling = source;
+        const wxString newName = numberPrefix + NameWithoutExtension(name) + "." + type;
+        handling = ParentFolder(source) + name;
         observer_.FileStarted(i + 1, total, newName);
 
         const bool mainType = type == settings_.mainType;
@@ -512,10 +539,13 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             ++outcome_.filesCopiedToSubFolders;
         if (typeIndex >= 0)
             ++outcome_.copiedPerType[typeIndex];
+        if (name != PathLeaf(source))
+            outcome_.readAsLatin1.push_back(newName);
         observer_.FileCopied(newName);
     }
     // The rows may only describe files that are on the disk.
-    SyncFolderFileSystem(destination);
+    if (!settings_.flushFolder(destination))
+        throw FlushFailure();
     db_.Commit();
 }
 
@@ -557,6 +587,9 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         transfer.TakeBack();
     } catch (const RecordFailure&) {
         transfer.TakeBack();
+    } catch (const FlushFailure&) {
+        transfer.TakeBack();
+        outcome.flushFailed = true;
     }
     return outcome;
 }

@@ -3,10 +3,13 @@
 // turning, dating and recording), which the acquisition dialog runs and reports.
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ExifReader;
@@ -15,11 +18,19 @@ class wxSQLite3Database;
 // The upper-case type of a file name's extension, "JPEG" counting as "JPG"; empty without one.
 wxString FileTypeOf(const wxString& fileName);
 
+// What a source listing passed over that the user is told of.
+struct SourceListingNotes {
+    std::vector<wxString> links; // names of symbolic links, never followed nor copied
+};
+
 // The files a source offers, sorted by full path: the regular, non-empty files directly in the
 // folder, and the "*.MTS" files of the card's PRIVATE/AVCHD/BDMV/STREAM (two levels above,
 // any letter case). Hidden names, ".DS_Store", names the database never records and names
-// without an extension are passed over. Nothing in the source is changed.
-std::vector<wxString> ListSourceFiles(const wxString& sourceFolder);
+// without an extension are passed over; so are symbolic links, which go into `notes`. A name
+// that is not UTF-8 is listed as the file-name conversion holds it. Nothing in the source is
+// changed.
+std::vector<wxString> ListSourceFiles(const wxString& sourceFolder,
+                                      SourceListingNotes* notes = nullptr);
 
 // True when the folder holds a file directly (hidden ones count).
 bool FolderHoldsFile(const wxString& folder);
@@ -29,9 +40,6 @@ bool FolderHoldsFile(const wxString& folder);
 // "YYYY MM DD"; "noDateText" when JPEG files exist but none is dated; empty without a JPEG.
 wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
                            ExifReader* reader = nullptr);
-
-// "2019 05 07 Paris" -> "2019 05 07"; "2019 Paris" -> "2019"; empty without a year in front.
-wxString FolderDateFromName(const wxString& name);
 
 // The types of a transfer, "JPG" always first, with the counts kept per type.
 class TypeTable {
@@ -64,7 +72,9 @@ struct StoredComparison {
 
 // Compares the source files with every file below `folder`: a source file counts as stored
 // when a stored name, after its number and separator, equals its own (extensions compared as
-// types) and the sizes are equal. The highest stored number of every type goes into `types`,
+// types; a name that is not UTF-8 by its Latin-1 reading) and, when the source carries a
+// camera date, one such stored file carries the same date: a turned copy still counts, a
+// camera whose counter started again does not. The highest stored number of every type goes into `types`,
 // whose counts become those of the new files; new types are added there and to `knownTypes`.
 StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
                                    const wxString& folder, TypeTable& types,
@@ -81,6 +91,8 @@ struct TransferSettings {
     wxString fileYear;                   // FileYear of every row
     bool autoRotate = true;
     bool keepOriginals = false;
+    // Puts everything written below the folder on the disk; false when that failed.
+    std::function<bool(const wxString& folder)> flushFolder = SyncFileSystem;
 };
 
 // What the window shows while the transfer runs, and how it asks to stop.
@@ -105,8 +117,11 @@ struct TransferOutcome {
     std::vector<int> copiedPerType;  // indexed like the type table
     std::vector<wxString> failedCopies; // source file names whose copy failed
     std::vector<wxString> keptUnturned; // new names copied without turning
+    // New names of sources whose names are not UTF-8, read as Latin-1.
+    std::vector<wxString> readAsLatin1;
     bool interrupted = false;
-    bool failed = false;          // the database failed: nothing of the transfer remains
+    bool failed = false;          // nothing of the transfer remains
+    bool flushFailed = false;     // failed because the copies could not be put on the disk
     wxString failedAt;            // the picture being handled then
     wxString databaseError;
 };
@@ -119,8 +134,8 @@ bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserve
 // The transfer into `destination` (an event folder ending with a separator), in one
 // transaction: the folder's row (unless recorded already), then per file a numbered copy in
 // the folder or its type sub-folder, turned upright when asked, and its Files row under its
-// own folder's row. A database failure rolls back and removes every file and sub-folder this
-// transfer created. The table's counts are the files of each type to transfer.
+// own folder's row. A database failure, or copies that cannot be flushed to the disk before the
+// commit, rolls back and removes every file and sub-folder this transfer created. The table's counts are the files of each type to transfer.
 TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxString>& files,
                                  const wxString& destination, const TypeTable& types,
                                  const TransferSettings& settings, TransferObserver& observer,

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -96,6 +97,19 @@ bool IsNumericText(const wxString& text)
 {
     int32_t ignored = 0;
     return ParseNumericText(text, ignored);
+}
+
+bool AllDigits(const wxString& text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
+}
+
+wxString NameWithoutExtension(const wxString& path)
+{
+    const wxString name = PathLeaf(path);
+    const size_t dot = name.rfind('.');
+    return dot == wxString::npos ? name : name.Left(dot);
 }
 
 int LeadingDigitCount(const wxString& text)
@@ -271,6 +285,30 @@ bool CreateEventFolderChain(const wxString& master, const wxString& folderName,
     return true;
 }
 
+FolderNameDate DateOfFolderName(const wxString& folderName)
+{
+    FolderNameDate date;
+    if (!HasYearPrefix(folderName) || folderName.length() < 4)
+        return date;
+    date.year = folderName.Left(4);
+    if (folderName.length() >= 7 && IsNumericText(folderName.Mid(5, 2))) {
+        date.month = folderName.Mid(5, 2);
+        if (folderName.length() >= 10 && IsNumericText(folderName.Mid(8, 2)))
+            date.day = folderName.Mid(8, 2);
+    }
+    return date;
+}
+
+wxString FolderDateFromName(const wxString& folderName)
+{
+    const FolderNameDate date = DateOfFolderName(folderName);
+    wxString text = date.year;
+    for (const wxString& part : {date.month, date.day})
+        if (!part.empty())
+            text += SingleSpace + part;
+    return text;
+}
+
 wxString GetPictureDateText(const wxString& picturePath)
 {
     {
@@ -291,13 +329,12 @@ wxString GetPictureDateText(const wxString& picturePath)
     const wxString folderName = names.GetName().Left(10);
 
     wxString result;
-    if (HasYearPrefix(folderName)) {
-        result = folderName.Left(4);
-        if (IsNumericText(folderName.Mid(5, 2))) {
-            result += ":" + folderName.Mid(5, 2);
-            if (IsNumericText(folderName.Mid(8, 2)))
-                result += ":" + folderName.Mid(8, 2);
-        }
+    const FolderNameDate date = DateOfFolderName(folderName);
+    if (!date.year.empty()) {
+        result = date.year;
+        for (const wxString& part : {date.month, date.day})
+            if (!part.empty())
+                result += ":" + part;
     } else {
         names.Assign(names.GetPath());
         result = names.GetName();

@@ -24,6 +24,13 @@ bool ParseNumericText(const wxString& text, int32_t& value);
 // result is false.
 bool ParseCountText(const wxString& text, int32_t& value);
 
+// Not empty, and nothing but the digits 0 to 9 (no sign, no blank).
+bool AllDigits(const wxString& text);
+
+// A file's name without its folder and without the extension after its last full stop:
+// "/a/01--IMG_1.JPG" gives "01--IMG_1"; a name without a full stop is returned whole.
+wxString NameWithoutExtension(const wxString& path);
+
 // Number of digits a text starts with; 0 when the text is empty or all digits.
 int LeadingDigitCount(const wxString& text);
 
@@ -80,6 +87,18 @@ wxString BuildPicturePath(const wxString& master, const wxString& folderName,
 // `year` set and `fullPath` alone, and the folders made before it stay.
 bool CreateEventFolderChain(const wxString& master, const wxString& folderName,
                             wxString& fullPath, wxString& year);
+
+// The date an event folder's name begins with: the year when its first four characters are
+// numeric, then the month when characters 6 and 7 are, then the day when characters 9 and 10
+// are; what is not given stays empty, and without a year all three do.
+struct FolderNameDate {
+    wxString year, month, day;
+};
+FolderNameDate DateOfFolderName(const wxString& folderName);
+
+// That date with its parts separated by single blanks: "2019 05 07 Paris" gives "2019 05 07",
+// "2019 Paris" gives "2019", a name without a year the empty text.
+wxString FolderDateFromName(const wxString& folderName);
 
 // A picture's date: its EXIF DateTimeOriginal, DateTime or DateTimeDigitized text; else the date
 // in its event folder's name ("2013", "2013:07" or "2013:07:14"), else its year folder's name,

@@ -338,12 +338,6 @@ wxString FileTypeOf(const wxString& fileName)
     return PictureExtension(extension);
 }
 
-wxString StemOf(const wxString& fileName)
-{
-    wxString stem, extension;
-    return SplitFileName(fileName, stem, extension) ? stem : fileName;
-}
-
 bool TakenIntoList(const FolderListFilter& filter, const wxString& fileName, long long size)
 {
     if (size <= 0)
@@ -447,7 +441,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                     WriteDate(db, rowIds[i], GetPictureDateText(folder + name));
                     changed = true;
                 }
-                result.listed.push_back(StemOf(name));
+                result.listed.push_back(NameWithoutExtension(name));
             }
         }
         db.Commit();

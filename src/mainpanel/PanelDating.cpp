@@ -22,22 +22,12 @@ namespace {
 // for "2021 Beach", "0000::" for a name without a year.
 wxString FolderDateOf(const wxString& folderPath)
 {
-    const wxString name = PathLeaf(folderPath);
-    const auto numeric = [](const wxString& text) { return IsNumericText(text); };
-    wxString year = name.Left(4);
-    wxString month = name.Mid(5, 2);
-    wxString day = name.Mid(8, 2);
-    if (!numeric(year)) {
-        year = "0000";
-        month.clear();
-        day.clear();
-    } else if (!numeric(month)) {
-        month = "00";
-        day.clear();
-    } else if (!numeric(day)) {
-        day = "00";
-    }
-    return year + ":" + month + ":" + day;
+    const FolderNameDate date = DateOfFolderName(PathLeaf(folderPath));
+    if (date.year.empty())
+        return "0000::";
+    if (date.month.empty())
+        return date.year + ":00:";
+    return date.year + ":" + date.month + ":" + (date.day.empty() ? wxString("00") : date.day);
 }
 
 bool InCopyFolder(const wxString& folder, const wxString& root)

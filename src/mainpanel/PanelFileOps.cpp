@@ -139,12 +139,6 @@ bool CopyTreeExact(const fs::path& from, const fs::path& to)
     return !walk;
 }
 
-bool AllDigits(const wxString& text)
-{
-    return !text.empty()
-           && std::all_of(text.begin(), text.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; });
-}
-
 bool IsDecadeName(const wxString& name)
 {
     return name.length() == 5 && AllDigits(name.Left(4)) && name[4] == 's';

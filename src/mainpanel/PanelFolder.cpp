@@ -36,12 +36,6 @@ std::vector<wxString> FilesOfType(const wxString& folder, const wxString& type)
     return matching;
 }
 
-wxString StemOf(const wxString& fileName)
-{
-    wxString stem, extension;
-    return SplitFileName(fileName, stem, extension) ? stem : fileName;
-}
-
 } // namespace
 
 void Vardelo::ClearPictureViews()
@@ -230,7 +224,7 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
         query.Bind(1, CurrentFolderIndex);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow())
-            entries.Add(StemOf(rows.GetAsString(0)));
+            entries.Add(NameWithoutExtension(rows.GetAsString(0)));
         rows.Finalize();
     } catch (const wxSQLite3Exception& e) {
         ShowTranslatedMessage(e.GetMessage());
@@ -270,7 +264,7 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
             std::vector<wxString> files;
             ListFolderFiles(folder, files);
             const auto own = std::find_if(files.begin(), files.end(),
-                                          [&entry](const wxString& name) { return StemOf(name) == entry; });
+                                          [&entry](const wxString& name) { return NameWithoutExtension(name) == entry; });
             path = own != files.end() ? folder + *own : folder + entry + "." + ShownFileType;
         } else {
             path = folder + entry + "." + ShownFileType;

@@ -2,6 +2,7 @@
 #include "mainpanel/Vardelo.h"
 
 #include "base/FileOperations.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
@@ -15,12 +16,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-wxString WithoutExtension(const wxString& name)
-{
-    const wxString extension = FileExtension(name);
-    return extension.empty() ? name : name.Left(name.length() - extension.length() - 1);
-}
 
 } // namespace
 
@@ -100,7 +95,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         wxArrayString entries;
         entries.reserve(PicturePaths.size());
         for (const wxString& path : PicturePaths)
-            entries.Add(data.RealFolder ? WithoutExtension(PathLeaf(path))
+            entries.Add(data.RealFolder ? NameWithoutExtension(path)
                                         : AbbreviateFolderPath(BaseMasterFolder, path));
         PictureList->Freeze();
         PictureList->Clear();

@@ -3,6 +3,7 @@
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
 #include "base/FolderRecords.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 
 #include <wx/button.h>
@@ -29,16 +30,6 @@ void PictureDateDTX::CopyFrom(const PictureDateDTX& other)
 namespace {
 
 const int DaysPerMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool AllDigits(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 long NumberOf(const wxString& text)
 {

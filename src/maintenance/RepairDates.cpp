@@ -46,11 +46,6 @@ wxString EightBit(const char* text)
     return wxString(text, wxConvISO8859_1);
 }
 
-bool TwoDigits(const wxString& text)
-{
-    return text.length() == 2 && wxIsdigit(text[0]) && wxIsdigit(text[1]);
-}
-
 wxString PaddedPart(const wxString& text)
 {
     if (text.empty())
@@ -380,11 +375,12 @@ void RepairDates::OnCopyFolderDate(wxCommandEvent&)
     wxString name = PathLeaf(folder);
     if (!HasYearPrefix(name))
         name = PathLeaf(ParentFolder(folder));
+    const FolderNameDate date = DateOfFolderName(name);
     YearField->SetValue(name.Left(4));
-    if (TwoDigits(name.Mid(5, 2)))
-        MonthField->SetValue(name.Mid(5, 2));
-    if (TwoDigits(name.Mid(8, 2)))
-        DayField->SetValue(name.Mid(8, 2));
+    if (!date.month.empty())
+        MonthField->SetValue(date.month);
+    if (!date.day.empty())
+        DayField->SetValue(date.day);
 }
 
 bool RepairDates::WriteDate()

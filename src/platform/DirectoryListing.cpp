@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <wx/strconv.h>
+
 namespace {
 
 struct DirCloser {
@@ -27,8 +29,20 @@ bool NameLess(const wxString& a, const wxString& b)
 
 namespace {
 
-wxString NameFromSystem(const char* raw, size_t length)
+// Stray bytes of a name that is not UTF-8 become the private-use characters U+100000 + byte,
+// as the toolkit's file-name conversion on GTK holds them and turns them back.
+const wxMBConvUTF8& StrayByteConversion()
 {
+    static const wxMBConvUTF8 conversion(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conversion;
+}
+
+constexpr wxUniChar::value_type FirstStrayByte = 0x100080;
+constexpr wxUniChar::value_type LastStrayByte = 0x1000FF;
+
+wxString NameFromSystem(const char* raw, size_t length, bool& misencoded)
+{
+    misencoded = false;
     // Most names are plain ASCII: widened as they are, without a conversion.
     wchar_t wide[256];
     if (length < 256) {
@@ -38,13 +52,25 @@ wxString NameFromSystem(const char* raw, size_t length)
         if (i == length)
             return wxString(wide, length);
     }
-    wxString name(raw, *wxConvFileName);
-    if (name.empty())
-        name = wxString::FromUTF8(raw);
-    return name;
+    const wxString name = wxString::FromUTF8(raw, length);
+    if (!name.empty())
+        return name;
+    misencoded = true;
+    return wxString(raw, StrayByteConversion(), length);
 }
 
 } // namespace
+
+wxString ReadableFileName(const wxString& name)
+{
+    const bool stray = std::any_of(name.begin(), name.end(), [](wxUniChar c) {
+        return c.GetValue() >= FirstStrayByte && c.GetValue() <= LastStrayByte;
+    });
+    if (!stray)
+        return name;
+    const wxCharBuffer bytes = name.mb_str(StrayByteConversion());
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.length());
+}
 
 bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
 {
@@ -59,8 +85,7 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         DirectoryEntry entry;
-        entry.name = NameFromSystem(raw, strlen(raw));
-        // A name that is no text in any encoding cannot be named back to the system.
+        entry.name = NameFromSystem(raw, strlen(raw), entry.misencoded);
         if (entry.name.empty())
             continue;
         unsigned char type = e->d_type;

@@ -11,6 +11,8 @@ struct DirectoryEntry {
     wxString name;          // without folder
     bool isFolder = false;  // a folder, or a symbolic link to one
     bool isLink = false;    // a symbolic link (never descended into)
+    bool misencoded = false; // not valid UTF-8: each stray byte held as the file-name
+                             // conversion holds it, so the name still opens the file
     long long size = -1;    // bytes of a file, when asked for and known
 };
 
@@ -19,6 +21,10 @@ struct DirectoryEntry {
 // when the folder cannot be opened.
 bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
                    bool withSizes = false);
+
+// The name a person reads for a file name: the name itself, or for a misencoded one its bytes
+// read as Latin-1 (one character per byte, so nothing of it is lost).
+wxString ReadableFileName(const wxString& name);
 
 // Code-point order of two names, the order every folder listing of the program uses.
 bool NameLess(const wxString& a, const wxString& b);

@@ -1,5 +1,6 @@
 #include "search/CollectionCount.h"
 
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
@@ -11,13 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool AllDigits(const wxString& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](wxUniChar c) {
-        return c >= '0' && c <= '9';
-    });
-}
 
 // The condition on the year column, with the years bound from 1.
 wxString YearCondition(const CountScope& scope, const char* column)

@@ -17,13 +17,6 @@
 namespace {
 
 
-wxString StemOf(const wxString& name)
-{
-    const wxString leaf = PathLeaf(name);
-    const size_t dot = leaf.find_last_of('.');
-    return dot == wxString::npos ? leaf : leaf.Left(dot);
-}
-
 struct Entry {
     wxString name;
     bool folder = false;
@@ -84,7 +77,7 @@ bool DeleteFilesBelow(const wxString& folder)
 
 wxString CollectionCaption(const wxString& name)
 {
-    const wxString stem = StemOf(name);
+    const wxString stem = NameWithoutExtension(name);
     const size_t split = stem.find(DoubleSpace);
     return split == wxString::npos ? stem : stem.Mid(split + DoubleSpace.length());
 }

@@ -1,5 +1,6 @@
 #include "search/PictureSearch.h"
 
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 #include "search/TextFolding.h"
@@ -28,12 +29,6 @@ wxString Normalised(const wxString& text)
     normalised.Replace(",", " ");
     normalised.Trim(true).Trim(false);
     return FoldCase(normalised);
-}
-
-wxString StemOf(const wxString& fileName)
-{
-    const int dot = fileName.Find('.', true);
-    return dot == wxNOT_FOUND ? fileName : fileName.Left(dot);
 }
 
 bool CaptionMatches(const std::wstring& foldedName, const std::vector<wxString>& patterns,
@@ -117,7 +112,7 @@ void SearchCaptions(wxSQLite3Database& db, const wxString& treeRoot,
         if (!CaptionMatches(folded, patterns, criteria.match))
             continue;
         if (criteria.match == WordMatch::Exact
-            && CountWords(StemOf(fileName), static_cast<int>(wordCount))
+            && CountWords(NameWithoutExtension(fileName), static_cast<int>(wordCount))
                    != static_cast<int>(wordCount))
             continue;
         if (IsSafePathComponent(fileName))

@@ -20,10 +20,18 @@ std::vector<wxString> Components(const wxString& path)
     return parts;
 }
 
+// A folder that is not a symbolic link.
 bool IsRealFolder(const wxString& path)
 {
     struct stat st {};
     return lstat(static_cast<const char*>(path.fn_str()), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder, or a link to one: the destination the user chose may be reached through a link.
+bool IsFolderOrLinkToOne(const wxString& path)
+{
+    struct stat st {};
+    return stat(static_cast<const char*>(path.fn_str()), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const wxString& path)
@@ -72,15 +80,17 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
 {
     if (!wxFileName::FileExists(item.Source))
         return ExportResult::MissingSource;
-    if (destination.empty() || !IsRealFolder(StripTrailingSeparator(destination)))
+    if (destination.empty() || !IsFolderOrLinkToOne(StripTrailingSeparator(destination)))
         return ExportResult::Failed;
     if (!IsSafePathComponent(item.FileName))
         return ExportResult::Failed;
     wxString folder = EnsureTrailingSeparator(destination);
-    if (!item.SubFolder.empty()) {
-        if (!IsSafePathComponent(item.SubFolder))
+    if (!item.SubFolder.empty() && Components(item.SubFolder).empty())
+        return ExportResult::Failed;
+    for (const wxString& level : Components(item.SubFolder)) {
+        if (!IsSafePathComponent(level))
             return ExportResult::Failed;
-        folder = JoinPath(folder, item.SubFolder);
+        folder = JoinPath(folder, level);
         if (!Exists(folder)) {
             if (mkdir(static_cast<const char*>(folder.fn_str()), 0777) != 0 && errno != EEXIST)
                 return ExportResult::Failed;

@@ -13,8 +13,9 @@ enum class ExportLayout {
     NoStructure,    // search results, all side by side, named "event folder--picture"
 };
 
-// One copy to make: the picture, the single folder below the destination that receives it
-// (empty: the destination itself) and the copy's name.
+// One copy to make: the picture, the folder below the destination that receives it (empty:
+// the destination itself; a sub-folder's folder such as "2013 07 14 Beach/Email" makes two
+// levels) and the copy's name.
 struct ExportItem {
     wxString Source;
     wxString SubFolder;
@@ -37,9 +38,10 @@ enum class ExportResult {
     Failed, // the copy could not be made: a name taken, a folder in the way, a disk error
 };
 
-// Copies one picture below `destination` (an existing folder). The sub-folder is made when
-// missing; an existing one is used only when it is a real folder, not a symbolic link. No
-// existing file is replaced, and nothing is written outside `destination`. The copies reach
+// Copies one picture below `destination` (an existing folder, which may be reached through a
+// symbolic link). Each level of the sub-folder is made when missing; an existing one is used
+// only when it is a real folder, not a symbolic link. No existing file is replaced, and nothing
+// is written outside `destination`. The copies reach
 // the disk together at FinishExport.
 ExportResult ExportPicture(const ExportItem& item, const wxString& destination);
 

@@ -1,6 +1,7 @@
 #include "settings/NewVersion.h"
 
 #include "base/FileOperations.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
@@ -29,17 +30,6 @@ const char* const InstallerFileName = "VardeloInstaller";
 namespace {
 
 constexpr int GaugeId = 10002;
-
-bool IsAllDigits(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (const wxUniChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 wxString StripLeadingZeros(const wxString& digits)
 {
@@ -101,7 +91,7 @@ bool IsUpdateFileName(const wxString& name, const wxString& productName,
         return true;
     if (!productName.empty() && name.StartsWith(productName) && name.EndsWith(archiveSuffix) &&
         name.length() > productName.length() + archiveSuffix.length())
-        return IsAllDigits(name.Mid(productName.length(),
+        return AllDigits(name.Mid(productName.length(),
                                     name.length() - productName.length() -
                                         archiveSuffix.length()));
     return false;
@@ -123,7 +113,7 @@ wxString ParseLatestVersion(const wxString& text)
     const wxString line = text.BeforeFirst('\n');
     const size_t equals = line.find('=');
     const wxString digits = TrimBlanks(equals == wxString::npos ? line : line.Mid(equals + 1));
-    return IsAllDigits(digits) ? digits : wxString();
+    return AllDigits(digits) ? digits : wxString();
 }
 
 wxString ExtractWhatIsNew(const wxString& text, const wxString& language,
@@ -151,7 +141,7 @@ wxString ExtractWhatIsNew(const wxString& text, const wxString& language,
 
 bool IsNewerVersion(const wxString& latestDigits, const wxString& currentDigits)
 {
-    if (!IsAllDigits(latestDigits) || !IsAllDigits(currentDigits))
+    if (!AllDigits(latestDigits) || !AllDigits(currentDigits))
         return false;
     const wxString latest = StripLeadingZeros(latestDigits);
     const wxString current = StripLeadingZeros(currentDigits);

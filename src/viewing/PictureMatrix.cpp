@@ -28,13 +28,6 @@ constexpr int RowCounts = 6;
 // A request's tag: the picture's identity and the row count it was made for.
 constexpr uint64_t RowsInTag = 8;
 
-wxString NameWithoutExtension(const wxString& path)
-{
-    const wxString name = PathLeaf(path);
-    const wxString extension = FileExtension(name);
-    return extension.empty() ? name : name.Left(name.length() - extension.length() - 1);
-}
-
 // What a cell shows for a file that is no picture: a grey square with a dark cross.
 wxImage Placeholder(int side)
 {

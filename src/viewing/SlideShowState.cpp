@@ -119,13 +119,6 @@ wxString OverlayText(const wxString& displayedName, const wxString* dateText)
 
 namespace {
 
-wxString FileNameWithoutExtension(const wxString& path)
-{
-    const wxString name = PathLeaf(path);
-    const size_t dot = name.rfind('.');
-    return dot == wxString::npos ? name : name.Left(dot);
-}
-
 // The decimal number a text begins with; 0 when it begins with no digit.
 long LeadingNumber(const wxString& text)
 {
@@ -150,12 +143,12 @@ int FindPictureByNumber(const wxArrayString& pictures, const wxString& typed)
     int32_t value = 0;
     if (ParseNumericText(text, value) && value == 0)
         return 0;
-    const size_t width = LeadingDigitCount(FileNameWithoutExtension(pictures[0]));
+    const size_t width = LeadingDigitCount(NameWithoutExtension(pictures[0]));
     if (width == 0 || text.length() > width)
         return -1;
     const wxString padded = wxString('0', width - text.length()) + text;
     for (size_t i = 0; i < pictures.GetCount(); ++i) {
-        if (FileNameWithoutExtension(pictures[i]).Left(width) == padded)
+        if (NameWithoutExtension(pictures[i]).Left(width) == padded)
             return static_cast<int>(i);
     }
     return -1;

@@ -92,6 +92,63 @@ TEST(PictureNames, LeadingDigitCount)
         EXPECT_EQ(LeadingDigitCount(c.text), c.count) << '"' << c.text << '"';
 }
 
+TEST(PictureNames, AllDigitsTakesDigitsOnly)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"0", true}, {"2013", true}, {"007", true}, {"", false}, {" 12", false}, {"+12", false},
+        {"-1", false}, {"12a", false}, {"1 2", false}, {"\xd9\xa3", false},
+    };
+    for (const auto& [text, digits] : cases)
+        EXPECT_EQ(AllDigits(wxString::FromUTF8(text)), digits) << '"' << text << '"';
+}
+
+TEST(PictureNames, NameWithoutExtensionDropsFolderAndLastExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"01--IMG_0001.JPG", "01--IMG_0001"},
+        {"/m/2010s/2013/2013 07 Beach/01  Anna.JPG", "01  Anna"},
+        {"a.b.Nef", "a.b"},
+        {"NOEXTENSION", "NOEXTENSION"},
+        {"/folder.d/NOEXTENSION", "NOEXTENSION"},
+        {"name.", "name"},
+        {"", ""},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(NameWithoutExtension(path), name) << '"' << path << '"';
+}
+
+TEST(PictureNames, FolderNamesGiveTheirDate)
+{
+    struct Case {
+        const char* name;
+        const char* year;
+        const char* month;
+        const char* day;
+        const char* text;
+    } cases[] = {
+        {"2019 05 07 Paris", "2019", "05", "07", "2019 05 07"},
+        {"2019 05 Paris", "2019", "05", "", "2019 05"},
+        {"2019 Paris", "2019", "", "", "2019"},
+        {"2019  Paris", "2019", "", "", "2019"},
+        {"2019a", "2019", "", "", "2019"},
+        // The day counts only after a month.
+        {"2019 Ju 14 Paris", "2019", "", "", "2019"},
+        {"2019 05", "2019", "05", "", "2019 05"},
+        {"2019 5", "2019", "", "", "2019"},
+        {"2013 07 14 Beach/Email", "2013", "07", "14", "2013 07 14"},
+        {"Paris", "", "", "", ""},
+        {"201", "", "", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const FolderNameDate date = DateOfFolderName(c.name);
+        EXPECT_EQ(date.year, c.year) << c.name;
+        EXPECT_EQ(date.month, c.month) << c.name;
+        EXPECT_EQ(date.day, c.day) << c.name;
+        EXPECT_EQ(FolderDateFromName(c.name), c.text) << c.name;
+    }
+}
+
 TEST(PictureNames, NumericPrefixLength)
 {
     struct Case {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +60,30 @@ TEST(DirectoryListing, EntriesAreSortedByCodePointWithTheirKinds)
     EXPECT_TRUE(entries[5].isFolder);
     EXPECT_TRUE(entries[5].isLink);
     EXPECT_FALSE(ListDirectory(dir / "missing", entries));
+}
+
+TEST(DirectoryListing, ANameThatIsNotUtf8IsListedAndReadAsLatin1)
+{
+    TempDir dir;
+    // "IMG_été.JPG" as an old camera or another system wrote it, in Latin-1.
+    const std::string latin1 = "IMG_\xe9t\xe9.JPG";
+    const std::string raw = std::string(dir.Path().utf8_str()) + latin1;
+    FILE* file = fopen(raw.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("picture", file);
+    fclose(file);
+    WriteTextFile(dir / wxString::FromUTF8("été.JPG"), "utf8");
+
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(ListDirectory(dir.Path(), entries));
+    ASSERT_EQ(entries.size(), 2u);
+    const DirectoryEntry& stray = entries[0];
+    EXPECT_TRUE(stray.misencoded);
+    EXPECT_FALSE(stray.isFolder);
+    EXPECT_EQ(ReadableFileName(stray.name), wxString::FromUTF8("IMG_été.JPG"));
+    EXPECT_FALSE(entries[1].misencoded);
+    EXPECT_EQ(ReadableFileName(entries[1].name), wxString::FromUTF8("été.JPG"));
+    EXPECT_EQ(ReadableFileName("IMG_0001.JPG"), "IMG_0001.JPG");
 }
 
 TEST(DirectoryListing, WalkGivesFoldersBeforeFilesAndNeverFollowsLinkedFolders)
