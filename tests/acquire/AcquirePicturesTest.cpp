@@ -18,6 +18,9 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <deque>
 #include <functional>
 
@@ -129,6 +132,38 @@ TEST_F(AcquirePicturesTest, ACaptionTypedOnceBringsTheCardIntoANewFolder)
                   "'\n\n1 file copied to sub-folder 'MOV'\n1 file copied to sub-folder 'MTS'"
                   "\n\nPictures in source were not erased.");
     EXPECT_EQ(types, wxSplit("JPG,MOV,MTS", ','));
+}
+
+TEST_F(AcquirePicturesTest, LinksAndNamesThatAreNotUtf8AreToldInTheSummary)
+{
+    TempDir home;
+    WriteTextFile(home / "private.txt", "a private file");
+    ASSERT_EQ(symlink((home / "private.txt").fn_str(), (card.PictureFolder() + "/IMG_0009.JPG").fn_str()), 0);
+    const std::string raw = std::string(card.PictureFolder().utf8_str()) + "/IMG_\xe9t\xe9.JPG";
+    const std::string bytes = ReadWholeFile(card.PictureFolder() + "/IMG_0001.JPG");
+    FILE* file = fopen(raw.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        EXPECT_EQ(dialog->CountsLine()->GetLabel(), "Files in source: 7, files to transfer: 7");
+        TypeText(dialog->CaptionField(), "Trip");
+        ClickButton(dialog->OkButton());
+    });
+    const wxString event = master.Path() + "2000s/2008/2008 05 30 Trip/";
+    const wxString copied = wxString::FromUTF8("05--IMG_été.JPG");
+    EXPECT_EQ(ReadWholeFile(event + copied), bytes);
+    EXPECT_FALSE(wxFileExists(event + "05--IMG_0009.JPG"));
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().back(),
+              "5 'JPG' files copied to folder '" + event +
+                  "'\n\n1 file copied to sub-folder 'MOV'\n1 file copied to sub-folder 'MTS'"
+                  "\n\nNames that were not UTF-8, copied under their Latin-1 reading: " + copied +
+                  "\n\nSymbolic links, not followed and not copied: IMG_0009.JPG"
+                  "\n\nPictures in source were not erased.");
 }
 
 TEST_F(AcquirePicturesTest, NamesThatCannotBecomeFoldersAreRefused)
@@ -336,6 +371,19 @@ TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
     EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 2, true),
               "2 'JPG' files copied to folder '/m/'\n\nFiles not copied: IMG_3.JPG\n\n"
               "2 files already stored in folder\n\nPictures in source were not erased.");
+
+    // Links are told even when nothing else was taken.
+    SourceListingNotes notes;
+    notes.links = {"IMG_8.JPG", "IMG_9.JPG"};
+    EXPECT_EQ(TransferSummary(TransferOutcome(), types, "JPG", "/m/", 0, false, notes),
+              "No new pictures to add.\n\nSymbolic links, not followed and not copied: "
+              "IMG_8.JPG, IMG_9.JPG\n\nPictures in source were not erased.");
+    outcome = TransferOutcome();
+    outcome.failed = true;
+    outcome.flushFailed = true;
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, true),
+              "The copies could not be written to the disk: no picture recorded\n\n"
+              "Pictures in source were not erased.");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "platform/Paths.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
@@ -14,6 +15,9 @@
 #include <wx/wxsqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <map>
 #include <vector>
@@ -27,6 +31,25 @@ struct FileRow {
     wxString date;
     bool operator==(const FileRow&) const = default;
 };
+
+void Link(const wxString& target, const wxString& link)
+{
+    ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+}
+
+// "IMG_été.JPG" in Latin-1 bytes, as an old camera or another system names it; its path as the
+// listing gives it.
+wxString WriteLatin1Picture(const wxString& folder, const std::string& content)
+{
+    const std::string raw = std::string(folder.utf8_str()) + "/IMG_\xe9t\xe9.JPG";
+    FILE* file = fopen(raw.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    if (!file)
+        return wxString();
+    fwrite(content.data(), 1, content.size(), file);
+    fclose(file);
+    return wxString(raw.c_str(), *wxConvFileName);
+}
 
 // A master folder with its database and an event folder made as the dialog makes it.
 class TransferTest : public ::testing::Test {
@@ -113,6 +136,37 @@ TEST(SourceListing, TheCardOffersItsPicturesAndStreamsOnlyAndStaysUntouched)
     EXPECT_EQ(after, before);
     EXPECT_TRUE(wxFileExists(card.PictureFolder() + "/.DS_Store"));
     EXPECT_TRUE(wxFileExists(card.PictureFolder() + "/EMPTY.JPG"));
+}
+
+TEST(SourceListing, LinksAreNeitherFollowedNorCopiedButNamed)
+{
+    CameraCard card;
+    TempDir home;
+    WriteTextFile(home / "private.txt", "a private file");
+    MakeFolders(home / "folder");
+    WriteTextFile(home / "folder/inside.JPG", "private picture");
+    Link(home / "private.txt", card.PictureFolder() + "/IMG_0009.JPG");
+    Link(home / "folder", card.PictureFolder() + "/LINKED.JPG");
+    Link(home / "private.txt", card.Root() + "PRIVATE/AVCHD/BDMV/STREAM/00001.MTS");
+    Link(home.Path(), card.Root() + "PRIVATE/AVCHD/BDMV/STREAM/HOME");
+
+    SourceListingNotes notes;
+    std::vector<wxString> names;
+    for (const wxString& file : ListSourceFiles(card.PictureFolder(), &notes))
+        names.push_back(file.Mid(card.Root().length()));
+    EXPECT_EQ(names, (std::vector<wxString>{"DCIM/100CANON/IMG_0001.JPG",
+                                            "DCIM/100CANON/IMG_0002.jpg",
+                                            "DCIM/100CANON/IMG_0003.JPG",
+                                            "DCIM/100CANON/IMG_0004.jpg",
+                                            "DCIM/100CANON/MVI_0005.MOV",
+                                            "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"}));
+    EXPECT_EQ(notes.links, (std::vector<wxString>{"IMG_0009.JPG", "00001.MTS"}));
+
+    // A link put in a listed file's place is not copied through either.
+    TempDir target;
+    EXPECT_FALSE(CopyFileExclusive(card.PictureFolder() + "/IMG_0009.JPG", target / "copy.JPG",
+                                   nullptr));
+    EXPECT_FALSE(wxFileExists(target / "copy.JPG"));
 }
 
 TEST(SourceListing, StreamFoldersAreFoundInAnyLetterCase)
@@ -385,27 +439,104 @@ TEST_F(TransferTest, AnInterruptionCommitsTheFilesDone)
     EXPECT_EQ(all.maxDone, 5 * 1024 * 1024);
 }
 
-TEST_F(TransferTest, AnExistingFolderIsComparedByNameTypeAndSize)
+TEST_F(TransferTest, ANameThatIsNotUtf8IsCopiedUnderItsLatin1Reading)
 {
     TempDir source;
+    const std::string bytes = std::string(ReadWholeFile(CameraCard::FixtureOf("IMG_0001.JPG")));
+    const wxString latin1 = WriteLatin1Picture(StripTrailingSeparator(source.Path()), bytes);
+    const std::vector<wxString> files = ListSourceFiles(source.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], latin1);
+
+    const TransferOutcome outcome = Run(files);
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    const wxString copied = wxString::FromUTF8("01--IMG_été.JPG");
+    EXPECT_EQ(outcome.filesCopied, 1);
+    EXPECT_EQ(outcome.readAsLatin1, std::vector<wxString>{copied});
+    EXPECT_EQ(SortedFolderEntries(event), std::vector<wxString>{copied});
+    EXPECT_EQ(ReadWholeFile(event + copied), bytes);
+    EXPECT_EQ(Rows().at(copied).date, "2008:05:30 15:56:01");
+
+    // The copy stands for its source in a second transfer into the folder.
+    TypeTable types;
+    types.CountFiles(files, nullptr);
+    EXPECT_EQ(CompareWithFolder(files, event, types, nullptr).alreadyStored, 1);
+}
+
+TEST_F(TransferTest, CopiesThatCannotBeFlushedAreTakenBackAndTold)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    WriteTextFile(event + "01--Older.JPG", "older");
+    std::vector<wxString> flushed;
+    settings.flushFolder = [&flushed](const wxString& folder) {
+        flushed.push_back(folder);
+        return false;
+    };
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    EXPECT_EQ(flushed, std::vector<wxString>{event});
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(outcome.flushFailed);
+    EXPECT_EQ(outcome.filesCopied, 0);
+    // The source still holds every picture; the folder holds none of this transfer's copies.
+    EXPECT_EQ(SortedFolderEntries(event), (std::vector<wxString>{"01--Older.JPG"}));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(FolderRows().empty());
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
+TEST_F(TransferTest, ASecondTransferFindsThePicturesTheFirstTurned)
+{
+    CameraCard card;
+    // A dated picture to be turned, beside the card's undated one.
+    ASSERT_TRUE(WriteCameraJpeg(card.PictureFolder() + "/IMG_0010.JPG",
+                                CameraJpeg{64, 48, "2013:07:14 10:11:12", 6}));
+    settings.keepOriginals = false;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    ASSERT_EQ(files.size(), 7u);
+    ASSERT_FALSE(Run(files).failed);
+    ASSERT_NE(ReadWholeFile(event + "03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+    ASSERT_NE(ReadWholeFile(event + "05--IMG_0010.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0010.JPG"));
+
+    TypeTable types;
+    types.CountFiles(files, nullptr);
+    const StoredComparison comparison = CompareWithFolder(files, event, types, nullptr);
+    EXPECT_EQ(comparison.alreadyStored, 7);
+    EXPECT_TRUE(comparison.newFiles.empty());
+}
+
+TEST_F(TransferTest, AnExistingFolderIsComparedByNameTypeAndCameraDate)
+{
+    TempDir source;
+    const CameraJpeg first{64, 48, "2013:07:14 10:00:01", 1};
+    const CameraJpeg later{64, 48, "2014:01:02 09:00:00", 1};
     const std::pair<const char*, std::string> sources[] = {
-        {"IMG_0001.jpg", "one"}, {"IMG_0002.JPEG", "two"}, {"IMG_0003.JPG", "three"},
-        {"IMG_0004.JPG", "four"}, {"MVI_0005.mov", "five"}};
+        {"IMG_0001.jpg", "one"}, {"IMG_0002.JPEG", "two"}, {"IMG_0004.JPG", "four"},
+        {"MVI_0005.mov", "five"}};
     std::vector<wxString> files;
     for (const auto& [name, content] : sources) {
         files.push_back(source / name);
         WriteTextFile(files.back(), content);
     }
+    // A camera whose counter started again: the same name, another picture.
+    files.insert(files.begin() + 2, source / "IMG_0003.JPG");
+    WriteCameraJpeg(files[2], later);
+    files.push_back(source / "IMG_0006.JPG");
+    WriteCameraJpeg(files.back(), first);
     MakeFolders(event + "MOV");
     WriteTextFile(event + "98--IMG_0001.JPG", "one");
-    WriteTextFile(event + "100--IMG_0002.JPG", "two");
-    WriteTextFile(event + "03  IMG_0003.JPG", "a different size");
+    // Turned or re-dated since: other bytes, the same picture.
+    WriteTextFile(event + "100--IMG_0002.JPG", "two, rewritten");
+    WriteCameraJpeg(event + "03  IMG_0003.JPG", first);
+    WriteCameraJpeg(event + "06  IMG_0006.JPG", CameraJpeg{48, 64, "2013:07:14 10:00:01", 1});
     WriteTextFile(event + "MOV/05--MVI_0005.MOV", "five");
     TypeTable types;
     types.CountFiles(files, nullptr);
     wxArrayString known;
     const StoredComparison comparison = CompareWithFolder(files, event, types, &known);
-    EXPECT_EQ(comparison.alreadyStored, 3);
+    EXPECT_EQ(comparison.alreadyStored, 4);
     EXPECT_EQ(comparison.newFiles,
               (std::vector<wxString>{source / "IMG_0003.JPG", source / "IMG_0004.JPG"}));
     // Numbers compare as texts: 98 is above 100.
