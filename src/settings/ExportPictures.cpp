@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -85,11 +86,12 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
     if (!IsSafePathComponent(item.FileName))
         return ExportResult::Failed;
     wxString folder = EnsureTrailingSeparator(destination);
-    if (!item.SubFolder.empty() && Components(item.SubFolder).empty())
+    const std::vector<wxString> levels = Components(item.SubFolder);
+    if (!item.SubFolder.empty() && levels.empty())
         return ExportResult::Failed;
-    for (const wxString& level : Components(item.SubFolder)) {
-        if (!IsSafePathComponent(level))
-            return ExportResult::Failed;
+    if (!std::all_of(levels.begin(), levels.end(), IsSafePathComponent))
+        return ExportResult::Failed;
+    for (const wxString& level : levels) {
         folder = JoinPath(folder, level);
         if (!Exists(folder)) {
             if (mkdir(static_cast<const char*>(folder.fn_str()), 0777) != 0 && errno != EEXIST)

@@ -8,6 +8,8 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <unistd.h>
+
 namespace {
 
 class AnswerExport : public wxExpectModalBase<Export, AnswerExport> {
@@ -60,6 +62,25 @@ protected:
     wxCommandEvent click{wxEVT_BUTTON};
     TempDir destination;
 };
+
+TEST_F(PanelExportTest, EveryPictureOfAnEmailViewIsExportedThroughALinkedDestination)
+{
+    const wxString email = folder.EventFolder() + "Email/";
+    ASSERT_TRUE(MakeFolders(email));
+    ASSERT_TRUE(WriteTextFile(email + "01--Sea.JPG", "small sea"));
+    ASSERT_TRUE(WriteTextFile(email + "02--Sea.JPG", "small shore"));
+    panel->EmailFolderShown = true;
+    panel->FolderField->ChangeValue("2013 07 14 Beach/Email");
+    ShowFolder({"01--Sea", "02--Sea"}, 2);
+    TempDir home;
+    const wxString exports = home / "Exports";
+    ASSERT_EQ(symlink(destination.Path().fn_str(), exports.fn_str()), 0);
+    wxTEST_DIALOG(RunExport(), AnswerExport(wxID_OK, exports, true));
+    EXPECT_EQ(SortedFolderEntries(destination / "2013 07 14 Beach/Email"),
+              (std::vector<wxString>{"01--Sea.JPG", "02--Sea.JPG"}));
+    EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/Email/02--Sea.JPG"), "small shore");
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
+}
 
 TEST_F(PanelExportTest, TheSelectedPicturesOfAFolderGoIntoAFolderNamedLikeIt)
 {

@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "settings/ExportPictures.h"
 #include "support/TempDir.h"
 
@@ -69,6 +70,37 @@ TEST_F(ExportPictureTest, CopiesIntoANewSubFolderAndIntoAnExistingOne)
     EXPECT_EQ(ReadWholeFile(destination / "flat.JPG"), "picture bytes");
 }
 
+TEST_F(ExportPictureTest, TheEmailViewExportsIntoTheFolderItsFieldNames)
+{
+    const wxString email = source / "2010s/2013/2013 07 14 Beach/Email/01--Ann.JPG";
+    ASSERT_TRUE(MakeFolders(ParentFolder(email)));
+    ASSERT_TRUE(WriteTextFile(email, "reduced"));
+    const ExportItem item = PlanExportItem(email, ExportLayout::FolderOfItsOwn,
+                                           "2013 07 14 Beach/Email", source.Path());
+    EXPECT_EQ(item.SubFolder, "2013 07 14 Beach/Email");
+    EXPECT_EQ(ExportPicture(item, destination.Path()), ExportResult::Copied);
+    EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/Email/01--Ann.JPG"), "reduced");
+    // The event folder is there now: its Email folder takes the next picture.
+    EXPECT_EQ(ExportPicture({email, "2013 07 14 Beach/Email", "02--Ann.JPG"}, destination.Path()),
+              ExportResult::Copied);
+}
+
+TEST_F(ExportPictureTest, ADestinationReachedThroughALinkTakesTheCopies)
+{
+    TempDir links;
+    const wxString exports = links / "Exports";
+    ASSERT_EQ(symlink(destination.Path().fn_str(), exports.fn_str()), 0);
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), exports),
+              ExportResult::Copied);
+    EXPECT_EQ(ExportPicture(Item("", "flat.JPG"), exports + "/"), ExportResult::Copied);
+    EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/01--Ann.JPG"), "picture bytes");
+    EXPECT_EQ(ReadWholeFile(destination / "flat.JPG"), "picture bytes");
+    EXPECT_TRUE(FinishExport(exports));
+    // A link to a file is no destination.
+    ASSERT_EQ(symlink(picture.fn_str(), (links / "file").fn_str()), 0);
+    EXPECT_EQ(ExportPicture(Item("", "x.JPG"), links / "file"), ExportResult::Failed);
+}
+
 TEST_F(ExportPictureTest, AnExistingFileIsLeftByteIdentical)
 {
     ASSERT_TRUE(WriteTextFile(destination / "01--Ann.JPG", "older copy"));
@@ -84,13 +116,22 @@ TEST_F(ExportPictureTest, NothingIsWrittenOutsideTheDestination)
     EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), destination.Path()),
               ExportResult::Failed);
     EXPECT_TRUE(SortedFolderEntries(outside.Path()).empty());
-    for (const wxString& bad : {wxString(".."), wxString("a/b"), wxString(".")}) {
+    for (const wxString& bad : {wxString(".."), wxString("."), wxString("a/.."),
+                                wxString("../b"), wxString("/")}) {
         EXPECT_EQ(ExportPicture(Item(bad, "x.JPG"), destination.Path()), ExportResult::Failed)
             << bad;
         EXPECT_EQ(ExportPicture(Item("", bad), destination.Path()), ExportResult::Failed) << bad;
     }
+    EXPECT_EQ(ExportPicture(Item("", "a/b"), destination.Path()), ExportResult::Failed);
+    // Nor is a link at a deeper level of the sub-folder.
+    ASSERT_TRUE(MakeFolders(destination / "2013 07 15 Hills"));
+    ASSERT_EQ(symlink(outside.Path().fn_str(), (destination / "2013 07 15 Hills/Email").fn_str()),
+              0);
+    EXPECT_EQ(ExportPicture(Item("2013 07 15 Hills/Email", "01--Ann.JPG"), destination.Path()),
+              ExportResult::Failed);
+    EXPECT_TRUE(SortedFolderEntries(outside.Path()).empty());
     EXPECT_EQ(ExportPicture(Item("", "x.JPG"), wxString()), ExportResult::Failed);
-    EXPECT_EQ(SortedFolderEntries(destination.Path()).size(), 1u);
+    EXPECT_EQ(SortedFolderEntries(destination.Path()).size(), 2u);
 }
 
 TEST_F(ExportPictureTest, AFileInTheWayOfTheSubFolderFailsAndAMissingSourceIsToldApart)
