@@ -18,9 +18,6 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <deque>
 #include <functional>
 
@@ -138,13 +135,9 @@ TEST_F(AcquirePicturesTest, LinksAndNamesThatAreNotUtf8AreToldInTheSummary)
 {
     TempDir home;
     WriteTextFile(home / "private.txt", "a private file");
-    ASSERT_EQ(symlink((home / "private.txt").fn_str(), (card.PictureFolder() + "/IMG_0009.JPG").fn_str()), 0);
-    const std::string raw = std::string(card.PictureFolder().utf8_str()) + "/IMG_\xe9t\xe9.JPG";
+    ASSERT_TRUE(card.AddLink("IMG_0009.JPG", home / "private.txt"));
+    ASSERT_FALSE(card.AddLatin1Picture("IMG_0001.JPG").empty());
     const std::string bytes = ReadWholeFile(card.PictureFolder() + "/IMG_0001.JPG");
-    FILE* file = fopen(raw.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
 
     auto dialog = Open(card.PictureFolder(), "2008 05 30");
     RunModal(*dialog, [&] {

@@ -17,8 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <map>
 #include <vector>
 
@@ -32,23 +30,15 @@ struct FileRow {
     bool operator==(const FileRow&) const = default;
 };
 
+// What the camera card offers, below its root.
+const std::vector<wxString> CardListing = {
+    "DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0002.jpg",
+    "DCIM/100CANON/IMG_0003.JPG", "DCIM/100CANON/IMG_0004.jpg",
+    "DCIM/100CANON/MVI_0005.MOV", "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"};
+
 void Link(const wxString& target, const wxString& link)
 {
     ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
-}
-
-// "IMG_été.JPG" in Latin-1 bytes, as an old camera or another system names it; its path as the
-// listing gives it.
-wxString WriteLatin1Picture(const wxString& folder, const std::string& content)
-{
-    const std::string raw = std::string(folder.utf8_str()) + "/IMG_\xe9t\xe9.JPG";
-    FILE* file = fopen(raw.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (!file)
-        return wxString();
-    fwrite(content.data(), 1, content.size(), file);
-    fclose(file);
-    return wxString(raw.c_str(), *wxConvFileName);
 }
 
 // A master folder with its database and an event folder made as the dialog makes it.
@@ -122,12 +112,7 @@ TEST(SourceListing, TheCardOffersItsPicturesAndStreamsOnlyAndStaysUntouched)
     std::vector<wxString> names;
     for (const wxString& file : ListSourceFiles(card.PictureFolder()))
         names.push_back(file.Mid(card.Root().length()));
-    EXPECT_EQ(names, (std::vector<wxString>{"DCIM/100CANON/IMG_0001.JPG",
-                                            "DCIM/100CANON/IMG_0002.jpg",
-                                            "DCIM/100CANON/IMG_0003.JPG",
-                                            "DCIM/100CANON/IMG_0004.jpg",
-                                            "DCIM/100CANON/MVI_0005.MOV",
-                                            "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"}));
+    EXPECT_EQ(names, CardListing);
     auto after = card.Snapshot();
     for (const char* added : {"DCIM/100CANON/NOEXTENSION", "DCIM/100CANON/Vardelo5.db",
                               "DCIM/100CANON/SUB.JPG/", "private/", "private/avchd/",
@@ -145,8 +130,8 @@ TEST(SourceListing, LinksAreNeitherFollowedNorCopiedButNamed)
     WriteTextFile(home / "private.txt", "a private file");
     MakeFolders(home / "folder");
     WriteTextFile(home / "folder/inside.JPG", "private picture");
-    Link(home / "private.txt", card.PictureFolder() + "/IMG_0009.JPG");
-    Link(home / "folder", card.PictureFolder() + "/LINKED.JPG");
+    ASSERT_TRUE(card.AddLink("IMG_0009.JPG", home / "private.txt"));
+    ASSERT_TRUE(card.AddLink("LINKED.JPG", home / "folder"));
     Link(home / "private.txt", card.Root() + "PRIVATE/AVCHD/BDMV/STREAM/00001.MTS");
     Link(home.Path(), card.Root() + "PRIVATE/AVCHD/BDMV/STREAM/HOME");
 
@@ -154,12 +139,7 @@ TEST(SourceListing, LinksAreNeitherFollowedNorCopiedButNamed)
     std::vector<wxString> names;
     for (const wxString& file : ListSourceFiles(card.PictureFolder(), &notes))
         names.push_back(file.Mid(card.Root().length()));
-    EXPECT_EQ(names, (std::vector<wxString>{"DCIM/100CANON/IMG_0001.JPG",
-                                            "DCIM/100CANON/IMG_0002.jpg",
-                                            "DCIM/100CANON/IMG_0003.JPG",
-                                            "DCIM/100CANON/IMG_0004.jpg",
-                                            "DCIM/100CANON/MVI_0005.MOV",
-                                            "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS"}));
+    EXPECT_EQ(names, CardListing);
     EXPECT_EQ(notes.links, (std::vector<wxString>{"IMG_0009.JPG", "00001.MTS"}));
 
     // A link put in a listed file's place is not copied through either.
@@ -443,7 +423,7 @@ TEST_F(TransferTest, ANameThatIsNotUtf8IsCopiedUnderItsLatin1Reading)
 {
     TempDir source;
     const std::string bytes = std::string(ReadWholeFile(CameraCard::FixtureOf("IMG_0001.JPG")));
-    const wxString latin1 = WriteLatin1Picture(StripTrailingSeparator(source.Path()), bytes);
+    const wxString latin1 = WriteLatin1NamedFile(StripTrailingSeparator(source.Path()), bytes);
     const std::vector<wxString> files = ListSourceFiles(source.Path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0], latin1);

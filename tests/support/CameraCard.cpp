@@ -5,6 +5,9 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 const std::pair<const char*, const char*> CardPictures[] = {
@@ -58,6 +61,28 @@ void CameraCard::Insert()
     root.RemoveLast();
     wxSetEnv("VARDELO_MEDIA_ROOTS", root);
     inserted_ = true;
+}
+
+bool CameraCard::AddLink(const wxString& name, const wxString& target)
+{
+    return symlink(target.fn_str(), (PictureFolder() + "/" + name).fn_str()) == 0;
+}
+
+wxString CameraCard::AddLatin1Picture(const wxString& cardName)
+{
+    return WriteLatin1NamedFile(PictureFolder(), ReadWholeFile(PictureFolder() + "/" + cardName));
+}
+
+wxString WriteLatin1NamedFile(const wxString& folder, const std::string& bytes)
+{
+    const std::string path = std::string(folder.utf8_str()) + "/IMG_\xe9t\xe9.JPG";
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return wxString();
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (fclose(file) != 0 || !written)
+        return wxString();
+    return wxString(path.c_str(), *wxConvFileName);
 }
 
 wxString CameraCard::FixtureOf(const wxString& cardName)

@@ -23,6 +23,12 @@ public:
     // Sets VARDELO_MEDIA_ROOTS to the card's root (restored by the destructor).
     void Insert();
 
+    // A symbolic link `name` in the picture folder, pointing at `target`.
+    bool AddLink(const wxString& name, const wxString& target);
+    // "IMG_été.JPG" with its name in Latin-1, holding the bytes of the card picture
+    // `cardName`; its path as a listing gives it.
+    wxString AddLatin1Picture(const wxString& cardName);
+
     // Every file and folder below the root with its bytes ("/" for folders).
     std::map<wxString, std::string> Snapshot() const;
 
@@ -33,6 +39,10 @@ private:
     TempDir dir_;
     bool inserted_ = false;
 };
+
+// Writes a file named "IMG_été.JPG" in Latin-1 (not UTF-8, as an old camera or another system
+// names it) into `folder`; its path as a listing gives it, empty on failure.
+wxString WriteLatin1NamedFile(const wxString& folder, const std::string& bytes);
 
 // Every file and folder below `root` with its bytes ("/" for folders), paths relative.
 std::map<wxString, std::string> SnapshotTree(const wxString& root);
