@@ -211,7 +211,7 @@ void TypeTable::CountFiles(const std::vector<wxString>& files, wxArrayString* kn
 {
     *this = TypeTable();
     for (const wxString& file : files) {
-        const wxString type = FileTypeOf(PathLeaf(file));
+        const wxString type = FileTypeOf(ReadableFileName(PathLeaf(file)));
         ++counts[Add(type)];
         if (knownTypes && knownTypes->Index(type, true) == wxNOT_FOUND)
             knownTypes->Add(type);

@@ -19,14 +19,15 @@
 
 namespace {
 
-// The picture folders directly in a camera's "DCIM" folder, hidden ones left out, sorted.
+// The picture folders directly in a camera's "DCIM" folder, sorted; hidden ones and links,
+// which could lead anywhere, are left out.
 std::vector<wxString> PictureFolders(const wxString& dcim)
 {
     std::vector<wxString> names;
     std::vector<DirectoryEntry> entries;
     if (ListDirectory(dcim, entries))
         for (const DirectoryEntry& entry : entries)
-            if (entry.isFolder && !entry.name.StartsWith("."))
+            if (entry.isFolder && !entry.isLink && !entry.name.StartsWith("."))
                 names.push_back(entry.name);
     return names;
 }

@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <unistd.h>
+
 namespace {
 
 // A modal dialog answered at once with a fixed end code.
@@ -127,6 +129,10 @@ TEST_F(PanelNewPicturesTest, SeveralPictureFoldersAreOfferedInOrder)
 {
     MakeFolders(card.Root() + "DCIM/099EMPTY");
     MakeFolders(card.Root() + "DCIM/.hidden");
+    // A link would lead the transfer to whatever folder it names: it is not offered.
+    TempDir elsewhere;
+    WriteTextFile(elsewhere / "private.JPG", "private");
+    ASSERT_EQ(symlink(elsewhere.Path().fn_str(), (card.Root() + "DCIM/098LINK").fn_str()), 0);
     wxTEST_DIALOG(PressNewPictures(), Chooses(0));
     // The first entry, 099EMPTY, holds no file.
     ASSERT_EQ(messages.Texts().size(), 1u);
