@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -356,7 +355,6 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
         unlink(target.data());
     return ok;
 }
-
 
 // One transfer's state: what it made, so that a failure can take all of it back.
 class Transfer {
