@@ -1,9 +1,10 @@
 #include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+#include "support/CameraCard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -65,13 +66,7 @@ TEST(DirectoryListing, EntriesAreSortedByCodePointWithTheirKinds)
 TEST(DirectoryListing, ANameThatIsNotUtf8IsListedAndReadAsLatin1)
 {
     TempDir dir;
-    // "IMG_été.JPG" as an old camera or another system wrote it, in Latin-1.
-    const std::string latin1 = "IMG_\xe9t\xe9.JPG";
-    const std::string raw = std::string(dir.Path().utf8_str()) + latin1;
-    FILE* file = fopen(raw.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    fputs("picture", file);
-    fclose(file);
+    ASSERT_FALSE(WriteLatin1NamedFile(StripTrailingSeparator(dir.Path()), "picture").empty());
     WriteTextFile(dir / wxString::FromUTF8("été.JPG"), "utf8");
 
     std::vector<DirectoryEntry> entries;
