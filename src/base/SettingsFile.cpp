@@ -358,7 +358,11 @@ bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived)
         ShowMessage("Only one copy of Vardelo can exist in the system");
         return false;
     }
+    return ReadAppDataText(bytes, data, derived);
+}
 
+bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived)
+{
     const AppData defaults;
     derived.MasterFolder.clear();
     data.CurrentFolder.clear();

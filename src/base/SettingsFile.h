@@ -52,6 +52,9 @@ struct AppDataDerived {
 // SettingsFileBlocked and changes nothing else.
 bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived);
 
+// The same from the file's bytes.
+bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived);
+
 // "Thunderbird" for ".../thunderbird.exe": the last path component up to its last full stop,
 // first letter in upper case.
 wxString EmailClientNameOf(const wxString& command);

@@ -229,13 +229,21 @@ bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry)
     wxTextFile file;
     if (!wxFileName::FileExists(path) || !file.Open(path, wxConvUTF8))
         return false;
-    entry = DesktopEntry();
+    std::vector<wxString> lines;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        lines.push_back(file.GetLine(i));
+    const bool found = ParseDesktopEntry(lines, entry);
     entry.Path = path;
     entry.FileName = wxFileName(path).GetFullName();
+    return found;
+}
+
+bool ParseDesktopEntry(const std::vector<wxString>& lines, DesktopEntry& entry)
+{
+    entry = DesktopEntry();
     bool inGroup = false;
     bool found = false;
-    for (size_t i = 0; i < file.GetLineCount(); ++i) {
-        const wxString line = file.GetLine(i);
+    for (const wxString& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
         if (line[0] == '[') {

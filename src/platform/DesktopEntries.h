@@ -40,6 +40,9 @@ std::vector<wxString> ApplicationFolders();
 // Reads the "[Desktop Entry]" group of a file; false when it cannot be read or has none.
 bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry);
 
+// The same from the file's lines; FileName and Path stay empty.
+bool ParseDesktopEntry(const std::vector<wxString>& lines, DesktopEntry& entry);
+
 // True when the program can be run: an absolute path to an executable file, or a name found
 // as an executable file in one of the $PATH folders.
 bool ProgramCanRun(const wxString& program);
