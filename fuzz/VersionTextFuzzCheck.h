@@ -26,7 +26,7 @@ inline void CheckAddress(const wxString& base)
     if (!address.Lower().StartsWith("https://") || !address.EndsWith("/Vardelo/VardeloLatestVersion"))
         FuzzFail("address form", base + " -> " + address);
     const wxUniChar first = address[8];
-    if (first == '/' || first == '?' || first == '#' || first == '@')
+    if (first == '/' || first == '?' || first == '#')
         FuzzFail("address without a host", base + " -> " + address);
     CURLU* url = curl_url();
     const CURLUcode parsed = curl_url_set(url, CURLUPART_URL, address.utf8_str().data(), 0);

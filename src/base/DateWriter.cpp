@@ -398,7 +398,18 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
         if (!placed || (!held.empty() && held.size() != ExifDateLength) ||
             std::memcmp(bytes + position, expected, ExifDateLength) != 0)
             return fail("The picture's date cannot be placed");
+        // The field must hold the whole new date where the reader finds it: a blank field
+        // shorter than a date would take the bytes after it and read back cut short.
+        unsigned char kept[ExifDateLength];
+        std::memcpy(kept, bytes + position, ExifDateLength);
         std::memcpy(bytes + position, date.data(), ExifDateLength);
+        ExifReader patched;
+        patched.LoadFromMemory(bytes, size);
+        if (date != patched.Info->DateTimeOriginal ||
+            patched.Info->DateTimeOriginalPosition != position) {
+            std::memcpy(bytes + position, kept, ExifDateLength);
+            return fail("The picture's date cannot be placed");
+        }
         patch.Outcome = DateWriteOutcome::Patched;
         patch.Position = size_t(position);
         return patch;

@@ -320,7 +320,7 @@ bool CheckSettingsValue(const wxString& value)
     return false;
 }
 
-bool WriteAppDataFile(const wxString& path, const AppData& data)
+bool CanWriteAppData(const AppData& data)
 {
     for (const wxString* value :
          {&data.ProgramVersion, &data.BaseMasterFolder, &data.RemoteMasterFolder,
@@ -328,6 +328,13 @@ bool WriteAppDataFile(const wxString& path, const AppData& data)
           &data.RawType})
         if (HoldsControlCharacter(*value))
             return false;
+    return true;
+}
+
+bool WriteAppDataFile(const wxString& path, const AppData& data)
+{
+    if (!CanWriteAppData(data))
+        return false;
     const std::string text = AppDataFileText(data);
     return WriteFileAtomically(path, text.data(), text.size(), 0600);
 }

@@ -20,6 +20,10 @@ bool HoldsControlCharacter(const wxString& text);
 // that it is refused and gives false.
 bool CheckSettingsValue(const wxString& value);
 
+// False when a value other than the last opened folder holds a control character: the writer
+// then refuses the whole file.
+bool CanWriteAppData(const AppData& data);
+
 // Writes the file whole: a temporary file beside it, flushed, then renamed over it (mode 0600).
 // False when that failed; the file is then left as it was. A value holding a control character
 // is never written: the whole file is then refused, except for the last opened folder, which is

@@ -246,6 +246,25 @@ TEST(DateWriterTest, TheInPlacePatchOfABufferChangesOnlyTheDateBytes)
     }
 }
 
+TEST(DateWriterTest, ABlankDateFieldShorterThanADateIsNotPatched)
+{
+    // A 12-byte blank field followed by the blank digitized date: 19 zero bytes stand where the
+    // original date begins, but 7 of them belong to the next value.
+    ExifBuilder exif;
+    exif.DateTimeOriginal(std::string(11, '\0')).DateTimeDigitized(std::string(19, '\0'));
+    const Bytes file = JpegBuilder().Soi().Exif(exif).Image(16, 16).Data();
+    ExifReader reader;
+    reader.LoadFromMemory(file.data(), file.size());
+    const int64_t position = reader.Info->DateTimeOriginalPosition;
+    ASSERT_GT(position, 0);
+    ASSERT_EQ(std::count(file.begin() + position, file.begin() + position + 19, 0), 19);
+
+    Bytes bytes = file;
+    const DatePatch patch = PatchDateInMemory(bytes.data(), bytes.size(), "", "2014:01:02 03:04:05");
+    EXPECT_EQ(patch.Outcome, DateWriteOutcome::Failed);
+    EXPECT_EQ(bytes, file);
+}
+
 TEST(DateWriterTest, PictureWithoutDateGetsTheMinimalHeaderAndStaysUpright)
 {
     // Stored on its side: orientation 6 shows it turned a quarter clockwise.
