@@ -1,5 +1,6 @@
 #include "acquire/MasterFolderInit.h"
 
+#include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
@@ -77,7 +78,7 @@ wxString MasterFolderInit::AskFolder()
 void MasterFolderInit::OnBrowse(wxCommandEvent&)
 {
     const wxString folder = AskFolder();
-    if (!folder.empty())
+    if (!folder.empty() && CheckSettingsValue(folder))
         Path->SetValue(folder);
 }
 
@@ -89,7 +90,7 @@ void MasterFolderInit::OnPathText(wxCommandEvent&)
 void MasterFolderInit::OnOk(wxCommandEvent&)
 {
     const wxString folder = Path->GetValue();
-    if (folder.empty())
+    if (folder.empty() || !CheckSettingsValue(folder))
         return;
     Data.MasterFolder = MasterFolderAnswer(folder);
     EndModal(wxID_OK);

@@ -242,7 +242,8 @@ private:
         const mode_t mode = picture_.st_mode & 07777;
         return request_.OwnerWritable ? mode | S_IRUSR | S_IWUSR : mode;
     }
-    DateWriteResult Patch(size_t position);
+    // Writes the bytes patched in memory.
+    DateWriteResult Patch();
     DateWriteResult Reencode(int orientation);
     // Puts the checked temporary copy in place of the picture.
     bool Replace();
@@ -271,38 +272,19 @@ DateWriteResult DateWrite::Run()
         if (!ReadDescriptor(picture.Get(), bytes_, &picture_))
             return Fail("The picture cannot be read");
     }
-    ExifReader reader;
-    reader.LoadFromMemory(bytes_.data(), bytes_.size());
-    const PictureExifInfo& info = *reader.Info;
-    const std::string held = info.DateTimeOriginal;
-    const std::string expected = AsciiText(request_.OldDate);
-    if (held != expected)
-        return Fail("The picture's date is not the one expected");
-    if (held == newDate_) {
-        result_.Outcome = DateWriteOutcome::Unchanged;
-        return result_;
+    const DatePatch patch = PatchDateInMemory(bytes_.data(), bytes_.size(), request_.OldDate,
+                                              request_.NewDate);
+    switch (patch.Outcome) {
+    case DateWriteOutcome::Patched: return Patch();
+    case DateWriteOutcome::Reencoded: return Reencode(patch.Orientation);
+    case DateWriteOutcome::Unchanged: result_.Outcome = DateWriteOutcome::Unchanged; return result_;
+    case DateWriteOutcome::Failed: break;
     }
-    const int64_t position = info.DateTimeOriginalPosition;
-    const bool placed = position > 0 && uint64_t(position) + ExifDateLength <= bytes_.size();
-    if (!held.empty()) {
-        if (!placed || held.size() != ExifDateLength ||
-            std::memcmp(bytes_.data() + position, held.data(), ExifDateLength) != 0)
-            return Fail("The picture's date cannot be placed");
-        return Patch(size_t(position));
-    }
-    // An empty value of full length (a camera whose clock was never set) is filled in place.
-    if (placed) {
-        static const unsigned char Blank[ExifDateLength] = {};
-        if (std::memcmp(bytes_.data() + position, Blank, ExifDateLength) == 0)
-            return Patch(size_t(position));
-        return Fail("The picture's date cannot be placed");
-    }
-    return Reencode(info.Orientation);
+    return Fail(patch.Error);
 }
 
-DateWriteResult DateWrite::Patch(size_t position)
+DateWriteResult DateWrite::Patch()
 {
-    std::memcpy(bytes_.data() + position, newDate_.data(), ExifDateLength);
     FileBytes& written = written_;
     if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, nullptr,
                         written))
@@ -384,6 +366,58 @@ bool DateWrite::Replace()
 }
 
 } // namespace
+
+DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& oldDate,
+                            const wxString& newDate)
+{
+    DatePatch patch;
+    const auto fail = [&patch](const char* why) {
+        patch.Outcome = DateWriteOutcome::Failed;
+        patch.Error = why;
+        return patch;
+    };
+    const std::string date = AsciiText(newDate);
+    if (!IsDateText(date))
+        return fail("The new date is not a date text");
+    ExifReader reader;
+    reader.LoadFromMemory(bytes, size);
+    const PictureExifInfo& info = *reader.Info;
+    const std::string held = info.DateTimeOriginal;
+    if (held != AsciiText(oldDate))
+        return fail("The picture's date is not the one expected");
+    if (held == date) {
+        patch.Outcome = DateWriteOutcome::Unchanged;
+        return patch;
+    }
+    const int64_t position = info.DateTimeOriginalPosition;
+    const bool placed = position > 0 && uint64_t(position) + ExifDateLength <= size;
+    // An empty value of full length (a camera whose clock was never set) is filled in place.
+    static const char Blank[ExifDateLength] = {};
+    const char* const expected = held.empty() ? Blank : held.data();
+    if (!held.empty() || placed) {
+        if (!placed || (!held.empty() && held.size() != ExifDateLength) ||
+            std::memcmp(bytes + position, expected, ExifDateLength) != 0)
+            return fail("The picture's date cannot be placed");
+        // The field must hold the whole new date where the reader finds it: a blank field
+        // shorter than a date would take the bytes after it and read back cut short.
+        unsigned char kept[ExifDateLength];
+        std::memcpy(kept, bytes + position, ExifDateLength);
+        std::memcpy(bytes + position, date.data(), ExifDateLength);
+        ExifReader patched;
+        patched.LoadFromMemory(bytes, size);
+        if (date != patched.Info->DateTimeOriginal ||
+            patched.Info->DateTimeOriginalPosition != position) {
+            std::memcpy(bytes + position, kept, ExifDateLength);
+            return fail("The picture's date cannot be placed");
+        }
+        patch.Outcome = DateWriteOutcome::Patched;
+        patch.Position = size_t(position);
+        return patch;
+    }
+    patch.Outcome = DateWriteOutcome::Reencoded;
+    patch.Orientation = info.Orientation;
+    return patch;
+}
 
 std::array<unsigned char, MinimalExifHeaderSize> MinimalExifHeader(const wxString& date)
 {

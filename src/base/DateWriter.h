@@ -62,6 +62,22 @@ struct DateWriteResult {
     }
 };
 
+struct DatePatch {
+    // Patched: the 19 bytes at Position now hold the new date. Reencoded: the picture has no
+    // date field and must be encoded anew (its Orientation given); nothing was changed. Unchanged
+    // and Failed (see Error): nothing was changed.
+    DateWriteOutcome Outcome = DateWriteOutcome::Failed;
+    size_t Position = 0;
+    int Orientation = 0;
+    wxString Error;
+};
+
+// The in-place part of a date write on a picture's bytes: the date is patched where the reader
+// found it when the bytes there are `oldDate` (or, for an empty `oldDate`, a blank field of full
+// length). Reads no file.
+DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& oldDate,
+                            const wxString& newDate);
+
 // The temporary copy a date write uses for a picture: its folder + "D" + its file name.
 wxString DateWriteTemporaryPath(const wxString& picturePath);
 

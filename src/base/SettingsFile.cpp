@@ -231,7 +231,10 @@ void ReadOptionalTail(LineCursor& lines, AppData& data, const wxString& yes)
     data.SuperposedPictureDate = value == yes;
     if (!lines.TakeLabelled(ScrollSpeedLabel, value))
         return;
-    if (value.StartsWith("-"))
+    // The sign is looked for after the blanks that the number reading skips, so that a negative
+    // speed never gets through to be written as one.
+    const size_t first = value.find_first_not_of(" \t");
+    if (first != wxString::npos && value[first] == '-')
         data.ScrollSpeed = DefaultScrollSpeed;
     else if (const auto speed = LeadingNumber(value))
         data.ScrollSpeed = *speed;
@@ -261,7 +264,8 @@ std::string AppDataFileText(const AppData& data)
     lines.push_back(FoldersSection);
     lines.push_back(BaseMasterLabel + data.BaseMasterFolder);
     lines.push_back(RemoteMasterLabel + data.RemoteMasterFolder);
-    lines.push_back(LastFolderLabel + LastOpenedFolderText(data.CurrentFolder));
+    const wxString lastFolder = LastOpenedFolderText(data.CurrentFolder);
+    lines.push_back(LastFolderLabel + (HoldsControlCharacter(lastFolder) ? wxString() : lastFolder));
     lines.push_back(FileTypeLabel + data.DefaultFileType);
     lines.push_back(EmailClientLabel + data.EmailClientCommand);
     lines.push_back(flag(data.GenerateDate, GenerateDateWords));
@@ -297,8 +301,40 @@ std::string AppDataFileText(const AppData& data)
     return text;
 }
 
+bool HoldsControlCharacter(const wxString& text)
+{
+    for (const wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+bool CheckSettingsValue(const wxString& value)
+{
+    if (!HoldsControlCharacter(value))
+        return true;
+    ShowMessage("A line break or another control character cannot be kept in the settings: "
+                "choose a folder or program whose name holds none");
+    return false;
+}
+
+bool CanWriteAppData(const AppData& data)
+{
+    for (const wxString* value :
+         {&data.ProgramVersion, &data.BaseMasterFolder, &data.RemoteMasterFolder,
+          &data.DefaultFileType, &data.EmailClientCommand, &data.JpgEditor, &data.RawEditor,
+          &data.RawType})
+        if (HoldsControlCharacter(*value))
+            return false;
+    return true;
+}
+
 bool WriteAppDataFile(const wxString& path, const AppData& data)
 {
+    if (!CanWriteAppData(data))
+        return false;
     const std::string text = AppDataFileText(data);
     return WriteFileAtomically(path, text.data(), text.size(), 0600);
 }
@@ -329,7 +365,11 @@ bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived)
         ShowMessage("Only one copy of Vardelo can exist in the system");
         return false;
     }
+    return ReadAppDataText(bytes, data, derived);
+}
 
+bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived)
+{
     const AppData defaults;
     derived.MasterFolder.clear();
     data.CurrentFolder.clear();

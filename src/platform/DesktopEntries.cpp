@@ -21,18 +21,33 @@ bool IsFieldCodeLetter(wxUniChar c)
     return codes.find(c) != wxString::npos;
 }
 
-// Removes the field codes of one argument; `onlyCodes` tells whether nothing but field codes
-// made it.
-wxString RemoveFieldCodes(const wxString& argument, bool& onlyCodes)
+// One word of an Exec line, each character marked with whether it stood inside quotes.
+struct ExecWord {
+    wxString text;
+    std::vector<bool> quoted;
+    bool anyQuoted = false;
+
+    void Add(wxUniChar c, bool inQuotes)
+    {
+        text += c;
+        quoted.push_back(inQuotes);
+        anyQuoted = anyQuoted || inQuotes;
+    }
+};
+
+// Removes the field codes that stand outside quotes; quoted text is literal. False when
+// nothing but field codes made the word: it gives no argument at all.
+bool RemoveFieldCodes(const ExecWord& word, wxString& argument)
 {
-    wxString result;
-    onlyCodes = !argument.empty();
-    for (size_t i = 0; i < argument.length(); ++i) {
-        const wxUniChar c = argument[i];
-        if (c == '%' && i + 1 < argument.length()) {
-            const wxUniChar next = argument[i + 1];
+    argument.clear();
+    bool onlyCodes = !word.anyQuoted;
+    const size_t length = word.text.length();
+    for (size_t i = 0; i < length; ++i) {
+        const wxUniChar c = word.text[i];
+        if (c == '%' && !word.quoted[i] && i + 1 < length && !word.quoted[i + 1]) {
+            const wxUniChar next = word.text[i + 1];
             if (next == '%') {
-                result += '%';
+                argument += '%';
                 onlyCodes = false;
                 ++i;
                 continue;
@@ -42,10 +57,10 @@ wxString RemoveFieldCodes(const wxString& argument, bool& onlyCodes)
                 continue;
             }
         }
-        result += c;
+        argument += c;
         onlyCodes = false;
     }
-    return result;
+    return !onlyCodes;
 }
 
 bool NeedsQuoting(const wxString& argument)
@@ -111,28 +126,26 @@ wxString UnescapeDesktopValue(const wxString& value)
 bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
 {
     arguments.clear();
-    std::vector<wxString> words;
-    std::vector<bool> quoted;
-    wxString word;
+    std::vector<ExecWord> words;
+    ExecWord word;
     bool inWord = false;
-    bool wordQuoted = false;
     for (size_t i = 0; i < exec.length(); ++i) {
         const wxUniChar c = exec[i];
         if (c == ' ' || c == '\t' || c == '\n') {
             if (inWord) {
                 words.push_back(word);
-                quoted.push_back(wordQuoted);
-                word.clear();
-                inWord = wordQuoted = false;
+                word = ExecWord();
+                inWord = false;
             }
             continue;
         }
+        inWord = true;
         if (c != '"') {
-            word += c;
-            inWord = true;
+            word.Add(c, false);
             continue;
         }
-        inWord = wordQuoted = true;
+        // An empty pair of quotes still makes an (empty) argument.
+        word.anyQuoted = true;
         bool closed = false;
         for (++i; i < exec.length(); ++i) {
             const wxUniChar q = exec[i];
@@ -143,30 +156,22 @@ bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
             if (q == '\\' && i + 1 < exec.length()) {
                 const wxUniChar next = exec[i + 1];
                 if (next == '"' || next == '`' || next == '$' || next == '\\') {
-                    word += next;
+                    word.Add(next, true);
                     ++i;
                     continue;
                 }
             }
-            word += q;
+            word.Add(q, true);
         }
         if (!closed)
             return false;
     }
-    if (inWord) {
+    if (inWord)
         words.push_back(word);
-        quoted.push_back(wordQuoted);
-    }
 
-    for (size_t i = 0; i < words.size(); ++i) {
-        // A quoted argument is literal text: the codes are only looked for outside quotes.
-        if (quoted[i]) {
-            arguments.push_back(words[i]);
-            continue;
-        }
-        bool onlyCodes = false;
-        const wxString argument = RemoveFieldCodes(words[i], onlyCodes);
-        if (!onlyCodes)
+    for (const ExecWord& each : words) {
+        wxString argument;
+        if (RemoveFieldCodes(each, argument))
             arguments.push_back(argument);
     }
     return true;
@@ -224,13 +229,21 @@ bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry)
     wxTextFile file;
     if (!wxFileName::FileExists(path) || !file.Open(path, wxConvUTF8))
         return false;
-    entry = DesktopEntry();
+    std::vector<wxString> lines;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        lines.push_back(file.GetLine(i));
+    const bool found = ParseDesktopEntry(lines, entry);
     entry.Path = path;
     entry.FileName = wxFileName(path).GetFullName();
+    return found;
+}
+
+bool ParseDesktopEntry(const std::vector<wxString>& lines, DesktopEntry& entry)
+{
+    entry = DesktopEntry();
     bool inGroup = false;
     bool found = false;
-    for (size_t i = 0; i < file.GetLineCount(); ++i) {
-        const wxString line = file.GetLine(i);
+    for (const wxString& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
         if (line[0] == '[') {

@@ -23,10 +23,11 @@ struct DesktopEntry {
 wxString UnescapeDesktopValue(const wxString& value);
 
 // Splits an Exec value into arguments by the Desktop Entry quoting rules: blanks separate,
-// double quotes enclose one argument in which a backslash escapes '"', '`', '$' and '\'. The
-// field codes (%f %F %u %U %d %D %n %N %i %c %k %v %m) are removed, an argument that was only a
-// field code with it, and "%%" stands for "%". False, with nothing in `arguments`, for an
-// unterminated quote.
+// double quotes enclose text in which a backslash escapes '"', '`', '$' and '\'; quoted and
+// unquoted parts side by side make one argument. Quoted text is literal. Outside quotes the
+// field codes (%f %F %u %U %d %D %n %N %i %c %k %v %m) are removed wherever they stand in a
+// word ("a\"b\"%f" gives "ab"), an argument made of field codes alone with them, and "%%"
+// stands for "%". False, with nothing in `arguments`, for an unterminated quote.
 bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments);
 
 // The command line that SplitExecLine splits back into exactly these arguments.
@@ -38,6 +39,9 @@ std::vector<wxString> ApplicationFolders();
 
 // Reads the "[Desktop Entry]" group of a file; false when it cannot be read or has none.
 bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry);
+
+// The same from the file's lines; FileName and Path stay empty.
+bool ParseDesktopEntry(const std::vector<wxString>& lines, DesktopEntry& entry);
 
 // True when the program can be run: an absolute path to an executable file, or a name found
 // as an executable file in one of the $PATH folders.

@@ -31,18 +31,31 @@ wxString DecodeMountField(const std::string& field)
     return text;
 }
 
+std::string MountInfoField(const std::string& line, size_t index)
+{
+    size_t start = 0;
+    for (size_t field = 0;; ++field) {
+        while (start < line.size() && line[start] == ' ')
+            ++start;
+        const size_t end = std::min(line.find(' ', start), line.size());
+        if (start >= end)
+            return std::string();
+        if (field == index)
+            return line.substr(start, end - start);
+        start = end;
+    }
+}
+
 std::vector<wxString> RemovableMountPoints(const std::string& mountinfo)
 {
     std::vector<wxString> points;
     std::istringstream lines(mountinfo);
     std::string line;
     while (std::getline(lines, line)) {
-        // Mount id, parent id, device, root, then the mount point.
-        std::istringstream fields(line);
-        std::string field, mountPoint;
-        for (int i = 0; i < 5 && fields >> field; ++i)
-            if (i == 4)
-                mountPoint = field;
+        // Mount id, parent id, device, root, then the mount point. The kernel escapes only
+        // blank, tab, line feed and backslash: any other byte, CR, VT and FF included, is part
+        // of its field.
+        const std::string mountPoint = MountInfoField(line, 4);
         if (mountPoint.empty())
             continue;
         const wxString point = DecodeMountField(mountPoint);

@@ -10,6 +10,10 @@
 // A field of /proc/self/mountinfo with its octal escapes ("\040" for a blank) decoded.
 wxString DecodeMountField(const std::string& field);
 
+// The field at `index` (from 0) of a mountinfo line, as it stands: fields are separated by
+// blanks only. Empty when the line has fewer fields.
+std::string MountInfoField(const std::string& line, size_t index);
+
 // The mount points of a mountinfo text that lie below /media/, /run/media/ or /mnt/, sorted.
 std::vector<wxString> RemovableMountPoints(const std::string& mountinfo);
 

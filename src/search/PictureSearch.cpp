@@ -7,6 +7,7 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -171,7 +172,8 @@ int CountWords(const wxString& name, int searched)
                 return searched + 2;
         }
     }
-    return pieces - 1;
+    // A name of blanks and commas alone has no number to take away.
+    return std::max(pieces - 1, 0);
 }
 
 wxString PrefilterPattern(const wxString& foldedWord)

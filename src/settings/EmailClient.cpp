@@ -1,5 +1,6 @@
 #include "settings/EmailClient.h"
 
+#include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "platform/DesktopEntries.h"
 #include "platform/FontMap.h"
@@ -113,7 +114,7 @@ wxString EmailClient::AskProgramFile()
 void EmailClient::OnBrowse(wxCommandEvent&)
 {
     const wxString path = AskProgramFile();
-    if (path.empty())
+    if (path.empty() || !CheckSettingsValue(path))
         return;
     ChosenName = MailProgramDisplayName(path);
     ChosenCommand = JoinExecLine({path});
@@ -137,9 +138,14 @@ void EmailClient::OnOk(wxCommandEvent&)
         if (selected != wxNOT_FOUND && static_cast<size_t>(selected) < Programs.size())
             ChosenCommand = Programs[selected].Command;
     }
-    // Only a program that can be started is handed back.
+    // Only a program that can be started, and whose command the settings can keep, is handed
+    // back.
     if (ChosenCommand.empty())
         return;
+    if (!CheckSettingsValue(ChosenCommand)) {
+        ChosenCommand.clear();
+        return;
+    }
     TransferDataFromWindow();
     EndModal(wxID_OK);
 }

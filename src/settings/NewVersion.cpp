@@ -157,14 +157,35 @@ wxString VersionForDisplay(const wxString& digits)
     return wxString::Format("%s.%s", digits.Left(1), digits.Mid(1));
 }
 
+namespace {
+
+// The part of an address between the scheme and the path names a host once its user part and
+// its port are set aside.
+bool NamesAHost(const wxString& authority)
+{
+    wxString host = authority.AfterLast('@');
+    if (host.StartsWith("[")) {
+        const size_t close = host.find(']');
+        return close != wxString::npos && close > 1;
+    }
+    const size_t colon = host.find(':');
+    if (colon != wxString::npos)
+        host = host.Left(colon);
+    return !host.empty();
+}
+
+} // namespace
+
 wxString UpdateAddress(const wxString& base, const wxString& product, const wxString& file)
 {
     const wxString trimmed = TrimBlanks(base);
     if (!trimmed.Lower().StartsWith("https://") || trimmed.length() <= 8)
         return wxString();
     wxString address = trimmed;
-    while (address.EndsWith("/"))
+    while (address.length() > 8 && address.EndsWith("/"))
         address.RemoveLast();
+    if (!NamesAHost(address.Mid(8).BeforeFirst('/').BeforeFirst('?').BeforeFirst('#')))
+        return wxString();
     return address + "/" + product + "/" + file;
 }
 

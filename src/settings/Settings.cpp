@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "base/FileOperations.h"
+#include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
@@ -417,6 +418,11 @@ wxString Settings::AskProgramFile(const wxString& message)
 
 void Settings::OnApply(wxCommandEvent&)
 {
+    for (const wxString& value :
+         {BaseMasterFolderText->GetValue(), RemoteMasterFolderText->GetValue(), EmailCommand,
+          JpgEditorPath, RawEditorPath, RawTypeText->GetValue()})
+        if (!CheckSettingsValue(value))
+            return;
     Data.GlobalNameCorrection = NameCorrectionEnable->GetValue();
     TransferDataFromWindow();
     EndModal(wxID_OK);
@@ -431,7 +437,7 @@ void Settings::OnBaseMasterFolder(wxCommandEvent&)
 {
     const wxString path =
         AskFolder(Translate("Browse for the Base Master folder"), Data.BaseMasterFolder, false);
-    if (!path.empty())
+    if (!path.empty() && CheckSettingsValue(path))
         BaseMasterFolderText->ChangeValue(path);
 }
 
@@ -439,7 +445,7 @@ void Settings::OnRemoteMasterFolder(wxCommandEvent&)
 {
     const wxString path =
         AskFolder(Translate("Browse for Remote Master folder"), Data.BaseMasterFolder, true);
-    if (!path.empty())
+    if (!path.empty() && CheckSettingsValue(path))
         RemoteMasterFolderText->ChangeValue(path);
 }
 
@@ -461,7 +467,7 @@ void Settings::OnEmailProgram(wxCommandEvent&)
 void Settings::OnJpgEditor(wxCommandEvent&)
 {
     const wxString path = AskProgramFile(Translate("Select the JPG picture editing application"));
-    if (path.empty())
+    if (path.empty() || !CheckSettingsValue(path))
         return;
     JpgEditorPath = path;
     JpgEditorText->ChangeValue(ProgramDisplayName(path));
@@ -470,7 +476,7 @@ void Settings::OnJpgEditor(wxCommandEvent&)
 void Settings::OnRawEditor(wxCommandEvent&)
 {
     const wxString path = AskProgramFile(Translate("Select the RAW picture editing application"));
-    if (path.empty())
+    if (path.empty() || !CheckSettingsValue(path))
         return;
     RawEditorPath = path;
     RawEditorText->ChangeValue(ProgramDisplayName(path));

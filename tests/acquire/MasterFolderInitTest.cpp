@@ -1,4 +1,5 @@
 #include "acquire/MasterFolderInit.h"
+#include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,26 @@ TEST(MasterFolderInit, AFolderEndingWithASeparatorGetsNoSecondOne)
     EXPECT_EQ(code, wxID_OK);
     EXPECT_EQ(dialog.Data.MasterFolder, "/");
     EXPECT_EQ(MasterFolderAnswer("/media/disk/"), "/media/disk/");
+}
+
+TEST(MasterFolderInit, AFolderWithALineBreakIsRefused)
+{
+    MessageRecorder messages;
+    ScriptedMasterFolderInit dialog(nullptr, "Master folder");
+    dialog.answers = {"/home/ann/new\nline"};
+    bool stayedOpen = false;
+    const int code = RunModal(dialog, [&] {
+        ClickButton(dialog.FindWindow(MasterFolderInit::BrowseId));
+        EXPECT_TRUE(dialog.PathField()->IsEmpty());
+        dialog.PathField()->SetValue("/home/ann/typed\rline");
+        ClickButton(dialog.OkButton());
+        stayedOpen = dialog.IsModal();
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_EQ(dialog.Data.MasterFolder, "");
+    EXPECT_EQ(messages.Texts().size(), 2u);
 }
 
 TEST(MasterFolderInit, CancelAndClosingHandNothingBack)

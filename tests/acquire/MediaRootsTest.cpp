@@ -24,6 +24,20 @@ TEST(MediaRoots, MountPointsWithEscapesAreDecodedAndFiltered)
     EXPECT_EQ(DecodeMountField("\\303\\251t\\303\\251"), wxString::FromUTF8("été"));
 }
 
+TEST(MediaRoots, OnlyBlanksSeparateTheFieldsOfAMountLine)
+{
+    // The kernel leaves CR, VT and FF unescaped: they belong to the mount point.
+    const std::string mountinfo =
+        "35 22 8:17 / /media/a\vb rw shared:2 - vfat /dev/sdb1 rw\n"
+        "36 22 8:33 / /media/c\fd\re rw shared:3 - vfat /dev/sdc1 rw\n"
+        "37 22 8:49 /  /mnt/two\\040blanks   rw shared:4 - vfat /dev/sdd1 rw\n";
+    EXPECT_EQ(RemovableMountPoints(mountinfo),
+              (std::vector<wxString>{"/media/a\vb", "/media/c\fd\re", "/mnt/two blanks"}));
+    EXPECT_EQ(MountInfoField("1 2 3 4 5", 4), "5");
+    EXPECT_EQ(MountInfoField("1 2 3 4", 4), "");
+    EXPECT_EQ(MountInfoField("1\t2 3", 1), "3");
+}
+
 TEST(MediaRoots, CamerasAreFoundOnCardsAndPhonesThenInTheDataFolder)
 {
     TempDir media;

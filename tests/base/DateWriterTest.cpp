@@ -197,6 +197,74 @@ TEST(DateWriterTest, PicturesWhoseDateCannotBePlacedStayIdentical)
     }
 }
 
+TEST(DateWriterTest, TheInPlacePatchOfABufferChangesOnlyTheDateBytes)
+{
+    struct Case {
+        const char* what;
+        bool withDate;
+        std::string held;
+        const char* expected;
+        const char* newDate;
+        DateWriteOutcome outcome;
+    };
+    const Case cases[] = {
+        {"a camera date", true, "2013:07:14 10:11:12", "2013:07:14 10:11:12", "2014:01:02 03:04:05",
+         DateWriteOutcome::Patched},
+        {"an unset clock", true, std::string(19, '\0'), "", "2014:01:02 03:04:05",
+         DateWriteOutcome::Patched},
+        {"the same date", true, "2013:07:14 10:11:12", "2013:07:14 10:11:12",
+         "2013:07:14 10:11:12", DateWriteOutcome::Unchanged},
+        {"another date than expected", true, "2013:07:14 10:11:12", "2013:07:14 10:11:13",
+         "2014:01:02 03:04:05", DateWriteOutcome::Failed},
+        {"a short field", true, "2013:07:14", "2013:07:14", "2014:01:02 03:04:05",
+         DateWriteOutcome::Failed},
+        {"no new date", true, "2013:07:14 10:11:12", "2013:07:14 10:11:12", "2014:01:02",
+         DateWriteOutcome::Failed},
+        {"no date field", false, "", "", "2014:01:02 03:04:05", DateWriteOutcome::Reencoded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExifBuilder exif;
+        exif.Make("Testcam").Orientation(6);
+        if (c.withDate)
+            exif.DateTimeOriginal(c.held);
+        const Bytes file = JpegBuilder().Soi().Exif(exif).Image(16, 16).Data();
+        Bytes bytes = file;
+        const DatePatch patch = PatchDateInMemory(bytes.data(), bytes.size(), c.expected, c.newDate);
+        EXPECT_EQ(patch.Outcome, c.outcome) << patch.Error;
+        if (c.outcome != DateWriteOutcome::Patched) {
+            EXPECT_EQ(bytes, file);
+            if (c.outcome == DateWriteOutcome::Reencoded)
+                EXPECT_EQ(patch.Orientation, 6);
+            continue;
+        }
+        EXPECT_EQ(std::string(bytes.begin() + patch.Position, bytes.begin() + patch.Position + 19),
+                  c.newDate);
+        std::copy(file.begin() + patch.Position, file.begin() + patch.Position + 19,
+                  bytes.begin() + patch.Position);
+        EXPECT_EQ(bytes, file);
+    }
+}
+
+TEST(DateWriterTest, ABlankDateFieldShorterThanADateIsNotPatched)
+{
+    // A 12-byte blank field followed by the blank digitized date: 19 zero bytes stand where the
+    // original date begins, but 7 of them belong to the next value.
+    ExifBuilder exif;
+    exif.DateTimeOriginal(std::string(11, '\0')).DateTimeDigitized(std::string(19, '\0'));
+    const Bytes file = JpegBuilder().Soi().Exif(exif).Image(16, 16).Data();
+    ExifReader reader;
+    reader.LoadFromMemory(file.data(), file.size());
+    const int64_t position = reader.Info->DateTimeOriginalPosition;
+    ASSERT_GT(position, 0);
+    ASSERT_EQ(std::count(file.begin() + position, file.begin() + position + 19, 0), 19);
+
+    Bytes bytes = file;
+    const DatePatch patch = PatchDateInMemory(bytes.data(), bytes.size(), "", "2014:01:02 03:04:05");
+    EXPECT_EQ(patch.Outcome, DateWriteOutcome::Failed);
+    EXPECT_EQ(bytes, file);
+}
+
 TEST(DateWriterTest, PictureWithoutDateGetsTheMinimalHeaderAndStaysUpright)
 {
     // Stored on its side: orientation 6 shows it turned a quarter clockwise.

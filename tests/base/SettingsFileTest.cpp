@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,9 @@ TEST(SettingsFile, ValuesOutOfRangeAndOptionalLines)
         {16, "99999999999999", 3000, 14, "JPG"},
         {24, "Scroll speed: -5", 4500, 10, "JPG"},
         {24, "Scroll speed: 0", 4500, 0, "JPG"},
+        {24, "Scroll speed:  -5", 4500, 10, "JPG"},
+        {24, "Scroll speed: \t-0", 4500, 10, "JPG"},
+        {24, "Scroll speed:  12", 4500, 12, "JPG"},
         {6, "Default File Type: ", 4500, 14, "JPG"},
         {6, "Default File Type: tif", 4500, 14, "TIF"},
     };
@@ -472,6 +476,84 @@ TEST(SettingsFile, ValuesOutOfRangeAndOptionalLines)
         EXPECT_EQ(read.data.ScrollSpeed, c.scrollSpeed) << c.text;
         EXPECT_EQ(read.data.DefaultFileType, c.fileType) << c.text;
     }
+}
+
+TEST(SettingsFile, WhatTheReaderAcceptsReadsBackTheSameWrittenAgain)
+{
+    struct Case {
+        size_t line;
+        const char* text;
+    } cases[] = {
+        {24, "Scroll speed:  -5"},
+        {24, "Scroll speed: +7x"},
+        {24, "Scroll speed: 99999999999"},
+        {25, "FontSize:  -3"},
+        {22, "Superposed Caption Font Size: -2147483649"},
+        {21, "Superposed Caption Color: rgba(10, 20, 30, 0.5)"},
+        {21, "Superposed Caption Color: #0a141e"},
+        {16, " 2000 ms"},
+        {3, "Master folder: /old"},
+        {5, "Xast Opened Folder: /photos/2010s/x/RAW/"},
+        {6, "Default File Type: ß"},
+        {12, "prefix"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = SampleLines();
+        lines[c.line] = c.text;
+        const ReadOutcome first = ReadText(Join(lines));
+        ASSERT_TRUE(first.ok) << c.text;
+        const std::string written = AppDataFileText(first.data);
+        const ReadOutcome second = ReadText(written, AppData());
+        ASSERT_TRUE(second.ok) << c.text;
+        SCOPED_TRACE(c.text);
+        AppData expected = first.data;
+        // The writer names the event folder rather than its type sub-folder.
+        if (c.line == 5)
+            expected.CurrentFolder = "/photos/2010s/x/";
+        ExpectSameSettings(second.data, expected);
+        EXPECT_EQ(AppDataFileText(second.data), written);
+    }
+}
+
+TEST(SettingsFile, AValueWithAControlCharacterIsNeverWritten)
+{
+    TempDir dir;
+    const wxString path = dir / "Vardelo5.ini";
+    ASSERT_TRUE(WriteAppDataFile(path, SampleSettings()));
+    const std::string before = ReadWholeFile(path);
+    const std::function<void(AppData&)> spoil[] = {
+        [](AppData& d) { d.BaseMasterFolder = "/photos/new\nline/"; },
+        [](AppData& d) { d.RemoteMasterFolder = "/net/\r/"; },
+        [](AppData& d) { d.EmailClientCommand = "\"/opt/mail\nx\""; },
+        [](AppData& d) { d.JpgEditor = "/usr/bin/gimp\x01"; },
+        [](AppData& d) { d.RawEditor = "/usr/bin/raw\t"; },
+        [](AppData& d) { d.RawType = "CR\x7f"; },
+        [](AppData& d) { d.DefaultFileType = wxString::FromUTF8("JP\xc2\x85"); },
+    };
+    for (const auto& change : spoil) {
+        AppData data = SampleSettings();
+        change(data);
+        EXPECT_FALSE(WriteAppDataFile(path, data));
+        EXPECT_EQ(ReadWholeFile(path), before);
+        const ReadOutcome read = ReadText(ReadWholeFile(path));
+        ASSERT_TRUE(read.ok);
+        ExpectSameSettings(read.data, SampleSettings());
+    }
+    EXPECT_TRUE(HoldsControlCharacter("a\nb"));
+    EXPECT_FALSE(HoldsControlCharacter(wxString::FromUTF8("/photos/été ~ 2013")));
+}
+
+TEST(SettingsFile, ALastFolderWithALineBreakIsLeftOutAndTheRestWritten)
+{
+    TempDir dir;
+    const wxString path = dir / "Vardelo5.ini";
+    AppData data = SampleSettings();
+    data.CurrentFolder = "/photos/2010s/2012/two\nlines/";
+    ASSERT_TRUE(WriteAppDataFile(path, data));
+    const ReadOutcome read = ReadText(ReadWholeFile(path));
+    ASSERT_TRUE(read.ok);
+    data.CurrentFolder.clear();
+    ExpectSameSettings(read.data, data);
 }
 
 TEST(SettingsFile, KeepingOriginalsNeedsAutoRotation)

@@ -50,6 +50,12 @@ TEST(DesktopEntries, ExecLinesSplitByTheQuotingRules)
         {R"(prog "")", {"prog", ""}},
         {"flatpak run org.mozilla.Thunderbird -mail %u",
          {"flatpak", "run", "org.mozilla.Thunderbird", "-mail"}},
+        // A quoted part leaves the rest of its word open to field codes.
+        {R"(a"b"%f)", {"ab"}},
+        {R"(mailer --attach="x"%u)", {"mailer", "--attach=x"}},
+        {R"(prog %u"x"%U"%f"y)", {"prog", "x%fy"}},
+        {R"(prog ""%f)", {"prog", ""}},
+        {R"(prog %"f" "x"%%f)", {"prog", "%f", "x%f"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Split(c.exec), c.expected) << c.exec;

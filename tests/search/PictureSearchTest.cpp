@@ -66,6 +66,10 @@ TEST(CountWords, CountsCaptionWordsAfterTheNumber)
         {"0012  John Smith, Mary", 2, 3},
         {"0012--John Smith", 2, 1},
         {"", 2, 0},
+        // Blanks and commas alone: no number, no word.
+        {", ", 2, 0},
+        {" , ,", 0, 0},
+        {" ", 1, 0},
         {"0012", 0, 0},
         {"  0012   John  ", 1, 1},
         // Counting stops early: never the searched count by accident.

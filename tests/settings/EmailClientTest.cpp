@@ -1,5 +1,6 @@
 #include "settings/EmailClient.h"
 
+#include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 #include "support/XdgScope.h"
 
@@ -69,6 +70,45 @@ TEST(EmailClientDialog, WithoutMailProgramsAProgramFileIsChosen)
     EXPECT_EQ(answer, wxID_OK);
     EXPECT_EQ(dialog.Data.DisplayName, "Thunderbird");
     EXPECT_EQ(dialog.Data.CommandLine, "/usr/lib/thunderbird/thunderbird.bin");
+}
+
+TEST(EmailClientDialog, ACommandWithALineBreakIsRefusedWithAMessage)
+{
+    XdgScope xdg;
+    // The entry escapes a line feed as "\n"; inside the quotes it stays in the command.
+    XdgScope::Entry(xdg.home, "broken.desktop", MailEntry("Broken", "\"/opt/mail\\nx\" %u"));
+    XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
+    MessageRecorder messages;
+    ScriptedEmailClient dialog(nullptr, "Email");
+    ASSERT_EQ(dialog.ClientList->GetStrings(), (Texts({"Broken", "Evolution"})));
+    bool stayedOpen = false;
+    const int answer = RunModal(dialog, [&] {
+        ClickListEntry(dialog.ClientList, 0);
+        ClickButton(dialog.OkButton);
+        stayedOpen = dialog.IsModal();
+        ClickListEntry(dialog.ClientList, 1);
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(dialog.Data.CommandLine, "evolution");
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("A line break or another control character"));
+}
+
+TEST(EmailClientDialog, AProgramFileWithALineBreakIsRefused)
+{
+    XdgScope xdg;
+    MessageRecorder messages;
+    ScriptedEmailClient dialog(nullptr, "Email");
+    dialog.answer = "/opt/mail\nx";
+    RunModal(dialog, [&] {
+        ClickButton(dialog.BrowseButton);
+        EXPECT_TRUE(dialog.ChosenFileText->IsEmpty());
+        EXPECT_FALSE(dialog.OkButton->IsEnabled());
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
 TEST(EmailClientDialog, NothingIsHandedBackBeforeAChoiceOrAfterCancel)

@@ -197,6 +197,18 @@ TEST(NewVersionText, BuildsOnlyHttpsAddresses)
     EXPECT_EQ(UpdateAddress("https://", "Vardelo", "VardeloLatestVersion"), "");
 }
 
+TEST(NewVersionText, AnAddressWithoutAHostIsRefused)
+{
+    const char* const hostless[] = {"https:///",   "https:////",     "https:///updates",
+                                    "https://:443", "https://user@/", "https://[]/",
+                                    " https:/// ", "https://?x",     "https://#top"};
+    for (const char* base : hostless)
+        EXPECT_EQ(UpdateAddress(base, "Vardelo", "VardeloLatestVersion"), "") << base;
+    EXPECT_EQ(UpdateAddress("https://h:8443//", "Vardelo", "f"), "https://h:8443/Vardelo/f");
+    EXPECT_EQ(UpdateAddress("https://[::1]:8443", "Vardelo", "f"), "https://[::1]:8443/Vardelo/f");
+    EXPECT_EQ(UpdateAddress("HTTPS://u@h", "Vardelo", "f"), "HTTPS://u@h/Vardelo/f");
+}
+
 TEST(NewVersionFiles, UpdateFolderIsPrivateAndCleanedOfItsOwnFilesOnly)
 {
     TempDir data;

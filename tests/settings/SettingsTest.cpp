@@ -332,6 +332,38 @@ TEST(SettingsDialog, MailProgramChoiceReplacesTheProgramOnlyOnOk)
     }
 }
 
+TEST(SettingsDialog, ControlCharactersAreRefusedWhereTheyEnter)
+{
+    const wxString refused = "A line break or another control character cannot be kept in the "
+                             "settings: choose a folder or program whose name holds none";
+    MessageRecorder messages;
+    ScriptedSettings dialog(nullptr, "Vardelo Settings");
+    dialog.Data.CopyFrom(StartingData());
+    bool stayedOpen = false;
+    const int answer = RunModal(dialog, [&] {
+        dialog.answers = {"/photos\nnew", "/mnt/nas\r", "/usr/bin/ed\x7f", "/usr/bin/raw\tx"};
+        ClickButton(dialog.BaseMasterFolderButton);
+        ClickButton(dialog.RemoteMasterFolderButton);
+        ClickButton(dialog.JpgEditorButton);
+        ClickButton(dialog.RawEditorButton);
+        EXPECT_EQ(dialog.BaseMasterFolderText->GetValue(), "/photos/");
+        EXPECT_EQ(dialog.RemoteMasterFolderText->GetValue(), "");
+        EXPECT_EQ(dialog.JpgEditorText->GetValue(), "gimp");
+        EXPECT_TRUE(dialog.RawEditorText->IsEmpty());
+        // A typed folder is looked at when the dialog is left.
+        dialog.BaseMasterFolderText->ChangeValue("/photos/a\nb");
+        ClickButton(dialog.FindWindow(wxID_OK));
+        stayedOpen = dialog.IsModal();
+        dialog.BaseMasterFolderText->ChangeValue("/photos/ab");
+        ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(dialog.Data.BaseMasterFolder, "/photos/ab/");
+    EXPECT_EQ(dialog.Data.JpgEditor, "/usr/bin/gimp");
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>(5, refused));
+}
+
 TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
 {
     EXPECT_TRUE(Settings::FindEmbeddedBitmap("MinusMini.xpm").IsOk());

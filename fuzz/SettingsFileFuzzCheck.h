@@ -1,0 +1,91 @@
+// Reads arbitrary bytes as the settings file. Whatever the reader accepts must, written again,
+// read back the same: every value equal, the last opened folder as the writer named it, and,
+// that folder aside, the written text a fixed point of reading and writing.
+#pragma once
+
+#include "base/SettingsFile.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <algorithm>
+
+namespace SettingsFileFuzz {
+
+inline const char* DifferingValue(const AppData& a, const AppData& b)
+{
+    if (a.BaseMasterFolder != b.BaseMasterFolder)
+        return "base master folder";
+    if (a.RemoteMasterFolder != b.RemoteMasterFolder)
+        return "remote master folder";
+    if (a.DefaultFileType != b.DefaultFileType)
+        return "file type";
+    if (a.EmailClientCommand != b.EmailClientCommand)
+        return "mail program";
+    if (a.GenerateDate != b.GenerateDate || a.AutoRotatePictures != b.AutoRotatePictures ||
+        a.KeepOriginalPictures != b.KeepOriginalPictures || a.PrefixMode != b.PrefixMode ||
+        a.ShowDate != b.ShowDate || a.ShowFolder != b.ShowFolder ||
+        a.SuperposeCaption != b.SuperposeCaption ||
+        a.SuperposedPictureDate != b.SuperposedPictureDate ||
+        a.GlobalNameCorrectionEnabled != b.GlobalNameCorrectionEnabled)
+        return "a flag";
+    if (a.SlideInterval != b.SlideInterval)
+        return "slide interval";
+    if (a.JpgEditor != b.JpgEditor || a.RawEditor != b.RawEditor || a.RawType != b.RawType)
+        return "an editor";
+    if (a.SuperposedCaptionColor != b.SuperposedCaptionColor)
+        return "caption colour";
+    if (a.SuperposedCaptionFontSize != b.SuperposedCaptionFontSize)
+        return "caption font size";
+    if (a.ScrollSpeed != b.ScrollSpeed)
+        return "scroll speed";
+    if (a.FontSize != b.FontSize)
+        return "font size";
+    return nullptr;
+}
+
+// The value the text gives after "Last Opened Folder: ".
+inline wxString WrittenLastFolder(const std::string& text)
+{
+    const std::string label = "\nLast Opened Folder: ";
+    const size_t start = text.find(label);
+    if (start == std::string::npos)
+        return "<none>";
+    const size_t begin = start + label.size();
+    return wxString::FromUTF8(text.substr(begin, text.find('\n', begin) - begin));
+}
+
+} // namespace SettingsFileFuzz
+
+inline void CheckSettingsFileInput(const uint8_t* data, size_t size)
+{
+    using namespace SettingsFileFuzz;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    AppData first;
+    AppDataDerived firstDerived;
+    // A value the file cannot keep is never written: the file then stays as it was.
+    if (!ReadAppDataText(bytes, first, firstDerived) || !CanWriteAppData(first))
+        return;
+    const std::string written = AppDataFileText(first);
+    AppData second;
+    AppDataDerived secondDerived;
+    if (!ReadAppDataText(written, second, secondDerived))
+        FuzzFail("the written file does not read back", wxString::FromUTF8(written));
+    if (const char* value = DifferingValue(first, second))
+        FuzzFail(value, wxString::FromUTF8(written));
+    if (second.CurrentFolder != WrittenLastFolder(written))
+        FuzzFail("last opened folder", wxString::FromUTF8(written));
+    if (firstDerived.EmailClientName != secondDerived.EmailClientName ||
+        firstDerived.JpgEditorName != secondDerived.JpgEditorName ||
+        firstDerived.RawEditorName != secondDerived.RawEditorName ||
+        firstDerived.PrefixHint != secondDerived.PrefixHint ||
+        firstDerived.StartRemoteCheck != secondDerived.StartRemoteCheck)
+        FuzzFail("derived value", wxString::FromUTF8(written));
+    // The last opened folder aside: the writer names a three-letter folder's parent each time.
+    second.CurrentFolder = first.CurrentFolder;
+    const std::string again = AppDataFileText(second);
+    if (again != written) {
+        const size_t from = std::mismatch(written.begin(), written.end(), again.begin()).first -
+                            written.begin();
+        FuzzFail("written again differs", wxString::FromUTF8(written.substr(from, 40)) + "|" +
+                                              wxString::FromUTF8(again.substr(from, 40)));
+    }
+}

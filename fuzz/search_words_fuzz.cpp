@@ -1,0 +1,13 @@
+// The libFuzzer entry of the check in the header: a broken promise aborts with its input.
+#include "fuzz/SearchWordsFuzzCheck.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzQuietInit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return RunFuzzCheck(CheckSearchWordsInput, data, size);
+}
