@@ -7,7 +7,7 @@
 //
 // One line "search_N measured reference ratio" (N the pictures in the database, processor
 // seconds, best of seven runs), then the number of pictures found. The results are checked against a plain
-// filter that folds every letter; a difference ends the program with an error.
+// filter on every row's search key; a difference ends the program with an error.
 #include "base/PictureDatabase.h"
 #include "platform/Paths.h"
 #include "search/PictureSearch.h"
@@ -179,13 +179,13 @@ int Search(const wxString& dir, const std::vector<wxString>& typed)
             paths.Add(result.GetAsString(1) + result.GetAsString(0));
     });
 
-    // Every row, folded letter by letter: what the search must find.
+    // Every row, by its search key: what the search must find.
     std::set<wxString> expected;
     wxSQLite3ResultSet all = db.ExecuteQuery(
         "SELECT Files.FileName, Folders.FolderName FROM Files JOIN Folders "
         "ON Folders.FolderIndex = Files.FolderIndex WHERE Files.FileType = 'JPG'");
     while (all.NextRow()) {
-        const wxString folded = FoldCase(all.GetAsString(0));
+        const wxString folded = SearchKey(all.GetAsString(0));
         bool every = true;
         for (const wxString& word : criteria.captionWords)
             every = every && folded.Find(word) != wxNOT_FOUND;
