@@ -164,19 +164,25 @@ int Search(const wxString& dir, const std::vector<wxString>& typed)
         found.swap(results.pictures);
     });
 
+    // The same rows in one statement: the join gives each its folder, and the pattern that
+    // the database compares is the one the search hands it (LIKE folds ASCII only, so the
+    // word as typed would miss "ÉLODIE").
     wxString sql = "SELECT Files.FileName, Folders.FolderName FROM Files JOIN Folders "
                    "ON Folders.FolderIndex = Files.FolderIndex WHERE Files.FileType = ?";
     for (size_t i = 0; i < criteria.captionWords.size(); ++i)
         sql += " AND Files.FileName LIKE ?";
+    size_t selected = 0;
     const double reference = Best([&] {
         wxSQLite3Statement query = db.PrepareStatement(sql);
         query.Bind(1, "JPG");
         for (size_t i = 0; i < criteria.captionWords.size(); ++i)
-            query.Bind(static_cast<int>(i) + 2, "%" + criteria.captionWords[i] + "%");
+            query.Bind(static_cast<int>(i) + 2,
+                       "%" + PrefilterPattern(criteria.captionWords[i]) + "%");
         wxArrayString paths;
         wxSQLite3ResultSet result = query.ExecuteQuery();
         while (result.NextRow())
             paths.Add(result.GetAsString(1) + result.GetAsString(0));
+        selected = paths.size();
     });
 
     // Every row, by its search key: what the search must find.
@@ -201,6 +207,10 @@ int Search(const wxString& dir, const std::vector<wxString>& typed)
 
     std::printf("search_%d %.4f %.4f %.2f\n", rows, measured, reference, measured / reference);
     std::printf("%zu\n", found.size());
+    if (selected < found.size()) {
+        std::fprintf(stderr, "the reference selected %zu rows, fewer than found\n", selected);
+        return 1;
+    }
     return 0;
 }
 

@@ -90,8 +90,47 @@ void AppendComposed(const std::vector<UChar>& in, std::vector<UChar>& scratch, s
     }
 }
 
+// The folding of every BMP character that folds to one BMP character, found once: the
+// fast way for most texts. 0 marks a character that needs ICU (an expansion such as "ﬁ").
+const std::vector<wchar_t>& BmpFolding()
+{
+    static const std::vector<wchar_t> table = [] {
+        std::vector<wchar_t> made(0x10000, 0);
+        std::vector<UChar> folded;
+        for (UChar32 c = 0; c < 0x10000; ++c) {
+            if (U_IS_SURROGATE(c))
+                continue;
+            folded.clear();
+            AppendFolded(c, folded);
+            if (folded.size() == 1 && !U16_IS_SURROGATE(folded[0]) && folded[0] != 0)
+                made[static_cast<size_t>(c)] = static_cast<wchar_t>(folded[0]);
+        }
+        return made;
+    }();
+    return table;
+}
+
+// Below this code point every text is already composed: no character can combine.
+constexpr wxUniChar::value_type FirstComposable = 0x300;
+
 void KeyOfUnicode(const wxString& text, std::wstring& key)
 {
+    const std::vector<wchar_t>& bmp = BmpFolding();
+    key.resize(text.length());
+    size_t i = 0;
+    bool simple = true;
+    for (const wxUniChar c : text) {
+        const wxUniChar::value_type value = c.GetValue();
+        const wchar_t folded = value < 0x10000 ? bmp[value] : 0;
+        if (folded == 0 || static_cast<wxUniChar::value_type>(folded) >= FirstComposable) {
+            simple = false;
+            break;
+        }
+        key[i++] = folded;
+    }
+    if (simple)
+        return;
+
     thread_local std::vector<UChar> folded, scratch;
     folded.clear();
     for (const wxUniChar c : text)
