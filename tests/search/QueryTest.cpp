@@ -177,6 +177,50 @@ TEST_F(QueryTest, ADatabaseFailureIsToldAndTheDialogStays)
     EXPECT_TRUE(messages.Texts()[0].StartsWith("The search failed:")) << messages.Texts()[0];
 }
 
+// The caller's round trip: its data copied in, the dialog run, the data copied back. What the
+// user chose arrives, and the result lists are still the caller's own.
+TEST_F(QueryTest, TheCallerReadsBackWhatTheUserChose)
+{
+    QueryDTX caller;
+    caller.Database = &db;
+    caller.Years = years;
+    caller.FileTypes.Add("JPG");
+    caller.TreeRoot = dir.Path();
+    caller.CaptionWords = &captionWords;
+    caller.FolderWords = &folderWords;
+    caller.PictureResults = &pictures;
+    caller.FolderResults = &folders;
+    caller.NoCaption = true;
+
+    dialog = std::make_unique<Query>(frame, "Query");
+    dialog->Data.CopyFrom(caller);
+    const int code = RunModal(*dialog, [this] {
+        Query& q = *dialog;
+        q.RowsSlider->SetValue(6);
+        wxCommandEvent rows(wxEVT_SLIDER, Query::RowsSliderId);
+        q.GetEventHandler()->ProcessEvent(rows);
+        q.StartChoice->SetSelection(1);
+        wxCommandEvent start(wxEVT_CHOICE, Query::StartYearId);
+        q.GetEventHandler()->ProcessEvent(start);
+        TypeText(q.CaptionField, "Anna");
+        ClickButton(q.SearchButton);
+        ClickButton(q.FullScreenButton);
+    });
+    ASSERT_EQ(code, wxID_OK);
+    caller.CopyFrom(dialog->Data);
+    EXPECT_EQ(caller.DisplayMode, 1);
+    EXPECT_EQ(caller.ThumbnailRows, 6);
+    EXPECT_EQ(caller.RangeLabel, "(2015-2019)");
+    EXPECT_EQ(caller.FileType, "JPG");
+    EXPECT_FALSE(caller.NoCaption);
+    EXPECT_EQ(caller.PictureResults, &pictures);
+    EXPECT_EQ(caller.CaptionWords, &captionWords);
+    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_EQ(std::vector<wxString>(captionWords.begin(), captionWords.end()),
+              std::vector<wxString>{"anna"});
+    EXPECT_EQ(caller.Database, &db);
+}
+
 TEST_F(QueryTest, IncludeOptionsFilterTheSubFoldersAndGatherTheFurtherTrees)
 {
     const int email = AddFolder(paths[lake] + "Email/");
