@@ -1,8 +1,8 @@
 // Speed of reading an event folder and of the disk/database synchronisation, each against the
 // plain work it cannot avoid. One line per figure: name, measured s, reference s, ratio.
 // The first read of a folder of 1,000 new pictures is set against the same 1,000 renames done
-// one rename(2) each; the reads of the unchanged folder against listing it and reading its
-// rows.
+// one rename(2) each; the reads of the unchanged folder against listing it with one status
+// call per file (the read must know each file's size) and reading its rows.
 #include "base/DatabaseRebuild.h"
 #include "base/DiskSync.h"
 #include "base/PictureDatabase.h"
@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -47,15 +48,19 @@ void Report(const char* name, double measured, double reference)
     std::printf("%s %.4f %.4f %.2f\n", name, measured, reference, measured / reference);
 }
 
-// Lists a folder's names as text and reads every column of its rows: what any read of the
-// folder has to do.
+// Lists a folder's names as text with each file's size (empty files stay out of a read, and
+// the listing carries no size) and reads every column of its rows: what any read of the folder
+// has to do.
 void ListAndReadRows(wxSQLite3Database& db, const wxString& folder, int folderIndex)
 {
     std::vector<wxString> names;
     if (DIR* dir = opendir(folder.fn_str())) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.')
+        while (dirent* e = readdir(dir)) {
+            struct stat status {};
+            if (e->d_name[0] != '.' && fstatat(dirfd(dir), e->d_name, &status, 0) == 0
+                && status.st_size > 0)
                 names.push_back(wxString::FromUTF8(e->d_name));
+        }
         closedir(dir);
     }
     wxSQLite3Statement query = db.PrepareStatement(

@@ -7,7 +7,7 @@
 //
 // One line "search_N measured reference ratio" (N the pictures in the database, processor
 // seconds, best of seven runs), then the number of pictures found. The results are checked against a plain
-// filter that folds every letter; a difference ends the program with an error.
+// filter on every row's search key; a difference ends the program with an error.
 #include "base/PictureDatabase.h"
 #include "platform/Paths.h"
 #include "search/PictureSearch.h"
@@ -164,28 +164,34 @@ int Search(const wxString& dir, const std::vector<wxString>& typed)
         found.swap(results.pictures);
     });
 
+    // The same rows in one statement: the join gives each its folder, and the pattern that
+    // the database compares is the one the search hands it (LIKE folds ASCII only, so the
+    // word as typed would miss "ÉLODIE").
     wxString sql = "SELECT Files.FileName, Folders.FolderName FROM Files JOIN Folders "
                    "ON Folders.FolderIndex = Files.FolderIndex WHERE Files.FileType = ?";
     for (size_t i = 0; i < criteria.captionWords.size(); ++i)
         sql += " AND Files.FileName LIKE ?";
+    size_t selected = 0;
     const double reference = Best([&] {
         wxSQLite3Statement query = db.PrepareStatement(sql);
         query.Bind(1, "JPG");
         for (size_t i = 0; i < criteria.captionWords.size(); ++i)
-            query.Bind(static_cast<int>(i) + 2, "%" + criteria.captionWords[i] + "%");
+            query.Bind(static_cast<int>(i) + 2,
+                       "%" + PrefilterPattern(criteria.captionWords[i]) + "%");
         wxArrayString paths;
         wxSQLite3ResultSet result = query.ExecuteQuery();
         while (result.NextRow())
             paths.Add(result.GetAsString(1) + result.GetAsString(0));
+        selected = paths.size();
     });
 
-    // Every row, folded letter by letter: what the search must find.
+    // Every row, by its search key: what the search must find.
     std::set<wxString> expected;
     wxSQLite3ResultSet all = db.ExecuteQuery(
         "SELECT Files.FileName, Folders.FolderName FROM Files JOIN Folders "
         "ON Folders.FolderIndex = Files.FolderIndex WHERE Files.FileType = 'JPG'");
     while (all.NextRow()) {
-        const wxString folded = FoldCase(all.GetAsString(0));
+        const wxString folded = SearchKey(all.GetAsString(0));
         bool every = true;
         for (const wxString& word : criteria.captionWords)
             every = every && folded.Find(word) != wxNOT_FOUND;
@@ -201,6 +207,10 @@ int Search(const wxString& dir, const std::vector<wxString>& typed)
 
     std::printf("search_%d %.4f %.4f %.2f\n", rows, measured, reference, measured / reference);
     std::printf("%zu\n", found.size());
+    if (selected < found.size()) {
+        std::fprintf(stderr, "the reference selected %zu rows, fewer than found\n", selected);
+        return 1;
+    }
     return 0;
 }
 

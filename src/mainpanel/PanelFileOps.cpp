@@ -335,6 +335,9 @@ void Vardelo::CopyMoveSelection(bool move)
             EntryCount = static_cast<int>(PictureList->GetCount());
         else
             EntryCount = ReadFolder(CurrentFolder, true);
+        // The folder read again fills the list anew: the user's place in it stays.
+        if (top > 0 && top < static_cast<int>(PictureList->GetCount()))
+            PictureList->SetFirstItem(top);
         UiState = 2;
         SetControlsState(2);
         caption = Translate("Move to folder");

@@ -212,12 +212,18 @@ void Vardelo::SendEmail(wxMouseEvent&)
     bool wait = false;
     if (IsThunderbirdFamily(EmailClientCommand)) {
         arguments = ComposeArguments(EmailClientCommand, pictures);
+    } else if (ProgramCanRun("xdg-email")) {
+        // The desktop hands the files to the user's mail program, whichever it is.
+        arguments = XdgEmailArguments(pictures);
     } else {
+        // Nothing can attach the copies: the user attaches them from their folder.
         const wxString question = MessageTokens().Star(CurrentFolder).Apply(Translate(
-            "Vardelo will now open the email application.\n\nPictures prepared for email are "
-            "in the 'Email' sub-folder of\n'*'"));
+            "Vardelo will now open the email application and the folder of the pictures "
+            "prepared for email: attach them to your message.\n\nThey are in the 'Email' "
+            "sub-folder of\n'*'"));
         if (PresentMessage(question, wxString(), wxOK | wxCANCEL) != wxOK)
             return;
+        StartProgram({"xdg-open", StripTrailingSeparator(emailFolder)}, false);
         SplitExecLine(EmailClientCommand, arguments);
         wait = true;
     }

@@ -4,6 +4,7 @@
 
 #include "base/FileOperations.h"
 #include "base/MasterDatabase.h"
+#include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
 #include "base/SaveAppDataThread.h"
 #include "base/SettingsFile.h"
@@ -68,6 +69,32 @@ void Vardelo::ShowYearsOfMasterFolder()
         QueryButton->Disable();
         YearButton->UnsetToolTip();
     }
+}
+
+void Vardelo::ShowMasterFoldersOfBase()
+{
+    MasterFolders.Clear();
+    MasterFolders.Add("Principal");
+    ListMasterSubfolders(BaseMasterFolder, MasterFolders);
+    for (size_t i = 1; i < MasterFolders.size(); ++i) {
+        const wxString folder = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
+        if (!EnsureMasterDatabase(folder))
+            ShowMessage("The database '*' could not be created",
+                        MessageTokens().Star(folder + DatabaseFileName));
+    }
+    MasterFolderIndex = 0;
+    MasterFolderChoices.Clear();
+    MasterFolderCombo->Clear();
+    if (MasterFolders.size() < 2) {
+        MasterFolderCombo->Hide();
+        return;
+    }
+    MasterFolderCombo->Set(MasterFolders);
+    MasterFolderCombo->SetSelection(0);
+    MasterFolderCombo->Show();
+    MasterFolderCombo->Enable();
+    MasterFolderChoices = MasterFolderCombo->GetStrings();
+    Layout();
 }
 
 bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
@@ -154,6 +181,7 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
 
     if (data.BaseMasterFolder != BaseMasterFolder && OpenNewMasterFolder(data.BaseMasterFolder, true)) {
         ShowYearsOfMasterFolder();
+        ShowMasterFoldersOfBase();
         QueryButton->SetLabel(Translate("Query"));
         SettingsButton->SetToolTip(
             Translate("Left click - Settings\nRight click - Pictures base maintenance"));

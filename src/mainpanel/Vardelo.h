@@ -236,6 +236,9 @@ public:
     bool SwitchCaptionMode(bool prefixMode);
     // The year button and the query button after the master folder's years were read.
     void ShowYearsOfMasterFolder();
+    // The master-folder choice filled with the further master folders of the base, each with
+    // its database made; hidden when there is none.
+    void ShowMasterFoldersOfBase();
     // Writes the settings file through its worker; a failed write is told.
     void WriteSettingsFile();
 

@@ -5,6 +5,7 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 
 namespace {
 
@@ -29,40 +30,73 @@ std::vector<wxString> ReadAllWords(wxSQLite3Database& db)
     return ReadWords(db, "SELECT Name FROM Names ORDER BY Name");
 }
 
-WordScanResult ScanCaptionWords(wxSQLite3Database& db)
+CaptionWordScan::CaptionWordScan(wxSQLite3Database& db) : db_(db)
+{
+    for (const wxString& word : ReadWords(db, "SELECT Name FROM Names"))
+        collector_.Know(word);
+    total_ = db.ExecuteScalar("SELECT COUNT(*) FROM Files");
+}
+
+bool CaptionWordScan::Step(size_t names)
+{
+    if (ended_)
+        return true;
+    wxSQLite3Statement page =
+        db_.PrepareStatement("SELECT id, FileName FROM Files WHERE id > ? ORDER BY id LIMIT ?");
+    page.Bind(1, static_cast<wxLongLong>(lastId_));
+    page.Bind(2, static_cast<int>(std::min<size_t>(names, 1u << 30)));
+    size_t read = 0;
+    wxSQLite3ResultSet rows = page.ExecuteQuery();
+    while (rows.NextRow()) {
+        lastId_ = rows.GetInt64(0).GetValue();
+        lastName_ = rows.GetAsString(1);
+        collector_.Add(lastName_);
+        ++read;
+        ++done_;
+    }
+    ended_ = read < names;
+    return ended_;
+}
+
+WordScanResult CaptionWordScan::Finish()
 {
     WordScanResult result;
+    result.added = collector_.Added();
+    if (result.added.empty())
+        return result;
     try {
-        CaptionWordCollector collector;
-        for (const wxString& word : ReadWords(db, "SELECT Name FROM Names"))
-            collector.Know(word);
-        // The names are cut into words as they are read; the table is written only once the
-        // reading is over.
-        {
-            wxSQLite3ResultSet names = db.ExecuteQuery("SELECT FileName FROM Files");
-            while (names.NextRow())
-                collector.Add(names.GetAsString(0));
-        }
-        result.added = collector.Added();
-        if (result.added.empty())
-            return result;
-        db.Begin();
+        db_.Begin();
         wxSQLite3Statement insert =
-            db.PrepareStatement("INSERT INTO Names (Name, Validated) VALUES (?, ?)");
+            db_.PrepareStatement("INSERT INTO Names (Name, Validated) VALUES (?, ?)");
         for (const wxString& word : result.added) {
             insert.Bind(1, word);
             insert.Bind(2, wxString("N"));
             insert.ExecuteUpdate();
             insert.Reset();
         }
-        db.Commit();
+        db_.Commit();
     } catch (const wxSQLite3Exception& e) {
-        RollbackIfOpen(db);
+        RollbackIfOpen(db_);
         result.ok = false;
         result.problem = e.GetMessage();
         result.added.clear();
     }
     return result;
+}
+
+WordScanResult ScanCaptionWords(wxSQLite3Database& db)
+{
+    try {
+        CaptionWordScan scan(db);
+        while (!scan.Step(10000)) {
+        }
+        return scan.Finish();
+    } catch (const wxSQLite3Exception& e) {
+        WordScanResult failed;
+        failed.ok = false;
+        failed.problem = e.GetMessage();
+        return failed;
+    }
 }
 
 bool ValidateWords(wxSQLite3Database& db, const std::vector<wxString>& words)
@@ -86,30 +120,73 @@ bool ValidateWords(wxSQLite3Database& db, const std::vector<wxString>& words)
     }
 }
 
+CaptionWordReplacement::CaptionWordReplacement(wxSQLite3Database& db,
+                                               const wxString& masterFolder,
+                                               const wxString& word,
+                                               const wxString& replacement, bool renameWordRow)
+    : db_(db), masterFolder_(masterFolder), word_(word), replacement_(replacement),
+      renameWordRow_(renameWordRow)
+{
+    try {
+        renames_ = PlanCaptionReplacement(ReadFileNameRows(db), word, replacement);
+    } catch (const wxSQLite3Exception& e) {
+        outcome_.outcome = BatchOutcome::DatabaseFailed;
+        outcome_.problem = e.GetMessage();
+        return;
+    }
+    std::stable_sort(renames_.begin(), renames_.end(),
+                     [](const CaptionRename& a, const CaptionRename& b) {
+                         return a.folderIndex < b.folderIndex;
+                     });
+}
+
+bool CaptionWordReplacement::Step(size_t files)
+{
+    if (outcome_.Failed() || next_ >= renames_.size())
+        return true;
+    size_t end = next_;
+    while (end < renames_.size()) {
+        const int folder = renames_[end].folderIndex;
+        size_t folderEnd = end;
+        while (folderEnd < renames_.size() && renames_[folderEnd].folderIndex == folder)
+            ++folderEnd;
+        if (end > next_ && folderEnd - next_ > files)
+            break;
+        end = folderEnd;
+    }
+    const std::vector<CaptionRename> part(renames_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                          renames_.begin() + static_cast<std::ptrdiff_t>(end));
+    const bool wordRow = renameWordRow_ && outcome_.renamed == 0;
+    const CaptionRenameOutcome done =
+        !wordRow ? RenameCaptionFiles(db_, masterFolder_, part)
+                 : RenameCaptionFiles(db_, masterFolder_, part, [&] {
+                       wxSQLite3Statement update = db_.PrepareStatement(
+                           "UPDATE Names SET Name = ?, Validated = 'Y' WHERE Name = ?");
+                       update.Bind(1, replacement_);
+                       update.Bind(2, word_);
+                       update.ExecuteUpdate();
+                       return true;
+                   });
+    outcome_.outcome = done.outcome;
+    outcome_.problem = done.problem;
+    if (!done.Failed()) {
+        outcome_.renamed += done.renamed;
+        outcome_.missing += done.missing;
+        outcome_.taken += done.taken;
+        outcome_.refused += done.refused;
+    }
+    lastName_ = renames_[end - 1].oldName;
+    next_ = end;
+    return outcome_.Failed() || next_ >= renames_.size();
+}
+
 CaptionRenameOutcome ReplaceCaptionWord(wxSQLite3Database& db, const wxString& masterFolder,
                                         const wxString& word, const wxString& replacement,
                                         bool renameWordRow)
 {
-    std::vector<FileNameRow> rows;
-    try {
-        rows = ReadFileNameRows(db);
-    } catch (const wxSQLite3Exception& e) {
-        CaptionRenameOutcome failed;
-        failed.outcome = BatchOutcome::DatabaseFailed;
-        failed.problem = e.GetMessage();
-        return failed;
-    }
-    const std::vector<CaptionRename> renames = PlanCaptionReplacement(rows, word, replacement);
-    if (!renameWordRow)
-        return RenameCaptionFiles(db, masterFolder, renames);
-    return RenameCaptionFiles(db, masterFolder, renames, [&] {
-        wxSQLite3Statement update =
-            db.PrepareStatement("UPDATE Names SET Name = ?, Validated = 'Y' WHERE Name = ?");
-        update.Bind(1, replacement);
-        update.Bind(2, word);
-        update.ExecuteUpdate();
-        return true;
-    });
+    CaptionWordReplacement replacement_(db, masterFolder, word, replacement, renameWordRow);
+    replacement_.Step(static_cast<size_t>(-1));
+    return replacement_.Outcome();
 }
 
 WordOrigin FindWordOrigin(wxSQLite3Database& db, const wxString& word)

@@ -4,8 +4,12 @@
 
 #include "maintenance/CaptionRenames.h"
 
+#include "maintenance/CaptionText.h"
+
 #include <wx/string.h>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class wxSQLite3Database;
@@ -26,6 +30,32 @@ struct WordScanResult {
 // failure records nothing.
 WordScanResult ScanCaptionWords(wxSQLite3Database& db);
 
+// The same scan in steps, for a window that handles its events between them: the names are
+// read a page at a time (no statement stays open between steps) and the table is written
+// once, by Finish. Database failures throw wxSQLite3Exception; nothing is recorded then.
+class CaptionWordScan {
+public:
+    explicit CaptionWordScan(wxSQLite3Database& db);
+
+    // Reads up to `names` more file names; true once every name is read.
+    bool Step(size_t names);
+    long Done() const { return done_; }
+    long Total() const { return total_; }
+    // The name read last: what the window shows as the place the scan has reached.
+    const wxString& LastName() const { return lastName_; }
+    // Records the new words, reviewed later, in one transaction.
+    WordScanResult Finish();
+
+private:
+    wxSQLite3Database& db_;
+    CaptionWordCollector collector_;
+    long long lastId_ = 0;
+    long done_ = 0;
+    long total_ = 0;
+    bool ended_ = false;
+    wxString lastName_;
+};
+
 // Marks the words reviewed, in one transaction. False after a failure, which changes nothing.
 bool ValidateWords(wxSQLite3Database& db, const std::vector<wxString>& words);
 
@@ -36,6 +66,38 @@ bool ValidateWords(wxSQLite3Database& db, const std::vector<wxString>& words);
 CaptionRenameOutcome ReplaceCaptionWord(wxSQLite3Database& db, const wxString& masterFolder,
                                         const wxString& word, const wxString& replacement,
                                         bool renameWordRow);
+
+// The same replacement in steps: the rows are read and planned at once; then each step renames
+// the files of whole folders with their rows as one unit, so that a step never splits the
+// renames that may wait on each other. A failure stops the replacement: the steps before it
+// stay done, the failed one is put back. The word's own Names rows change with the first step
+// that renames a file.
+class CaptionWordReplacement {
+public:
+    CaptionWordReplacement(wxSQLite3Database& db, const wxString& masterFolder,
+                           const wxString& word, const wxString& replacement, bool renameWordRow);
+
+    // Renames the files of the next folders, at least one folder and, beyond it, no more than
+    // `files` files; true once every file is done or a step failed.
+    bool Step(size_t files);
+    size_t Done() const { return next_; }
+    size_t Total() const { return renames_.size(); }
+    // The picture renamed last (its old name).
+    const wxString& LastName() const { return lastName_; }
+    // What has been done so far, summed over the steps.
+    const CaptionRenameOutcome& Outcome() const { return outcome_; }
+
+private:
+    wxSQLite3Database& db_;
+    wxString masterFolder_;
+    wxString word_;
+    wxString replacement_;
+    bool renameWordRow_;
+    std::vector<CaptionRename> renames_; // folder by folder
+    size_t next_ = 0;
+    wxString lastName_;
+    CaptionRenameOutcome outcome_;
+};
 
 struct WordOrigin {
     wxString fileName;

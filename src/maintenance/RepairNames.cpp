@@ -17,6 +17,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -43,6 +44,7 @@ wxBEGIN_EVENT_TABLE(RepairNames, wxDialog)
     EVT_CLOSE(RepairNames::OnClose)
     EVT_TIMER(RepairNames::CollectTimerId, RepairNames::OnCollectTimer)
     EVT_TIMER(RepairNames::ValidateTimerId, RepairNames::OnValidateTimer)
+    EVT_TIMER(RepairNames::StepTimerId, RepairNames::OnStepTimer)
 wxEND_EVENT_TABLE()
 
 RepairNames::RepairNames(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -56,12 +58,14 @@ RepairNames::~RepairNames()
 {
     CollectTimer.Stop();
     ValidateTimer.Stop();
+    StepTimer.Stop();
 }
 
 void RepairNames::Init()
 {
     CollectTimer.SetOwner(this, CollectTimerId);
     ValidateTimer.SetOwner(this, ValidateTimerId);
+    StepTimer.SetOwner(this, StepTimerId);
 }
 
 bool RepairNames::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -133,6 +137,9 @@ void RepairNames::CreateControls()
     buttons->Add(ReplaceButton, 0, wxALL, 5);
     buttons->Add(new wxButton(this, DoneId, Translate("Done")), 0, wxALL, 5);
     buttons->Add(new wxButton(this, AbandonId, Translate("Abandon")), 0, wxALL, 5);
+    ProgressText = new wxStaticText(this, wxID_STATIC, wxString());
+    nameBox->Add(ProgressText, 0, wxEXPAND | wxALL, 5);
+    ProgressText->Hide();
 
     NamesList->Bind(wxEVT_RIGHT_UP, &RepairNames::OnShowFile, this);
 }
@@ -176,21 +183,103 @@ void RepairNames::OnCollectTimer(wxTimerEvent&)
 
 void RepairNames::CollectWords()
 {
+    if (Busy())
+        return;
     if (Database) {
-        // The scan reads and writes in one go, without letting other handlers in between.
-        wxBusyCursor busy;
-        const WordScanResult scan = ScanCaptionWords(*Database);
-        if (!scan.ok)
+        try {
+            Scan = std::make_unique<CaptionWordScan>(*Database);
+        } catch (const wxSQLite3Exception&) {
             ShowMessage(NotCompleted);
-        for (const wxString& word : scan.added) {
-            if (KnownNamesList.Index(word, true) == wxNOT_FOUND)
-                KnownNamesList.Add(word);
         }
-        ShowCount(KnownNamesList.GetCount());
     }
+    if (Scan)
+        ScanStep();
+    else
+        EndScan();
+}
+
+namespace {
+
+// Runs `step` once with `items`, or, for 0, in small pieces for about 50 ms; true once done.
+template <typename Step>
+bool RunStep(size_t items, Step step)
+{
+    if (items > 0)
+        return step(items);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    bool finished = false;
+    while (!finished && std::chrono::steady_clock::now() < until)
+        finished = step(200);
+    return finished;
+}
+
+} // namespace
+
+void RepairNames::OnStepTimer(wxTimerEvent&)
+{
+    if (Scan)
+        ScanStep();
+    else if (Replacement)
+        ReplaceStep();
+}
+
+void RepairNames::ScanStep()
+{
+    bool finished = false;
+    try {
+        finished = RunStep(ItemsPerStep, [this](size_t n) { return Scan->Step(n); });
+    } catch (const wxSQLite3Exception&) {
+        Scan.reset();
+        ShowMessage(NotCompleted);
+        EndScan();
+        return;
+    }
+    if (!finished) {
+        ShowProgress(Scan->Done(), Scan->Total(), Scan->LastName());
+        StepTimer.StartOnce(1);
+        return;
+    }
+    const WordScanResult scan = Scan->Finish();
+    Scan.reset();
+    if (!scan.ok)
+        ShowMessage(NotCompleted);
+    for (const wxString& word : scan.added) {
+        if (KnownNamesList.Index(word, true) == wxNOT_FOUND)
+            KnownNamesList.Add(word);
+    }
+    ShowCount(KnownNamesList.GetCount());
+    EndScan();
+}
+
+void RepairNames::EndScan()
+{
+    HideProgress();
     ValidatedUpTo = 0;
     Refresh();
     ValidateTimer.Start(100);
+}
+
+void RepairNames::ShowProgress(long done, long total, const wxString& name)
+{
+    ProgressText->SetLabel(MessageTokens().X(done).Y(total).Z(name).Apply(
+        Translate("x? of y? pictures: z?")));
+    if (!ProgressText->IsShown()) {
+        ProgressText->Show();
+        Layout();
+    }
+}
+
+void RepairNames::HideProgress()
+{
+    if (ProgressText->IsShown()) {
+        ProgressText->Hide();
+        Layout();
+    }
+}
+
+wxString RepairNames::ProgressShown() const
+{
+    return ProgressText->IsShown() ? ProgressText->GetLabel() : wxString();
 }
 
 void RepairNames::ValidateRows(int from, int to)
@@ -225,6 +314,9 @@ void RepairNames::ValidateScrolled()
 
 void RepairNames::OnNameSelected(wxCommandEvent& event)
 {
+    // The running replacement reads the chosen word when it ends.
+    if (Replacement)
+        return;
     ValidateTimer.Stop();
     SelectedIndex = event.GetSelection();
     if (SelectedIndex < 0) {
@@ -277,6 +369,8 @@ void RepairNames::OnReplaceByLeave(wxMouseEvent& event)
 
 void RepairNames::OnReplace(wxCommandEvent&)
 {
+    if (Busy())
+        return;
     ReplaceButton->Disable();
     const wxString replacement = wxString(ReplaceByField->GetValue()).Trim(true).Trim(false);
     if (replacement.empty() || NameToReplace.empty() || !Database)
@@ -285,24 +379,58 @@ void RepairNames::OnReplace(wxCommandEvent&)
         ReplaceButton->Enable();
         return;
     }
-    const bool known = KnownNamesList.Index(replacement, true) != wxNOT_FOUND;
-    CaptionRenameOutcome outcome;
-    {
-        wxBusyCursor busy;
-        outcome = ReplaceCaptionWord(*Database, Data.MasterFolder, NameToReplace, replacement, !known);
+    ReplacementKnown = KnownNamesList.Index(replacement, true) != wxNOT_FOUND;
+    Replacement = std::make_unique<CaptionWordReplacement>(*Database, Data.MasterFolder,
+                                                           NameToReplace, replacement,
+                                                           !ReplacementKnown);
+    ReplaceByField->Disable();
+    NamesList->Disable();
+    ReplaceStep();
+}
+
+void RepairNames::ReplaceStep()
+{
+    const bool finished =
+        RunStep(ItemsPerStep, [this](size_t n) { return Replacement->Step(n); });
+    if (!finished) {
+        ShowProgress(static_cast<long>(Replacement->Done()), static_cast<long>(Replacement->Total()),
+                     Replacement->LastName());
+        StepTimer.StartOnce(1);
+        return;
     }
+    EndReplacement();
+}
+
+void RepairNames::EndReplacement()
+{
+    const CaptionRenameOutcome outcome = Replacement->Outcome();
+    const wxString replacement = wxString(ReplaceByField->GetValue()).Trim(true).Trim(false);
+    Replacement.reset();
+    HideProgress();
+    ReplaceByField->Enable();
+    NamesList->Enable();
+    const wxString renamed =
+        outcome.renamed > 0
+            ? MessageTokens().X(outcome.renamed).Plural(outcome.renamed).Apply(
+                  Translate("x? pictures? renamed"))
+            : wxString();
+    if (outcome.renamed > 0 && !ReplacementKnown)
+        KnownNamesList.Add(replacement);
     if (outcome.Failed()) {
-        ShowMessage(NotCompleted);
+        wxString text = Translate(NotCompleted);
+        if (!renamed.empty())
+            text += "\n" + renamed;
+        ShowTranslatedMessage(text);
         ReplaceButton->Enable();
         return;
     }
-    if (outcome.renamed > 0 && !known)
-        KnownNamesList.Add(replacement);
     if (SelectedIndex >= 0 && SelectedIndex < static_cast<int>(NamesList->GetCount()))
         NamesList->SetString(SelectedIndex, replacement);
     Refresh();
     ValidatedUpTo = SelectedIndex + 1;
     wxString text = MessageTokens().Star(NameToReplace).Apply(Translate("No more occurrences of '*'"));
+    if (!renamed.empty())
+        text += "\n" + renamed;
     const wxString leftAlone = LeftAloneText(outcome);
     if (!leftAlone.empty())
         text += "\n" + leftAlone;
@@ -343,6 +471,8 @@ void RepairNames::OnLetterJump(wxCommandEvent&)
 
 void RepairNames::OnReloadAll(wxCommandEvent&)
 {
+    if (Replacement)
+        return;
     NamesList->Clear();
     if (!Database)
         return;
@@ -363,6 +493,10 @@ void RepairNames::OnReloadAll(wxCommandEvent&)
 
 void RepairNames::OnDone(wxCommandEvent&)
 {
+    // A replacement ends its steps first; a scan stops, having recorded nothing.
+    if (Replacement)
+        return;
+    StopScan();
     const int count = static_cast<int>(NamesList->GetCount());
     const int top = NamesList->GetTopItem();
     // Taken now: the list has its real height only once the dialog is shown.
@@ -372,13 +506,29 @@ void RepairNames::OnDone(wxCommandEvent&)
     EndModal(wxID_OK);
 }
 
+void RepairNames::StopScan()
+{
+    StepTimer.Stop();
+    Scan.reset();
+    HideProgress();
+}
+
 void RepairNames::OnAbandon(wxCommandEvent&)
 {
+    if (Replacement)
+        return;
+    StopScan();
     EndModal(wxID_CANCEL);
 }
 
-void RepairNames::OnClose(wxCloseEvent&)
+void RepairNames::OnClose(wxCloseEvent& event)
 {
+    if (Replacement) {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    StopScan();
     if (IsModal())
         EndModal(wxID_OK);
     else

@@ -1,6 +1,8 @@
 // The table of caption words, with their review and corrections.
 #pragma once
 
+#include "maintenance/CaptionWordTable.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -9,10 +11,12 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 
 class wxButton;
 class wxListBox;
 class wxSQLite3Database;
+class wxStaticText;
 class wxTextCtrl;
 
 // The dialog reads only Font, Database and MasterFolder; the rest is carried for the opener.
@@ -51,6 +55,7 @@ public:
     static constexpr int AbandonId = 10289;
     static constexpr int CollectTimerId = 10290;
     static constexpr int ValidateTimerId = 10292;
+    static constexpr int StepTimerId = 10291;
 
     RepairNames() { Init(); }
     RepairNames(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -64,8 +69,15 @@ public:
     void CreateControls();
     bool TransferDataToWindow() override;
 
-    // The scan of every picture name (run once by its timer after the dialog is shown).
+    // The scan of every picture name (run once by its timer after the dialog is shown). It
+    // goes on in steps between the dialog's events when it does not end within its first.
     void CollectWords();
+    // A scan or a replacement is under way.
+    bool Busy() const { return Scan != nullptr || Replacement != nullptr; }
+    // Names read, or pictures renamed, per step; 0: as many as 50 ms allow.
+    size_t ItemsPerStep = 0;
+    // What the running work has reached ("x of y" and the picture), empty when idle.
+    wxString ProgressShown() const;
     // One step of the validation by scrolling (run by its timer).
     void ValidateScrolled();
     // The known words: loaded, found by the scan, and given as replacements.
@@ -88,6 +100,14 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnCollectTimer(wxTimerEvent& event);
     void OnValidateTimer(wxTimerEvent& event);
+    void OnStepTimer(wxTimerEvent& event);
+    void ScanStep();
+    void EndScan();
+    void ReplaceStep();
+    void EndReplacement();
+    void ShowProgress(long done, long total, const wxString& name);
+    void HideProgress();
+    void StopScan();
 
     // Marks the rows [from, to) of the names list reviewed.
     void ValidateRows(int from, int to);
@@ -102,6 +122,7 @@ private:
     wxTextCtrl* FileNameField = nullptr;
     wxTextCtrl* NewFileNameField = nullptr;
     wxButton* ReplaceButton = nullptr;
+    wxStaticText* ProgressText = nullptr;
 
     wxSQLite3Database* Database = nullptr;
     wxArrayString KnownNamesList;
@@ -111,6 +132,10 @@ private:
     wxString NameToReplace;
     wxTimer CollectTimer;
     wxTimer ValidateTimer;
+    wxTimer StepTimer;
+    std::unique_ptr<CaptionWordScan> Scan;
+    std::unique_ptr<CaptionWordReplacement> Replacement;
+    bool ReplacementKnown = false;
     std::function<int(wxWindow*)> LetterPicker;
 
     wxDECLARE_DYNAMIC_CLASS(RepairNames);

@@ -59,19 +59,18 @@ CountScope ScopeOfFolder(const wxString& chosenFolder, const wxString& masterFol
     return scope;
 }
 
-CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFolder,
-                                const CountScope& scope, bool withSizes,
-                                const std::function<void(long, long)>& progress)
+CollectionCounter::CollectionCounter(wxSQLite3Database& db, const wxString& masterFolder,
+                                     const CountScope& scope, bool withSizes)
+    : db_(db), masterFolder_(masterFolder), scope_(scope), withSizes_(withSizes)
 {
-    CollectionCount count;
-    count.types.push_back(TypeCount{"JPG", 0, 0});
+    count_.types.push_back(TypeCount{"JPG", 0, 0});
 
     wxSQLite3Statement folderCount =
         db.PrepareStatement("SELECT COUNT(*) FROM Folders" + YearCondition(scope, "FolderYear"));
     BindYears(folderCount, scope);
     {
         wxSQLite3ResultSet rows = folderCount.ExecuteQuery();
-        count.folders = rows.NextRow() ? rows.GetInt(0) : 0;
+        count_.folders = rows.NextRow() ? rows.GetInt(0) : 0;
     }
 
     wxSQLite3Statement types = db.PrepareStatement("SELECT DISTINCT FileType FROM Files" +
@@ -80,65 +79,72 @@ CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFol
     {
         wxSQLite3ResultSet rows = types.ExecuteQuery();
         while (rows.NextRow())
-            EntryOf(count.types, rows.GetString(0).Upper());
+            EntryOf(count_.types, rows.GetString(0).Upper());
     }
 
     // Folders are read whole before their files are: no statement is left half read.
-    struct Folder {
-        int index;
-        wxString path;
-    };
-    std::vector<Folder> folders;
     wxSQLite3Statement folderRows = db.PrepareStatement(
         "SELECT FolderIndex, FolderName FROM Folders" + YearCondition(scope, "FolderYear"));
     BindYears(folderRows, scope);
-    {
-        wxSQLite3ResultSet rows = folderRows.ExecuteQuery();
-        while (rows.NextRow())
-            folders.push_back(Folder{rows.GetInt(0), rows.GetString(1)});
-    }
+    wxSQLite3ResultSet rows = folderRows.ExecuteQuery();
+    while (rows.NextRow())
+        folders_.push_back(Folder{rows.GetInt(0), rows.GetString(1)});
+}
 
-    wxSQLite3Statement files = db.PrepareStatement(
-        scope.all ? wxString("SELECT FileName, FileType FROM Files WHERE FolderIndex = ?3")
-                  : wxString("SELECT FileName, FileType FROM Files WHERE FileYear BETWEEN ?1 "
-                             "AND ?2 AND FolderIndex = ?3"));
-    long done = 0;
-    for (const Folder& folder : folders) {
-        ++done;
-        if (progress)
-            progress(done, static_cast<long>(folders.size()));
-        files.Reset();
-        BindYears(files, scope);
-        files.Bind(3, folder.index);
-        const bool measurable = withSizes && IsPathInside(folder.path, masterFolder);
-        // Each file is looked up in its open folder: one path walk per folder, not per file.
-        const Descriptor folderHandle(
-            measurable ? open(EnsureTrailingSeparator(folder.path).fn_str(),
-                              O_PATH | O_DIRECTORY | O_CLOEXEC)
-                       : -1);
-        wxSQLite3ResultSet rows = files.ExecuteQuery();
-        wxString lastType;
-        TypeCount* entry = nullptr;
-        while (rows.NextRow()) {
-            const wxString type = rows.GetString(1);
-            if (!entry || type != lastType) {
-                entry = &EntryOf(count.types, type.Upper());
-                lastType = type;
-            }
-            ++entry->files;
-            if (!withSizes)
-                continue;
-            const wxString name = rows.GetString(0);
-            struct stat st {};
-            if (folderHandle.Get() >= 0 && IsSafePathComponent(name)
-                && fstatat(folderHandle.Get(), static_cast<const char*>(name.fn_str()), &st, 0) == 0
-                && S_ISREG(st.st_mode))
-                entry->bytes += static_cast<double>(st.st_size);
-            else
-                ++count.missingFiles;
+bool CollectionCounter::Step(size_t folders)
+{
+    for (size_t i = 0; i < folders && next_ < folders_.size(); ++i)
+        CountFolder(folders_[next_++]);
+    return next_ >= folders_.size();
+}
+
+void CollectionCounter::CountFolder(const Folder& folder)
+{
+    wxSQLite3Statement files = db_.PrepareStatement(
+        scope_.all ? wxString("SELECT FileName, FileType FROM Files WHERE FolderIndex = ?3")
+                   : wxString("SELECT FileName, FileType FROM Files WHERE FileYear BETWEEN ?1 "
+                              "AND ?2 AND FolderIndex = ?3"));
+    BindYears(files, scope_);
+    files.Bind(3, folder.index);
+    const bool measurable = withSizes_ && IsPathInside(folder.path, masterFolder_);
+    // Each file is looked up in its open folder: one path walk per folder, not per file.
+    const Descriptor folderHandle(measurable ? open(EnsureTrailingSeparator(folder.path).fn_str(),
+                                                    O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                             : -1);
+    wxSQLite3ResultSet rows = files.ExecuteQuery();
+    wxString lastType;
+    TypeCount* entry = nullptr;
+    while (rows.NextRow()) {
+        const wxString type = rows.GetString(1);
+        if (!entry || type != lastType) {
+            entry = &EntryOf(count_.types, type.Upper());
+            lastType = type;
         }
+        ++entry->files;
+        if (!withSizes_)
+            continue;
+        const wxString name = rows.GetString(0);
+        struct stat st {};
+        if (folderHandle.Get() >= 0 && IsSafePathComponent(name)
+            && fstatat(folderHandle.Get(), static_cast<const char*>(name.fn_str()), &st, 0) == 0
+            && S_ISREG(st.st_mode))
+            entry->bytes += static_cast<double>(st.st_size);
+        else
+            ++count_.missingFiles;
     }
-    return count;
+}
+
+CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFolder,
+                                const CountScope& scope, bool withSizes,
+                                const std::function<void(long, long)>& progress)
+{
+    CollectionCounter counter(db, masterFolder, scope, withSizes);
+    while (!counter.Step(1))
+        if (progress)
+            progress(counter.Done(), counter.Total());
+    if (progress && counter.Total() > 0)
+        progress(counter.Done(), counter.Total());
+    return counter.Result();
 }
 
 wxString FormatCountTime(long seconds, bool englishOrFrench)

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,36 @@ struct CollectionCount {
     std::vector<TypeCount> types; // "JPG" first, then in the order found
     long folders = 0;
     long missingFiles = 0; // rows whose file could not be measured (sizes only)
+};
+
+// The count below, folder by folder, so that a window can do it in steps between its events.
+// Construction reads the folders and types of the scope; every call of the database throws
+// wxSQLite3Exception when it fails.
+class CollectionCounter {
+public:
+    CollectionCounter(wxSQLite3Database& db, const wxString& masterFolder, const CountScope& scope,
+                      bool withSizes);
+
+    // Counts up to `folders` more folders; true once every folder is counted.
+    bool Step(size_t folders);
+    long Done() const { return static_cast<long>(next_); }
+    long Total() const { return static_cast<long>(folders_.size()); }
+    const CollectionCount& Result() const { return count_; }
+
+private:
+    struct Folder {
+        int index;
+        wxString path;
+    };
+    void CountFolder(const Folder& folder);
+
+    wxSQLite3Database& db_;
+    wxString masterFolder_;
+    CountScope scope_;
+    bool withSizes_;
+    std::vector<Folder> folders_;
+    size_t next_ = 0;
+    CollectionCount count_;
 };
 
 // Counts the Files rows of the scope per type and, when `withSizes`, adds up the sizes of the

@@ -29,7 +29,7 @@ wxString Normalised(const wxString& text)
     wxString normalised = text;
     normalised.Replace(",", " ");
     normalised.Trim(true).Trim(false);
-    return FoldCase(normalised);
+    return SearchKey(normalised);
 }
 
 bool CaptionMatches(const std::wstring& foldedName, const std::vector<wxString>& patterns,
@@ -59,36 +59,71 @@ bool LiesBelow(const wxString& path, const wxString& root)
     return true;
 }
 
-// The recorded folders that lie inside the tree, by index. Paths come from the database: each
-// is checked once here instead of once per picture.
-std::unordered_map<int, wxString> FoldersInside(wxSQLite3Database& db, const wxString& treeRoot)
+// A recorded folder the criteria let in: inside the tree, not an "Original" or "Email"
+// sub-folder left out, and, with a folder text, matching it below the master folder.
+class FolderFilter {
+public:
+    FolderFilter(const wxString& treeRoot, const SearchCriteria& criteria, bool byText)
+        : root_(treeRoot), criteria_(criteria),
+          pattern_(byText ? "%" + SearchKey(criteria.folderText) + "%" : wxString()),
+          byText_(byText)
+    {
+    }
+
+    bool Admits(const wxString& folder) const
+    {
+        if (!folder.EndsWith(PathSeparator()) || !LiesBelow(folder, root_))
+            return false;
+        const wxString leaf = PathLeaf(folder);
+        if (!criteria_.includeOriginal && EqualsNoCase(leaf, "Original"))
+            return false;
+        if (!criteria_.includeEmail && EqualsNoCase(leaf, "Email"))
+            return false;
+        return !byText_ || LikeMatch(SearchKey(folder.Mid(root_.length())), pattern_);
+    }
+
+private:
+    const wxString& root_;
+    const SearchCriteria& criteria_;
+    wxString pattern_;
+    bool byText_;
+};
+
+// The recorded folders the filter admits, by index. Paths come from the database: each is
+// checked once here instead of once per picture.
+std::unordered_map<int, wxString> AdmittedFolders(wxSQLite3Database& db, const FolderFilter& filter)
 {
     std::unordered_map<int, wxString> folders;
     wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
     while (rows.NextRow()) {
         const wxString folder = rows.GetAsString(1);
-        if (folder.EndsWith(PathSeparator()) && LiesBelow(folder, treeRoot))
+        if (filter.Admits(folder))
             folders.emplace(rows.GetInt(0), folder);
     }
     return folders;
 }
 
-void SearchCaptions(wxSQLite3Database& db, const wxString& treeRoot,
+// The pictures of the criteria's type and years in `folders` whose captions hold the
+// criteria's words (every picture when there is none).
+void SearchPictures(wxSQLite3Database& db, const std::unordered_map<int, wxString>& folders,
                     const SearchCriteria& criteria, SearchResults& results)
 {
+    if (folders.empty())
+        return;
     const size_t wordCount = criteria.captionWords.size();
     wxString sql = "SELECT FileName, FolderIndex FROM Files WHERE FileType = ? AND FileYear >= ?";
     if (!criteria.endYear.empty())
         sql += " AND FileYear <= ?";
-    sql += " AND (";
-    for (size_t i = 0; i < wordCount; ++i) {
-        if (i > 0)
-            sql += criteria.match == WordMatch::Any ? " OR " : " AND ";
-        sql += "FileName LIKE ?";
+    if (wordCount > 0) {
+        sql += " AND (";
+        for (size_t i = 0; i < wordCount; ++i) {
+            if (i > 0)
+                sql += criteria.match == WordMatch::Any ? " OR " : " AND ";
+            sql += "FileName LIKE ?";
+        }
+        sql += ")";
     }
-    sql += ")";
 
-    const std::unordered_map<int, wxString> folders = FoldersInside(db, treeRoot);
     wxSQLite3Statement query = db.PrepareStatement(sql);
     int parameter = 1;
     query.Bind(parameter++, criteria.fileType);
@@ -104,33 +139,31 @@ void SearchCaptions(wxSQLite3Database& db, const wxString& treeRoot,
     std::wstring folded;
     wxSQLite3ResultSet rows = query.ExecuteQuery();
     while (rows.NextRow()) {
-        // Files of an unrecorded folder, or of one outside the tree, are passed over.
+        // Files of an unrecorded folder, or of one left out, are passed over.
         const auto folder = folders.find(rows.GetInt(1));
         if (folder == folders.end())
             continue;
         const wxString fileName = rows.GetAsString(0);
-        FoldCaseInto(fileName, folded);
-        if (!CaptionMatches(folded, patterns, criteria.match))
-            continue;
-        if (criteria.match == WordMatch::Exact
-            && CountWords(NameWithoutExtension(fileName), static_cast<int>(wordCount))
-                   != static_cast<int>(wordCount))
-            continue;
+        if (wordCount > 0) {
+            SearchKeyInto(fileName, folded);
+            if (!CaptionMatches(folded, patterns, criteria.match))
+                continue;
+            if (criteria.match == WordMatch::Exact
+                && CountWords(NameWithoutExtension(fileName), static_cast<int>(wordCount))
+                       != static_cast<int>(wordCount))
+                continue;
+        }
         if (IsSafePathComponent(fileName))
             results.pictures.Add(folder->second + fileName);
     }
 }
 
-void SearchFolders(wxSQLite3Database& db, const wxString& treeRoot,
-                   const SearchCriteria& criteria, SearchResults& results)
+void SearchFolders(wxSQLite3Database& db, const FolderFilter& filter, SearchResults& results)
 {
-    const wxString pattern = "%" + FoldCase(criteria.folderText) + "%";
     wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderName FROM Folders");
     while (rows.NextRow()) {
         const wxString folder = rows.GetAsString(0);
-        if (!LiesBelow(folder, treeRoot))
-            continue;
-        if (LikeMatch(FoldCase(folder.Mid(treeRoot.length())), pattern))
+        if (filter.Admits(folder))
             results.folders.Add(folder);
     }
 }
@@ -181,10 +214,11 @@ wxString PrefilterPattern(const wxString& foldedWord)
     wxString pattern;
     pattern.reserve(foldedWord.length());
     for (const wxUniChar c : foldedWord) {
-        if (c == '%' || c == '_' || (c.IsAscii() && !IsFoldTargetOfNonAscii(c)))
-            pattern += c;
-        else
-            pattern += '_';
+        const bool comparable = c == '%' || (c != '_' && c.IsAscii() && !IsFoldTargetOfNonAscii(c));
+        const wxUniChar put = comparable ? c : wxUniChar('%');
+        if (put == '%' && pattern.EndsWith("%"))
+            continue;
+        pattern += put;
     }
     return pattern;
 }
@@ -193,8 +227,10 @@ void SearchTree(wxSQLite3Database& db, const wxString& treeRoot, const SearchCri
                 SearchResults& results)
 {
     const bool captions = !criteria.captionWords.empty();
-    if (captions && criteria.folderWordCount == 0)
-        SearchCaptions(db, treeRoot, criteria, results);
-    else if (!captions)
-        SearchFolders(db, treeRoot, criteria, results);
+    const bool folderWords = criteria.folderWordCount > 0;
+    const FolderFilter filter(treeRoot, criteria, folderWords);
+    if (!captions && folderWords)
+        SearchFolders(db, filter, results);
+    else
+        SearchPictures(db, AdmittedFolders(db, filter), criteria, results);
 }

@@ -8,7 +8,7 @@
 class wxSQLite3Database;
 
 // Splits a word field into `words`: commas count as blanks, runs of blanks as one, every word
-// folded to lower case; "table" and "drop" are left out. An empty text or the translated
+// in its search key (TextFolding.h); "table" and "drop" are left out. An empty text or the translated
 // "(All folders)" gives no word. Returns the number of words.
 int SplitWords(const wxString& text, wxArrayString& words);
 
@@ -27,6 +27,8 @@ struct SearchCriteria {
     wxString fileType;
     wxString startYear;
     wxString endYear; // empty: no upper limit
+    bool includeOriginal = false; // pictures of "Original" sub-folders
+    bool includeEmail = false;    // pictures of "Email" sub-folders
 };
 
 struct SearchResults {
@@ -35,14 +37,21 @@ struct SearchResults {
 };
 
 // Searches the tree whose master folder is `treeRoot` (ending with a separator) on `db`, its
-// open database, and appends what it finds. Captions and folder names match without regard
-// to letter case for every letter, "%" and "_" acting as wildcards; folder texts match only
-// the part of a folder's path below `treeRoot`. Rows of files whose folder is not recorded,
-// or whose path would leave the tree, are passed over. Caption words together with folder
-// words search nothing. A database failure throws wxSQLite3Exception.
+// open database, and appends what it finds:
+// - caption words alone: the pictures of the type and years whose captions hold them;
+// - caption words and folder words: the same, within the folders the folder text matches;
+// - folder words alone: the folders the folder text matches;
+// - no words: every picture of the type and years.
+// Captions and folder names compare by their search keys, "%" and "_" acting as wildcards;
+// folder texts match only the part of a folder's path below `treeRoot`. "Original" and
+// "Email" sub-folders and their pictures are left out unless the criteria include them. Rows
+// of files whose folder is not recorded, or whose path would leave the tree, are passed over.
+// A database failure throws wxSQLite3Exception.
 void SearchTree(wxSQLite3Database& db, const wxString& treeRoot, const SearchCriteria& criteria,
                 SearchResults& results);
 
 // The pattern, for the database's own LIKE (which folds ASCII only), that lets through at
-// least every name the folded word matches: characters it could not fold become "_".
+// least every name whose search key the word matches: characters the database cannot compare
+// (non-ASCII ones, ASCII ones that a non-ASCII character folds to, and "_", which may stand
+// for a decomposed letter) become "%".
 wxString PrefilterPattern(const wxString& foldedWord);

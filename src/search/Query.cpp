@@ -210,7 +210,8 @@ void Query::Reinitialize()
 
     if (Data.PictureResults != nullptr)
         Data.PictureResults->Clear();
-    AllUsersBox->Show(Data.TreeName == Translate("Main"));
+    // The further trees lie inside the main one: only from there can they all be searched.
+    AllUsersBox->Show(Data.Trees.size() > 1 && Data.TreeName == Data.Trees.front());
     Layout();
     Fit();
     Centre(wxBOTH);
@@ -269,6 +270,8 @@ void Query::RunSearch()
     criteria.fileType = Data.FileType;
     criteria.startYear = StartValue;
     criteria.endYear = EndValue == Translate("Ignore") ? wxString() : EndValue;
+    criteria.includeOriginal = OriginalBox->GetValue();
+    criteria.includeEmail = EmailBox->GetValue();
 
     SearchResults results;
     try {

@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -43,6 +44,13 @@ Statistics::Statistics(wxWindow* parent, const wxString& caption, const wxPoint&
     CreateControls();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
+    StepTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &Statistics::OnStepTimer, this);
+}
+
+Statistics::~Statistics()
+{
+    StepTimer.Stop();
 }
 
 void Statistics::CreateControls()
@@ -100,6 +108,10 @@ bool Statistics::TransferDataToWindow()
 
 void Statistics::OnStart(wxCommandEvent&)
 {
+    if (Counting()) {
+        StopCount();
+        return;
+    }
     if (Running || !Data.Database)
         return;
     List->DeleteAllItems();
@@ -107,31 +119,71 @@ void Statistics::OnStart(wxCommandEvent&)
     Running = true;
     Start->SetLabel(Translate("Interrupt"));
     CalculateSize->Disable();
-
-    const CountScope scope = ScopeOfFolder(ChosenFolder, Data.MasterFolder);
-    const bool withSizes = CalculateSize->GetValue();
-    const time_t started = time(nullptr);
-    CollectionCount count;
-    {
-        wxBusyCursor busy;
-        try {
-            count = CountCollection(*Data.Database, Data.MasterFolder, scope, withSizes,
-                                    [this](long done, long total) {
-                                        Gauge->SetRange(std::max(1L, total));
-                                        Gauge->SetValue(static_cast<int>(done));
-                                    });
-        } catch (const wxSQLite3Exception& failure) {
-            Running = false;
-            Start->SetLabel(Translate("Start"));
-            Start->Enable();
-            CalculateSize->Enable();
-            Done->Enable();
-            ShowMessage("The count failed: *", MessageTokens().Star(failure.GetMessage()));
-            return;
-        }
+    WithSizes = CalculateSize->GetValue();
+    Started = time(nullptr);
+    try {
+        Counter = std::make_unique<CollectionCounter>(
+            *Data.Database, Data.MasterFolder, ScopeOfFolder(ChosenFolder, Data.MasterFolder),
+            WithSizes);
+    } catch (const wxSQLite3Exception& failure) {
+        StopCount();
+        ShowMessage("The count failed: *", MessageTokens().Star(failure.GetMessage()));
+        return;
     }
+    CountStep();
+}
+
+void Statistics::OnStepTimer(wxTimerEvent&)
+{
+    if (Counting())
+        CountStep();
+}
+
+void Statistics::CountStep()
+{
+    bool finished = false;
+    try {
+        if (FoldersPerStep > 0) {
+            finished = Counter->Step(FoldersPerStep);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            while (!finished && std::chrono::steady_clock::now() < until)
+                finished = Counter->Step(1);
+        }
+    } catch (const wxSQLite3Exception& failure) {
+        StopCount();
+        ShowMessage("The count failed: *", MessageTokens().Star(failure.GetMessage()));
+        return;
+    }
+    Gauge->SetRange(static_cast<int>(std::max(1L, Counter->Total())));
+    Gauge->SetValue(static_cast<int>(Counter->Done()));
+    if (!finished) {
+        StepTimer.StartOnce(1);
+        return;
+    }
+    const CollectionCount count = Counter->Result();
+    Counter.reset();
+    ShowCount(count);
+}
+
+// Back to the state before "Start": an interrupted or failed count shows nothing.
+void Statistics::StopCount()
+{
+    StepTimer.Stop();
+    Counter.reset();
+    Running = false;
+    Start->SetLabel(Translate("Start"));
+    Start->Enable();
+    CalculateSize->Enable();
+    Done->Enable();
+    Gauge->SetValue(0);
+}
+
+void Statistics::ShowCount(const CollectionCount& count)
+{
+    const bool withSizes = WithSizes;
     const time_t ended = time(nullptr);
-    const long seconds = ended > started ? static_cast<long>(ended - started) : 1;
+    const long seconds = ended > Started ? static_cast<long>(ended - Started) : 1;
 
     Start->Disable();
     Done->Enable();
@@ -182,6 +234,8 @@ void Statistics::OnCalculateSize(wxCommandEvent& event)
 
 void Statistics::OnDone(wxCommandEvent&)
 {
+    StepTimer.Stop();
+    Counter.reset();
     EndModal(wxID_CANCEL);
 }
 

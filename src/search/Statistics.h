@@ -5,6 +5,10 @@
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/string.h>
+#include <wx/timer.h>
+
+#include <ctime>
+#include <memory>
 
 class wxButton;
 class wxCheckBox;
@@ -13,6 +17,8 @@ class wxListCtrl;
 class wxSQLite3Database;
 class wxStaticText;
 class wxTextCtrl;
+class CollectionCounter;
+struct CollectionCount;
 
 class StatisticsDTX {
 public:
@@ -38,6 +44,7 @@ public:
 
     Statistics(wxWindow* parent, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxSize(600, -1));
+    ~Statistics() override;
 
     bool TransferDataToWindow() override;
 
@@ -52,11 +59,20 @@ public:
     wxStaticText* TimeText() const { return Time; }
     wxGauge* Progress() const { return Gauge; }
 
+    bool Counting() const { return Counter != nullptr; }
+
     StatisticsDTX Data;
+    // Folders counted per step of a count; between steps the window handles its events, so
+    // that "Interrupt" is heard and the window is drawn. 0: as many as 50 ms allow.
+    size_t FoldersPerStep = 0;
 
 private:
     void CreateControls();
     void OnStart(wxCommandEvent& event);
+    void OnStepTimer(wxTimerEvent& event);
+    void CountStep();
+    void StopCount();
+    void ShowCount(const CollectionCount& count);
     void OnCalculateSize(wxCommandEvent& event);
     void OnDone(wxCommandEvent& event);
 
@@ -70,6 +86,10 @@ private:
     wxStaticText* Note = nullptr;
     wxString ChosenFolder;
     bool Running = false;
+    std::unique_ptr<CollectionCounter> Counter;
+    wxTimer StepTimer;
+    time_t Started = 0;
+    bool WithSizes = false;
 
     wxDECLARE_EVENT_TABLE();
 };

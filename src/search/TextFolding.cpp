@@ -1,7 +1,13 @@
 #include "search/TextFolding.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
 #include <array>
 #include <locale.h>
+#include <vector>
 #include <wctype.h>
 
 namespace {
@@ -25,6 +31,114 @@ wint_t Lower(wint_t c)
     return locale == static_cast<locale_t>(nullptr) ? towlower(c) : towlower_l(c, locale);
 }
 
+constexpr UChar32 SharpS = 0x00DF;
+constexpr UChar32 CapitalSharpS = 0x1E9E;
+
+// Appends the full case folding of one code point, as UTF-16.
+void AppendFolded(UChar32 c, std::vector<UChar>& out)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<UChar>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+        return;
+    }
+    if (c == SharpS || c == CapitalSharpS) {
+        out.push_back(static_cast<UChar>(SharpS));
+        return;
+    }
+    if (c > 0x10FFFF || U_IS_SURROGATE(c)) {
+        out.push_back(0xFFFD);
+        return;
+    }
+    UChar in[2];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(in, length, c);
+    UChar folded[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t made = u_strFoldCase(folded, 8, in, length, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) || made <= 0 || made > 8) {
+        out.insert(out.end(), in, in + length);
+        return;
+    }
+    out.insert(out.end(), folded, folded + made);
+}
+
+// NFC of `in` appended to `key` as UTF-32; `in` is returned unchanged when ICU cannot help.
+void AppendComposed(const std::vector<UChar>& in, std::vector<UChar>& scratch, std::wstring& key)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    const UChar* source = in.data();
+    int32_t length = static_cast<int32_t>(in.size());
+    if (U_SUCCESS(status)) {
+        scratch.resize(in.size() * 3 + 4);
+        int32_t made = unorm2_normalize(nfc, in.data(), length, scratch.data(),
+                                        static_cast<int32_t>(scratch.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            status = U_ZERO_ERROR;
+            scratch.resize(static_cast<size_t>(made));
+            made = unorm2_normalize(nfc, in.data(), length, scratch.data(), made, &status);
+        }
+        if (U_SUCCESS(status)) {
+            source = scratch.data();
+            length = made;
+        }
+    }
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(source, i, length, c);
+        key += static_cast<wchar_t>(c);
+    }
+}
+
+// The folding of every BMP character that folds to one BMP character, found once: the
+// fast way for most texts. 0 marks a character that needs ICU (an expansion such as "ﬁ").
+const std::vector<wchar_t>& BmpFolding()
+{
+    static const std::vector<wchar_t> table = [] {
+        std::vector<wchar_t> made(0x10000, 0);
+        std::vector<UChar> folded;
+        for (UChar32 c = 0; c < 0x10000; ++c) {
+            if (U_IS_SURROGATE(c))
+                continue;
+            folded.clear();
+            AppendFolded(c, folded);
+            if (folded.size() == 1 && !U16_IS_SURROGATE(folded[0]) && folded[0] != 0)
+                made[static_cast<size_t>(c)] = static_cast<wchar_t>(folded[0]);
+        }
+        return made;
+    }();
+    return table;
+}
+
+// Below this code point every text is already composed: no character can combine.
+constexpr wxUniChar::value_type FirstComposable = 0x300;
+
+void KeyOfUnicode(const wxString& text, std::wstring& key)
+{
+    const std::vector<wchar_t>& bmp = BmpFolding();
+    key.resize(text.length());
+    size_t i = 0;
+    bool simple = true;
+    for (const wxUniChar c : text) {
+        const wxUniChar::value_type value = c.GetValue();
+        const wchar_t folded = value < 0x10000 ? bmp[value] : 0;
+        if (folded == 0 || static_cast<wxUniChar::value_type>(folded) >= FirstComposable) {
+            simple = false;
+            break;
+        }
+        key[i++] = folded;
+    }
+    if (simple)
+        return;
+
+    thread_local std::vector<UChar> folded, scratch;
+    folded.clear();
+    for (const wxUniChar c : text)
+        AppendFolded(static_cast<UChar32>(c.GetValue()), folded);
+    key.clear();
+    AppendComposed(folded, scratch, key);
+}
+
 } // namespace
 
 wxString FoldCase(const wxString& text)
@@ -36,24 +150,50 @@ wxString FoldCase(const wxString& text)
     return folded;
 }
 
-void FoldCaseInto(const wxString& text, std::wstring& folded)
+void SearchKeyInto(const wxString& text, std::wstring& key)
 {
-    folded.resize(text.length());
-    size_t i = 0;
+    bool ascii = true;
     for (const wxUniChar c : text)
-        folded[i++] = static_cast<wchar_t>(Lower(static_cast<wint_t>(c.GetValue())));
+        if (!c.IsAscii()) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        KeyOfUnicode(text, key);
+        return;
+    }
+    // Most names are plain ASCII: nothing to normalise.
+    key.resize(text.length());
+    size_t i = 0;
+    for (const wxUniChar c : text) {
+        const wchar_t value = static_cast<wchar_t>(c.GetValue());
+        key[i++] = value >= L'A' && value <= L'Z' ? value + (L'a' - L'A') : value;
+    }
+}
+
+wxString SearchKey(const wxString& text)
+{
+    std::wstring key;
+    SearchKeyInto(text, key);
+    return wxString(key.data(), key.size());
 }
 
 bool IsFoldTargetOfNonAscii(wxUniChar c)
 {
     static const std::array<bool, 128> targets = [] {
         std::array<bool, 128> found{};
-        for (wint_t code = 0x80; code <= 0x10FFFF; ++code) {
-            if (code >= 0xD800 && code <= 0xDFFF)
+        std::vector<UChar> folded, scratch;
+        std::wstring key;
+        for (UChar32 code = 0x80; code <= 0x10FFFF; ++code) {
+            if (U_IS_SURROGATE(code) || !u_isdefined(code))
                 continue;
-            const wint_t lowered = Lower(code);
-            if (lowered < 0x80)
-                found[lowered] = true;
+            folded.clear();
+            AppendFolded(code, folded);
+            key.clear();
+            AppendComposed(folded, scratch, key);
+            for (const wchar_t k : key)
+                if (k < 0x80)
+                    found[static_cast<size_t>(k)] = true;
         }
         return found;
     }();

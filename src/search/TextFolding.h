@@ -6,13 +6,21 @@
 
 #include <string>
 
-// Every character lower-cased by the Unicode case tables.
+// Every character lower-cased by the Unicode case tables, one character for one: positions in
+// the result are positions in `text`.
 wxString FoldCase(const wxString& text);
-// The same into a buffer the caller keeps, so that a loop over many texts allocates once.
-void FoldCaseInto(const wxString& text, std::wstring& folded);
 
-// True when a non-ASCII character lower-cases to this ASCII character ("K", the Kelvin sign,
-// gives "k"): a pattern that the database compares ASCII-only must leave it open.
+// The form in which searched texts compare: full Unicode case folding ("ΣΟΦΙΑΣ" and "σοφιας"
+// both give "σοφιασ", "ﬁ" gives "fi"), then the composed normal form (NFC), so that "café"
+// typed with a combining accent equals the composed one. "ß" and "ẞ" stay the letter "ß": they
+// do not match "ss". The result can be longer or shorter than `text`.
+wxString SearchKey(const wxString& text);
+// The same into a buffer the caller keeps, so that a loop over many texts allocates once.
+void SearchKeyInto(const wxString& text, std::wstring& key);
+
+// True when the search key of some non-ASCII character holds this ASCII character ("k" from
+// the Kelvin sign, "s" from the long s, "f" from the ligature "ﬁ"): a pattern that the
+// database compares ASCII-only must leave it open.
 bool IsFoldTargetOfNonAscii(wxUniChar c);
 
 // SQL LIKE without an escape character, letter case counting: "%" matches any run of

@@ -71,6 +71,18 @@ std::vector<wxString> ComposeArguments(const wxString& command,
     return arguments;
 }
 
+std::vector<wxString> XdgEmailArguments(const std::vector<wxString>& attachments)
+{
+    if (attachments.empty())
+        return {};
+    std::vector<wxString> arguments{"xdg-email"};
+    for (const wxString& path : attachments) {
+        arguments.push_back("--attach");
+        arguments.push_back(path);
+    }
+    return arguments;
+}
+
 std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder)
 {
     std::vector<wxString> pictures;

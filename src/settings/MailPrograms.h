@@ -32,6 +32,11 @@ bool IsThunderbirdFamily(const wxString& command);
 std::vector<wxString> ComposeArguments(const wxString& command,
                                        const std::vector<wxString>& attachments);
 
+// The arguments with which the desktop's "xdg-email" opens a new message of the user's mail
+// program with the files attached: one "--attach" and the absolute path per file. Empty when
+// there is no file.
+std::vector<wxString> XdgEmailArguments(const std::vector<wxString>& attachments);
+
 // The pictures prepared in an e-mail folder: its files ending in ".JPG" (any letter case),
 // full paths in name order.
 std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder);

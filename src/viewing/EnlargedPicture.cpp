@@ -100,12 +100,22 @@ void EnlargedGeometry::Zoom(int sliderValue)
         North = South = false;
 }
 
+int PanStepPixels(int scrollSpeed)
+{
+    return 4 * std::max(1, scrollSpeed);
+}
+
 void EnlargedGeometry::Pan(int dx, int dy)
 {
+    Move(int(dx * Factor), int(dy * Factor));
+}
+
+void EnlargedGeometry::Move(int dx, int dy)
+{
     if (Offset.x <= 0)
-        Offset.x += int(dx * Factor);
+        Offset.x += dx;
     if (Offset.y <= 0)
-        Offset.y += int(dy * Factor);
+        Offset.y += dy;
     if (Displayed.x < Area.x) {
         East = West = false;
     } else {
@@ -127,6 +137,8 @@ wxBEGIN_EVENT_TABLE(EnlargedPicture, wxDialog)
     EVT_PAINT(EnlargedPicture::OnPaint)
     EVT_LEFT_DOWN(EnlargedPicture::OnLeftDown)
     EVT_MOTION(EnlargedPicture::OnMouseMotion)
+    EVT_CHAR_HOOK(EnlargedPicture::OnKey)
+    EVT_MOUSEWHEEL(EnlargedPicture::OnWheel)
     EVT_SLIDER(EnlargedPicture::ZoomSliderId, EnlargedPicture::OnZoomSlider)
     EVT_SIZE(EnlargedPicture::OnSize)
 wxEND_EVENT_TABLE()
@@ -320,6 +332,50 @@ void EnlargedPicture::OnMouseMotion(wxMouseEvent& event)
     UpdateCompass();
     Refresh();
     Update();
+}
+
+bool EnlargedPicture::Step(int dx, int dy)
+{
+    if (closed_ || sliderValue_ == 0 || !displayed_.IsOk())
+        return false;
+    const wxSize area = PictureArea();
+    if (geometry_.Displayed.x <= area.x && geometry_.Displayed.y <= area.y)
+        return false;
+    geometry_.Move(dx, dy);
+    UpdateCompass();
+    Refresh();
+    return true;
+}
+
+// The arrow keys show more of the picture in their direction: the picture moves the other way.
+void EnlargedPicture::OnKey(wxKeyEvent& event)
+{
+    const int step = PanStepPixels(Data.ScrollSpeed);
+    int dx = 0, dy = 0;
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT: dx = step; break;
+    case WXK_RIGHT: dx = -step; break;
+    case WXK_UP: dy = step; break;
+    case WXK_DOWN: dy = -step; break;
+    default: break;
+    }
+    if ((dx == 0 && dy == 0) || !Step(dx, dy))
+        event.Skip();
+}
+
+// The wheel scrolls up and down, across with Shift or a sideways wheel.
+void EnlargedPicture::OnWheel(wxMouseEvent& event)
+{
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const int notches = event.GetWheelRotation() / delta;
+    const int moved = notches * PanStepPixels(Data.ScrollSpeed);
+    bool stepped = false;
+    if (moved != 0 && event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+        stepped = Step(-moved, 0);
+    else if (moved != 0)
+        stepped = event.ShiftDown() ? Step(moved, 0) : Step(0, moved);
+    if (!stepped)
+        event.Skip();
 }
 
 void EnlargedPicture::OnSliderLeftUp(wxMouseEvent& event)

@@ -36,6 +36,10 @@ wxString GetEnlargeHintText();
 int CompassNumber(bool north, bool south, bool east, bool west);
 wxString CompassImageName(int number);
 
+// How far one arrow key or one wheel notch moves the picture, in pixels, for the user's
+// scroll speed (0 and below move as 1).
+int PanStepPixels(int scrollSpeed);
+
 // Where the picture is drawn in its area and which ways it can still be moved, for the fitted
 // size, a zoom and the mouse's movements while panning. Nothing here touches a window.
 class EnlargedGeometry {
@@ -47,6 +51,8 @@ public:
     void Zoom(int sliderValue);
     // The mouse moved by (dx, dy) while panning.
     void Pan(int dx, int dy);
+    // The picture moved by (dx, dy) pixels, as far as its edges allow.
+    void Move(int dx, int dy);
 
     wxSize Fitted;
     wxSize Area;
@@ -99,12 +105,16 @@ public:
     void OnZoomSlider(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSliderLeftUp(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
 
 private:
     void OnPictureLoaded(const std::shared_ptr<LoadedPicture>& picture);
     void Refit();
     void ApplyZoom(int value);
     void UpdateCompass();
+    // Moves a picture larger than its area; false when there is none to move.
+    bool Step(int dx, int dy);
 
     wxImage loaded_;
     wxBitmap displayed_;

@@ -168,6 +168,66 @@ TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
         EXPECT_FALSE(text.StartsWith("Delete folder")) << text;
 }
 
+TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
+{
+    const int email = folder.AddSubFolder("Email");
+    const wxString copies = folder.EventFolder() + "Email/";
+    for (const char* name : {"01  Anna.JPG", "02  Boat.JPG", "03  Cliff.JPG"})
+        folder.AddFile(copies, name, "2013:07:14 10:00:00", email);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    panel->ShowEmailFolder(click);
+    ASSERT_TRUE(panel->EmailFolderShown);
+    ASSERT_EQ(panel->PictureList->GetCount(), 3u);
+    Select({0, 2});
+    messages.Clear();
+
+    panel->DeleteSelectedPictures();
+
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(PictureFolderFixture::FileNames(copies), std::vector<wxString>{"02  Boat.JPG"});
+    EXPECT_EQ(folder.Rows(email).size(), 1u);
+    EXPECT_EQ(folder.Rows(email).count("02  Boat.JPG"), 1u);
+    ASSERT_EQ(panel->PictureList->GetCount(), 1u);
+    EXPECT_EQ(panel->PictureList->GetString(0), "02  Boat");
+    EXPECT_EQ(panel->EntryCount, 1);
+    // The pictures themselves stay.
+    EXPECT_EQ(folder.RowCount(folder.FolderIndex()), 2);
+    EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
+}
+
+// Copied and moved entries leave the list's top where the user had scrolled it, one row up
+// for each moved entry above it.
+TEST_F(PanelFileOpsTest, CopyAndMoveKeepTheListsTop)
+{
+    std::vector<wxString> entries;
+    for (int i = 1; i <= 40; ++i) {
+        const wxString name = wxString::Format("%02d  Sea", i);
+        if (i > 2)
+            folder.AddPicture(name + ".JPG", "2013:07:14 10:00:00");
+        entries.push_back(i == 1 ? wxString("01  Anna") : i == 2 ? wxString("02  Boat") : name);
+    }
+    ShowEntries(entries);
+    panel->PictureList->SetFirstItem(20);
+    ProcessPending();
+    Select({25, 30});
+    ProcessPending();
+    const int top = panel->PictureList->GetTopItem();
+    ASSERT_GT(top, 10);
+    panel->CopyMoveSelection(false);
+    ProcessPending();
+    EXPECT_EQ(panel->PictureList->GetTopItem(), top);
+
+    Select({1, 30});
+    ProcessPending();
+    ASSERT_EQ(panel->PictureList->GetTopItem(), top);
+    panel->CopyMoveSelection(true);
+    ProcessPending();
+    // The entry above the top went: the same pictures stay in view.
+    EXPECT_EQ(panel->PictureList->GetTopItem(), top - 1);
+    EXPECT_TRUE(wxFileName::FileExists(target + "02  Boat.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(target + "31  Sea.JPG"));
+}
+
 TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
 {
     const wxString emptied = AddEventFolder("2014 02 02 Ski");

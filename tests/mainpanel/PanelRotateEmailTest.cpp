@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <unistd.h>
 
 namespace {
 
@@ -173,8 +174,36 @@ TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAn
     EXPECT_TRUE(messages.Texts().empty());
 }
 
-TEST_F(PanelRotateEmail, AnotherMailProgramStartsUnchangedOnlyAfterConfirmation)
+TEST_F(PanelRotateEmail, AnotherMailProgramGetsTheCopiesThroughXdgEmail)
 {
+    const wxString record = outside / "arguments";
+    xdg.Program("xdg-email", RecordingScript(record));
+    const wxString mailer = outside / "mailer-started";
+    panel->EmailClientCommand = JoinExecLine({xdg.Program("mailer", RecordingScript(mailer))});
+    MakeFolders(Email());
+    const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  A\"; touch x.JPG",
+                                         wxString::FromUTF8("03  Ren\xc3\xa9.JPG")};
+    for (const wxString& name : files)
+        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+
+    Send();
+
+    ASSERT_TRUE(WaitForFile(record));
+    EXPECT_EQ(RecordedArguments(record),
+              (std::vector<wxString>{"--attach", Email(files[0]), "--attach", Email(files[1]),
+                                     "--attach", Email(files[2])}));
+    EXPECT_FALSE(wxFileName::Exists(mailer));
+    EXPECT_FALSE(wxFileName::Exists(Email("x")));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(PanelRotateEmail, WithoutXdgEmailTheFolderOpensBesideTheMailProgramAfterConfirmation)
+{
+    // Only the test's own programs are found: no "xdg-email" anywhere.
+    wxSetEnv("PATH", StripTrailingSeparator(xdg.bin.Path()));
+    ASSERT_EQ(symlink("/bin/mv", (xdg.bin / "mv").fn_str()), 0);
+    const wxString opened = outside / "opened";
+    xdg.Program("xdg-open", RecordingScript(opened));
     const wxString record = outside / "arguments";
     const wxString program = xdg.Program("mailer", RecordingScript(record));
     panel->EmailClientCommand = JoinExecLine({program, "--new window"});
@@ -189,14 +218,18 @@ TEST_F(PanelRotateEmail, AnotherMailProgramStartsUnchangedOnlyAfterConfirmation)
     Send();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(wxFileName::Exists(record));
+    EXPECT_FALSE(wxFileName::Exists(opened));
     SetMessagePresenter(recorder);
 
     Send();
-    // The panel waited for it: the record is there as soon as the call returns.
+    // The panel waited for the mail program: its record is there as soon as the call returns.
     ASSERT_TRUE(wxFileName::FileExists(record));
     EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{"--new window"}));
+    ASSERT_TRUE(WaitForFile(opened));
+    EXPECT_EQ(RecordedArguments(opened), (std::vector<wxString>{StripTrailingSeparator(Email())}));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, "");
+    EXPECT_TRUE(messages.Messages()[0].text.Contains("attach them"));
     EXPECT_TRUE(messages.Messages()[0].text.EndsWith("'" + panel->CurrentFolder + "'"));
 }
 

@@ -1,7 +1,11 @@
 #include "FolderChoicePanelFixture.h"
 
+#include "mainpanel/ControlIds.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
+#include "search/YearSelector.h"
+#include "viewing/PictureMatrix.h"
+#include "viewing/SlideShow.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -34,6 +38,47 @@ protected:
 private:
     wxString folderText_;
     int displayMode_;
+};
+
+// Answers the search dialog with caption words; it ends as "Full screen" (1) or
+// "Thumbnails" (2) do.
+class CaptionQueryAnswer : public wxExpectModalBase<Query, CaptionQueryAnswer> {
+public:
+    CaptionQueryAnswer(wxString captionText, int displayMode)
+        : captionText_(std::move(captionText)), displayMode_(displayMode)
+    {}
+
+protected:
+    int OnInvoked(Query* dialog) const override
+    {
+        dialog->TransferDataToWindow();
+        TypeText(dialog->CaptionField, captionText_);
+        ClickButton(dialog->SearchButton);
+        dialog->Data.DisplayMode = displayMode_;
+        return wxID_OK;
+    }
+
+private:
+    wxString captionText_;
+    int displayMode_;
+};
+
+// Answers the year selector with a year, or cancels when it is empty.
+class YearAnswer : public wxExpectModalBase<YearSelector, YearAnswer> {
+public:
+    explicit YearAnswer(wxString year) : year_(std::move(year)) {}
+
+protected:
+    int OnInvoked(YearSelector* dialog) const override
+    {
+        if (year_.empty())
+            return wxID_CANCEL;
+        dialog->Data.ChosenYear = year_;
+        return wxID_OK;
+    }
+
+private:
+    wxString year_;
 };
 
 class PanelSelectFolderTest : public FolderChoicePanelTest {
@@ -107,6 +152,63 @@ TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntil
     EXPECT_EQ(panel->CurrentFolder, trip);
     ProcessPending();
     EXPECT_FALSE(panel->FoldersListWindow);
+}
+
+TEST_F(PanelSelectFolderTest, PicturesFoundShowAsAVirtualFolderInTheChosenViewer)
+{
+    for (const int mode : {1, 2}) {
+        wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("ROAD sea", 0));
+        // "All words": no picture holds both.
+        EXPECT_TRUE(panel->PicturePaths.IsEmpty());
+
+        wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("road", mode));
+        const wxString title = "Virtual folder for:(2013-2014)  (All folders) +   road";
+        EXPECT_EQ(panel->VirtualFolderTitle, title) << mode;
+        EXPECT_EQ(panel->FolderField->GetValue(), title) << mode;
+        EXPECT_EQ(panel->UiState, 19) << mode;
+        EXPECT_TRUE(panel->QueryResultsShown) << mode;
+        EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
+                  std::vector<wxString>{trip + "01  Road.JPG"})
+            << mode;
+        // Control state 19: the show and the export work on the pictures found.
+        EXPECT_TRUE(panel->FindWindow(ID_SLIDE_SHOW_BUTTON)->IsEnabled()) << mode;
+        EXPECT_TRUE(panel->FindWindow(ID_EXPORT_BUTTON)->IsEnabled()) << mode;
+        EXPECT_FALSE(panel->FindWindow(ID_CANCEL_ACTION_BUTTON)->IsShown()) << mode;
+        if (mode == 1) {
+            ASSERT_TRUE(panel->SlideShowWindow);
+            EXPECT_FALSE(panel->PictureMatrixWindow);
+            EXPECT_EQ(panel->SlideShowData->StartIndex, 0);
+        } else {
+            ASSERT_TRUE(panel->PictureMatrixWindow);
+            EXPECT_EQ(panel->MatrixRows, 4);
+            EXPECT_EQ(panel->SlideShowData->StartIndex, -1);
+        }
+        EXPECT_TRUE(panel->SlideShowData->NoMatrix);
+        EXPECT_EQ(panel->SlideShowData->FolderText, title);
+        if (panel->SlideShowWindow)
+            panel->SlideShowWindow->Destroy();
+        if (panel->PictureMatrixWindow)
+            panel->PictureMatrixWindow->Destroy();
+        ProcessPending();
+    }
+}
+
+TEST_F(PanelSelectFolderTest, TheYearChosenOpensItsFoldersAndACancelKeepsTheLabel)
+{
+    panel->YearButton->SetLabel("2013");
+    wxTEST_DIALOG(panel->OnYear(*std::make_unique<wxCommandEvent>()), YearAnswer(""));
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
+    EXPECT_TRUE(panel->Titles.empty());
+
+    panel->Answer = tripAgain;
+    panel->AnswerYear = "2014";
+    wxTEST_DIALOG(panel->OnYear(*std::make_unique<wxCommandEvent>()), YearAnswer("2014"));
+    ASSERT_EQ(panel->Asked.size(), 1u);
+    EXPECT_EQ(panel->Asked[0].PresetYear, "2014");
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2014");
+    EXPECT_EQ(panel->CurrentFolder, tripAgain);
+    EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Sea"});
+    EXPECT_EQ(panel->QueryButton->GetLabel(), "Query");
 }
 
 TEST_F(PanelSelectFolderTest, ANewSearchClosesTheListOfTheLastOne)

@@ -231,3 +231,30 @@ TEST_F(PanelSettings, TheRemoteFolderIsWatchedOnlyWhenOneIsSet)
 }
 
 } // namespace
+
+TEST_F(PanelSettings, ANewBaseShowsItsFurtherMasterFoldersAtOnce)
+{
+    TempDir other;
+    MakeFolders(other.Path() + "2010s/2017/2017 01 02 Snow/");
+    MakeFolders(other.Path() + "Bob/");
+    MakeFolders(other.Path() + "Anna/");
+    OpenPanelOn(Master());
+
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = other.Path(); }));
+    EXPECT_TRUE(panel_->MasterFolderCombo->IsShown());
+    EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled());
+    EXPECT_EQ(panel_->MasterFolderCombo->GetStrings(), Texts({"Principal", "Anna", "Bob"}));
+    EXPECT_EQ(panel_->MasterFolderChoices, Texts({"Principal", "Anna", "Bob"}));
+    EXPECT_EQ(panel_->MasterFolderCombo->GetValue(), "Principal");
+    EXPECT_TRUE(wxFileName::FileExists(other.Path() + "Bob/Vardelo5.db"));
+    EXPECT_TRUE(wxFileName::FileExists(other.Path() + "Anna/Vardelo5.db"));
+
+    // Back to a base without further master folders: the choice goes.
+    wxTEST_DIALOG(panel_->EditSettings(true),
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = Master(); }));
+    EXPECT_FALSE(panel_->MasterFolderCombo->IsShown());
+    EXPECT_TRUE(panel_->MasterFolderChoices.IsEmpty());
+    for (const wxString& text : messages_.Texts())
+        EXPECT_FALSE(text.StartsWith("The database")) << text;
+}

@@ -1,3 +1,4 @@
+#include "base/FolderRecords.h"
 #include "maintenance/GlobalNameCorrection.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/NormalizeDialog.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -195,7 +197,8 @@ TEST_F(RepairNamesTest, ReplacesTheWholeWordInFilesRowsAndTheTable)
     // The word was new to the table: its row takes the replacement, reviewed.
     EXPECT_EQ(Words().count("Tour"), 0u);
     EXPECT_EQ(Words().at("Tower"), "Y");
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"No more occurrences of 'Tour'"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"No more occurrences of 'Tour'\n2 pictures renamed"}));
     EXPECT_TRUE(Find<wxTextCtrl>(dialog, RepairNames::NameToReplaceId)->GetValue().empty());
 
     // "Paris" is a known word: the files change, the row of "Pari" stays.
@@ -235,6 +238,98 @@ TEST_F(RepairNamesTest, ARefusedReplacementOrAFailureChangesNothing)
               (std::vector<wxString>{"0001  Pari.JPG", "0002  Pari.JPG", "0003  Pari.JPG"}));
     EXPECT_EQ(folder.Rows().count("0001  Pari.JPG"), 1u);
     EXPECT_EQ(Words().count("Pari"), 1u);
+}
+
+// Five folders of two pictures each, worked one name or one picture per step: the dialog
+// shows how far the work is and handles its events in between.
+TEST_F(RepairNamesTest, TheScanAndTheReplacementGoOnInStepsShowingTheirProgress)
+{
+    std::vector<wxString> folders;
+    for (int f = 1; f <= 5; ++f) {
+        const wxString path = folder.EventFolder().BeforeLast('/').BeforeLast('/') +
+                              wxString::Format("/2013 08 0%d Trip/", f);
+        MakeFolders(path);
+        folders.push_back(path);
+        const int index = InsertFolderRecord(folder.Db(), folder.Master(), path);
+        for (int i = 1; i <= 2; ++i) {
+            const wxString name = wxString::Format("%02d  Pari, Tour %d.JPG", i, f);
+            WriteTextFile(path + name, "picture");
+            InsertFileRecord(folder.Db(), "2013", name, "JPG", "2013:08:01 10:00:00", index);
+        }
+    }
+    Open();
+    dialog->ItemsPerStep = 1;
+    const auto wait = [this] {
+        for (int i = 0; i < 2000 && dialog->Busy(); ++i) {
+            wxMilliSleep(1);
+            ProcessPending();
+        }
+        return !dialog->Busy();
+    };
+
+    dialog->CollectWords();
+    EXPECT_TRUE(dialog->Busy());
+    EXPECT_EQ(dialog->ProgressShown(), "1 of 10 pictures: 01  Pari, Tour 1.JPG");
+    // Nothing is recorded before the scan is over.
+    EXPECT_TRUE(Words().empty());
+    ASSERT_TRUE(wait());
+    EXPECT_TRUE(dialog->ProgressShown().empty());
+    EXPECT_EQ(Words().count("Pari"), 1u);
+    ClickButton(dialog->FindWindow(RepairNames::ReloadAllId));
+
+    Pick("Pari");
+    TypeText(replaceBy, "Paris");
+    ClickButton(replace);
+    EXPECT_TRUE(dialog->Busy());
+    // Each step renames one folder's two pictures with their rows.
+    EXPECT_EQ(dialog->ProgressShown(), "2 of 10 pictures: 02  Pari, Tour 1.JPG");
+    EXPECT_TRUE(wxFileName::FileExists(folders[0] + "01  Paris, Tour 1.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(folders[4] + "01  Pari, Tour 5.JPG"));
+    // "Done" waits for the replacement: it goes on.
+    ClickButton(dialog->FindWindow(RepairNames::DoneId));
+    EXPECT_TRUE(dialog->Busy());
+    ASSERT_TRUE(wait());
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(PictureFolderFixture::FileNames(folders[f]),
+                  (std::vector<wxString>{wxString::Format("01  Paris, Tour %d.JPG", f + 1),
+                                         wxString::Format("02  Paris, Tour %d.JPG", f + 1)}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"No more occurrences of 'Pari'\n10 pictures renamed"}));
+    EXPECT_EQ(Words().count("Pari"), 0u);
+    EXPECT_EQ(Words().at("Paris"), "Y");
+}
+
+TEST_F(RepairNamesTest, AFailedStepKeepsTheStepsBeforeAndSaysWhatChanged)
+{
+    std::vector<wxString> folders;
+    for (int f = 1; f <= 3; ++f) {
+        const wxString path = folder.EventFolder().BeforeLast('/').BeforeLast('/') +
+                              wxString::Format("/2013 09 0%d Lake/", f);
+        MakeFolders(path);
+        folders.push_back(path);
+        const int index = InsertFolderRecord(folder.Db(), folder.Master(), path);
+        const wxString name = wxString::Format("01  Pari %d.JPG", f);
+        WriteTextFile(path + name, "picture");
+        InsertFileRecord(folder.Db(), "2013", name, "JPG", "2013:09:01 10:00:00", index);
+    }
+    Open();
+    dialog->CollectWords();
+    ClickButton(dialog->FindWindow(RepairNames::ReloadAllId));
+    dialog->ItemsPerStep = 1;
+    folder.FailUpdatesContaining("Paris 2");
+    Pick("Pari");
+    TypeText(replaceBy, "Paris");
+    ClickButton(replace);
+    for (int i = 0; i < 2000 && dialog->Busy(); ++i) {
+        wxMilliSleep(1);
+        ProcessPending();
+    }
+    ASSERT_FALSE(dialog->Busy());
+    EXPECT_EQ(PictureFolderFixture::FileNames(folders[0]), std::vector<wxString>{"01  Paris 1.JPG"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(folders[1]), std::vector<wxString>{"01  Pari 2.JPG"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(folders[2]), std::vector<wxString>{"01  Pari 3.JPG"});
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Action was not completed.\n1 picture renamed"}));
 }
 
 TEST(LetterSelector, CellsGiveTheirLetters)

@@ -84,7 +84,41 @@ TEST(TextFolding, FoldsEveryLetterWhateverTheLocale)
 {
     EXPECT_EQ(FoldCase(U("ÉLODIE Ærø ΣΑΣ Жук ABC")), U("élodie ærø σασ жук abc"));
     EXPECT_TRUE(IsFoldTargetOfNonAscii('k')); // the Kelvin sign
+    EXPECT_TRUE(IsFoldTargetOfNonAscii('s')); // the long s
+    EXPECT_TRUE(IsFoldTargetOfNonAscii('f')); // the ligature "ﬁ"
     EXPECT_FALSE(IsFoldTargetOfNonAscii('e'));
+    EXPECT_FALSE(IsFoldTargetOfNonAscii('%'));
+}
+
+struct KeyCase {
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+TEST(TextFolding, SearchKeysFoldFullyAndCompose)
+{
+    const KeyCase cases[] = {
+        {"ΣΟΦΙΑΣ", "σοφιας", true},          // final sigma
+        {"Ὀδυσσεύς", "ὈΔΥΣΣΕΎΣ", true},
+        {"caf\u00e9", "CAFE\u0301", true}, // composed and combining acute
+        {"Cafe\u0301", "cafe", false},
+        {"\u212bngstr\u00f6m", "\u00e5ngstro\u0308m", true}, // the Angstrom sign
+        {"\ufb01sh", "FISH", true},            // the ligature
+        {"\u212aelvin", "kelvin", true},       // the Kelvin sign
+        {"Stra\u00dfe", "STRASSE", false},     // "ß" stays its own letter
+        {"STRA\u1e9eE", "stra\u00dfe", true},
+        {"Élodie", "ÉLODIE", true},
+        {"Anna", "anna", true},
+        {"Anna", "Ana", false},
+    };
+    for (const KeyCase& c : cases) {
+        const wxString a = wxString::FromUTF8(c.a), b = wxString::FromUTF8(c.b);
+        EXPECT_EQ(SearchKey(a) == SearchKey(b), c.same) << c.a << " / " << c.b;
+    }
+    EXPECT_EQ(SearchKey(U("ΣΟΦΙΑΣ")), U("σοφιασ"));
+    EXPECT_EQ(SearchKey(U("Cafe\u0301")), U("café"));
+    EXPECT_EQ(SearchKey(U("\ufb01")).length(), 2u);
 }
 
 TEST(TextFolding, LikeMatchTreatsPercentAndUnderscoreAsWildcards)
@@ -101,9 +135,32 @@ TEST(TextFolding, LikeMatchTreatsPercentAndUnderscoreAsWildcards)
 
 TEST(TextFolding, PrefilterLeavesOpenWhatTheDatabaseCannotFold)
 {
-    EXPECT_EQ(PrefilterPattern(U("élodie")), U("_lod_e"));
-    EXPECT_EQ(PrefilterPattern(U("paris%")), U("par_s%"));
+    EXPECT_EQ(PrefilterPattern(U("élodie")).Left(1), "%");
     EXPECT_EQ(PrefilterPattern(U("bob")), U("bob"));
+    EXPECT_EQ(PrefilterPattern(U("жук")), U("%"));
+
+    // Whatever the key matches, the database's own LIKE lets through.
+    TempDir dir;
+    wxSQLite3Database db;
+    db.Open(dir.Path() + "like.db");
+    const std::pair<const char*, const char*> matching[] = {
+        {"0001  \ufb01sh.JPG", "fish"},
+        {"0001  Cafe\u0301 de Paris.JPG", "café"},
+        {"0001  \u212aelvin.JPG", "kelvin"},
+        {"0001  ΣΟΦΙΑΣ.JPG", "σοφιας"},
+        {"0001  Mi\u017fs.JPG", "miss"},
+        {"0001  Ele\u0301onore.JPG", "el_onore"},
+        {"0001  JOHN Smith.JPG", "j_hn%th"},
+    };
+    for (const auto& [name, word] : matching) {
+        const wxString key = SearchKey(U(name));
+        const wxString folded = SearchKey(U(word));
+        EXPECT_TRUE(LikeMatch(key, "%" + folded + "%")) << name << " / " << word;
+        wxSQLite3Statement like = db.PrepareStatement("SELECT ? LIKE ?");
+        like.Bind(1, U(name));
+        like.Bind(2, "%" + PrefilterPattern(folded) + "%");
+        EXPECT_EQ(like.ExecuteScalar(), 1) << name << " / " << word;
+    }
 }
 
 // A tree whose master folder's own name holds a word of an event folder ("Lake"), with
@@ -249,19 +306,78 @@ TEST_F(SearchTreeTest, FolderTextsMatchBelowTheMasterFolderOnly)
     EXPECT_EQ(Folders("LAKE"), (std::vector<wxString>{lake, nef}));
     EXPECT_EQ(Folders(U("élodie")), (std::vector<wxString>{party}));
     EXPECT_EQ(Folders("d'"), (std::vector<wxString>{party}));
-    EXPECT_EQ(Folders("", 0), (std::vector<wxString>{party, lake, nef}));
-    EXPECT_TRUE(Folders("(All folders)", 0).empty());
 }
 
-TEST_F(SearchTreeTest, CaptionAndFolderWordsTogetherFindNothing)
+TEST_F(SearchTreeTest, CaptionWordsWithFolderWordsSearchWithinTheMatchingFolders)
 {
     SearchCriteria c = Captions(U("élodie"));
-    c.folderText = "lake";
+    c.folderText = "LAKE";
     c.folderWordCount = 1;
-    SearchResults r;
-    SearchTree(db, root, c, r);
-    EXPECT_TRUE(r.pictures.empty());
-    EXPECT_TRUE(r.folders.empty());
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{lake + U("0001  Élodie au lac.JPG")}));
+    c.folderText = U("FÊTE");
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{party + U("0001  élodie.JPG")}));
+    // "Photos" is the master folder's own name: no folder below it matches.
+    c.folderText = "photos";
+    EXPECT_TRUE(Pictures(c).empty());
+    c = Captions("mary");
+    c.folderText = "2005";
+    c.folderWordCount = 1;
+    EXPECT_EQ(Pictures(c), (std::vector<wxString>{party + "0003--Mary.JPG"}));
+}
+
+TEST_F(SearchTreeTest, NoWordsListThePicturesOfTheTypeInTheYears)
+{
+    for (const wxString& folderText : {wxString(), wxString("(All folders)")}) {
+        SearchCriteria c = Captions("");
+        c.folderText = folderText;
+        EXPECT_EQ(Pictures(c).size(), 6u) << folderText;
+        c.startYear = "2010";
+        EXPECT_EQ(Pictures(c),
+                  (std::vector<wxString>{lake + U("0001  Élodie au lac.JPG"),
+                                         lake + "0002  John Smith.JPG",
+                                         lake + "0003  John Smith, Mary.JPG"}))
+            << folderText;
+        c.fileType = "NEF";
+        EXPECT_EQ(Pictures(c), (std::vector<wxString>{nef + U("0004  ÉLODIE.NEF")}));
+        c.fileType = "MOV";
+        EXPECT_TRUE(Pictures(c).empty());
+    }
+}
+
+TEST_F(SearchTreeTest, OriginalAndEmailFoldersCountOnlyWhenIncluded)
+{
+    const wxString original = lake + "Original/", email = lake + "Email/";
+    AddFolder(5, original, 2015);
+    AddFolder(6, email, 2015);
+    AddFile(5, U("0001  Élodie au lac.JPG"), "2015");
+    AddFile(6, U("0001  Élodie au lac.JPG"), "2015");
+    const wxString picture = U("0001  Élodie au lac.JPG");
+
+    struct Case {
+        bool original, email;
+        std::vector<wxString> pictures;
+    };
+    const Case cases[] = {
+        {false, false, {lake + picture}},
+        {true, false, {lake + picture, original + picture}},
+        {false, true, {lake + picture, email + picture}},
+        {true, true, {lake + picture, email + picture, original + picture}},
+    };
+    for (const Case& k : cases) {
+        SearchCriteria c = Captions(U("élodie au"));
+        c.includeOriginal = k.original;
+        c.includeEmail = k.email;
+        EXPECT_EQ(Pictures(c), k.pictures) << k.original << k.email;
+        // The type alone and a folder search leave them out the same way.
+        c.captionWords.Clear();
+        c.startYear = "2015";
+        EXPECT_EQ(Pictures(c).size(), 3u + k.original + k.email);
+        c.folderText = "lake";
+        c.folderWordCount = 1;
+        SearchResults r;
+        SearchTree(db, root, c, r);
+        EXPECT_EQ(r.folders.size(), 2u + k.original + k.email);
+    }
 }
 
 TEST_F(SearchTreeTest, DatabaseFailureThrows)

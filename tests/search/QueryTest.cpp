@@ -58,7 +58,8 @@ protected:
     }
 
     // A dialog set up as the main panel sets it up, shown and driven by `actions`.
-    int Run(std::function<void(Query&)> actions, const wxString& treeName = wxString())
+    int Run(std::function<void(Query&)> actions, const wxString& treeName = wxString(),
+            const wxArrayString& trees = wxArrayString())
     {
         dialog = std::make_unique<Query>(frame, "Query");
         QueryDTX& data = dialog->Data;
@@ -68,6 +69,7 @@ protected:
         data.FileTypes.Add("MOV");
         data.TreeRoot = dir.Path();
         data.TreeName = treeName;
+        data.Trees = trees;
         data.CaptionWords = &captionWords;
         data.FolderWords = &folderWords;
         data.PictureResults = &pictures;
@@ -173,6 +175,137 @@ TEST_F(QueryTest, ADatabaseFailureIsToldAndTheDialogStays)
     });
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("The search failed:")) << messages.Texts()[0];
+}
+
+// The caller's round trip: its data copied in, the dialog run, the data copied back. What the
+// user chose arrives, and the result lists are still the caller's own.
+TEST_F(QueryTest, TheCallerReadsBackWhatTheUserChose)
+{
+    QueryDTX caller;
+    caller.Database = &db;
+    caller.Years = years;
+    caller.FileTypes.Add("JPG");
+    caller.TreeRoot = dir.Path();
+    caller.CaptionWords = &captionWords;
+    caller.FolderWords = &folderWords;
+    caller.PictureResults = &pictures;
+    caller.FolderResults = &folders;
+    caller.NoCaption = true;
+
+    dialog = std::make_unique<Query>(frame, "Query");
+    dialog->Data.CopyFrom(caller);
+    const int code = RunModal(*dialog, [this] {
+        Query& q = *dialog;
+        q.RowsSlider->SetValue(6);
+        wxCommandEvent rows(wxEVT_SLIDER, Query::RowsSliderId);
+        q.GetEventHandler()->ProcessEvent(rows);
+        q.StartChoice->SetSelection(1);
+        wxCommandEvent start(wxEVT_CHOICE, Query::StartYearId);
+        q.GetEventHandler()->ProcessEvent(start);
+        TypeText(q.CaptionField, "Anna");
+        ClickButton(q.SearchButton);
+        ClickButton(q.FullScreenButton);
+    });
+    ASSERT_EQ(code, wxID_OK);
+    caller.CopyFrom(dialog->Data);
+    EXPECT_EQ(caller.DisplayMode, 1);
+    EXPECT_EQ(caller.ThumbnailRows, 6);
+    EXPECT_EQ(caller.RangeLabel, "(2015-2019)");
+    EXPECT_EQ(caller.FileType, "JPG");
+    EXPECT_FALSE(caller.NoCaption);
+    EXPECT_EQ(caller.PictureResults, &pictures);
+    EXPECT_EQ(caller.CaptionWords, &captionWords);
+    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_EQ(std::vector<wxString>(captionWords.begin(), captionWords.end()),
+              std::vector<wxString>{"anna"});
+    EXPECT_EQ(caller.Database, &db);
+}
+
+TEST_F(QueryTest, IncludeOptionsFilterTheSubFoldersAndGatherTheFurtherTrees)
+{
+    const int email = AddFolder(paths[lake] + "Email/");
+    AddFile(email, "0002  Anna, Paul.JPG", "2015");
+    // A further tree with its own database, and one without any.
+    const wxString bob = dir.Path() + "Bob/";
+    MakeFolders(bob + "2010s/2016/2016 Ski/");
+    MakeFolders(dir.Path() + "Empty/");
+    {
+        wxSQLite3Database other;
+        OpenPictureDatabase(other, DatabasePathOf(bob));
+        bool moved = false;
+        CheckDatabaseTables(other, moved);
+        other.Begin();
+        const int ski = InsertFolderRecord(other, bob, bob + "2010s/2016/2016 Ski/");
+        InsertFileRecord(other, "2016", "0001  Paul, Anna.JPG", "JPG", "", ski);
+        other.Commit();
+    }
+    wxArrayString trees;
+    trees.Add("Principal");
+    trees.Add("Bob");
+    trees.Add("Empty");
+
+    std::vector<std::vector<wxString>> found;
+    Run(
+        [&](Query& q) {
+            EXPECT_TRUE(q.AllUsersBox->IsShown());
+            TypeText(q.CaptionField, "paul");
+            const auto search = [&] {
+                ClickButton(q.SearchButton);
+                found.emplace_back(pictures.begin(), pictures.end());
+            };
+            search();
+            q.EmailBox->SetValue(true);
+            search();
+            q.EmailBox->SetValue(false);
+            q.AllUsersBox->SetValue(true);
+            search();
+            ClickButton(q.FindWindow(Query::CancelId));
+        },
+        "Principal", trees);
+    const wxString main = paths[lake] + "0002  Anna, Paul.JPG";
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], (std::vector<wxString>{main}));
+    EXPECT_EQ(found[1], (std::vector<wxString>{paths[lake] + "0002  Anna, Paul.JPG",
+                                               paths[email] + "0002  Anna, Paul.JPG"}));
+    EXPECT_EQ(found[2], (std::vector<wxString>{main, bob + "2010s/2016/2016 Ski/0001  Paul, Anna.JPG"}));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(QueryTest, IncludeAllUsersShowsOnlyForTheMainTreeOfSeveral)
+{
+    wxArrayString trees;
+    trees.Add("Principal");
+    trees.Add("Bob");
+    wxArrayString alone;
+    alone.Add("Principal");
+    const std::tuple<wxString, wxArrayString, bool> cases[] = {
+        {"Principal", trees, true}, {"Bob", trees, false}, {"", wxArrayString(), false},
+        {"Principal", alone, false}};
+    for (const auto& [name, list, shown] : cases) {
+        Run(
+            [&, shown = shown](Query& q) {
+                EXPECT_EQ(q.AllUsersBox->IsShown(), shown) << name;
+                ClickButton(q.FindWindow(Query::CancelId));
+            },
+            name, list);
+    }
+}
+
+TEST_F(QueryTest, AFileTypeAloneListsItsPictures)
+{
+    Run([](Query& q) {
+        q.StartChoice->SetSelection(1);
+        wxCommandEvent start(wxEVT_CHOICE, Query::StartYearId);
+        q.GetEventHandler()->ProcessEvent(start);
+        ClickButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 2 pictures");
+        ClickButton(q.FullScreenButton);
+    });
+    EXPECT_EQ(std::vector<wxString>(pictures.begin(), pictures.end()),
+              (std::vector<wxString>{paths[lake] + "0001  Anna.JPG",
+                                     paths[lake] + "0002  Anna, Paul.JPG"}));
+    EXPECT_TRUE(folders.IsEmpty());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 } // namespace

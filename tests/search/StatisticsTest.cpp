@@ -98,4 +98,80 @@ TEST_F(StatisticsTest, ADatabaseFailureIsToldAndTheDialogCanEnd)
     EXPECT_TRUE(messages.Texts()[0].StartsWith("The count failed")) << messages.Texts()[0];
 }
 
+// Three folders counted one per step: the window handles its events between them.
+class SteppedStatisticsTest : public StatisticsTest {
+protected:
+    void SetUp() override
+    {
+        StatisticsTest::SetUp();
+        for (const char* name : {"2019 06 01 Lake/", "2019 07 01 Snow/"}) {
+            const wxString folder = master / "2010s/2019/" + name;
+            ASSERT_TRUE(MakeFolders(folder));
+            const int index = InsertFolderRecord(db, master.Path(), folder);
+            ASSERT_TRUE(InsertFileRecord(db, "2019", "01--C.JPG", "JPG", "", index));
+        }
+        dialog.FoldersPerStep = 1;
+    }
+    // Lets the step timer run until the count is over, or gives up after a while.
+    void WaitForTheCount()
+    {
+        for (int i = 0; i < 500 && dialog.Counting(); ++i) {
+            wxMilliSleep(2);
+            ProcessPending();
+        }
+    }
+};
+
+TEST_F(SteppedStatisticsTest, InterruptStopsTheCountAndStartCountsAgain)
+{
+    RunModal(dialog, [&] {
+        ClickButton(dialog.StartButton());
+        EXPECT_TRUE(dialog.Counting());
+        EXPECT_EQ(dialog.StartButton()->GetLabel(), "Interrupt");
+        EXPECT_TRUE(dialog.StartButton()->IsEnabled());
+        EXPECT_FALSE(dialog.DoneButton()->IsEnabled());
+        EXPECT_EQ(dialog.Progress()->GetValue(), 1);
+        EXPECT_EQ(dialog.Progress()->GetRange(), 3);
+
+        ClickButton(dialog.StartButton());
+        EXPECT_FALSE(dialog.Counting());
+        EXPECT_EQ(dialog.StartButton()->GetLabel(), "Start");
+        EXPECT_TRUE(dialog.DoneButton()->IsEnabled());
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(2);
+            ProcessPending();
+        }
+        EXPECT_FALSE(dialog.Table()->IsShown());
+
+        ClickButton(dialog.StartButton());
+        WaitForTheCount();
+        ASSERT_FALSE(dialog.Counting());
+        ASSERT_TRUE(dialog.Table()->IsShown());
+        ASSERT_EQ(dialog.Table()->GetItemCount(), 3);
+        EXPECT_EQ(Row(0), (std::vector<wxString>{"JPG", "3", ""}));
+        EXPECT_EQ(Row(2), (std::vector<wxString>{"Totals", "4", ""}));
+        EXPECT_EQ(dialog.Progress()->GetValue(), 3);
+        ClickButton(dialog.DoneButton());
+    });
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(SteppedStatisticsTest, AFailureBetweenStepsIsToldAndTheDialogCanEnd)
+{
+    const int code = RunModal(dialog, [&] {
+        ClickButton(dialog.StartButton());
+        ASSERT_TRUE(dialog.Counting());
+        db.ExecuteUpdate("DROP TABLE Files");
+        WaitForTheCount();
+        EXPECT_FALSE(dialog.Counting());
+        EXPECT_TRUE(dialog.StartButton()->IsEnabled());
+        EXPECT_TRUE(dialog.DoneButton()->IsEnabled());
+        EXPECT_FALSE(dialog.Table()->IsShown());
+        ClickButton(dialog.DoneButton());
+    });
+    EXPECT_EQ(code, wxID_CANCEL);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("The count failed")) << messages.Texts()[0];
+}
+
 } // namespace

@@ -67,4 +67,12 @@ TEST(MailPrograms, PreparedPicturesAreTheJpegFilesInNameOrder)
     EXPECT_TRUE(PreparedEmailPictures(dir / "missing/").empty());
 }
 
+TEST(MailPrograms, XdgEmailAttachesEachFileByItsPath)
+{
+    EXPECT_TRUE(XdgEmailArguments({}).empty());
+    EXPECT_EQ(XdgEmailArguments({"/p/01  A, B.JPG", "/p/02  it's.JPG"}),
+              (std::vector<wxString>{"xdg-email", "--attach", "/p/01  A, B.JPG", "--attach",
+                                     "/p/02  it's.JPG"}));
+}
+
 } // namespace

@@ -145,6 +145,63 @@ TEST_F(EnlargedView, ZoomsFromTheFittedPictureAndCloses)
     EXPECT_FALSE(view->PictureLoaded());
 }
 
+TEST(EnlargedGeometry, StepsFollowTheScrollSpeed)
+{
+    EXPECT_EQ(PanStepPixels(10), 40);
+    EXPECT_EQ(PanStepPixels(25), 100);
+    EXPECT_EQ(PanStepPixels(0), PanStepPixels(1));
+    EXPECT_EQ(PanStepPixels(-5), PanStepPixels(1));
+}
+
+TEST_F(EnlargedView, KeysAndWheelPanByTheScrollSpeed)
+{
+    CameraJpeg picture;
+    picture.width = 1200;
+    picture.height = 900;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "big.JPG", picture));
+    Open(dir / "big.JPG");
+    ASSERT_TRUE(view->PictureLoaded());
+    const auto key = [this](int code) {
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = code;
+        view->OnKey(press);
+    };
+    const auto wheel = [this](int rotation, bool shift) {
+        wxMouseEvent turn(wxEVT_MOUSEWHEEL);
+        turn.m_wheelRotation = rotation;
+        turn.m_wheelDelta = 120;
+        turn.m_shiftDown = shift;
+        view->OnWheel(turn);
+    };
+    // Not zoomed: nothing to move.
+    const wxPoint fitted = view->Geometry().Offset;
+    key(WXK_RIGHT);
+    EXPECT_EQ(view->Geometry().Offset, fitted);
+
+    view->ZoomSlider()->SetValue(200);
+    wxCommandEvent zoom(wxEVT_SLIDER, EnlargedPicture::ZoomSliderId);
+    view->OnZoomSlider(zoom);
+    for (const int speed : {10, 25}) {
+        view->Data.ScrollSpeed = speed;
+        const int step = PanStepPixels(speed);
+        const wxPoint start = view->Geometry().Offset;
+        key(WXK_RIGHT);
+        EXPECT_EQ(view->Geometry().Offset, start + wxPoint(-step, 0)) << speed;
+        key(WXK_DOWN);
+        EXPECT_EQ(view->Geometry().Offset, start + wxPoint(-step, -step)) << speed;
+        key(WXK_UP);
+        key(WXK_LEFT);
+        EXPECT_EQ(view->Geometry().Offset, start) << speed;
+        wheel(-240, false); // two notches down
+        EXPECT_EQ(view->Geometry().Offset, start + wxPoint(0, -2 * step)) << speed;
+        wheel(120, true);
+        EXPECT_EQ(view->Geometry().Offset, start + wxPoint(step, -2 * step)) << speed;
+        wheel(240, false);
+        wheel(-120, true);
+        EXPECT_EQ(view->Geometry().Offset, start) << speed;
+    }
+}
+
 TEST_F(EnlargedView, UnreadablePictureDisablesTheZoom)
 {
     WriteTextFile(dir / "broken.JPG", "no picture here");
