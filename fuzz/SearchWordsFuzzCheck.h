@@ -32,13 +32,15 @@ inline void CheckSearchWordsInput(const uint8_t* data, size_t size)
     using namespace SearchWordsFuzz;
     const wxString text = FuzzText(std::string(reinterpret_cast<const char*>(data), size));
 
-    const wxString folded = FoldCase(text);
+    if (FoldCase(text).length() != text.length())
+        FuzzFail("folding changed the length", text);
+    const wxString folded = SearchKey(text);
     std::wstring into;
-    FoldCaseInto(text, into);
-    if (folded.length() != text.length() || into != folded.ToStdWstring())
-        FuzzFail("folding changed the length or differs into a buffer", text);
-    if (FoldCase(folded) != folded)
-        FuzzFail("folding twice differs", text);
+    SearchKeyInto(text, into);
+    if (into != folded.ToStdWstring())
+        FuzzFail("the search key differs into a buffer", text);
+    if (SearchKey(folded) != folded)
+        FuzzFail("the search key of a search key differs", text);
     for (const wxUniChar c : text)
         if (IsFoldTargetOfNonAscii(c) && !c.IsAscii())
             FuzzFail("a fold target that is not ASCII", text);
@@ -66,7 +68,7 @@ inline void CheckSearchWordsInput(const uint8_t* data, size_t size)
     for (const wxString& word : words) {
         if (word.empty() || word.find(' ') != wxString::npos || word.find(',') != wxString::npos)
             FuzzFail("a word holds a separator", text);
-        if (FoldCase(word) != word)
+        if (SearchKey(word) != word)
             FuzzFail("a word is not folded", text);
         if (word == "table" || word == "drop")
             FuzzFail("an ignored word kept", text);
