@@ -1,5 +1,4 @@
 #include "base/FolderRecords.h"
-#include "mainpanel/CaptionFields.h"
 #include "filechanges/RenamePlan.h"
 
 #include "support/MessageRecorder.h"
