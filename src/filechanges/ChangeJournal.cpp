@@ -206,8 +206,9 @@ void ChangeJournal::Remove()
     if (!written_)
         return;
     written_ = false;
+    // Not flushed: a journal that comes back after a power cut finds every file where its
+    // rows want it.
     unlink(path_.fn_str());
-    SyncFolder(FolderOf(path_));
 }
 
 bool ChangeJournal::Read()

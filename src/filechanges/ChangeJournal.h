@@ -50,7 +50,7 @@ public:
     // Flushes the folders the entries change, so that the renames last before the rows that
     // follow them are committed.
     bool SyncFolders() const;
-    // Removes the journal written (and flushes its folder).
+    // Removes the journal written.
     void Remove();
 
     // Reads a journal; false when there is none or it was cut short while being written (no
