@@ -1,4 +1,5 @@
 #include "base/FolderRecords.h"
+#include "mainpanel/CaptionFields.h"
 #include "filechanges/RenamePlan.h"
 
 #include "support/MessageRecorder.h"
