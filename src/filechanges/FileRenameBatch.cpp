@@ -272,7 +272,8 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     }
     batch.ChooseTemporaries();
     ChangeJournal journal = batch.Journal(journalPath);
-    if (journalPath.empty() || !journal.Write()) {
+    // A batch that moves no file needs no journal.
+    if (!journal.Entries().empty() && (journalPath.empty() || !journal.Write())) {
         rollBack();
         ShowMessage("The list of the renames could not be written to '*': nothing was changed",
                     MessageTokens().Star(journalPath));
