@@ -125,6 +125,21 @@ std::vector<Change> Changes()
                                  batch);
          },
          4, true},
+        {"renumbering",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("01--Sea.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("02--Sea.JPG", "2013:07:14 10:00:01");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             // Listed by date: the second picture comes first and takes number 01.
+             const ListRenamePlan plan = PlanRenumber({"02--Sea", "01--Sea"}, 1, 2);
+             FileRenameBatch batch;
+             RenameFilesWithRows(db,
+                                 FilesOfPlan(plan, f.EventFolder(), ".JPG",
+                                             ReadFolderRowIds(db, f.FolderIndex())),
+                                 batch);
+         },
+         3, true},
         {"folder renaming",
          [](PictureFolderFixture& f) {
              f.AddJpegPicture("01  Sea.JPG", "2013:07:14 10:00:01");
