@@ -89,6 +89,7 @@ const char* TableName(JournalRows::Table table)
     switch (table) {
     case JournalRows::Table::Files: return "Files";
     case JournalRows::Table::Folders: return "Folders";
+    case JournalRows::Table::FolderFiles: return "FolderFiles";
     case JournalRows::Table::None: break;
     }
     return "-";
@@ -100,6 +101,14 @@ RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
 {
     if (rows.table == JournalRows::Table::None || rows.ids.empty() || rows.oldValue == rows.newValue)
         return RowState::Unknown;
+    if (rows.table == JournalRows::Table::FolderFiles) {
+        wxSQLite3Statement query =
+            db.PrepareStatement("SELECT COUNT(*) FROM Files WHERE FolderIndex = ? AND FileName = ?");
+        query.Bind(1, wxLongLong(rows.ids.front()));
+        query.Bind(2, rows.newValue);
+        wxSQLite3ResultSet result = query.ExecuteQuery();
+        return result.NextRow() && result.GetInt(0) > 0 ? RowState::New : RowState::Old;
+    }
     wxSQLite3Statement query = db.PrepareStatement(
         rows.table == JournalRows::Table::Files ? "SELECT FileName FROM Files WHERE id = ?"
                                                 : "SELECT FolderName FROM Folders WHERE FolderIndex = ?");
@@ -249,9 +258,10 @@ bool ChangeJournal::Read()
         JournalEntry e{f[0], f[1], f[2], {}, 0};
         if (!f[3].ToULongLong(&e.inode))
             return false;
-        e.rows.table = f[4] == "Files"     ? JournalRows::Table::Files
-                       : f[4] == "Folders" ? JournalRows::Table::Folders
-                                           : JournalRows::Table::None;
+        e.rows.table = f[4] == "Files"         ? JournalRows::Table::Files
+                       : f[4] == "Folders"     ? JournalRows::Table::Folders
+                       : f[4] == "FolderFiles" ? JournalRows::Table::FolderFiles
+                                               : JournalRows::Table::None;
         e.rows.oldValue = f[5];
         e.rows.newValue = f[6];
         if (!f[7].empty()) {

@@ -11,11 +11,13 @@
 
 class wxSQLite3Database;
 
-// The rows whose value tells whether the change of one path was committed.
+// The rows whose value tells whether the change of one path was committed. FolderFiles: a
+// file that had no row gets one in the change; the change was committed when the folder
+// `ids[0]` has a Files row of the new name.
 struct JournalRows {
-    enum class Table { None, Files, Folders };
+    enum class Table { None, Files, Folders, FolderFiles };
     Table table = Table::None;
-    std::vector<long long> ids;  // Files.id or Folders.FolderIndex
+    std::vector<long long> ids;  // Files.id, Folders.FolderIndex, or the FolderIndex
     wxString oldValue;           // FileName or FolderName before the change
     wxString newValue;           // and after it
 };

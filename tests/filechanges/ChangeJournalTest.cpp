@@ -3,6 +3,7 @@
 #include "base/PictureDatabase.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
+#include "mainpanel/FolderNumbering.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/RenameFolder.h"
 #include "support/KillChild.h"
@@ -140,6 +141,17 @@ std::vector<Change> Changes()
                                  batch);
          },
          3, true},
+        {"numbering at the folder read",
+         [](PictureFolderFixture& f) {
+             // The second file's number is the first's: the read goes through temporary names.
+             f.AddJpegPicture("02--A.JPG", "2013:07:14 10:00:01");
+             f.AddJpegPicture("A.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("B.JPG", "2013:07:14 10:00:03");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr);
+         },
+         4, true},
         {"folder renaming",
          [](PictureFolderFixture& f) {
              f.AddJpegPicture("01  Sea.JPG", "2013:07:14 10:00:01");
@@ -338,9 +350,12 @@ TEST(ChangeJournal, AJournalThatCannotBeWrittenStopsTheChangeBeforeAnyFile)
         EXPECT_EQ(FilesBelow(f.Master()), before);
         EXPECT_EQ(RowPaths(f.Db(), f.Master()), rowsBefore);
         EXPECT_TRUE(f.Db().GetAutoCommit());
-        EXPECT_EQ(messages.Texts(),
-                  std::vector<wxString>{"The list of the renames could not be written to '" + journal
-                                        + "': nothing was changed"});
+        // The folder read then says that it failed too.
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().front(), "The list of the renames could not be written to '"
+                                                + journal + "': nothing was changed");
+        const bool folderRead = std::string(change.name) == "numbering at the folder read";
+        EXPECT_EQ(messages.Texts().size(), folderRead ? 2u : 1u);
     }
 }
 
