@@ -1,6 +1,7 @@
 #include "filechanges/FileRenameBatch.h"
 
 #include "base/UserMessage.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 
 #include <wx/filename.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -20,10 +22,12 @@ bool PathTaken(const wxString& path)
 
 } // namespace
 
-size_t FileRenameBatch::Add(PlannedRename rename)
+size_t FileRenameBatch::Add(PlannedRename rename, JournalRows rows)
 {
     renames_.push_back(std::move(rename));
+    rows_.push_back(std::move(rows));
     where_.push_back(Where::Source);
+    temporariesChosen_ = false;
     return renames_.size() - 1;
 }
 
@@ -38,27 +42,50 @@ bool FileRenameBatch::Move(const wxString& from, const wxString& to, int& error)
     if (!RenameNoReplace(from, to, &error))
         return false;
     journal_.push_back({from, to});
+    FaultPoint(renamedSite_);
     return true;
 }
 
-wxString FileRenameBatch::FreeTemporary(const wxString& wanted) const
+void FileRenameBatch::ChooseTemporaries()
 {
-    const auto used = [this](const wxString& p) {
-        return PathTaken(p)
-            || std::find(temporaryUsed_.begin(), temporaryUsed_.end(), p) != temporaryUsed_.end();
-    };
-    if (!used(wanted))
-        return wanted;
-    const int slash = wanted.Find('/', true);
-    const int dot = wanted.Find('.', true);
-    const bool hasExtension = dot != wxNOT_FOUND && dot > slash + 1;
-    const wxString stem = hasExtension ? wanted.Left(dot) : wanted;
-    const wxString extension = hasExtension ? wanted.Mid(dot) : wxString();
-    for (int k = 2;; ++k) {
-        const wxString candidate = wxString::Format("%s~%d%s", stem, k, extension);
-        if (!used(candidate))
-            return candidate;
+    if (temporariesChosen_)
+        return;
+    temporariesChosen_ = true;
+    // Names the batch gives or passes through are not free either.
+    std::unordered_set<wxString> claimed;
+    for (const PlannedRename& r : renames_)
+        claimed.insert(r.to);
+    const auto used = [&claimed](const wxString& p) { return claimed.count(p) > 0 || PathTaken(p); };
+    for (PlannedRename& r : renames_) {
+        if (r.temporary.empty() || r.from == r.to)
+            continue;
+        if (used(r.temporary)) {
+            const int slash = r.temporary.Find('/', true);
+            const int dot = r.temporary.Find('.', true);
+            const bool hasExtension = dot != wxNOT_FOUND && dot > slash + 1;
+            const wxString stem = hasExtension ? r.temporary.Left(dot) : r.temporary;
+            const wxString extension = hasExtension ? r.temporary.Mid(dot) : wxString();
+            for (int k = 2;; ++k) {
+                const wxString candidate = wxString::Format("%s~%d%s", stem, k, extension);
+                if (!used(candidate)) {
+                    r.temporary = candidate;
+                    break;
+                }
+            }
+        }
+        claimed.insert(r.temporary);
     }
+}
+
+ChangeJournal FileRenameBatch::Journal(const wxString& path) const
+{
+    ChangeJournal journal(path);
+    for (size_t i = 0; i < renames_.size(); ++i) {
+        const PlannedRename& r = renames_[i];
+        if (r.from != r.to)
+            journal.Add({r.from, r.to, r.temporary, rows_[i]});
+    }
+    return journal;
 }
 
 void FileRenameBatch::Fail(const wxString& from, const wxString& to, int error)
@@ -68,9 +95,25 @@ void FileRenameBatch::Fail(const wxString& from, const wxString& to, int error)
     failedError_ = error;
 }
 
+void FileRenameBatch::RunInOrder()
+{
+    renamedSite_ = "recovery.renamed";
+    temporariesChosen_ = true;
+    for (PlannedRename& r : renames_)
+        r.optional = true;
+    std::vector<size_t> ordered;
+    for (size_t i = 0; i < renames_.size(); ++i) {
+        if (renames_[i].from == renames_[i].to)
+            where_[i] = Where::Target;
+        else
+            ordered.push_back(i);
+    }
+    RunOrdered(ordered);
+}
+
 bool FileRenameBatch::Run()
 {
-    temporaryUsed_.assign(renames_.size(), wxString());
+    ChooseTemporaries();
     std::vector<size_t> ordered;
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
@@ -126,7 +169,7 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
             ready.pop_front();
             const PlannedRename& r = renames_[i];
             const bool atTemporary = where_[i] == Where::Temporary;
-            const wxString& from = atTemporary ? temporaryUsed_[i] : r.from;
+            const wxString& from = atTemporary ? r.temporary : r.from;
             int error = 0;
             if (Move(from, r.to, error)) {
                 where_[i] = Where::Target;
@@ -152,16 +195,14 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
             break;
         const size_t i = ordered[nextBreak];
         const PlannedRename& r = renames_[i];
-        const wxString temporary = FreeTemporary(r.temporary);
         int error = 0;
-        if (Move(r.from, temporary, error)) {
-            temporaryUsed_[i] = temporary;
+        if (!r.temporary.empty() && Move(r.from, r.temporary, error)) {
             where_[i] = Where::Temporary;
             released(r.from);
             continue;
         }
         if (!r.optional) {
-            Fail(r.from, temporary, error);
+            Fail(r.from, r.temporary, error);
             PutBack();
             return false;
         }
@@ -172,7 +213,7 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
         if (where_[i] == Where::Target || gaveUp[i])
             continue;
         const PlannedRename& r = renames_[i];
-        const wxString& from = where_[i] == Where::Temporary ? temporaryUsed_[i] : r.from;
+        const wxString& from = where_[i] == Where::Temporary ? r.temporary : r.from;
         int error = 0;
         if (Move(from, r.to, error)) {
             where_[i] = Where::Target;
@@ -216,6 +257,12 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
             // The connection gives the transaction up by itself when a rollback fails.
         }
     };
+    if (databaseError)
+        databaseError->clear();
+    const wxString journalPath = ChangeJournalPath(db);
+    // A change cut short before is put right first: its journal must not be overwritten.
+    if (!journalPath.empty() && wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        RecoverInterruptedChangeAndTell(db);
     try {
         db.Begin();
     } catch (const wxSQLite3Exception& e) {
@@ -223,25 +270,40 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
             *databaseError = e.GetMessage();
         return BatchOutcome::DatabaseFailed;
     }
+    batch.ChooseTemporaries();
+    ChangeJournal journal = batch.Journal(journalPath);
+    // A batch that moves no file needs no journal.
+    if (!journal.Entries().empty() && (journalPath.empty() || !journal.Write())) {
+        rollBack();
+        ShowMessage("The list of the renames could not be written to '*': nothing was changed",
+                    MessageTokens().Star(journalPath));
+        return BatchOutcome::JournalFailed;
+    }
+    FaultPoint("renames.journal-written");
     if (!batch.Run()) {
         rollBack();
+        journal.Remove();
         TellFilesLeftRenamed(batch.NotPutBack());
         return BatchOutcome::RenameFailed;
     }
     try {
         if (updateRows()) {
+            if (!journal.SyncFolders())
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "The renamed files could not be flushed to disk");
+            FaultPoint("renames.before-commit");
             db.Commit();
+            FaultPoint("renames.committed");
+            journal.Remove();
             TellFilesLeftRenamed(batch.NotPutBack());
             return BatchOutcome::Done;
         }
-        if (databaseError)
-            databaseError->clear();
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)
             *databaseError = e.GetMessage();
     }
     rollBack();
     batch.PutBack();
+    journal.Remove();
     TellFilesLeftRenamed(batch.NotPutBack());
     return BatchOutcome::DatabaseFailed;
 }
@@ -265,8 +327,20 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
 {
     std::vector<size_t> slots;
     slots.reserve(files.size());
-    for (const FileWithRows& f : files)
-        slots.push_back(batch.Add(f.file));
+    for (const FileWithRows& f : files) {
+        JournalRows rows;
+        if (!f.rowIds.empty() && f.file.from != f.file.to) {
+            rows.table = JournalRows::Table::Files;
+            for (const wxString& id : f.rowIds) {
+                long long rowId = 0;
+                if (id.ToLongLong(&rowId))
+                    rows.ids.push_back(rowId);
+            }
+            rows.oldValue = f.file.from.AfterLast('/');
+            rows.newValue = f.rowName;
+        }
+        slots.push_back(batch.Add(f.file, std::move(rows)));
+    }
     return RunBatchWithRows(
         db, batch,
         [&] {

@@ -2,6 +2,8 @@
 // whole when a rename that must succeed fails or the database work that goes with them fails.
 #pragma once
 
+#include "filechanges/ChangeJournal.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -23,16 +25,27 @@ struct PlannedRename {
 
 class FileRenameBatch {
 public:
-    // Returns the index of the rename within the batch.
-    size_t Add(PlannedRename rename);
+    // Returns the index of the rename within the batch. `rows` are the rows that follow
+    // the file, told to the journal.
+    size_t Add(PlannedRename rename, JournalRows rows = {});
     size_t Size() const { return renames_.size(); }
     const PlannedRename& At(size_t index) const { return renames_[index]; }
+
+    // Gives every rename with a temporary name the one it will use: the name wanted, or a
+    // variant of it when that is taken on disk or by the batch. Run does it when not done.
+    void ChooseTemporaries();
+    // The journal of the batch, to be written before it runs.
+    ChangeJournal Journal(const wxString& path) const;
 
     // Renames every file: first the one-step renames in the order added, then the others in
     // an order in which no file meets its new name while another file of the batch still
     // bears it; files that wait on each other in a cycle go through their temporary names.
     // False when a required rename failed; every rename done is then put back.
     bool Run();
+    // Renames every file in the order above, one-step renames included, with the temporary
+    // names exactly as given; each rename may fail on its own and nothing is put back. The
+    // recovery's way to put files where their rows want them.
+    void RunInOrder();
     // The file reached its target (a rename to the same name counts as reached).
     bool Reached(size_t index) const;
 
@@ -55,12 +68,14 @@ private:
 
     bool RunOrdered(const std::vector<size_t>& ordered);
     bool Move(const wxString& from, const wxString& to, int& error);
-    wxString FreeTemporary(const wxString& wanted) const;
     void Fail(const wxString& from, const wxString& to, int error);
 
     std::vector<PlannedRename> renames_;
+    std::vector<JournalRows> rows_;
     std::vector<Where> where_;
-    std::vector<wxString> temporaryUsed_;
+    bool temporariesChosen_ = false;
+    // The moment after each rename, at which tests stop the process.
+    const char* renamedSite_ = "renames.renamed";
     std::vector<Step> journal_;
     std::vector<wxString> notPutBack_;
     wxString failedFrom_;
@@ -68,13 +83,16 @@ private:
     int failedError_ = 0;
 };
 
-enum class BatchOutcome { Done, RenameFailed, DatabaseFailed };
+// JournalFailed: the journal could not be written, nothing was changed and the user was told.
+enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 
 // Runs the batch and then `updateRows` in one transaction of `db`: the transaction is begun
 // here and committed when both succeed. When a rename fails nothing is left changed; when
 // `updateRows` returns false or the database throws, the transaction is rolled back and the
 // files are put back. No database exception leaves this function; its text goes to
 // `databaseError`. Files that could not get their names back are told to the user.
+// Before the first rename the batch's journal is written beside the database; it is removed
+// when the batch has ended, so that only a crash leaves it for the recovery.
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               const std::function<bool()>& updateRows,
                               wxString* databaseError = nullptr);

@@ -120,6 +120,8 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     case BatchOutcome::DatabaseFailed:
         problem_ = databaseError;
         return Outcome::DatabaseFailed;
+    case BatchOutcome::JournalFailed:
+        return Outcome::JournalFailed;
     case BatchOutcome::Done:
         break;
     }
@@ -151,6 +153,8 @@ bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* pro
     case BatchOutcome::DatabaseFailed:
         if (problem)
             *problem = databaseError;
+        return false;
+    case BatchOutcome::JournalFailed:
         return false;
     }
     return false;

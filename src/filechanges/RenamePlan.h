@@ -48,10 +48,11 @@ public:
     // Companions' folders take rows of folders inside this one only (or their own exact row).
     void SetMasterFolder(const wxString& masterFolder) { masterFolder_ = masterFolder; }
 
-    enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed };
+    enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed, JournalFailed };
     // Renames everything. TargetExists (a picture's new name is taken by another file) and
     // RenameFailed leave everything as it was; so does DatabaseFailed, after which the
-    // transaction was rolled back and the files put back. A companion file that cannot be
+    // transaction was rolled back and the files put back, and JournalFailed (the user was
+    // told that the change's journal could not be written). A companion file that cannot be
     // renamed keeps its name and its row.
     Outcome Execute(wxSQLite3Database& db);
     // The path that stopped the rename, or the database's text.

@@ -4,7 +4,9 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -211,6 +213,7 @@ public:
         if (!RenameNoReplace(folder_ + from, folder_ + to))
             return false;
         done_.emplace_back(from, to);
+        FaultPoint("renames.renamed");
         return true;
     }
 
@@ -230,6 +233,29 @@ private:
     wxString folder_;
     std::vector<std::pair<wxString, wxString>> done_;
 };
+
+// The lasting journal of the read's renames: each file with the rows that bear its name, or,
+// for a file without one, the row the read gives it.
+ChangeJournal NumberingJournal(wxSQLite3Database& db, const NumberingPlan& plan,
+                               const wxString& folder, int folderIndex,
+                               const std::vector<FolderRow>& rows)
+{
+    ChangeJournal journal(ChangeJournalPath(db));
+    for (const NumberingStep& step : plan.steps) {
+        if (step.newName == step.oldName)
+            continue;
+        JournalRows evidence{JournalRows::Table::Files, {}, step.oldName, step.newName};
+        auto row = std::lower_bound(rows.begin(), rows.end(), step.oldName, RowNameLess);
+        for (; row != rows.end() && row->name == step.oldName; ++row)
+            evidence.ids.push_back(row->id.GetValue());
+        if (evidence.ids.empty())
+            evidence = {JournalRows::Table::FolderFiles, {folderIndex}, step.oldName, step.newName};
+        journal.Add({folder + step.oldName, folder + step.newName,
+                     step.temporaryName.empty() ? wxString() : folder + step.temporaryName,
+                     evidence});
+    }
+    return journal;
+}
 
 void ReportRenameFailure(const wxString& path)
 {
@@ -382,6 +408,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     const int fileCount = static_cast<int>(files.size());
     result.numberWidth = plan.width;
     RenameJournal journal(folder);
+    ChangeJournal lasting{wxString()};
     bool folderInserted = false;
     bool changed = false;
     int folderIndex = -1;
@@ -391,6 +418,13 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         // Rows are found by the names the files have before anything changes.
         const std::vector<FolderRow> rows = LoadFolderRows(db, folderIndex);
         const wxString year = LoadFolderYear(db, folderIndex);
+        lasting = NumberingJournal(db, plan, folder, folderIndex, rows);
+        if (!lasting.Entries().empty() && !lasting.Write()) {
+            ShowMessage("The list of the renames could not be written to '*': nothing was changed",
+                        MessageTokens().Star(ChangeJournalPath(db)));
+            throw DatabaseStepFailed();
+        }
+        FaultPoint("renames.journal-written");
         std::vector<wxString> finalNames = RenameOnDisk(plan, folder, journal);
 
         // Rows that belong to no file of the folder, taken by a file that has none.
@@ -444,7 +478,12 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 result.listed.push_back(NameWithoutExtension(name));
             }
         }
+        if (!lasting.SyncFolders())
+            throw DatabaseStepFailed();
+        FaultPoint("renames.before-commit");
         db.Commit();
+        FaultPoint("renames.committed");
+        lasting.Remove();
         result.fileNames = std::move(finalNames);
         result.databaseChanged = changed || folderInserted;
     } catch (const wxSQLite3Exception&) {
@@ -456,6 +495,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     if (result.databaseFailed) {
         RollbackIfOpen(db);
         const std::vector<wxString> kept = journal.PutBack();
+        lasting.Remove();
         result.listed.clear();
         result.fileNames = files;
         result.fileCount = fileCount;

@@ -6,6 +6,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "mainpanel/FolderNumbering.h"
 #include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
@@ -169,6 +170,7 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList)
     PictureList->DeselectAll();
     PictureList->Clear();
 
+    RecoverInterruptedChangeAndTell(Database);
     const FolderListFilter filter{ShownFileType, OriginalFolderName};
     const FolderReadResult read =
         ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath, fillList ? &filter : nullptr);

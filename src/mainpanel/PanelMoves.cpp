@@ -55,6 +55,8 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }
+        if (outcome == BatchOutcome::JournalFailed)
+            return false;
         if (outcome == BatchOutcome::RenameFailed) {
             ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
             return false;

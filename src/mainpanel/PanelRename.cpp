@@ -49,6 +49,8 @@ bool Report(RenamePlan::Outcome outcome)
     case RenamePlan::Outcome::DatabaseFailed:
         ShowMessage(DatabaseRenameFailed);
         return false;
+    case RenamePlan::Outcome::JournalFailed:
+        return false;
     }
     return false;
 }

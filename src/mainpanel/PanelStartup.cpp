@@ -17,6 +17,7 @@
 #include "base/SettingsFile.h"
 #include "base/SettingsTakeOver.h"
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
 #include "resources/HelpBook.h"
@@ -293,6 +294,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         OpenPictureDatabase(Database, BaseDatabasePath);
         opened = true;
         CheckDatabaseTables(Database, PostfixesMoved);
+        RecoverInterruptedChangeAndTell(Database);
         if (rebuild) {
             RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
             if (!YearList.empty()) {
@@ -441,6 +443,7 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
         // The flag is this database's own, read by the check of the database just opened.
         CheckDatabaseTables(Database, PostfixesMoved);
+        RecoverInterruptedChangeAndTell(Database);
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
                 ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);

@@ -3,7 +3,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "platform/FileSystem.h"
+#include "filechanges/FileRenameBatch.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
@@ -148,34 +148,50 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
     if (newPath == from || (Exists(newPath) && !SameEntry(newPath, from)))
         return FolderRenameResult::TargetExists;
 
+    // An open transaction is another unit of work: it is neither dropped nor joined.
+    if (!db.GetAutoCommit())
+        return FolderRenameResult::TransactionOpen;
+    JournalRows rows;
+    try {
+        wxSQLite3Statement own = db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
+        own.Bind(1, from);
+        wxSQLite3ResultSet result = own.ExecuteQuery();
+        if (result.NextRow())
+            rows = {JournalRows::Table::Folders, {result.GetInt(0)}, from, newPath};
+    } catch (const wxSQLite3Exception&) {
+        return FolderRenameResult::DatabaseFailed;
+    }
+
     std::vector<wxString> made;
     const wxString decade = EnsureTrailingSeparator(master) + dateText.Left(3) + "0s";
     if (!MakeFolder(decade, made) || !MakeFolder(JoinPath(decade, dateText.Left(4)), made)) {
         RemoveMade(made);
         return FolderRenameResult::MoveFailed;
     }
-    try {
-        RollbackIfOpen(db);
-        db.Begin();
-    } catch (const wxSQLite3Exception&) {
+    FileRenameBatch batch;
+    batch.Add({StripTrailingSeparator(from), StripTrailingSeparator(newPath), wxString(), false},
+              std::move(rows));
+    const BatchOutcome outcome = RunBatchWithRows(db, batch, [&] {
+        UpdateRows(db, from, newPath, dateText.Left(4));
+        return true;
+    });
+    switch (outcome) {
+    case BatchOutcome::Done:
+        return FolderRenameResult::Done;
+    case BatchOutcome::JournalFailed:
         RemoveMade(made);
-        return FolderRenameResult::DatabaseFailed;
-    }
-    if (!RenameNoReplace(StripTrailingSeparator(from), StripTrailingSeparator(newPath))) {
-        RollbackIfOpen(db);
+        return FolderRenameResult::JournalFailed;
+    case BatchOutcome::RenameFailed:
         RemoveMade(made);
         return FolderRenameResult::MoveFailed;
+    case BatchOutcome::DatabaseFailed:
+        break;
     }
-    try {
-        UpdateRows(db, from, newPath, dateText.Left(4));
-        db.Commit();
-    } catch (const wxSQLite3Exception&) {
-        RollbackIfOpen(db);
-        RenameNoReplace(StripTrailingSeparator(newPath), StripTrailingSeparator(from));
-        RemoveMade(made);
-        return FolderRenameResult::DatabaseFailed;
-    }
-    return FolderRenameResult::Done;
+    // The user was told of a folder that could not go back.
+    if (!batch.NotPutBack().empty())
+        return FolderRenameResult::NotMovedBack;
+    RemoveMade(made);
+    return FolderRenameResult::DatabaseFailed;
 }
 
 wxBEGIN_EVENT_TABLE(RenameFolder, wxDialog)
@@ -367,6 +383,14 @@ void RenameFolder::OnOk(wxCommandEvent&)
         return;
     case FolderRenameResult::CaptionRefused:
         ShowMessage("Action was not completed.");
+        return;
+    case FolderRenameResult::TransactionOpen:
+        ShowMessage("Another change of the database is not finished: the folder was not renamed");
+        return;
+    case FolderRenameResult::JournalFailed:
+    case FolderRenameResult::NotMovedBack:
+        // Told already.
+        EndModal(FailedCode);
         return;
     case FolderRenameResult::MoveFailed:
     case FolderRenameResult::DatabaseFailed:

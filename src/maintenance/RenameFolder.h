@@ -37,6 +37,12 @@ enum class FolderRenameResult {
     MoveFailed,
     // The database failed: the folder was moved back and nothing changed.
     DatabaseFailed,
+    // The database failed and the folder could not be moved back; the user was told.
+    NotMovedBack,
+    // Another unit of work holds a transaction open: nothing was done.
+    TransactionOpen,
+    // The journal of the move could not be written: nothing was done; the user was told.
+    JournalFailed,
 };
 
 // The event folder's path below `master` for a date text ("2019 07 14") and caption, ending
@@ -46,8 +52,8 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 // Moves the event folder `oldPath` (ending with a separator) to the path of the new date and
 // caption, creating its decade and year folders when missing, and gives every Folders row at
 // or below the old path the new path and year, and their files the new year, in one
-// transaction. A failure of the database moves the folder back. `newPath` receives the new path
-// (ending with a separator).
+// transaction, recorded in the change journal while it runs. A failure of the database moves
+// the folder back. `newPath` receives the new path (ending with a separator).
 FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath);

@@ -132,7 +132,9 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
     if (*newName != fileName) {
         const CaptionRenameOutcome outcome = RenameCaptionFiles(*database, Data.MasterFolder, renames);
         if (outcome.Failed() || outcome.renamed == 0) {
-            ShowMessage("Switch failed");
+            // A journal that could not be written has been told already.
+            if (outcome.outcome != BatchOutcome::JournalFailed)
+                ShowMessage("Switch failed");
             return false;
         }
     }

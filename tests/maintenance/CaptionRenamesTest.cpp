@@ -1,6 +1,9 @@
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
+#include "base/PictureDatabase.h"
+#include "filechanges/ChangeJournal.h"
+
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -194,6 +197,24 @@ TEST_F(CaptionRenamesTest, SwitchFileNameWithoutWindow)
     EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0014  Paris.JPG", index, " -- "));
     EXPECT_TRUE(Exists("0014  Paris.JPG"));
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed", "Switch failed"}));
+}
+
+// A switch whose journal cannot be written (a folder stands at its name) renames nothing and
+// says so once.
+TEST_F(CaptionRenamesTest, SwitchFileNameWithoutAJournalChangesNothingAndTellsOnce)
+{
+    folder.AddPicture("0012  Paris -- Louvre.JPG", "2013:07:14 10:00:01");
+    const wxString journal = ChangeJournalPath(DatabasePathOf(folder.Master()));
+    ASSERT_TRUE(MakeFolders(journal));
+    SwitchPrefixAndPostfix switcher;
+    switcher.Data.MasterFolder = folder.Master();
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Paris -- Louvre.JPG",
+                                         wxString::Format("%d", folder.FolderIndex()), " -- "));
+    EXPECT_TRUE(Exists("0012  Paris -- Louvre.JPG"));
+    EXPECT_FALSE(Exists("0012  Louvre -- Paris.JPG"));
+    EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"The list of the renames could not be written "
+                                                      "to '" + journal + "': nothing was changed"});
 }
 
 TEST_F(CaptionRenamesTest, SwitchFileNameTellsADatabaseFailureAndPutsTheFileBack)

@@ -162,6 +162,60 @@ TEST_F(MoveEventFolderTest, AChangeOfLetterCaseAloneIsAllowed)
     EXPECT_EQ(folder.Master() + "2010s/2013/2013 07 14 beach/", FolderRows(folder.Db())[0][2]);
 }
 
+// Another unit of work's open transaction is neither dropped nor joined: the folder stays and
+// the other work can still commit.
+TEST_F(MoveEventFolderTest, AnOpenTransactionIsLeftToItsOwnerAndNothingMoves)
+{
+    folder.Db().Begin();
+    folder.Db().ExecuteUpdate(wxString::Format(
+        "INSERT INTO Files (FileYear, FileName, FileType, FolderIndex) "
+        "VALUES ('2013', 'Other work.JPG', 'JPG', %d)",
+        folder.FolderIndex()));
+    wxString newPath;
+    EXPECT_EQ(FolderRenameResult::TransactionOpen,
+              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+                              "Beach", newPath));
+    EXPECT_TRUE(wxDirExists(folder.EventFolder()));
+    EXPECT_FALSE(wxDirExists(folder.Master() + "2020s"));
+    ASSERT_FALSE(folder.Db().GetAutoCommit());
+    folder.Db().Commit();
+    EXPECT_EQ(1, folder.RowCount());
+}
+
+namespace {
+// Puts a folder at a path, as another program might while the rows are written.
+class OccupyPath : public wxSQLite3ScalarFunction {
+public:
+    explicit OccupyPath(wxString path) : path_(std::move(path)) {}
+    void Execute(wxSQLite3FunctionContext&) override { MakeFolders(path_); }
+
+private:
+    wxString path_;
+};
+} // namespace
+
+// The database fails and the folder cannot go back to its name: that is told, not reported
+// as a change that did nothing.
+TEST_F(MoveEventFolderTest, AFolderThatCannotGoBackIsToldAndNotCalledUnchanged)
+{
+    folder.AddPicture("01  Sea.JPG", "2013:07:14 10:00:00");
+    OccupyPath occupy(folder.EventFolder());
+    folder.Db().CreateFunction("occupy_old_path", 0, occupy);
+    folder.Db().ExecuteUpdate("CREATE TEMP TRIGGER Fail BEFORE UPDATE ON main.Folders BEGIN "
+                              "SELECT occupy_old_path(); SELECT RAISE(ABORT, 'injected failure'); END");
+    MessageRecorder messages;
+    wxString newPath;
+    EXPECT_EQ(FolderRenameResult::NotMovedBack,
+              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+                              "Beach", newPath));
+    const wxString moved = folder.Master() + "2020s/2021/2021 07 14 Beach";
+    EXPECT_TRUE(wxFileExists(moved + "/01  Sea.JPG"));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"These files could not get their former "
+                                                      "names back and keep the names they have "
+                                                      "now:\n" + moved});
+    EXPECT_TRUE(folder.Db().GetAutoCommit());
+}
+
 class RenameFolderDialogTest : public ::testing::Test {
 protected:
     RenameFolderDialogTest()

@@ -1,0 +1,410 @@
+#include "filechanges/ChangeJournal.h"
+
+#include "base/PictureDatabase.h"
+#include "filechanges/FileRenameBatch.h"
+#include "filechanges/MovePlan.h"
+#include "mainpanel/FolderNumbering.h"
+#include "maintenance/CaptionRenames.h"
+#include "maintenance/RenameFolder.h"
+#include "support/KillChild.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+wxString JournalName()
+{
+    return ChangeJournalPath(wxString("Vardelo5.db"));
+}
+
+// Every file below the master folder but the database's own and the journal (looked for on
+// its own), by path below the master folder, with its content: the pictures' names and which
+// picture each holds.
+using Tree = std::map<wxString, std::string>;
+
+void Collect(const wxString& root, const wxString& below, Tree& tree)
+{
+    wxDir dir(root + below);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name)) {
+        const wxString path = below + name;
+        if (wxDirExists(root + path)) {
+            Collect(root, path + "/", tree);
+            continue;
+        }
+        if (below.empty() && (name.StartsWith("Vardelo5.db") || name == JournalName()))
+            continue;
+        tree[path] = ReadWholeFile(root + path);
+    }
+}
+
+Tree FilesBelow(const wxString& master)
+{
+    Tree tree;
+    Collect(master, wxString(), tree);
+    return tree;
+}
+
+// The files the Files rows name, by path below the master folder, each as often as rows
+// name it.
+std::multiset<wxString> RowPaths(wxSQLite3Database& db, const wxString& master)
+{
+    std::multiset<wxString> paths;
+    wxSQLite3ResultSet rows = db.ExecuteQuery(
+        "SELECT Folders.FolderName, Files.FileName FROM Files JOIN Folders "
+        "ON Files.FolderIndex = Folders.FolderIndex");
+    while (rows.NextRow())
+        paths.insert(rows.GetAsString(0).Mid(master.length()) + rows.GetAsString(1));
+    return paths;
+}
+
+std::multiset<wxString> PathsOf(const Tree& tree)
+{
+    std::multiset<wxString> paths;
+    for (const auto& [path, content] : tree)
+        paths.insert(path);
+    return paths;
+}
+
+// One kind of change of several files, run on a connection of its own.
+struct Change {
+    const char* name;
+    std::function<void(PictureFolderFixture&)> setUp;
+    std::function<void(wxSQLite3Database&, PictureFolderFixture&)> run;
+    int renames; // files the change renames, temporary steps included
+    bool passesTemporary; // a kill can leave a file under a temporary name
+};
+
+std::vector<Change> Changes()
+{
+    return {
+        {"comma-pair correction",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("0001  Paris, Anna.JPG", "2013:07:14 10:00:01");
+             f.AddJpegPicture("0002  Paris, Paul.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("0003  Paris.JPG", "2013:07:14 10:00:03");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             RenameCaptionFiles(db, f.Master(),
+                                PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon"));
+         },
+         3, false},
+        {"prefix and postfix switch through its temporary name",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("0001  Anna -- Beach.JPG", "2013:07:14 10:00:01");
+             f.AddJpegPicture("0001  Beach -- Anna.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("0002  Sun -- Sea.JPG", "2013:07:14 10:00:03");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) { SwitchAllCaptions(db, f.Master()); },
+         4, true},
+        {"move in the list",
+         [](PictureFolderFixture& f) {
+             // Names that go round: each picture takes the name of another.
+             for (const char* name : {"01--Sea.JPG", "02--Sea.JPG", "03--Sea.JPG"})
+                 f.AddJpegPicture(name, "2013:07:14 10:00:00");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             const ListRenamePlan plan = PlanMove({"01--Sea", "02--Sea", "03--Sea"}, 0, 1, MoveDown, 3);
+             FileRenameBatch batch;
+             RenameFilesWithRows(db,
+                                 FilesOfPlan(plan, f.EventFolder(), ".JPG",
+                                             ReadFolderRowIds(db, f.FolderIndex())),
+                                 batch);
+         },
+         4, true},
+        {"renumbering",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("01--Sea.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("02--Sea.JPG", "2013:07:14 10:00:01");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             // Listed by date: the second picture comes first and takes number 01.
+             const ListRenamePlan plan = PlanRenumber({"02--Sea", "01--Sea"}, 1, 2);
+             FileRenameBatch batch;
+             RenameFilesWithRows(db,
+                                 FilesOfPlan(plan, f.EventFolder(), ".JPG",
+                                             ReadFolderRowIds(db, f.FolderIndex())),
+                                 batch);
+         },
+         3, true},
+        {"numbering at the folder read",
+         [](PictureFolderFixture& f) {
+             // The second file's number is the first's: the read goes through temporary names.
+             f.AddJpegPicture("02--A.JPG", "2013:07:14 10:00:01");
+             f.AddJpegPicture("A.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("B.JPG", "2013:07:14 10:00:03");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr);
+         },
+         4, true},
+        {"folder renaming",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("01  Sea.JPG", "2013:07:14 10:00:01");
+             const int mov = f.AddSubFolder("MOV");
+             f.AddFile(f.EventFolder() + "MOV/", "01  Sea.MOV", "2013", mov);
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             wxString newPath;
+             MoveEventFolder(db, f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath);
+         },
+         1, false},
+    };
+}
+
+// How the child is stopped: at the `count`-th pass of a fault point, or by a trigger at the
+// first row the change writes.
+struct Moment {
+    const char* site; // nullptr: the trigger
+    int count;
+    bool committed;
+};
+
+// Runs the change in a child that is killed at the moment.
+bool RunKilled(PictureFolderFixture& f, const Change& change, const Moment& moment)
+{
+    const ChildEnd end = RunInChild([&] {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+        if (moment.site) {
+            KillAtFaultPoint(moment.site, moment.count);
+        } else {
+            RegisterKillFunction(db);
+            db.ExecuteUpdate("CREATE TEMP TRIGGER KillOnFiles BEFORE UPDATE ON main.Files "
+                             "BEGIN SELECT kill_now(); END");
+            db.ExecuteUpdate("CREATE TEMP TRIGGER KillOnFolders BEFORE UPDATE ON main.Folders "
+                             "BEGIN SELECT kill_now(); END");
+        }
+        change.run(db, f);
+    });
+    return end.killed;
+}
+
+// The recovery in a child of its own, killed at its own moment.
+bool RecoverKilled(PictureFolderFixture& f, const char* site)
+{
+    const ChildEnd end = RunInChild([&] {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+        KillAtFaultPoint(site, 1);
+        RecoverInterruptedChange(db);
+    });
+    return end.killed;
+}
+
+// What the change makes of the pictures when nothing stops it.
+Tree FinishedTree(const Change& change)
+{
+    PictureFolderFixture f;
+    change.setUp(f);
+    change.run(f.Db(), f);
+    return FilesBelow(f.Master());
+}
+
+void ExpectPutRight(PictureFolderFixture& f, const Tree& expected)
+{
+    EXPECT_EQ(FilesBelow(f.Master()), expected);
+    EXPECT_EQ(RowPaths(f.Db(), f.Master()), PathsOf(expected));
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(DatabasePathOf(f.Master())),
+                                    wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+}
+
+} // namespace
+
+// Killed at every moment of every kind of change: the recovery leaves each picture once under
+// its former names (cut before the commit) or its new ones (after it), the rows naming exactly
+// the files, and neither a temporary name nor the journal.
+TEST(ChangeJournal, AChangeKilledAtAnyMomentIsFinishedOrUndoneByTheRecovery)
+{
+    MessageRecorder messages;
+    const std::vector<Moment> moments = {
+        {"renames.journal-written", 1, false},
+        {"renames.renamed", 1, false},
+        {"renames.renamed", 2, false},
+        {"renames.renamed", 3, false},
+        {nullptr, 1, false},
+        {"renames.before-commit", 1, false},
+        {"renames.committed", 1, true},
+    };
+    for (const Change& change : Changes()) {
+        const Tree finished = FinishedTree(change);
+        bool leftTemporary = false;
+        for (const Moment& moment : moments) {
+            if (moment.site && std::string(moment.site) == "renames.renamed"
+                && moment.count > change.renames)
+                continue;
+            SCOPED_TRACE(wxString::Format("%s, killed at %s %d", change.name,
+                                          moment.site ? moment.site : "the first row written",
+                                          moment.count).ToStdString());
+            PictureFolderFixture f;
+            change.setUp(f);
+            const Tree before = FilesBelow(f.Master());
+            ASSERT_NE(before, finished);
+            ASSERT_TRUE(RunKilled(f, change, moment));
+            // A name neither before nor after the change is a temporary one.
+            for (const auto& [path, content] : FilesBelow(f.Master()))
+                leftTemporary = leftTemporary || (before.count(path) == 0 && finished.count(path) == 0);
+
+            const RecoveryOutcome outcome = RecoverInterruptedChange(f.Db());
+            EXPECT_TRUE(outcome.found);
+            EXPECT_TRUE(outcome.notPutRight.empty());
+            ExpectPutRight(f, moment.committed ? finished : before);
+            // Once put right, nothing is left to do.
+            EXPECT_FALSE(RecoverInterruptedChange(f.Db()).found);
+        }
+        EXPECT_EQ(leftTemporary, change.passesTemporary) << change.name;
+    }
+}
+
+// The recovery itself killed after its first rename, or after all of them before the
+// journal went: the next recovery still finds every file by its identity.
+TEST(ChangeJournal, ARecoveryKilledHalfwayIsCompletedByTheNext)
+{
+    MessageRecorder messages;
+    for (const Change& change : Changes()) {
+        for (const char* site : {"recovery.renamed", "recovery.done"}) {
+            SCOPED_TRACE(wxString::Format("%s, recovery killed at %s", change.name, site).ToStdString());
+            PictureFolderFixture f;
+            change.setUp(f);
+            const Tree before = FilesBelow(f.Master());
+            ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", change.renames > 1 ? 2 : 1, false}));
+            ASSERT_TRUE(RecoverKilled(f, site));
+
+            RecoverInterruptedChange(f.Db());
+            ExpectPutRight(f, before);
+        }
+    }
+}
+
+// The user hears once what was put right.
+TEST(ChangeJournal, TheRecoveryTellsInOneMessage)
+{
+    const Change change = Changes()[0];
+    PictureFolderFixture f;
+    change.setUp(f);
+    ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", 2, false}));
+    MessageRecorder messages;
+    const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+    EXPECT_EQ(outcome.undone, 2);
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{
+                                    "A change of names was cut short and has been put right: 0 new "
+                                    "names completed, 2 former names given back."});
+
+    // A change killed after its commit but before its journal went needs nothing.
+    messages.Clear();
+    ASSERT_TRUE(RunKilled(f, change, {"renames.committed", 1, true}));
+    EXPECT_TRUE(RecoverInterruptedChangeAndTell(f.Db()).found);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A file that another program put at the former name cannot go back: it is named in the
+// message and the other file is left alone.
+TEST(ChangeJournal, AFileThatCannotBePutRightIsTold)
+{
+    const Change change = Changes()[0];
+    PictureFolderFixture f;
+    change.setUp(f);
+    ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", 1, false}));
+    const wxString former = f.EventFolder() + "0001  Paris, Anna.JPG";
+    ASSERT_FALSE(wxFileExists(former));
+    ASSERT_TRUE(WriteTextFile(former, "another file"));
+    MessageRecorder messages;
+    const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+    EXPECT_EQ(outcome.notPutRight, std::vector<wxString>{f.EventFolder() + "0001  Lyon, Anna.JPG"});
+    EXPECT_EQ(ReadWholeFile(former), "another file");
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].EndsWith(
+        "These could not be put right and keep the names they have now:\n" + f.EventFolder()
+        + "0001  Lyon, Anna.JPG"));
+}
+
+// A journal that cannot be written (a folder stands at its name) stops every kind of change
+// before any file moves, with one message.
+TEST(ChangeJournal, AJournalThatCannotBeWrittenStopsTheChangeBeforeAnyFile)
+{
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.name);
+        PictureFolderFixture f;
+        change.setUp(f);
+        const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
+        ASSERT_TRUE(MakeFolders(journal));
+        const Tree before = FilesBelow(f.Master());
+        const auto rowsBefore = RowPaths(f.Db(), f.Master());
+        MessageRecorder messages;
+        change.run(f.Db(), f);
+        EXPECT_EQ(FilesBelow(f.Master()), before);
+        EXPECT_EQ(RowPaths(f.Db(), f.Master()), rowsBefore);
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        // The folder read then says that it failed too.
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().front(), "The list of the renames could not be written to '"
+                                                + journal + "': nothing was changed");
+        const bool folderRead = std::string(change.name) == "numbering at the folder read";
+        EXPECT_EQ(messages.Texts().size(), folderRead ? 2u : 1u);
+    }
+}
+
+// A journal cut short while it was written belongs to a change that touched no file: it is
+// dropped, and its renames are not done.
+TEST(ChangeJournal, AJournalCutShortWhileWrittenIsDropped)
+{
+    PictureFolderFixture f;
+    f.AddJpegPicture("0001  Paris.JPG", "2013:07:14 10:00:01");
+    const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
+    const std::string whole = "Vardelo change journal 1\n" + std::string(f.EventFolder().utf8_str())
+                              + "0001  Paris.JPG\t" + std::string(f.EventFolder().utf8_str())
+                              + "0001  Lyon.JPG\t\t1\t-\t\t\t\nend\n";
+    const Tree before = FilesBelow(f.Master());
+    for (size_t cut : {whole.size() - 4, whole.size() - 1, size_t(10)}) {
+        ASSERT_TRUE(WriteTextFile(journal, whole.substr(0, cut)));
+        MessageRecorder messages;
+        EXPECT_FALSE(RecoverInterruptedChangeAndTell(f.Db()).found);
+        EXPECT_TRUE(messages.Texts().empty());
+        ExpectPutRight(f, before);
+    }
+}
+
+// Names holding tabs, line ends and backslashes come back from the journal as they went in.
+TEST(ChangeJournal, NamesComeBackFromTheJournalAsWritten)
+{
+    TempDir dir;
+    const wxString odd = dir / "a\tb\\n\nc\r.JPG";
+    ASSERT_TRUE(WriteTextFile(odd, "x"));
+    ChangeJournal written(dir / ".journal");
+    written.Add({odd, dir / "new", dir / "~tmp", {JournalRows::Table::Files, {4, 17}, "a\tb", "new"}});
+    ASSERT_TRUE(written.Write());
+    ChangeJournal read(dir / ".journal");
+    ASSERT_TRUE(read.Read());
+    ASSERT_EQ(read.Entries().size(), 1u);
+    const JournalEntry& e = read.Entries()[0];
+    EXPECT_EQ(e.from, odd);
+    EXPECT_EQ(e.to, dir / "new");
+    EXPECT_EQ(e.temporary, dir / "~tmp");
+    EXPECT_NE(e.inode, 0u);
+    EXPECT_EQ(e.rows.table, JournalRows::Table::Files);
+    EXPECT_EQ(e.rows.ids, (std::vector<long long>{4, 17}));
+    EXPECT_EQ(e.rows.oldValue, "a\tb");
+    EXPECT_EQ(e.rows.newValue, "new");
+    // A journal in place is never replaced by another.
+    ChangeJournal second(dir / ".journal");
+    int error = 0;
+    EXPECT_FALSE(second.Write(&error));
+    EXPECT_EQ(error, EEXIST);
+    written.Remove();
+    EXPECT_FALSE(wxFileExists(dir / ".journal"));
+}
