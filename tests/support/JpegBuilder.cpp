@@ -176,6 +176,12 @@ ExifBuilder& ExifBuilder::Thumbnail(const Bytes& jpeg)
     return *this;
 }
 
+ExifBuilder& ExifBuilder::DirectoriesAfterThumbnail(size_t padding)
+{
+    leadingPadding_ = padding;
+    return *this;
+}
+
 ExifBuilder& ExifBuilder::ByteOrderMark(const std::string& twoBytes)
 {
     byteOrderMark_ = twoBytes;
@@ -239,6 +245,11 @@ ExifBuilder::Layout ExifBuilder::Lay() const
         layout.present[d] = !layout.entries[d].empty();
 
     size_t at = 8;
+    if (leadingPadding_) {
+        layout.thumbnailOffset = static_cast<uint32_t>(at);
+        at += thumbnail_.size() + *leadingPadding_;
+        at += at & 1;
+    }
     for (size_t d = 0; d < 4; ++d) {
         if (!layout.present[d])
             continue;
@@ -257,8 +268,10 @@ ExifBuilder::Layout ExifBuilder::Lay() const
             }
         }
     }
-    layout.thumbnailOffset = static_cast<uint32_t>(at);
-    at += thumbnail_.size();
+    if (!leadingPadding_) {
+        layout.thumbnailOffset = static_cast<uint32_t>(at);
+        at += thumbnail_.size();
+    }
     layout.size = at;
 
     for (size_t d = 0; d < 4; ++d) {
@@ -285,7 +298,7 @@ Bytes ExifBuilder::Tiff() const
     for (size_t i = 0; i < 2 && i < mark.size(); ++i)
         out[i] = static_cast<uint8_t>(mark[i]);
     Put16(out, 2, magic_ ? *magic_ : 42);
-    Put32(out, 4, firstOffset_ ? *firstOffset_ : 8);
+    Put32(out, 4, firstOffset_ ? *firstOffset_ : layout.directoryOffset[Index(ExifDirectory::Ifd0)]);
 
     for (size_t d = 0; d < 4; ++d) {
         if (!layout.present[d])

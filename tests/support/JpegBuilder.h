@@ -62,6 +62,9 @@ public:
     // IFD1: JPEGInterchangeFormat (0x0201) and its length (0x0202), with the bytes at the end
     // of the TIFF data.
     ExifBuilder& Thumbnail(const Bytes& jpeg);
+    // Lays the thumbnail (and `padding` zero bytes) between the TIFF header and IFD0, whose
+    // offset the header then gives, as some cameras do.
+    ExifBuilder& DirectoriesAfterThumbnail(size_t padding = 0);
 
     // Any tag, encoded in the segment's byte order. Text gets its closing NUL.
     ExifBuilder& Text(ExifDirectory dir, uint16_t tag, const std::string& text);
@@ -124,6 +127,7 @@ private:
     std::optional<std::string> byteOrderMark_;
     std::optional<uint16_t> magic_;
     std::optional<uint32_t> firstOffset_;
+    std::optional<size_t> leadingPadding_;
     std::optional<uint32_t> nextOffset_[4];
     std::optional<size_t> truncateTo_;
 };
