@@ -1,14 +1,13 @@
 #include "base/DateWriter.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -75,10 +74,6 @@ void GiveBackIfLarge(FileBytes& buffer)
         FileBytes().swap(buffer);
 }
 
-// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16: the
-// minimal header takes the place of these 20 bytes.
-const size_t EncoderPrefixSize = 20;
-const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
 
 const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     0xFF, 0xD8,                         // SOI
@@ -182,7 +177,7 @@ bool CarriesDate(const FileBytes& bytes, const std::string& date)
 
 // The pixels as the Orientation value says they are to be shown: turned (3, 6, 8) and
 // mirrored (2, 4, 5, 7).
-wxImage LoadUpright(const wxString& path, int orientation)
+wxImage Upright(const FileBytes& bytes, int orientation)
 {
     int angle = 0;
     switch (orientation) {
@@ -202,11 +197,12 @@ wxImage LoadUpright(const wxString& path, int orientation)
         break;
     }
     wxImage image;
-    if (angle != 0) {
-        image = LoadTurnedPicture(path, angle);
+    if (IsJpegData(bytes.data(), bytes.size())) {
+        DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, image);
     } else {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        image = DecodePicture(bytes.data(), bytes.size());
+        if (angle != 0)
+            image = RotatedImage(image, angle);
     }
     if (image.IsOk() && (orientation == 2 || orientation == 4 || orientation == 5 ||
                          orientation == 7))
@@ -320,12 +316,11 @@ DateWriteResult DateWrite::Patch(size_t position)
 
 DateWriteResult DateWrite::Reencode(int orientation)
 {
-    const wxImage image = LoadUpright(request_.PicturePath, orientation);
+    const wxImage image = Upright(bytes_, orientation);
     if (!image.IsOk())
         return Fail("The picture cannot be loaded");
     JpegEncoding encoded;
-    if (!encoded.Encode(image) || encoded.Size() <= EncoderPrefixSize ||
-        !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
+    if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
         return Fail("The picture cannot be encoded");
     const auto header = MinimalExifHeader(wxString::FromAscii(newDate_.c_str()));
     FileBytes& written = written_;

@@ -1,7 +1,7 @@
 #include "base/ExifSave.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
@@ -27,9 +27,6 @@ wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
 namespace {
 
-// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16.
-const size_t EncoderPrefixSize = 20;
-const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
 
 
 bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
@@ -193,8 +190,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     // The encoder's output is decoded while it is written; what is on disk must be that
     // output behind the picture's own header before it may replace anything.
     JpegEncoding encoded;
-    if (!encoded.Encode(image) || encoded.Size() <= EncoderPrefixSize ||
-        !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
+    if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
         return ExifSaveImageFailed;
     if (resetOrientation)
         ResetExifOrientation(header.data(), header.size());

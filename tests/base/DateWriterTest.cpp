@@ -1,7 +1,7 @@
 #include "base/DateWriter.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"

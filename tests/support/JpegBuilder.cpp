@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -523,4 +524,58 @@ bool WriteBytes(const wxString& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+Bytes TruncatedJpeg(const Bytes& jpeg, size_t keep)
+{
+    return Bytes(jpeg.begin(), jpeg.begin() + std::min(keep, jpeg.size()));
+}
+
+namespace {
+
+// Where the entropy-coded data of the first scan starts.
+size_t ScanDataStart(const Bytes& jpeg)
+{
+    for (size_t i = 2; i + 4 <= jpeg.size();) {
+        if (jpeg[i] != 0xFF) {
+            ADD_FAILURE() << "no marker at " << i;
+            return jpeg.size();
+        }
+        const uint8_t marker = jpeg[i + 1];
+        const size_t length = size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+        if (marker == 0xDA)
+            return i + 2 + length;
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no scan";
+    return jpeg.size();
+}
+
+} // namespace
+
+Bytes DamagedScanJpeg(const Bytes& jpeg)
+{
+    const size_t start = ScanDataStart(jpeg);
+    const size_t end = jpeg.size() - 2; // the EOI
+    EXPECT_GT(end, start + 16) << "too little scan data to damage";
+    const size_t cutFrom = start + (end - start) / 3;
+    const size_t cutTo = start + 2 * (end - start) / 3;
+    Bytes out(jpeg.begin(), jpeg.begin() + cutFrom);
+    out.insert(out.end(), jpeg.begin() + cutTo, jpeg.end());
+    return out;
+}
+
+Bytes OversizedJpeg(uint16_t width, uint16_t height)
+{
+    // One quantisation table; the decoder brings the standard Huffman tables itself.
+    Bytes quantisation = {0x00};
+    quantisation.resize(65, 1);
+    return JpegBuilder()
+        .Soi()
+        .Section(0xDB, quantisation)
+        .FrameHeader(width, height, 1)
+        .StartOfScan()
+        .Raw(Bytes(8, 0x00))
+        .Eoi()
+        .Data();
 }

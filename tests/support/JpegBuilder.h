@@ -189,5 +189,15 @@ bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture);
 // The image sections (after SOI, without an APP0) of a real encoded gradient of that size.
 Bytes EncodeImageSections(int width, int height, int quality = 85);
 
+// Broken pictures that a lenient decoder still turns into an image (grey where data is
+// missing). The picture's bytes cut to `keep` bytes: no EOI, the scan ends early.
+Bytes TruncatedJpeg(const Bytes& jpeg, size_t keep);
+// The picture with a stretch from the middle of its scan data cut out: the file still ends in
+// EOI, but the decoder meets it before the last blocks (corrupt data).
+Bytes DamagedScanJpeg(const Bytes& jpeg);
+// SOI, a quantisation table, a one-component baseline frame header declaring width x height, a
+// scan header and eight bytes of data: 104 bytes that claim a picture of any size.
+Bytes OversizedJpeg(uint16_t width, uint16_t height);
+
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteBytes(const wxString& path, const Bytes& bytes);

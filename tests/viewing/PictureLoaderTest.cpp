@@ -103,34 +103,6 @@ TEST(FittedSize, Table)
             << c.picture.x << "x" << c.picture.y << " in " << c.box.x << "x" << c.box.y;
 }
 
-// The DCT does the shrinking: the decoder's own output is the smallest eighth that still
-// covers the fit, not the whole picture.
-TEST(DecodeJpegScaled, ShrinksInTheDctToTheSizeShown)
-{
-    const Bytes file = MakeCameraJpeg(SizedJpeg(1600, 1200));
-    struct Case {
-        wxSize box;
-        wxSize decoded;
-    } cases[] = {{{200, 200}, {200, 150}}, {{201, 201}, {400, 300}}, {{0, 0}, {1600, 1200}},
-                 {{1600, 1200}, {1600, 1200}}, {{3000, 3000}, {1600, 1200}}};
-    for (const Case& c : cases) {
-        wxImage image;
-        int width = 0;
-        int height = 0;
-        ASSERT_TRUE(DecodeJpegScaled(file.data(), file.size(), c.box.x, c.box.y, image, width,
-                                     height));
-        EXPECT_EQ(image.GetSize(), c.decoded) << c.box.x;
-        EXPECT_EQ(width, 1600);
-        EXPECT_EQ(height, 1200);
-    }
-    wxImage image;
-    int width = 0;
-    int height = 0;
-    const Bytes cut(file.begin(), file.begin() + 200);
-    EXPECT_FALSE(DecodeJpegScaled(cut.data(), cut.size(), 100, 100, image, width, height));
-    EXPECT_FALSE(image.IsOk());
-}
-
 TEST(LoadPicture, UnreadableFilesGiveNoImage)
 {
     TempDir dir;
