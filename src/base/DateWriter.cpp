@@ -2,6 +2,7 @@
 
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
+#include "base/ReadOnlyPicture.h"
 #include "base/TurnedPicture.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
@@ -210,6 +211,19 @@ wxImage Upright(const FileBytes& bytes, int orientation)
     return image;
 }
 
+// How many names "Original" is searched for a free one before a re-encoding is refused.
+const int MaxOriginalNames = 999;
+
+// The file is a regular file holding exactly these bytes.
+bool HoldsBytes(const wxString& path, const struct stat& st, const FileBytes& bytes)
+{
+    if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) != bytes.size())
+        return false;
+    const Descriptor file(open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileBytes held;
+    return ReadDescriptor(file.Get(), held, nullptr) && held == bytes;
+}
+
 class DateWrite {
 public:
     explicit DateWrite(const DateWriteRequest& request)
@@ -233,11 +247,9 @@ private:
         result_.Error = why;
         return result_;
     }
-    mode_t NewMode() const
-    {
-        const mode_t mode = picture_.st_mode & 07777;
-        return request_.OwnerWritable ? mode | S_IRUSR | S_IWUSR : mode;
-    }
+    mode_t NewMode() const { return picture_.st_mode & 07777; }
+    // Keeps the untouched picture in "Original"; false when no copy can be kept.
+    bool KeepOriginal(wxString& kept);
     DateWriteResult Patch(size_t position);
     DateWriteResult Reencode(int orientation);
     // Puts the checked temporary copy in place of the picture.
@@ -264,6 +276,13 @@ DateWriteResult DateWrite::Run()
             open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (picture.Get() < 0 && errno == ELOOP)
             return Fail("The picture is a link");
+        struct stat st {};
+        if (picture.Get() >= 0 && fstat(picture.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            IsReadOnlyPicture(request_.PicturePath, st)) {
+            result_.Outcome = DateWriteOutcome::ReadOnly;
+            result_.Error = "The picture is read-only";
+            return result_;
+        }
         if (!ReadDescriptor(picture.Get(), bytes_, &picture_))
             return Fail("The picture cannot be read");
     }
@@ -340,24 +359,9 @@ DateWriteResult DateWrite::Reencode(int orientation)
     }
 
     wxString kept;
-    if (request_.KeepOriginal) {
-        const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
-        const wxString copy = JoinPath(folder, PathLeaf(request_.PicturePath));
-        struct stat st {};
-        const bool folderReady = (mkdir(folder.fn_str(), 0777) == 0 || errno == EEXIST) &&
-                                 stat(folder.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        if (!folderReady) {
-            unlink(temporary_.fn_str());
-            return Fail("The folder \"Original\" cannot be made");
-        }
-        // The very first version stays: an existing copy is never replaced.
-        if (lstat(copy.fn_str(), &st) != 0) {
-            if (!CopyNoReplace(request_.PicturePath, copy)) {
-                unlink(temporary_.fn_str());
-                return Fail("The picture cannot be kept in \"Original\"");
-            }
-            kept = copy;
-        }
+    if (request_.KeepOriginal && !KeepOriginal(kept)) {
+        unlink(temporary_.fn_str());
+        return Fail("The picture cannot be kept in \"Original\"");
     }
     if (!Replace()) {
         if (!kept.empty())
@@ -365,8 +369,40 @@ DateWriteResult DateWrite::Reencode(int orientation)
         return Fail("The picture cannot be replaced");
     }
     result_.OriginalKept = !kept.empty();
+    result_.OriginalPath = kept;
     result_.Outcome = DateWriteOutcome::Reencoded;
     return result_;
+}
+
+bool DateWrite::KeepOriginal(wxString& kept)
+{
+    const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
+    struct stat st {};
+    if ((mkdir(folder.fn_str(), 0777) != 0 && errno != EEXIST) || lstat(folder.fn_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return false;
+    // Originals are not renamed with their pictures: the picture's name there may well be
+    // another picture's original, which must stay as it is.
+    const wxString leaf = PathLeaf(request_.PicturePath);
+    const wxString stem = leaf.find('.') == wxString::npos ? leaf : leaf.BeforeLast('.');
+    const wxString extension = leaf.find('.') == wxString::npos ? wxString() : "." + leaf.AfterLast('.');
+    for (int n = 1; n <= MaxOriginalNames; ++n) {
+        const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
+        const wxString copy = JoinPath(folder, name);
+        if (lstat(copy.fn_str(), &st) == 0) {
+            if (HoldsBytes(copy, st, bytes_))
+                return true;
+            continue;
+        }
+        int error = 0;
+        if (CopyNoReplace(request_.PicturePath, copy, &error)) {
+            kept = copy;
+            return true;
+        }
+        if (error != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool DateWrite::Replace()

@@ -2,6 +2,7 @@
 
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
+#include "base/ReadOnlyPicture.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
@@ -184,6 +185,9 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     case Leading::Read:
         break;
     }
+    // The e-mail copy only reads the picture.
+    if (!emailMode && IsReadOnlyPicture(SourcePath))
+        return ExifSaveReadOnly;
     if (!image.IsOk())
         return ExifSaveImageFailed;
 
@@ -282,6 +286,10 @@ void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result)
     case ExifSaveNotExif:
         ShowMessage("Picture '*' not in EXIF format and cannot be processed.\n\nRepair (example: "
                     "Open and Overwrite with GIMP) and retry",
+                    MessageTokens().Star(pictureName));
+        break;
+    case ExifSaveReadOnly:
+        ShowMessage("Picture '*' is read-only and was left unchanged",
                     MessageTokens().Star(pictureName));
         break;
     case ExifSaveDone:

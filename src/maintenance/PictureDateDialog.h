@@ -86,6 +86,8 @@ struct DatingSummary {
     int CameraDated = 0;
     int Originals = 0;
     int Failed = 0;
+    // Read-only pictures, left as they were.
+    int ReadOnly = 0;
     // Pictures dated whose row could not be changed.
     int RowsFailed = 0;
 };
