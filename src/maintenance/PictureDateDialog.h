@@ -86,10 +86,10 @@ struct DatingSummary {
     int CameraDated = 0;
     int Originals = 0;
     int Failed = 0;
-    // Read-only pictures, left as they were.
-    int ReadOnly = 0;
     // Pictures dated whose row could not be changed.
     int RowsFailed = 0;
+    // Read-only pictures, left as they were.
+    int ReadOnly = 0;
 };
 
 // The closing message, translated, with its tokens in place; `captioned` tells whether the box
