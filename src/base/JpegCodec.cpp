@@ -13,6 +13,7 @@
 #include <cstring>
 #include <errno.h>
 #include <new>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -353,6 +354,10 @@ bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes)
     constexpr size_t Step = size_t(1) << 20;
     size_t used = 0;
     try {
+        // Room for the whole file at once, so that the steps below never move what was read.
+        struct stat st {};
+        if (stat(path.fn_str(), &st) == 0 && st.st_size > 0)
+            bytes.reserve(size_t(st.st_size) + Step);
         for (;;) {
             bytes.resize(used + Step);
             const size_t got = file.Read(bytes.data() + used, Step);

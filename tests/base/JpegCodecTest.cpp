@@ -7,7 +7,11 @@
 #include <wx/dir.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -199,4 +203,53 @@ TEST(DecodePicture, OtherTypesDeclaringTooManyPixelsAreRefused)
     const unsigned char huge[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
     std::memcpy(bytes.data() + 16, huge, 8);
     EXPECT_FALSE(DecodePicture(DataOf(bytes), bytes.size()).IsOk());
+}
+
+// Print pictures come as CMYK, Adobe's with inverted inks: they show as the toolkit shows them.
+TEST(DecodeJpeg, CmykPicturesGiveTheToolkitsColours)
+{
+    const int width = 48;
+    const int height = 32;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            row[4 * x] = JSAMPLE(x < width / 2 ? 40 : 255);
+            row[4 * x + 1] = JSAMPLE(y < height / 2 ? 90 : 255);
+            row[4 * x + 2] = JSAMPLE(200);
+            row[4 * x + 3] = JSAMPLE(x < width / 4 ? 128 : 255);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    free(buffer);
+
+    wxImage ours;
+    ASSERT_TRUE(DecodeJpeg(DataOf(bytes), bytes.size(), ours).Ok());
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxImage toolkit;
+    ASSERT_TRUE(toolkit.LoadFile(in, wxBITMAP_TYPE_JPEG));
+    ASSERT_EQ(ours.GetSize(), toolkit.GetSize());
+    const size_t n = size_t(width) * height * 3;
+    int worst = 0;
+    for (size_t i = 0; i < n; ++i)
+        worst = std::max(worst, std::abs(int(ours.GetData()[i]) - int(toolkit.GetData()[i])));
+    EXPECT_LE(worst, 2);
 }

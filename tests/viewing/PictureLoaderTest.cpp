@@ -103,6 +103,34 @@ TEST(FittedSize, Table)
             << c.picture.x << "x" << c.picture.y << " in " << c.box.x << "x" << c.box.y;
 }
 
+// What a lenient decoder would show grey-padded, or decode at a cost of gigabytes, shows as an
+// unreadable file: no other loader gets a JPEG the one decoder refused.
+TEST(LoadPicture, BrokenAndOversizedJpegsGiveNoImage)
+{
+    const Bytes whole = MakeCameraJpeg(SizedJpeg(640, 480, 6));
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"truncated.JPG", TruncatedJpeg(whole, whole.size() / 2)},
+        {"damaged.JPG", DamagedScanJpeg(whole)},
+        {"huge.JPG", OversizedJpeg(20000, 20000)},
+        {"wide.JPG", OversizedJpeg(56303, 2048)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(dir / c.name, c.bytes));
+        for (const wxSize box : {wxSize(0, 0), wxSize(160, 120)}) {
+            PictureRequest request;
+            request.Path = dir / c.name;
+            request.Box = box;
+            const auto loaded = LoadPicture(request);
+            EXPECT_FALSE(loaded->IsOk()) << c.name;
+            EXPECT_EQ(loaded->FullSize, wxSize(0, 0)) << c.name;
+        }
+    }
+}
+
 TEST(LoadPicture, UnreadableFilesGiveNoImage)
 {
     TempDir dir;
