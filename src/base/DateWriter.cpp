@@ -378,14 +378,15 @@ bool DateWrite::KeepOriginal(wxString& kept)
 {
     const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
     struct stat st {};
-    if ((mkdir(folder.fn_str(), 0777) != 0 && errno != EEXIST) || lstat(folder.fn_str(), &st) != 0 ||
-        !S_ISDIR(st.st_mode))
+    if ((mkdir(folder.fn_str(), 0777) != 0 && errno != EEXIST) ||
+        lstat(folder.fn_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     // Originals are not renamed with their pictures: the picture's name there may well be
     // another picture's original, which must stay as it is.
     const wxString leaf = PathLeaf(request_.PicturePath);
-    const wxString stem = leaf.find('.') == wxString::npos ? leaf : leaf.BeforeLast('.');
-    const wxString extension = leaf.find('.') == wxString::npos ? wxString() : "." + leaf.AfterLast('.');
+    const bool dotted = leaf.find('.') != wxString::npos;
+    const wxString stem = dotted ? leaf.BeforeLast('.') : leaf;
+    const wxString extension = dotted ? "." + leaf.AfterLast('.') : wxString();
     for (int n = 1; n <= MaxOriginalNames; ++n) {
         const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
         const wxString copy = JoinPath(folder, name);

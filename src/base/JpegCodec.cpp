@@ -474,7 +474,8 @@ bool JpegEncoding::Encode(const wxImage& image)
 
 bool JpegEncoding::HasEncoderPrefix() const
 {
-    static const unsigned char Prefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
+    static const unsigned char Prefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10,
+                                           'J',  'F',  'I',  'F',  0};
     return size_ > EncoderPrefixSize && StartsWith(Prefix, sizeof Prefix);
 }
 

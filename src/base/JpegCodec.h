@@ -73,9 +73,7 @@ bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes);
 // any other type through the toolkit's loaders, silently, unless its header declares more than
 // MaxPicturePixels. Not Ok when it cannot be read, is damaged or is refused.
 wxImage DecodePicture(const unsigned char* data, size_t size);
-// The same for a picture file at full size: a JPEG (told by its SOI) as DecodeJpeg decodes it, any other
-// type through the toolkit's loaders, silently. Not Ok when it cannot be read, is damaged or is
-// refused.
+// The same for a picture file; every decoder of the program goes through one of the two.
 wxImage LoadPictureFile(const wxString& path);
 
 // True when the bytes read as a JPEG whose frame has this size, up to its start of scan.
