@@ -75,7 +75,6 @@ void GiveBackIfLarge(FileBytes& buffer)
         FileBytes().swap(buffer);
 }
 
-
 const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     0xFF, 0xD8,                         // SOI
     0xFF, 0xE1, 0x00, 0x36,             // APP1, length 54
@@ -89,7 +88,6 @@ const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     '9', '9', '9', '9', ':', '9', '9', ':', '9', '9', ' ', '9', '9', ':', '9', '9', ':', '0', '0',
     0x00, 0x00, 0x00, 0x00, 0x00,
 };
-
 
 std::string AsciiText(const wxString& text)
 {

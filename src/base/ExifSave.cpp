@@ -28,8 +28,6 @@ wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
 namespace {
 
-
-
 bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
 {
     size_t done = 0;
