@@ -1,14 +1,14 @@
 #include "base/DateWriter.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
+#include "base/ReadOnlyPicture.h"
 #include "base/TurnedPicture.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -75,11 +75,6 @@ void GiveBackIfLarge(FileBytes& buffer)
         FileBytes().swap(buffer);
 }
 
-// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16: the
-// minimal header takes the place of these 20 bytes.
-const size_t EncoderPrefixSize = 20;
-const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
-
 const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     0xFF, 0xD8,                         // SOI
     0xFF, 0xE1, 0x00, 0x36,             // APP1, length 54
@@ -93,7 +88,6 @@ const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
     '9', '9', '9', '9', ':', '9', '9', ':', '9', '9', ' ', '9', '9', ':', '9', '9', ':', '0', '0',
     0x00, 0x00, 0x00, 0x00, 0x00,
 };
-
 
 std::string AsciiText(const wxString& text)
 {
@@ -182,7 +176,7 @@ bool CarriesDate(const FileBytes& bytes, const std::string& date)
 
 // The pixels as the Orientation value says they are to be shown: turned (3, 6, 8) and
 // mirrored (2, 4, 5, 7).
-wxImage LoadUpright(const wxString& path, int orientation)
+wxImage Upright(const FileBytes& bytes, int orientation)
 {
     int angle = 0;
     switch (orientation) {
@@ -202,16 +196,30 @@ wxImage LoadUpright(const wxString& path, int orientation)
         break;
     }
     wxImage image;
-    if (angle != 0) {
-        image = LoadTurnedPicture(path, angle);
+    if (IsJpegData(bytes.data(), bytes.size())) {
+        DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, image);
     } else {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        image = DecodePicture(bytes.data(), bytes.size());
+        if (angle != 0)
+            image = RotatedImage(image, angle);
     }
     if (image.IsOk() && (orientation == 2 || orientation == 4 || orientation == 5 ||
                          orientation == 7))
         image = image.Mirror(true);
     return image;
+}
+
+// How many names "Original" is searched for a free one before a re-encoding is refused.
+const int MaxOriginalNames = 999;
+
+// The file is a regular file holding exactly these bytes.
+bool HoldsBytes(const wxString& path, const struct stat& st, const FileBytes& bytes)
+{
+    if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) != bytes.size())
+        return false;
+    const Descriptor file(open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileBytes held;
+    return ReadDescriptor(file.Get(), held, nullptr) && held == bytes;
 }
 
 class DateWrite {
@@ -237,11 +245,9 @@ private:
         result_.Error = why;
         return result_;
     }
-    mode_t NewMode() const
-    {
-        const mode_t mode = picture_.st_mode & 07777;
-        return request_.OwnerWritable ? mode | S_IRUSR | S_IWUSR : mode;
-    }
+    mode_t NewMode() const { return picture_.st_mode & 07777; }
+    // Keeps the untouched picture in "Original"; false when no copy can be kept.
+    bool KeepOriginal(wxString& kept);
     // Writes the bytes patched in memory.
     DateWriteResult Patch();
     DateWriteResult Reencode(int orientation);
@@ -269,6 +275,13 @@ DateWriteResult DateWrite::Run()
             open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (picture.Get() < 0 && errno == ELOOP)
             return Fail("The picture is a link");
+        struct stat st {};
+        if (picture.Get() >= 0 && fstat(picture.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            IsReadOnlyPicture(request_.PicturePath, st)) {
+            result_.Outcome = DateWriteOutcome::ReadOnly;
+            result_.Error = "The picture is read-only";
+            return result_;
+        }
         if (!ReadDescriptor(picture.Get(), bytes_, &picture_))
             return Fail("The picture cannot be read");
     }
@@ -302,12 +315,11 @@ DateWriteResult DateWrite::Patch()
 
 DateWriteResult DateWrite::Reencode(int orientation)
 {
-    const wxImage image = LoadUpright(request_.PicturePath, orientation);
+    const wxImage image = Upright(bytes_, orientation);
     if (!image.IsOk())
         return Fail("The picture cannot be loaded");
     JpegEncoding encoded;
-    if (!encoded.Encode(image) || encoded.Size() <= EncoderPrefixSize ||
-        !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
+    if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
         return Fail("The picture cannot be encoded");
     const auto header = MinimalExifHeader(wxString::FromAscii(newDate_.c_str()));
     FileBytes& written = written_;
@@ -327,24 +339,9 @@ DateWriteResult DateWrite::Reencode(int orientation)
     }
 
     wxString kept;
-    if (request_.KeepOriginal) {
-        const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
-        const wxString copy = JoinPath(folder, PathLeaf(request_.PicturePath));
-        struct stat st {};
-        const bool folderReady = (mkdir(folder.fn_str(), 0777) == 0 || errno == EEXIST) &&
-                                 stat(folder.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        if (!folderReady) {
-            unlink(temporary_.fn_str());
-            return Fail("The folder \"Original\" cannot be made");
-        }
-        // The very first version stays: an existing copy is never replaced.
-        if (lstat(copy.fn_str(), &st) != 0) {
-            if (!CopyNoReplace(request_.PicturePath, copy)) {
-                unlink(temporary_.fn_str());
-                return Fail("The picture cannot be kept in \"Original\"");
-            }
-            kept = copy;
-        }
+    if (request_.KeepOriginal && !KeepOriginal(kept)) {
+        unlink(temporary_.fn_str());
+        return Fail("The picture cannot be kept in \"Original\"");
     }
     if (!Replace()) {
         if (!kept.empty())
@@ -352,8 +349,41 @@ DateWriteResult DateWrite::Reencode(int orientation)
         return Fail("The picture cannot be replaced");
     }
     result_.OriginalKept = !kept.empty();
+    result_.OriginalPath = kept;
     result_.Outcome = DateWriteOutcome::Reencoded;
     return result_;
+}
+
+bool DateWrite::KeepOriginal(wxString& kept)
+{
+    const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
+    struct stat st {};
+    if ((mkdir(folder.fn_str(), 0777) != 0 && errno != EEXIST) ||
+        lstat(folder.fn_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // Originals are not renamed with their pictures: the picture's name there may well be
+    // another picture's original, which must stay as it is.
+    const wxString leaf = PathLeaf(request_.PicturePath);
+    const bool dotted = leaf.find('.') != wxString::npos;
+    const wxString stem = dotted ? leaf.BeforeLast('.') : leaf;
+    const wxString extension = dotted ? "." + leaf.AfterLast('.') : wxString();
+    for (int n = 1; n <= MaxOriginalNames; ++n) {
+        const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
+        const wxString copy = JoinPath(folder, name);
+        if (lstat(copy.fn_str(), &st) == 0) {
+            if (HoldsBytes(copy, st, bytes_))
+                return true;
+            continue;
+        }
+        int error = 0;
+        if (CopyNoReplace(request_.PicturePath, copy, &error)) {
+            kept = copy;
+            return true;
+        }
+        if (error != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool DateWrite::Replace()

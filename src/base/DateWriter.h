@@ -5,7 +5,8 @@
 // minimal EXIF header that holds nothing but the new date. Either way the new content goes to a
 // temporary copy beside the picture ("D" + its name), written whole, flushed, read back and
 // parsed, and then replaces the picture in one rename that keeps its mode. Any failure leaves
-// the picture byte-identical and removes the copy.
+// the picture byte-identical and removes the copy. A read-only picture is never written, and a
+// picture that does not decode cleanly (see JpegCodec.h) is never re-encoded.
 #pragma once
 
 #include <wx/string.h>
@@ -32,10 +33,11 @@ struct DateWriteRequest {
     // Empty: the picture holds no date, and it is re-encoded.
     wxString OldDate;
     // Before a re-encoding, keep the untouched picture in the sub-folder "Original" of its
-    // folder (created when missing); an existing copy there is never replaced.
+    // folder (created when missing), under its own name or, when that is taken by another
+    // file, the first free "<name> (2).JPG", "<name> (3).JPG"... A copy there that is already
+    // byte for byte the picture is enough. An existing file there is never replaced; when no
+    // copy can be kept the picture is not re-encoded.
     bool KeepOriginal = false;
-    // The rewritten picture also gets read and write permission for its owner.
-    bool OwnerWritable = false;
 };
 
 enum class DateWriteOutcome {
@@ -45,14 +47,17 @@ enum class DateWriteOutcome {
     Reencoded,
     // The picture already held the new date: nothing was written.
     Unchanged,
+    // The picture is read-only: nothing was written.
+    ReadOnly,
     // Nothing was changed (see DateWriteResult::Error).
     Failed,
 };
 
 struct DateWriteResult {
     DateWriteOutcome Outcome = DateWriteOutcome::Failed;
-    // A copy went into "Original".
+    // A copy went into "Original", at this path.
     bool OriginalKept = false;
+    wxString OriginalPath;
     // Why it failed, for diagnosis only.
     wxString Error;
 

@@ -276,6 +276,9 @@ bool ExifReader::Walk(Input& input)
         return false;
     }
 
+    // The first EXIF segment is the picture's: a later one (an editor's copy, a broken
+    // leftover) changes nothing.
+    bool exifSeen = false;
     for (;;) {
         unsigned char code = 0xFF;
         for (int fill = 0; code == 0xFF; ++fill) {
@@ -338,10 +341,12 @@ bool ExifReader::Walk(Input& input)
         } else if (marker == MarkerApp0) {
             DropLastSection();
         } else if (marker == MarkerApp1) {
-            if (length >= 6 && std::memcmp(data + 2, "Exif", 4) == 0)
+            if (!exifSeen && length >= 6 && std::memcmp(data + 2, "Exif", 4) == 0) {
+                exifSeen = true;
                 Info->HasExif = ParseExifSegment(section.Data.get() + 2, length, dataPosition);
-            else
+            } else {
                 DropLastSection();
+            }
         } else if (marker == MarkerCom) {
             const bool firstComment = [&] {
                 for (int32_t i = 0; i + 1 < SectionCount; ++i)
@@ -473,8 +478,10 @@ bool ExifReader::ParseExifSegment(unsigned char* exifData, int32_t sectionLength
         LastError = "Invalid Exif start (1)";
         return false;
     }
+    // Most cameras put IFD0 right behind the header, but some (Nikon) put it behind the
+    // thumbnail and maker data: anywhere inside the segment will do.
     const uint32_t firstOffset = Get32u(tiff + 4);
-    if (firstOffset < 8 || firstOffset > 16) {
+    if (firstOffset < 8 || uint64_t{firstOffset} + 2 > tiffLength) {
         LastError = "Suspicious offset of first IFD value";
         return false;
     }

@@ -80,7 +80,7 @@ public:
 
     // Walks the file's sections from SOI to SOS; true when SOS was reached. Each call starts
     // from an empty record; whatever the result, `Info` describes what was found before the
-    // walk ended and `LastError` says why it failed.
+    // walk ended and `LastError` says why it failed. Only the first EXIF segment is read.
     bool Load(const wxString& path);
     // The same walk over a whole file's bytes in memory; positions count from `data`.
     bool LoadFromMemory(const unsigned char* data, size_t size);

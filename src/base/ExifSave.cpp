@@ -1,7 +1,8 @@
 #include "base/ExifSave.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
+#include "base/ReadOnlyPicture.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
@@ -26,11 +27,6 @@
 wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
 namespace {
-
-// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16.
-const size_t EncoderPrefixSize = 20;
-const unsigned char EncoderPrefix[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
-
 
 bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
 {
@@ -187,14 +183,16 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     case Leading::Read:
         break;
     }
+    // The e-mail copy only reads the picture.
+    if (!emailMode && IsReadOnlyPicture(SourcePath))
+        return ExifSaveReadOnly;
     if (!image.IsOk())
         return ExifSaveImageFailed;
 
     // The encoder's output is decoded while it is written; what is on disk must be that
     // output behind the picture's own header before it may replace anything.
     JpegEncoding encoded;
-    if (!encoded.Encode(image) || encoded.Size() <= EncoderPrefixSize ||
-        !encoded.StartsWith(EncoderPrefix, sizeof EncoderPrefix))
+    if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
         return ExifSaveImageFailed;
     if (resetOrientation)
         ResetExifOrientation(header.data(), header.size());
@@ -286,6 +284,10 @@ void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result)
     case ExifSaveNotExif:
         ShowMessage("Picture '*' not in EXIF format and cannot be processed.\n\nRepair (example: "
                     "Open and Overwrite with GIMP) and retry",
+                    MessageTokens().Star(pictureName));
+        break;
+    case ExifSaveReadOnly:
+        ShowMessage("Picture '*' is read-only and was left unchanged",
                     MessageTokens().Star(pictureName));
         break;
     case ExifSaveDone:

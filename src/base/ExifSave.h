@@ -26,6 +26,8 @@ enum ExifSaveResult : int32_t {
     ExifSaveRenameFailed = 5,
     // The picture's first sections are not SOI, an optional APP0, then APP1 or APP2.
     ExifSaveNotExif = 6,
+    // The picture is read-only: nothing was written.
+    ExifSaveReadOnly = 7,
 };
 
 // One save, performed by the constructor. The picture is replaced only by one rename of the

@@ -1,12 +1,13 @@
 #include "base/TurnedPicture.h"
 
+#include "base/JpegCodec.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include <jpeglib.h>
 
 namespace {
 
@@ -112,236 +112,129 @@ void ReversePixels(unsigned char* row, int width)
             std::swap(row[3 * left + c], row[3 * right + c]);
 }
 
-struct DecodeErrors {
-    jpeg_error_mgr manager;
-    jmp_buf jump;
+// Takes the rows in from the bottom, each reversed: a half turn while decoding.
+class HalfTurnSink : public JpegRowSink {
+public:
+    explicit HalfTurnSink(wxImage& image) : image_(image) {}
+    bool Begin(int width, int height) override
+    {
+        image_.Create(width, height, false);
+        width_ = width;
+        height_ = height;
+        return image_.IsOk();
+    }
+    unsigned char* Row(int row) override
+    {
+        return image_.GetData() + size_t(height_ - 1 - row) * width_ * 3;
+    }
+    void Decoded(int first, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            ReversePixels(Row(first + i), width_);
+    }
+
+private:
+    wxImage& image_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
-void OnDecodeError(j_common_ptr info)
-{
-    longjmp(reinterpret_cast<DecodeErrors*>(info->err)->jump, 1);
-}
+// Turns the rows a quarter turn on a second thread as they arrive, so that the turn costs
+// almost nothing beside the decoding.
+class QuarterTurnSink : public JpegRowSink {
+public:
+    explicit QuarterTurnSink(bool clockwise) : clockwise_(clockwise) {}
+    ~QuarterTurnSink() override { StopTurner(false); }
 
-void OnDecodeMessage(j_common_ptr, int) {}
-
-// What the decoder needs to hand its rows over; only plain data, as it lives across longjmp.
-struct DecodeJob {
-    FILE* file;
-    int width;
-    int height;
-    unsigned char* pixels; // width x height x 3, filled row by row
-    // Rows go in from the bottom, each reversed: a half turn while decoding.
-    bool halfTurn;
-    DecodedRows* progress;
-    // Called once the size is known; returns the buffer for the rows, or null to stop.
-    unsigned char* (*prepare)(void* context, int width, int height);
-    void* context;
-    // Read from memory instead of `file` when set.
-    const unsigned char* data;
-    size_t size;
-    // When both are above 0, the DCT scales the picture down as far as it can while it still
-    // covers its fit into this box.
-    int fitWidth;
-    int fitHeight;
-    // The stored picture's own size, whatever the scale.
-    int fullWidth;
-    int fullHeight;
-};
-
-// The smallest scale of eighths whose output still covers the picture's fit into the box.
-void ChooseScale(jpeg_decompress_struct& info, int boxWidth, int boxHeight)
-{
-    const int64_t width = info.image_width;
-    const int64_t height = info.image_height;
-    int64_t wantedWidth = boxWidth;
-    int64_t wantedHeight = boxWidth * height / width;
-    if (wantedHeight > boxHeight) {
-        wantedHeight = boxHeight;
-        wantedWidth = boxHeight * width / height;
-    }
-    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
-        info.scale_num = eighths;
-        info.scale_denom = 8;
-        jpeg_calc_output_dimensions(&info);
-        if (int(info.output_width) >= wantedWidth && int(info.output_height) >= wantedHeight)
-            return;
-    }
-}
-
-// Decodes as the toolkit's JPEG reader does (RGB out, the library's default quality
-// settings). False when the picture needs the toolkit's own handling or is broken.
-bool DecodeRows(DecodeJob& job)
-{
-    jpeg_decompress_struct info;
-    DecodeErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnDecodeError;
-    errors.manager.emit_message = OnDecodeMessage;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    if (job.data)
-        jpeg_mem_src(&info, job.data, static_cast<unsigned long>(job.size));
-    else
-        jpeg_stdio_src(&info, job.file);
-    jpeg_read_header(&info, TRUE);
-    if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE &&
-        info.jpeg_color_space != JCS_RGB) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_RGB;
-    job.fullWidth = int(info.image_width);
-    job.fullHeight = int(info.image_height);
-    if (job.fitWidth > 0 && job.fitHeight > 0)
-        ChooseScale(info, job.fitWidth, job.fitHeight);
-    jpeg_start_decompress(&info);
-    job.width = int(info.output_width);
-    job.height = int(info.output_height);
-    job.pixels = info.output_components == 3 ? job.prepare(job.context, job.width, job.height)
-                                             : nullptr;
-    if (!job.pixels) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const size_t rowSize = size_t(job.width) * 3;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[4];
-        const int first = int(info.output_scanline);
-        const int count = std::min<int>(4, job.height - first);
-        for (int i = 0; i < count; ++i) {
-            const int row = job.halfTurn ? job.height - 1 - (first + i) : first + i;
-            rows[i] = job.pixels + size_t(row) * rowSize;
-        }
-        const int read = int(jpeg_read_scanlines(&info, rows, JDIMENSION(count)));
-        if (job.halfTurn) {
-            for (int i = 0; i < read; ++i)
-                ReversePixels(rows[i], job.width);
-        }
-        if (job.progress)
-            job.progress->Publish(int(info.output_scanline), false);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-// Decodes a JPEG and turns its rows a quarter turn on a second thread as they arrive, so that
-// the turn costs almost nothing beside the decoding. False when the toolkit must do it.
-bool DecodeTurning(const wxString& path, bool clockwise, wxImage& turned)
-{
-    FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    struct Buffers {
-        wxImage source;
-        wxImage target;
-        std::thread turner;
-        DecodedRows progress;
-        bool clockwise;
-        // Rows turned while decoding; the rest is turned in bands once it ended.
-        int turnedRows = 0;
-    } buffers;
-    buffers.clockwise = clockwise;
-    DecodeJob job{file, 0, 0, nullptr, false, &buffers.progress, nullptr, &buffers, nullptr, 0, 0, 0, 0, 0};
-    job.prepare = [](void* context, int width, int height) -> unsigned char* {
-        auto* b = static_cast<Buffers*>(context);
-        b->source.Create(width, height, false);
-        b->target.Create(height, width, false);
-        if (!b->source.IsOk() || !b->target.IsOk())
-            return nullptr;
-        b->turner = std::thread([b, width, height] {
-            while (b->turnedRows < height) {
-                const int wanted = std::min(height, b->turnedRows + Tile);
-                const int there = std::min(b->progress.WaitFor(wanted), wanted);
-                if (there <= b->turnedRows)
+    bool Begin(int width, int height) override
+    {
+        source_.Create(width, height, false);
+        target_.Create(height, width, false);
+        if (!source_.IsOk() || !target_.IsOk())
+            return false;
+        width_ = width;
+        height_ = height;
+        turner_ = std::thread([this] {
+            while (turnedRows_ < height_) {
+                const int wanted = std::min(height_, turnedRows_ + Tile);
+                const int there = std::min(progress_.WaitFor(wanted), wanted);
+                if (there <= turnedRows_)
                     return;
-                TurnRows(b->source.GetData(), b->target.GetData(), width, height, 3,
-                         b->clockwise, b->turnedRows, there);
-                b->turnedRows = there;
+                TurnRows(source_.GetData(), target_.GetData(), width_, height_, 3, clockwise_,
+                         turnedRows_, there);
+                turnedRows_ = there;
             }
         });
-        return b->source.GetData();
-    };
-    const bool decoded = DecodeRows(job);
-    std::fclose(file);
-    buffers.progress.Publish(decoded ? job.height : 0, true);
-    if (buffers.turner.joinable())
-        buffers.turner.join();
-    if (!decoded)
-        return false;
-    // A decoder faster than one turning thread leaves rows behind: they go in parallel.
-    const int first = buffers.turnedRows;
-    const int rest = job.height - first;
-    const int bands = BandCount(size_t(rest) * size_t(job.width));
-    auto turnBand = [&](int band) {
-        TurnRows(buffers.source.GetData(), buffers.target.GetData(), job.width, job.height, 3,
-                 clockwise, first + int(int64_t(rest) * band / bands),
-                 first + int(int64_t(rest) * (band + 1) / bands));
-    };
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back(turnBand, band);
-    turnBand(0);
-    for (auto& helper : helpers)
-        helper.join();
-    turned = buffers.target;
-    return true;
-}
+        return true;
+    }
+    unsigned char* Row(int row) override
+    {
+        return source_.GetData() + size_t(row) * width_ * 3;
+    }
+    void Decoded(int first, int count) override { progress_.Publish(first + count, false); }
 
-// Decodes a JPEG with its rows put in upside down and reversed.
-bool DecodeHalfTurned(const wxString& path, wxImage& turned)
-{
-    FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    DecodeJob job{file, 0, 0, nullptr, true, nullptr, nullptr, &turned, nullptr, 0, 0, 0, 0, 0};
-    job.prepare = [](void* context, int width, int height) -> unsigned char* {
-        auto* image = static_cast<wxImage*>(context);
-        image->Create(width, height, false);
-        return image->IsOk() ? image->GetData() : nullptr;
-    };
-    const bool decoded = DecodeRows(job);
-    std::fclose(file);
-    if (!decoded)
-        turned = wxImage();
-    return decoded;
-}
+    // The turned picture once every row was decoded.
+    wxImage Finish()
+    {
+        StopTurner(true);
+        // A decoder faster than one turning thread leaves rows behind: they go in parallel.
+        const int first = turnedRows_;
+        const int rest = height_ - first;
+        const int bands = BandCount(size_t(rest) * size_t(width_));
+        auto turnBand = [&](int band) {
+            TurnRows(source_.GetData(), target_.GetData(), width_, height_, 3, clockwise_,
+                     first + int(int64_t(rest) * band / bands),
+                     first + int(int64_t(rest) * (band + 1) / bands));
+        };
+        std::vector<std::thread> helpers;
+        for (int band = 1; band < bands; ++band)
+            helpers.emplace_back(turnBand, band);
+        turnBand(0);
+        for (auto& helper : helpers)
+            helper.join();
+        return target_;
+    }
 
-bool IsJpegFile(const wxString& path)
-{
-    unsigned char soi[2] = {0, 0};
-    FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    const bool jpeg = std::fread(soi, 1, 2, file) == 2 && soi[0] == 0xFF && soi[1] == 0xD8;
-    std::fclose(file);
-    return jpeg;
-}
+private:
+    void StopTurner(bool decoded)
+    {
+        if (!turner_.joinable())
+            return;
+        progress_.Publish(decoded ? height_ : 0, true);
+        turner_.join();
+    }
+
+    const bool clockwise_;
+    wxImage source_;
+    wxImage target_;
+    int width_ = 0;
+    int height_ = 0;
+    DecodedRows progress_;
+    std::thread turner_;
+    // Rows turned while decoding; the rest is turned in bands once it ended.
+    int turnedRows_ = 0;
+};
 
 } // namespace
 
-bool DecodeJpegScaled(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
-                      wxImage& image, int& fullWidth, int& fullHeight)
+JpegDecoding DecodeTurnedJpeg(const unsigned char* data, size_t size, int angle,
+                             wxImage& turned)
 {
-    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    DecodeJob job{nullptr, 0, 0, nullptr, false, nullptr, nullptr, &image,
-                  data, size, boxWidth, boxHeight, 0, 0};
-    job.prepare = [](void* context, int width, int height) -> unsigned char* {
-        auto* decoded = static_cast<wxImage*>(context);
-        decoded->Create(width, height, false);
-        return decoded->IsOk() ? decoded->GetData() : nullptr;
-    };
-    if (!DecodeRows(job)) {
-        image = wxImage();
-        return false;
+    turned = wxImage();
+    if (angle == 0)
+        return DecodeJpeg(data, size, turned);
+    if (angle == 180) {
+        HalfTurnSink sink(turned);
+        const JpegDecoding result = DecodeJpegRows(data, size, 0, 0, sink);
+        if (!result.Ok())
+            turned = wxImage();
+        return result;
     }
-    fullWidth = job.fullWidth;
-    fullHeight = job.fullHeight;
-    return true;
+    QuarterTurnSink sink(angle == 90);
+    const JpegDecoding result = DecodeJpegRows(data, size, 0, 0, sink);
+    if (result.Ok())
+        turned = sink.Finish();
+    return result;
 }
 
 wxImage RotatedImage(const wxImage& image, int angle)
@@ -355,14 +248,12 @@ wxImage RotatedImage(const wxImage& image, int angle)
 
 wxImage LoadTurnedPicture(const wxString& path, int angle)
 {
-    wxImage turned;
-    if (IsJpegFile(path) && (angle == 180 ? DecodeHalfTurned(path, turned)
-                                          : DecodeTurning(path, angle == 90, turned)))
+    std::vector<unsigned char> bytes;
+    if (ReadPictureBytes(path, bytes) && IsJpegData(bytes.data(), bytes.size())) {
+        wxImage turned;
+        DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, turned);
         return turned;
-    wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
     }
-    return RotatedImage(image, angle);
+    const wxImage image = LoadPictureFile(path);
+    return angle == 0 ? image : RotatedImage(image, angle);
 }

@@ -1,6 +1,7 @@
 // The collection rows: the thumbnails of one collection and saving pictures into it.
 #include "mainpanel/Vardelo.h"
 
+#include "base/JpegCodec.h"
 #include "base/UserMessage.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/Paths.h"
@@ -11,21 +12,8 @@
 #include <wx/gbsizer.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
-#include <wx/log.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
-
-namespace {
-
-wxImage LoadQuietly(const wxString& path)
-{
-    wxLogNull quiet;
-    wxImage image;
-    image.LoadFile(path, wxBITMAP_TYPE_ANY);
-    return image;
-}
-
-} // namespace
 
 void Vardelo::HideCollectionRows()
 {
@@ -51,7 +39,7 @@ void Vardelo::ShowCollection(const wxString& collectionFolder)
     for (size_t i = 0; i < pictures.size() && i < CollectionButtons.size(); ++i) {
         const wxString caption = CollectionCaption(pictures[i]);
         CollectionNames.Add(caption);
-        const wxImage image = LoadQuietly(pictures[i]);
+        const wxImage image = LoadPictureFile(pictures[i]);
         if (image.IsOk())
             CollectionButtons[i]->SetBitmap(wxBitmap(image), wxLEFT);
         CollectionButtons[i]->Show();
@@ -116,7 +104,7 @@ void Vardelo::SaveToCollection(wxMouseEvent&)
     const wxArrayString entries = PictureList->GetStrings();
     long failures = 0;
     for (const CollectionThumbnail& thumbnail : PlanCollectionThumbnails(entries)) {
-        const wxImage picture = LoadQuietly(GetEntryPath(entries[thumbnail.entryIndex]));
+        const wxImage picture = LoadPictureFile(GetEntryPath(entries[thumbnail.entryIndex]));
         if (!picture.IsOk()) {
             ++failures;
             continue;

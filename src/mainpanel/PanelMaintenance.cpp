@@ -52,6 +52,7 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     data.FileTypes = &FileTypeList;
     data.PictureList = PictureList;
     data.RemoteMode = RemoteMode;
+    data.KeepOriginals = KeepOriginalPictures;
     data.DateLength = 19;
     data.FirstPictureText = FirstCaptionText;
     data.LastPictureText = LastCaptionText;

@@ -6,6 +6,7 @@
 #include "base/ExifSave.h"
 #include "base/FileOperations.h"
 #include "base/FolderRecords.h"
+#include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -124,11 +125,9 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             }
             EmailFolderIndex = known->second;
 
-            {
-                wxLogNull quiet;
-                if (!LastPictureImage.LoadFile(path))
-                    continue;
-            }
+            LastPictureImage = LoadPictureFile(path);
+            if (!LastPictureImage.IsOk())
+                continue;
             ShownPictureDate = GetPictureDateText(path);
             ShowEmailPicture(entry);
             FirstMiddleText->SetValue(Translate("Compressing ") + entry);
@@ -176,11 +175,9 @@ void Vardelo::ShowEmailPicture(const wxString& entry)
     if (ShownFileType != MainFileType)
         return;
     FirstPicturePath = GetEntryPath(entry);
-    {
-        wxLogNull quiet;
-        if (!LastPictureImage.LoadFile(FirstPicturePath))
-            return;
-    }
+    LastPictureImage = LoadPictureFile(FirstPicturePath);
+    if (!LastPictureImage.IsOk())
+        return;
     const wxImage scaled =
         SmallPictureSize.x > 0 && SmallPictureSize.y > 0
             ? ScaleImageToFit(LastPictureImage, SmallPictureSize.x, SmallPictureSize.y)

@@ -32,6 +32,8 @@ void FinishDating(DatingJob& job)
     if (result.Written()) {
         job.Dated = true;
         ++job.DatedCount;
+    } else if (result.Outcome == DateWriteOutcome::ReadOnly) {
+        ++job.ReadOnlyCount;
     } else if (result.Outcome == DateWriteOutcome::Failed) {
         job.Error = result.Error;
         ++job.FailedCount;

@@ -25,6 +25,7 @@ struct DatingJob {
     int CameraDatedCount = 0;
     int OriginalsCount = 0;
     int FailedCount = 0;
+    int ReadOnlyCount = 0;
 };
 
 // A date written by a camera stays unless the user forces its replacement; an unset camera

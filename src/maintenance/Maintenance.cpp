@@ -127,6 +127,7 @@ void Maintenance::OnCheckDates(wxCommandEvent&)
     RepairDatesDTX data;
     data.Database = Database;
     data.Folder = Data.MasterFolder;
+    data.KeepOriginals = Data.KeepOriginals;
     auto* dialog = new RepairDates(this, Translate("Repair dates"), wxDefaultPosition, wxSize(400, 300));
     dialog->Data.CopyFrom(data);
     dialog->ShowModal();

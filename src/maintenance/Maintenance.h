@@ -23,6 +23,7 @@ public:
     int FirstSelected = 0;                 // -1 when none
     int LastSelected = 0;                  // -1 when fewer than two are selected
     bool RemoteMode = false;
+    bool KeepOriginals = false; // the date repair keeps originals as the dating does
     wxTextCtrl* FirstPictureText = nullptr; // caption texts of the first and last picture views
     wxTextCtrl* LastPictureText = nullptr;
     wxArrayString* Years = nullptr;     // refilled by a rebuild

@@ -1,10 +1,10 @@
 #include "maintenance/Originofwords.h"
 
 #include "base/FileOperations.h"
+#include "base/JpegCodec.h"
 #include "maintenance/CaptionWordTable.h"
 #include "platform/Paths.h"
 
-#include <wx/log.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
@@ -35,9 +35,8 @@ bool Originofwords::TransferDataToWindow()
     if (FolderLabel)
         FolderLabel->SetLabel(Folder);
     if (!File.empty() && !Folder.empty() && File.Upper().EndsWith(".JPG")) {
-        wxLogNull quiet;
-        wxImage image;
-        if (image.LoadFile(JoinPath(Folder, File), wxBITMAP_TYPE_JPEG))
+        const wxImage image = LoadPictureFile(JoinPath(Folder, File));
+        if (image.IsOk())
             Picture = ScaleImageToFit(image, PreviewSize, PreviewSize);
         if (PictureArea && Picture.IsOk())
             PictureArea->SetBitmap(wxBitmap(Picture));

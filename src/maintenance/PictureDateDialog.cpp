@@ -145,6 +145,13 @@ wxString DatingSummaryText(const DatingSummary& summary, bool& captioned)
                        .X(summary.Failed)
                        .Plural(summary.Failed)
                        .Apply(Translate("x? pictures? could not be dated"));
+    if (summary.ReadOnly > 0) {
+        const wxString readOnly = MessageTokens()
+                                      .X(summary.ReadOnly)
+                                      .Plural(summary.ReadOnly)
+                                      .Apply(Translate("x? read-only pictures? left unchanged"));
+        failures = failures.empty() ? readOnly : failures + twoLines + readOnly;
+    }
     if (summary.Dated == 0) {
         captioned = true;
         wxString camera;
@@ -540,6 +547,7 @@ void PictureDateDialog::ShowSummary()
     summary.CameraDated = Job.CameraDatedCount;
     summary.Originals = Job.OriginalsCount;
     summary.Failed = Job.FailedCount;
+    summary.ReadOnly = Job.ReadOnlyCount;
     summary.RowsFailed = RowFailures;
     bool captioned = false;
     const wxString text = DatingSummaryText(summary, captioned);

@@ -88,6 +88,8 @@ struct DatingSummary {
     int Failed = 0;
     // Pictures dated whose row could not be changed.
     int RowsFailed = 0;
+    // Read-only pictures, left as they were.
+    int ReadOnly = 0;
 };
 
 // The closing message, translated, with its tokens in place; `captioned` tells whether the box

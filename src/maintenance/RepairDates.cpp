@@ -4,6 +4,7 @@
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
 #include "base/FolderRecords.h"
+#include "base/JpegCodec.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FolderWalk.h"
@@ -13,7 +14,6 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -305,10 +305,7 @@ size_t RepairDates::NextMismatch(size_t from)
 
 void RepairDates::ShowPreview(const wxString& path)
 {
-    {
-        wxLogNull quiet;
-        PreviewImage.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
+    PreviewImage = LoadPictureFile(path);
     Preview->Hide();
     if (!PreviewImage.IsOk())
         return;
@@ -392,8 +389,13 @@ bool RepairDates::WriteDate()
     request.PicturePath = path;
     request.NewDate = date;
     request.OldDate = Current.OldDate;
-    request.OwnerWritable = true;
+    request.KeepOriginal = Data.KeepOriginals;
     const DateWriteResult result = WritePictureDate(request);
+    if (result.Outcome == DateWriteOutcome::ReadOnly) {
+        ShowMessage("Picture '*' is read-only and was left unchanged",
+                    MessageTokens().Star(PathLeaf(path)));
+        return false;
+    }
     if (result.Outcome == DateWriteOutcome::Failed) {
         ShowMessage("The date of '*' could not be written: nothing was changed",
                     MessageTokens().Star(PathLeaf(path)));

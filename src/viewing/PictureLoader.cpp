@@ -1,11 +1,10 @@
 #include "viewing/PictureLoader.h"
 
 #include "base/ExifReader.h"
+#include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "platform/SequentialFile.h"
 
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 
@@ -110,11 +109,17 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     wxImage stored;
     int fullWidth = 0;
     int fullHeight = 0;
-    if (!DecodeJpegScaled(bytes.data(), bytes.size(), storedBox.x, storedBox.y, stored,
-                          fullWidth, fullHeight)) {
-        wxLogNull quiet;
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
-        if (!stored.LoadFile(stream, wxBITMAP_TYPE_ANY) || !stored.IsOk())
+    if (IsJpegData(bytes.data(), bytes.size())) {
+        // A damaged or refused JPEG shows as unreadable; no other loader gets it.
+        const JpegDecoding decoded =
+            DecodeJpeg(bytes.data(), bytes.size(), stored, storedBox.x, storedBox.y);
+        if (!decoded.Ok())
+            return result;
+        fullWidth = decoded.FullWidth;
+        fullHeight = decoded.FullHeight;
+    } else {
+        stored = DecodePicture(bytes.data(), bytes.size());
+        if (!stored.IsOk())
             return result;
         fullWidth = stored.GetWidth();
         fullHeight = stored.GetHeight();

@@ -1,9 +1,11 @@
 #include "acquire/PictureTransfer.h"
 #include "base/ExifReader.h"
 #include "base/FolderRecords.h"
+#include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "platform/Paths.h"
+#include "base/TurnedPicture.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
@@ -17,10 +19,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
 namespace {
+
+// Mean absolute difference per channel of two images of the same size.
+double MeanDifference(const wxImage& a, const wxImage& b)
+{
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += std::abs(int(a.GetData()[i]) - int(b.GetData()[i]));
+    return sum / double(n);
+}
 
 struct FileRow {
     wxString folder; // FolderName of the row's folder
@@ -281,8 +294,20 @@ TEST_F(TransferTest, WithoutKeepingOriginalsThePictureIsTurnedInPlace)
     EXPECT_FALSE(wxDirExists(event + "Original"));
     EXPECT_EQ(ReadWholeFile(event + "04--IMG_0004.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0004.jpg"));
-    EXPECT_NE(ReadWholeFile(event + "03--IMG_0003.JPG"),
-              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+    // The copy shows the card's pixels a quarter turn clockwise, as orientation 6 asks, and is
+    // upright without its tag.
+    const wxImage stored = LoadPictureFile(card.PictureFolder() + "/IMG_0003.JPG");
+    const wxImage turned = LoadPictureFile(event + "03--IMG_0003.JPG");
+    ASSERT_TRUE(stored.IsOk());
+    ASSERT_TRUE(turned.IsOk());
+    const wxImage expected = RotatedImage(stored, 90);
+    ASSERT_EQ(turned.GetSize(), expected.GetSize());
+    EXPECT_LT(MeanDifference(turned, expected), 6.0);
+    EXPECT_GT(MeanDifference(turned, RotatedImage(stored, -90)), 20.0);
+    ExifReader check;
+    check.Load(event + "03--IMG_0003.JPG");
+    EXPECT_TRUE(check.Info->HasExif);
+    EXPECT_EQ(check.Info->Orientation, 1);
 
     // Without rotation every copy is byte-equal.
     TempDir second;
@@ -292,6 +317,43 @@ TEST_F(TransferTest, WithoutKeepingOriginalsThePictureIsTurnedInPlace)
     ASSERT_FALSE(Run(ListSourceFiles(card.PictureFolder())).failed);
     EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+}
+
+// A picture that decodes only with errors, or claims a size its bytes cannot hold, is copied as
+// it is: never re-encoded into a grey-padded picture.
+TEST_F(TransferTest, PicturesThatDoNotDecodeCleanlyAreCopiedUnturned)
+{
+    CameraJpeg picture;
+    picture.width = 640;
+    picture.height = 480;
+    picture.orientation = 6;
+    const Bytes whole = MakeCameraJpeg(picture);
+    ExifBuilder exif;
+    exif.Make("Testcam").Orientation(6);
+    const Bytes huge = OversizedJpeg(20000, 20000);
+    const std::vector<Bytes> broken = {
+        TruncatedJpeg(whole, whole.size() * 2 / 5),
+        DamagedScanJpeg(whole),
+        JpegBuilder().Soi().Exif(exif).Raw(Bytes(huge.begin() + 2, huge.end())).Data(),
+    };
+    TempDir card;
+    ASSERT_TRUE(MakeFolders(card / "DCIM/100TEST"));
+    for (size_t i = 0; i < broken.size(); ++i)
+        ASSERT_TRUE(WriteBytes(card / wxString::Format("DCIM/100TEST/IMG_000%d.JPG", int(i) + 1),
+                               broken[i]));
+    settings.keepOriginals = false;
+    const TransferOutcome outcome = Run(ListSourceFiles(card / "DCIM/100TEST"));
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.filesCopied, 3);
+    for (size_t i = 0; i < broken.size(); ++i) {
+        const std::string copy =
+            ReadWholeFile(event + wxString::Format("0%d--IMG_000%d.JPG", int(i) + 1, int(i) + 1));
+        EXPECT_EQ(copy, std::string(broken[i].begin(), broken[i].end())) << i;
+    }
+    EXPECT_EQ(SortedFolderEntries(event),
+              (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG"}));
+    // Each is told as a picture that cannot be read.
+    EXPECT_EQ(messages.Texts().size(), 3u);
 }
 
 TEST_F(TransferTest, AFailingInsertTakesTheWholeTransferBack)

@@ -1,7 +1,7 @@
 #include "base/DateWriter.h"
 
 #include "base/ExifReader.h"
-#include "base/JpegEncoding.h"
+#include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
@@ -469,4 +469,129 @@ TEST(DateWriterTest, ALinkToAPictureIsNeverWrittenThrough)
     ASSERT_EQ(0, lstat(link.fn_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_FALSE(wxFileExists(DateWriteTemporaryPath(link)));
+}
+
+// Pictures that decode only with errors, or declare a size their bytes cannot hold, are never
+// re-encoded: each stays byte for byte as it was, and no copy is left beside it.
+TEST(DateWriterTest, PicturesThatDoNotDecodeCleanlyStayIdentical)
+{
+    CameraJpeg undated;
+    undated.width = 640;
+    undated.height = 480;
+    undated.make.clear();
+    const Bytes whole = MakeCameraJpeg(undated);
+    undated.orientation = 6;
+    const Bytes turned = MakeCameraJpeg(undated);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"truncated", TruncatedJpeg(whole, whole.size() / 2)},
+        {"truncated, orientation 6", TruncatedJpeg(turned, turned.size() * 2 / 5)},
+        {"damaged scan", DamagedScanJpeg(whole)},
+        {"damaged scan, orientation 6", DamagedScanJpeg(turned)},
+        {"104 bytes declaring 20000 x 20000", OversizedJpeg(20000, 20000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool keep : {false, true}) {
+            TempDir dir;
+            const wxString path = dir / "12  Cut.JPG";
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+            const DateWriteResult result = Write(path, "", keep);
+            EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+            EXPECT_FALSE(result.OriginalKept);
+            EXPECT_EQ(c.bytes, ReadBytes(path));
+            EXPECT_EQ(std::vector<wxString>{"12  Cut.JPG"}, SortedFolderEntries(dir.Path()));
+        }
+    }
+}
+
+TEST(DateWriterTest, AReadOnlyPictureIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        CameraJpeg picture;
+        const char* oldDate;
+    } cases[] = {
+        {"patched in place", CameraJpeg{64, 48, "2013:07:14 10:00:01"}, "2013:07:14 10:00:01"},
+        {"re-encoded", CameraJpeg{64, 48, "", 0, ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "13  Kept.JPG";
+        ASSERT_TRUE(WriteCameraJpeg(path, c.picture));
+        ASSERT_EQ(0, chmod(path.fn_str(), 0444));
+        const Bytes before = ReadBytes(path);
+        const DateWriteResult result = Write(path, c.oldDate, true);
+        EXPECT_EQ(DateWriteOutcome::ReadOnly, result.Outcome);
+        EXPECT_EQ(before, ReadBytes(path));
+        struct stat st {};
+        ASSERT_EQ(0, stat(path.fn_str(), &st));
+        EXPECT_EQ(0444u, st.st_mode & 07777);
+        EXPECT_EQ(std::vector<wxString>{"13  Kept.JPG"}, SortedFolderEntries(dir.Path()));
+    }
+}
+
+// Originals are not renamed with their pictures: "Original/<name>" may be another picture's.
+TEST(DateWriterTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
+{
+    TempDir dir;
+    const wxString path = dir / "14  Beach.JPG";
+    CameraJpeg picture;
+    picture.make.clear();
+    ASSERT_TRUE(WriteCameraJpeg(path, picture));
+    const Bytes untouched = ReadBytes(path);
+    ASSERT_TRUE(wxMkdir(dir / "Original"));
+    const Bytes other = MakeCameraJpeg(CameraJpeg{32, 24, "2011:01:01 00:00:00"});
+    ASSERT_TRUE(WriteBytes(dir / "Original/14  Beach.JPG", other));
+    ASSERT_TRUE(WriteBytes(dir / "Original/14  Beach (2).JPG", other));
+
+    const DateWriteResult result = Write(path, "", true);
+
+    EXPECT_EQ(DateWriteOutcome::Reencoded, result.Outcome);
+    EXPECT_TRUE(result.OriginalKept);
+    EXPECT_EQ(result.OriginalPath, dir / "Original/14  Beach (3).JPG");
+    EXPECT_EQ(untouched, ReadBytes(dir / "Original/14  Beach (3).JPG"));
+    EXPECT_EQ(other, ReadBytes(dir / "Original/14  Beach.JPG"));
+    EXPECT_EQ(other, ReadBytes(dir / "Original/14  Beach (2).JPG"));
+    EXPECT_STREQ(NewDate, ReadExif(path).DateTimeOriginal);
+}
+
+TEST(DateWriterTest, AnOriginalThatIsAlreadyThePictureIsEnough)
+{
+    TempDir dir;
+    const wxString path = dir / "15  Scan.JPG";
+    CameraJpeg picture;
+    picture.make.clear();
+    ASSERT_TRUE(WriteCameraJpeg(path, picture));
+    const Bytes untouched = ReadBytes(path);
+    ASSERT_TRUE(wxMkdir(dir / "Original"));
+    ASSERT_TRUE(WriteBytes(dir / "Original/15  Scan.JPG", untouched));
+
+    const DateWriteResult result = Write(path, "", true);
+
+    EXPECT_EQ(DateWriteOutcome::Reencoded, result.Outcome);
+    EXPECT_FALSE(result.OriginalKept);
+    EXPECT_EQ(std::vector<wxString>{"15  Scan.JPG"}, SortedFolderEntries(dir / "Original"));
+}
+
+TEST(DateWriterTest, NoFreeOriginalNameRefusesTheReencoding)
+{
+    TempDir dir;
+    const wxString path = dir / "16  Full.JPG";
+    CameraJpeg picture;
+    picture.make.clear();
+    ASSERT_TRUE(WriteCameraJpeg(path, picture));
+    const Bytes untouched = ReadBytes(path);
+    // A folder in the way of every name: none can take the copy.
+    ASSERT_TRUE(wxMkdir(dir / "Original"));
+    ASSERT_TRUE(wxMkdir(dir / "Original/16  Full.JPG"));
+    for (int n = 2; n <= 999; ++n)
+        ASSERT_TRUE(wxMkdir(dir / wxString::Format("Original/16  Full (%d).JPG", n)));
+
+    EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "", true).Outcome);
+    EXPECT_EQ(untouched, ReadBytes(path));
+    EXPECT_EQ(std::vector<wxString>({"16  Full.JPG", "Original"}), SortedFolderEntries(dir.Path()));
 }

@@ -468,7 +468,10 @@ TEST(ExifReader, DirectoryFaultsStopOnlyTheirDirectory)
         {"magic", [](ExifBuilder& e) { e.Magic(43); }, false, "Invalid Exif start (1)", "", ""},
         {"first offset 7", [](ExifBuilder& e) { e.FirstDirectoryOffset(7); }, false,
          "Suspicious offset of first IFD value", "", ""},
-        {"first offset 17", [](ExifBuilder& e) { e.FirstDirectoryOffset(17); }, false,
+        {"first offset past the segment", [](ExifBuilder& e) { e.FirstDirectoryOffset(5000); },
+         false, "Suspicious offset of first IFD value", "", ""},
+        {"first offset at the segment's last byte",
+         [](ExifBuilder& e) { e.FirstDirectoryOffset(uint32_t(e.Tiff().size()) - 1); }, false,
          "Suspicious offset of first IFD value", "", ""},
         {"format 13 in IFD0",
          [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x0110, 13, 1, 0); }, false,
@@ -577,37 +580,81 @@ TEST(ExifReader, TagsCountInWhicheverDirectoryTheyStand)
     EXPECT_STREQ(reader.Info->Make, "FromInterop");
 }
 
-TEST(ExifReader, LaterExifSectionReplacesTheEarlier)
+TEST(ExifReader, FirstExifSectionIsThePictures)
 {
     ExifBuilder first;
     first.Make("First").Model("Kept model").DateTimeOriginal("2001:01:01 01:01:01");
     ExifBuilder second(ExifByteOrder::Motorola);
-    second.DateTimeOriginal("2002:02:02 02:02:02");
-    size_t secondTiff = 0;
-    const Bytes bytes =
-        JpegBuilder().Soi().Exif(first).Exif(second, &secondTiff).StartOfScan().Data();
-    ExifReader reader;
-    ASSERT_TRUE(LoadBoth(reader, bytes));
-    EXPECT_TRUE(reader.Info->HasExif);
-    EXPECT_STREQ(reader.Info->DateTimeOriginal, "2002:02:02 02:02:02");
-    EXPECT_STREQ(reader.Info->Make, "");
-    EXPECT_STREQ(reader.Info->Model, "Kept model");
-    EXPECT_EQ(reader.Info->TiffHeaderPosition, static_cast<int64_t>(secondTiff));
-    EXPECT_EQ(std::string(bytes.begin() + reader.Info->DateTimeOriginalPosition,
-                          bytes.begin() + reader.Info->DateTimeOriginalPosition + 19),
-              "2002:02:02 02:02:02");
+    second.Make("Second").DateTimeOriginal("2002:02:02 02:02:02");
+    ExifBuilder broken;
+    broken.Magic(7);
+    struct Case {
+        const char* name;
+        const ExifBuilder* segments[2];
+        bool hasExif;
+        const char* make;
+        const char* date;
+    } cases[] = {
+        {"a valid later segment", {&first, &second}, true, "First", "2001:01:01 01:01:01"},
+        {"a broken later segment", {&first, &broken}, true, "First", "2001:01:01 01:01:01"},
+        {"a broken first segment", {&broken, &second}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t tiff = 0;
+        const Bytes bytes = JpegBuilder()
+                                .Soi()
+                                .Exif(*c.segments[0], &tiff)
+                                .Exif(*c.segments[1])
+                                .FrameHeader(64, 48)
+                                .StartOfScan()
+                                .Data();
+        ExifReader reader;
+        ASSERT_TRUE(LoadBoth(reader, bytes));
+        EXPECT_EQ(reader.Info->HasExif, c.hasExif);
+        EXPECT_STREQ(reader.Info->Make, c.make);
+        EXPECT_STREQ(reader.Info->DateTimeOriginal, c.date);
+        // The later segment is not kept: SOI's EXIF, the frame header and the scan.
+        EXPECT_EQ(reader.SectionCount, 3);
+        if (!c.hasExif)
+            continue;
+        EXPECT_EQ(reader.Info->TiffHeaderPosition, static_cast<int64_t>(tiff));
+        EXPECT_EQ(std::string(bytes.begin() + reader.Info->DateTimeOriginalPosition,
+                              bytes.begin() + reader.Info->DateTimeOriginalPosition + 19),
+                  c.date);
+    }
+}
 
-    // A broken later segment leaves no EXIF and no date position.
-    const Bytes broken = JpegBuilder()
-                             .Soi()
-                             .Exif(first)
-                             .Exif(ExifBuilder().Magic(7))
-                             .StartOfScan()
-                             .Data();
-    ASSERT_TRUE(LoadBoth(reader, broken));
-    EXPECT_FALSE(reader.Info->HasExif);
-    EXPECT_STREQ(reader.Info->DateTimeOriginal, "");
-    EXPECT_EQ(reader.Info->DateTimeOriginalPosition, 0);
+TEST(ExifReader, FirstDirectoryBehindTheThumbnail)
+{
+    const Bytes thumbnail = JpegBuilder().Soi().Image(16, 12).Data();
+    for (ExifByteOrder order : {ExifByteOrder::Intel, ExifByteOrder::Motorola}) {
+        SCOPED_TRACE(int(order));
+        ExifBuilder exif(order);
+        exif.Make("NIKON CORPORATION").Model("NIKON D70s").Orientation(6);
+        exif.DateTimeOriginal("2006:10:07 14:25:33").Thumbnail(thumbnail);
+        exif.DirectoriesAfterThumbnail(29000);
+        ASSERT_GT(exif.DirectoryOffset(ExifDirectory::Ifd0), 29000u);
+        size_t tiff = 0;
+        const Bytes bytes = JpegBuilder().Soi().Exif(exif, &tiff).Image(32, 24).Data();
+        ExifReader reader;
+        ASSERT_TRUE(LoadBoth(reader, bytes));
+        const PictureExifInfo& i = *reader.Info;
+        EXPECT_TRUE(i.HasExif) << reader.LastError;
+        EXPECT_STREQ(i.Make, "NIKON CORPORATION");
+        EXPECT_STREQ(i.Model, "NIKON D70s");
+        EXPECT_EQ(i.Orientation, 6);
+        EXPECT_STREQ(i.DateTimeOriginal, "2006:10:07 14:25:33");
+        ASSERT_GT(i.DateTimeOriginalPosition, 0);
+        EXPECT_EQ(i.DateTimeOriginalPosition,
+                  static_cast<int64_t>(tiff + exif.ValueOffset(ExifDirectory::Exif,
+                                                               TagDateTimeOriginal)));
+        EXPECT_EQ(std::string(bytes.begin() + i.DateTimeOriginalPosition,
+                              bytes.begin() + i.DateTimeOriginalPosition + 19),
+                  "2006:10:07 14:25:33");
+        ASSERT_EQ(i.ThumbnailSize, static_cast<int32_t>(thumbnail.size()));
+        EXPECT_EQ(Bytes(i.Thumbnail, i.Thumbnail + i.ThumbnailSize), thumbnail);
+    }
 }
 
 TEST(ExifReader, ShortAndForeignApp1Sections)

@@ -2,6 +2,7 @@
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
 #include "base/TurnedPicture.h"
+#include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -68,6 +69,11 @@ double MeanDifference(const wxImage& a, const wxImage& b)
 }
 
 // A picture as the toolkit writes it: SOI, JFIF APP0, then the tables.
+std::string AsText(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string EncodedByToolkit(int width, int height)
 {
     wxImage image(width, height);
@@ -210,6 +216,15 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     // SOI directly followed by the quantisation tables.
     const std::string tablesFirst = toolkitJpeg.substr(0, 2) + toolkitJpeg.substr(20);
     const std::string camera = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
+    const std::string cannotLoad =
+        "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned";
+    CameraJpeg turned;
+    turned.width = 640;
+    turned.height = 480;
+    turned.orientation = 6;
+    const Bytes orientation6 = MakeCameraJpeg(turned);
+    const Bytes huge = OversizedJpeg(20000, 20000);
+    const Bytes hugeImage(huge.begin() + 2, huge.end());
     const std::string notExifMessage =
         "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
         "Open and Overwrite with GIMP) and retry";
@@ -226,7 +241,14 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveNotExif, notExifMessage},
         {"EXIF section cut off", camera.substr(0, 300), ExifSaveNotExif, notExifMessage},
         {"EXIF section, no image", camera.substr(0, LeadingLength(camera)), ExifSaveImageFailed,
-         "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned"},
+         cannotLoad},
+        // What decodes only with errors, or claims a size its bytes cannot hold, is not turned.
+        {"truncated", AsText(TruncatedJpeg(orientation6, orientation6.size() * 2 / 5)),
+         ExifSaveImageFailed, cannotLoad},
+        {"damaged scan", AsText(DamagedScanJpeg(orientation6)), ExifSaveImageFailed, cannotLoad},
+        {"104-byte image declaring 20000 x 20000",
+         AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(hugeImage).Data()),
+         ExifSaveImageFailed, cannotLoad},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +265,23 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
             EXPECT_EQ(recorder.Texts(), std::vector<wxString>{wxString::FromUTF8(c.message)});
         }
     }
+}
+
+TEST(RotatePictureFile, AReadOnlyPictureIsLeftAloneAndTheUserTold)
+{
+    TempDir dir;
+    const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
+    ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+    const std::string before = ReadWholeFile(path);
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveReadOnly);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    struct stat st {};
+    ASSERT_EQ(stat(path.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+    EXPECT_EQ(recorder.Texts(),
+              std::vector<wxString>{"Picture '07  Lake' is read-only and was left unchanged"});
 }
 
 TEST(RotatePictureFile, MissingPictureIsAFailure)
@@ -392,6 +431,7 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
         {ExifSaveRenameFailed, "Rename Thread error"},
         {ExifSaveNotExif, "Picture 'a*b' not in EXIF format and cannot be processed.\n\nRepair "
                           "(example: Open and Overwrite with GIMP) and retry"},
+        {ExifSaveReadOnly, "Picture 'a*b' is read-only and was left unchanged"},
     };
     for (const auto& c : cases) {
         MessageRecorder recorder;

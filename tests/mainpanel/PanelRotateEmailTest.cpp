@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -350,6 +351,32 @@ TEST_F(PanelRotateEmail, ATurnAndItsReverseGiveTheStartingPictureUpright)
     ASSERT_TRUE(reader.Load(picture));
     EXPECT_EQ(reader.Info->Orientation, 1);
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), names[0]);
+}
+
+// The rotation buttons leave a read-only picture, and one that does not decode cleanly, byte
+// for byte as they were, and say so.
+TEST_F(PanelRotateEmail, ReadOnlyAndBrokenPicturesAreNotTurned)
+{
+    const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString readOnly = folder.EventFolder() + names[0] + ".JPG";
+    const wxString broken = folder.EventFolder() + names[1] + ".JPG";
+    ASSERT_EQ(chmod(readOnly.fn_str(), 0444), 0);
+    const std::string whole = ReadWholeFile(broken);
+    ASSERT_TRUE(WriteTextFile(broken, whole.substr(0, whole.size() / 2)));
+    const std::string before[2] = {ReadWholeFile(readOnly), ReadWholeFile(broken)};
+
+    for (const wxString& name : names) {
+        panel->FirstCaptionText->ChangeValue(name);
+        panel->Vardelo::RotatePicture(90);
+    }
+
+    EXPECT_EQ(ReadWholeFile(readOnly), before[0]);
+    EXPECT_EQ(ReadWholeFile(broken), before[1]);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Picture '" + names[0] + "' is read-only and was left unchanged",
+                                     "ExifSave - Rotation/Reduction: memory allocation (2) failed. "
+                                     "Abandoned"}));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 wxString DateOf(const wxString& path)
@@ -142,6 +144,12 @@ TEST(DatingSummaryTest, TellsWhatWasDoneAndWhatFailed)
         {"failures beside dated ones", {4, "01  A", date, 2, 0, 0, 0, 2, 1},
          "2 pictures were dated '2019:07:14 00:00:00'\n\n2 pictures could not be dated\n\nThe "
          "database did not take the new date of 1 picture",
+         false},
+        {"a read-only picture", {1, "01  A", date, 0, 0, 0, 0, 0, 0, 1},
+         "1 read-only picture left unchanged", true},
+        {"read-only and failed beside dated ones", {5, "01  A", date, 2, 0, 0, 0, 1, 0, 2},
+         "2 pictures were dated '2019:07:14 00:00:00'\n\n1 picture could not be dated\n\n2 "
+         "read-only pictures left unchanged",
          false},
     };
     for (const Case& c : cases) {
@@ -286,6 +294,71 @@ TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
               folder.Rows());
     EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 picture could "
                                     "not be dated"},
+              messages.Texts());
+}
+
+// Read-only pictures and pictures that do not decode cleanly are left byte for byte as they
+// were, their rows too, and the summary says so.
+TEST_F(PictureDateDialogTest, ReadOnlyAndBrokenPicturesStayAsTheyWere)
+{
+    AddPictures({{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"2013:07:14 10:00:00", ""}});
+    CameraJpeg undated;
+    undated.width = 320;
+    undated.height = 240;
+    undated.make.clear();
+    const Bytes whole = MakeCameraJpeg(undated);
+    ASSERT_TRUE(WriteBytes(Path(2), TruncatedJpeg(whole, whole.size() / 2)));
+    ASSERT_TRUE(WriteBytes(Path(3), DamagedScanJpeg(whole)));
+    ASSERT_TRUE(WriteBytes(Path(4), OversizedJpeg(20000, 20000)));
+    ASSERT_EQ(chmod(Path(5).fn_str(), 0444), 0);
+    std::vector<std::string> before;
+    for (int number = 2; number <= 5; ++number)
+        before.push_back(ReadWholeFile(Path(number)));
+    ObservedDateDialog* dialog = Open(true);
+    dialog->Data.KeepOriginals = true;
+    RunModal(*dialog, [&] {
+        TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+        ClickButton(Ok(dialog));
+    });
+    dialog->Destroy();
+
+    for (int number = 2; number <= 5; ++number)
+        EXPECT_EQ(before[number - 2], ReadWholeFile(Path(number))) << number;
+    EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(1)));
+    EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "2018:00:00 00:00:00"},
+                                            {"02  P.JPG", "old"},
+                                            {"03  P.JPG", "old"},
+                                            {"04  P.JPG", "old"},
+                                            {"05  P.JPG", "old"}}),
+              folder.Rows());
+    EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 original "
+                                    "picture were added to sub-folder 'Original'\n\n3 pictures "
+                                    "could not be dated\n\n1 read-only picture left unchanged"},
+              messages.Texts());
+    EXPECT_EQ(SortedFolderEntries(folder.EventFolder() + "Original"),
+              std::vector<wxString>{"01  P.JPG"});
+}
+
+// Originals are not renamed with their pictures: the name may be another picture's original.
+TEST_F(PictureDateDialogTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
+{
+    AddPictures({{"", ""}});
+    const std::string untouched = ReadWholeFile(Path(1));
+    ASSERT_TRUE(MakeFolders(folder.EventFolder() + "Original"));
+    ASSERT_TRUE(WriteTextFile(folder.EventFolder() + "Original/01  P.JPG", "another picture"));
+    ObservedDateDialog* dialog = Open(false);
+    dialog->Data.KeepOriginals = true;
+    RunModal(*dialog, [&] {
+        TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+        ClickButton(Ok(dialog));
+    });
+    dialog->Destroy();
+
+    EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(1)));
+    EXPECT_EQ("another picture", ReadWholeFile(folder.EventFolder() + "Original/01  P.JPG"));
+    EXPECT_EQ(untouched, ReadWholeFile(folder.EventFolder() + "Original/01  P (2).JPG"));
+    EXPECT_EQ(std::vector<wxString>{"Picture '01  P' is now dated '2018:00:00 00:00:00'\n\n1 "
+                                    "original picture were added to sub-folder 'Original'"},
               messages.Texts());
 }
 

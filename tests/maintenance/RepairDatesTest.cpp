@@ -99,7 +99,6 @@ protected:
         fixture.AddFile(folder, "01  A.JPG", "2013:07:14 10:00:00", -1, Content("2013:07:14 10:00:00", "Canon"));
         fixture.AddFile(folder, "02  B.JPG", "2012:12:31 10:00:00", -1, Content("2012:12:31 10:00:00", "Canon"));
         fixture.AddFile(folder, "03  C.JPG", "2013", -1, Content("", ""));
-        chmod((folder + "03  C.JPG").fn_str(), 0444);
         dialog = new RepairDates(nullptr, "Repair dates");
         dialog->Data.Database = &fixture.Db();
         dialog->Data.Folder = fixture.Master();
@@ -189,6 +188,66 @@ TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)
                                      "Last picture"}),
               messages.Texts());
     EXPECT_EQ("2012:12:31 10:00:00", fixture.Rows()["02  B.JPG"]);
+}
+
+TEST_F(RepairDatesDialogTest, AReadOnlyPictureIsLeftAloneAndTheUserTold)
+{
+    const wxString folder = fixture.EventFolder();
+    ASSERT_EQ(0, chmod((folder + "02  B.JPG").fn_str(), 0444));
+    const std::string before = ReadWholeFile(folder + "02  B.JPG");
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ClickButton(Button(RepairDates::CopyFolderDateId));
+        ClickButton(Button(RepairDates::ModifyId));
+        EXPECT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        ClickButton(Button(RepairDates::SkipId));
+    });
+    EXPECT_EQ(before, ReadWholeFile(folder + "02  B.JPG"));
+    struct stat st {};
+    ASSERT_EQ(0, stat((folder + "02  B.JPG").fn_str(), &st));
+    EXPECT_EQ(0444u, st.st_mode & 07777);
+    EXPECT_EQ((std::vector<wxString>{"Picture '02  B.JPG' is read-only and was left unchanged",
+                                     "Last picture"}),
+              messages.Texts());
+    EXPECT_EQ("2012:12:31 10:00:00", fixture.Rows()["02  B.JPG"]);
+}
+
+// Modify re-encodes a picture without a date as the dating does: its original is kept when the
+// setting says so, under a free name when its own is taken; a picture that does not decode
+// cleanly stays as it was.
+TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndNeverReencodesABrokenPicture)
+{
+    const wxString folder = fixture.EventFolder();
+    CameraJpeg undated;
+    undated.width = 320;
+    undated.height = 240;
+    undated.make.clear();
+    const Bytes whole = MakeCameraJpeg(undated);
+    const Bytes broken = TruncatedJpeg(whole, whole.size() / 2);
+    fixture.AddFile(folder, "04  D.JPG", "2013", -1, std::string(broken.begin(), broken.end()));
+    const std::string untouched = ReadWholeFile(folder + "03  C.JPG");
+    ASSERT_TRUE(MakeFolders(folder + "Original/"));
+    ASSERT_TRUE(WriteTextFile(folder + "Original/03  C.JPG", "another picture's original"));
+    dialog->Data.KeepOriginals = true;
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ClickButton(Button(RepairDates::SkipId));
+        EXPECT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        TypeText(Field(RepairDates::YearId), "2013");
+        ClickButton(Button(RepairDates::ModifyId));
+        EXPECT_EQ("4", Field(RepairDates::CheckedId)->GetValue());
+        TypeText(Field(RepairDates::YearId), "2013");
+        ClickButton(Button(RepairDates::ModifyId));
+    });
+    EXPECT_EQ("2013:00:00 00:00:00", DateOf(folder + "03  C.JPG"));
+    EXPECT_EQ("another picture's original", ReadWholeFile(folder + "Original/03  C.JPG"));
+    EXPECT_EQ(untouched, ReadWholeFile(folder + "Original/03  C (2).JPG"));
+    EXPECT_EQ(std::string(broken.begin(), broken.end()), ReadWholeFile(folder + "04  D.JPG"));
+    EXPECT_EQ((std::vector<wxString>{"The date of '04  D.JPG' could not be written: nothing was changed",
+                                     "Last picture"}),
+              messages.Texts());
+    EXPECT_EQ(SortedFolderEntries(folder + "Original"),
+              (std::vector<wxString>{"03  C (2).JPG", "03  C.JPG"}));
 }
 
 TEST(RepairDatesEmptyTest, AFolderWithoutPicturesEndsAtOnce)

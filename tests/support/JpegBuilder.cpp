@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -176,6 +177,12 @@ ExifBuilder& ExifBuilder::Thumbnail(const Bytes& jpeg)
     return *this;
 }
 
+ExifBuilder& ExifBuilder::DirectoriesAfterThumbnail(size_t padding)
+{
+    leadingPadding_ = padding;
+    return *this;
+}
+
 ExifBuilder& ExifBuilder::ByteOrderMark(const std::string& twoBytes)
 {
     byteOrderMark_ = twoBytes;
@@ -239,6 +246,11 @@ ExifBuilder::Layout ExifBuilder::Lay() const
         layout.present[d] = !layout.entries[d].empty();
 
     size_t at = 8;
+    if (leadingPadding_) {
+        layout.thumbnailOffset = static_cast<uint32_t>(at);
+        at += thumbnail_.size() + *leadingPadding_;
+        at += at & 1;
+    }
     for (size_t d = 0; d < 4; ++d) {
         if (!layout.present[d])
             continue;
@@ -257,8 +269,10 @@ ExifBuilder::Layout ExifBuilder::Lay() const
             }
         }
     }
-    layout.thumbnailOffset = static_cast<uint32_t>(at);
-    at += thumbnail_.size();
+    if (!leadingPadding_) {
+        layout.thumbnailOffset = static_cast<uint32_t>(at);
+        at += thumbnail_.size();
+    }
     layout.size = at;
 
     for (size_t d = 0; d < 4; ++d) {
@@ -285,7 +299,7 @@ Bytes ExifBuilder::Tiff() const
     for (size_t i = 0; i < 2 && i < mark.size(); ++i)
         out[i] = static_cast<uint8_t>(mark[i]);
     Put16(out, 2, magic_ ? *magic_ : 42);
-    Put32(out, 4, firstOffset_ ? *firstOffset_ : 8);
+    Put32(out, 4, firstOffset_ ? *firstOffset_ : layout.directoryOffset[Index(ExifDirectory::Ifd0)]);
 
     for (size_t d = 0; d < 4; ++d) {
         if (!layout.present[d])
@@ -510,4 +524,58 @@ bool WriteBytes(const wxString& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+Bytes TruncatedJpeg(const Bytes& jpeg, size_t keep)
+{
+    return Bytes(jpeg.begin(), jpeg.begin() + std::min(keep, jpeg.size()));
+}
+
+namespace {
+
+// Where the entropy-coded data of the first scan starts.
+size_t ScanDataStart(const Bytes& jpeg)
+{
+    for (size_t i = 2; i + 4 <= jpeg.size();) {
+        if (jpeg[i] != 0xFF) {
+            ADD_FAILURE() << "no marker at " << i;
+            return jpeg.size();
+        }
+        const uint8_t marker = jpeg[i + 1];
+        const size_t length = size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+        if (marker == 0xDA)
+            return i + 2 + length;
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no scan";
+    return jpeg.size();
+}
+
+} // namespace
+
+Bytes DamagedScanJpeg(const Bytes& jpeg)
+{
+    const size_t start = ScanDataStart(jpeg);
+    const size_t end = jpeg.size() - 2; // the EOI
+    EXPECT_GT(end, start + 16) << "too little scan data to damage";
+    const size_t cutFrom = start + (end - start) / 3;
+    const size_t cutTo = start + 2 * (end - start) / 3;
+    Bytes out(jpeg.begin(), jpeg.begin() + cutFrom);
+    out.insert(out.end(), jpeg.begin() + cutTo, jpeg.end());
+    return out;
+}
+
+Bytes OversizedJpeg(uint16_t width, uint16_t height)
+{
+    // One quantisation table; the decoder brings the standard Huffman tables itself.
+    Bytes quantisation = {0x00};
+    quantisation.resize(65, 1);
+    return JpegBuilder()
+        .Soi()
+        .Section(0xDB, quantisation)
+        .FrameHeader(width, height, 1)
+        .StartOfScan()
+        .Raw(Bytes(8, 0x00))
+        .Eoi()
+        .Data();
 }

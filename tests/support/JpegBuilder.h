@@ -62,6 +62,9 @@ public:
     // IFD1: JPEGInterchangeFormat (0x0201) and its length (0x0202), with the bytes at the end
     // of the TIFF data.
     ExifBuilder& Thumbnail(const Bytes& jpeg);
+    // Lays the thumbnail (and `padding` zero bytes) between the TIFF header and IFD0, whose
+    // offset the header then gives, as some cameras do.
+    ExifBuilder& DirectoriesAfterThumbnail(size_t padding = 0);
 
     // Any tag, encoded in the segment's byte order. Text gets its closing NUL.
     ExifBuilder& Text(ExifDirectory dir, uint16_t tag, const std::string& text);
@@ -124,6 +127,7 @@ private:
     std::optional<std::string> byteOrderMark_;
     std::optional<uint16_t> magic_;
     std::optional<uint32_t> firstOffset_;
+    std::optional<size_t> leadingPadding_;
     std::optional<uint32_t> nextOffset_[4];
     std::optional<size_t> truncateTo_;
 };
@@ -184,6 +188,16 @@ bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture);
 
 // The image sections (after SOI, without an APP0) of a real encoded gradient of that size.
 Bytes EncodeImageSections(int width, int height, int quality = 85);
+
+// Broken pictures that a lenient decoder still turns into an image (grey where data is
+// missing). The picture's bytes cut to `keep` bytes: no EOI, the scan ends early.
+Bytes TruncatedJpeg(const Bytes& jpeg, size_t keep);
+// The picture with a stretch from the middle of its scan data cut out: the file still ends in
+// EOI, but the decoder meets it before the last blocks (corrupt data).
+Bytes DamagedScanJpeg(const Bytes& jpeg);
+// SOI, a quantisation table, a one-component baseline frame header declaring width x height, a
+// scan header and eight bytes of data: 104 bytes that claim a picture of any size.
+Bytes OversizedJpeg(uint16_t width, uint16_t height);
 
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteBytes(const wxString& path, const Bytes& bytes);

@@ -103,32 +103,32 @@ TEST(FittedSize, Table)
             << c.picture.x << "x" << c.picture.y << " in " << c.box.x << "x" << c.box.y;
 }
 
-// The DCT does the shrinking: the decoder's own output is the smallest eighth that still
-// covers the fit, not the whole picture.
-TEST(DecodeJpegScaled, ShrinksInTheDctToTheSizeShown)
+// What a lenient decoder would show grey-padded, or decode at a cost of gigabytes, shows as an
+// unreadable file: no other loader gets a JPEG the one decoder refused.
+TEST(LoadPicture, BrokenAndOversizedJpegsGiveNoImage)
 {
-    const Bytes file = MakeCameraJpeg(SizedJpeg(1600, 1200));
-    struct Case {
-        wxSize box;
-        wxSize decoded;
-    } cases[] = {{{200, 200}, {200, 150}}, {{201, 201}, {400, 300}}, {{0, 0}, {1600, 1200}},
-                 {{1600, 1200}, {1600, 1200}}, {{3000, 3000}, {1600, 1200}}};
-    for (const Case& c : cases) {
-        wxImage image;
-        int width = 0;
-        int height = 0;
-        ASSERT_TRUE(DecodeJpegScaled(file.data(), file.size(), c.box.x, c.box.y, image, width,
-                                     height));
-        EXPECT_EQ(image.GetSize(), c.decoded) << c.box.x;
-        EXPECT_EQ(width, 1600);
-        EXPECT_EQ(height, 1200);
+    const Bytes whole = MakeCameraJpeg(SizedJpeg(640, 480, 6));
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"truncated.JPG", TruncatedJpeg(whole, whole.size() / 2)},
+        {"damaged.JPG", DamagedScanJpeg(whole)},
+        {"huge.JPG", OversizedJpeg(20000, 20000)},
+        {"wide.JPG", OversizedJpeg(56303, 2048)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(dir / c.name, c.bytes));
+        for (const wxSize box : {wxSize(0, 0), wxSize(160, 120)}) {
+            PictureRequest request;
+            request.Path = dir / c.name;
+            request.Box = box;
+            const auto loaded = LoadPicture(request);
+            EXPECT_FALSE(loaded->IsOk()) << c.name;
+            EXPECT_EQ(loaded->FullSize, wxSize(0, 0)) << c.name;
+        }
     }
-    wxImage image;
-    int width = 0;
-    int height = 0;
-    const Bytes cut(file.begin(), file.begin() + 200);
-    EXPECT_FALSE(DecodeJpegScaled(cut.data(), cut.size(), 100, 100, image, width, height));
-    EXPECT_FALSE(image.IsOk());
 }
 
 TEST(LoadPicture, UnreadableFilesGiveNoImage)

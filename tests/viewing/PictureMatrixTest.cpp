@@ -315,6 +315,21 @@ TEST_F(MatrixFixture, UnreadablePictureHasAPlaceholderAndCanBeDeleted)
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
 }
 
+// A card may hold a few bytes that claim a gigapixel picture, or a picture cut short: the page
+// still loads, those cells get the placeholder, and the others their thumbnails.
+TEST_F(MatrixFixture, OversizedAndBrokenPicturesGetThePlaceholder)
+{
+    AddPictures(4);
+    ASSERT_TRUE(WriteBytes(paths[1], OversizedJpeg(20000, 20000)));
+    const Bytes whole = MakeCameraJpeg(SizedJpeg(640, 480));
+    ASSERT_TRUE(WriteBytes(paths[2], TruncatedJpeg(whole, whole.size() / 2)));
+    Open();
+    EXPECT_EQ(matrix->Pictures().At(0).thumbnails[2].state, MatrixPictures::State::Loaded);
+    EXPECT_EQ(matrix->Pictures().At(1).thumbnails[2].state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(2).thumbnails[2].state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(3).thumbnails[2].state, MatrixPictures::State::Loaded);
+}
+
 TEST_F(MatrixFixture, MoveForwardAndBackwardKeepsNumbersInPlace)
 {
     AddPictures(5);

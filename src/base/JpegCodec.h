@@ -1,0 +1,123 @@
+// The program's one way to decode and encode JPEG pictures. Decoding is strict: an error, any
+// warning of the decoder (corrupt data) or data that ends early fails the picture, and a picture
+// whose declared size cannot come from its bytes, or is above MaxPicturePixels, is refused
+// before anything is decoded. Encoding goes through the toolkit's JPEG writer, whose output is
+// decoded again while the writer is still at work, so that checking it costs almost no time.
+#pragma once
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+// The most pixels a picture may declare and still be decoded: 256 megapixels. A 200-megapixel
+// phone picture fits; its pixels alone take 768 MiB.
+inline constexpr uint64_t MaxPicturePixels = uint64_t(256) << 20;
+
+enum class JpegDecodeStatus {
+    Decoded,
+    // The bytes do not begin with SOI.
+    NotJpeg,
+    // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold;
+    // nothing was decoded.
+    Refused,
+    // The decoder failed, warned about corrupt data or ran out of data, or the picture's
+    // colours are of a kind it cannot give as RGB.
+    Damaged,
+    // The pixels could not be allocated.
+    NoMemory,
+};
+
+// Receives a picture's rows while it is decoded: RGB, 3 bytes a pixel.
+class JpegRowSink {
+public:
+    virtual ~JpegRowSink() = default;
+    // Called once the output size is known; false stops the decoding (as NoMemory).
+    virtual bool Begin(int width, int height) = 0;
+    // Where output row `row` goes.
+    virtual unsigned char* Row(int row) = 0;
+    // Rows [first, first + count) are in place.
+    virtual void Decoded(int first, int count) = 0;
+};
+
+struct JpegDecoding {
+    JpegDecodeStatus Status = JpegDecodeStatus::Damaged;
+    // The stored picture's own size, whatever the scale; 0 before its header was read.
+    int FullWidth = 0;
+    int FullHeight = 0;
+
+    bool Ok() const { return Status == JpegDecodeStatus::Decoded; }
+};
+
+// Decodes a whole JPEG file held in memory into the sink. When both box sides are above 0, the
+// DCT scales the picture down by the largest of its steps (eighths) that still leaves the
+// picture as large as its fit into the box; otherwise it is decoded at its full size. The
+// orientation tag is not applied.
+JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
+                            JpegRowSink& sink);
+// The same into an image, which is emptied unless the picture decoded.
+JpegDecoding DecodeJpeg(const unsigned char* data, size_t size, wxImage& image, int boxWidth = 0,
+                        int boxHeight = 0);
+
+// True when the bytes begin with SOI.
+bool IsJpegData(const unsigned char* data, size_t size);
+// The whole file; false when it cannot be read.
+bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes);
+
+// Any picture held in memory at full size: a JPEG (told by its SOI) as DecodeJpeg decodes it,
+// any other type through the toolkit's loaders, silently, unless its header declares more than
+// MaxPicturePixels. Not Ok when it cannot be read, is damaged or is refused.
+wxImage DecodePicture(const unsigned char* data, size_t size);
+// The same for a picture file; every decoder of the program goes through one of the two.
+wxImage LoadPictureFile(const wxString& path);
+
+// True when the bytes read as a JPEG whose frame has this size, up to its start of scan.
+bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height);
+
+// The toolkit's JPEG writer begins every file with SOI and a JFIF APP0 of length 16, 20 bytes in
+// all: a saved picture's own leading sections take their place.
+inline constexpr size_t EncoderPrefixSize = 20;
+
+class JpegEncoding {
+public:
+    JpegEncoding() = default;
+    JpegEncoding(const JpegEncoding&) = delete;
+    JpegEncoding& operator=(const JpegEncoding&) = delete;
+
+    // Encodes the image (default quality, no options). True when the writer succeeded and its
+    // whole output decodes, without warnings, as a picture of the image's size.
+    bool Encode(const wxImage& image);
+
+    size_t Size() const { return size_; }
+    // True when the output begins with the writer's SOI and JFIF APP0 and goes on behind them.
+    bool HasEncoderPrefix() const;
+    // True when the output begins with these bytes.
+    bool StartsWith(const unsigned char* prefix, size_t length) const;
+    // Writes the output from byte `from` to its end.
+    bool WriteTo(int fd, size_t from) const;
+    // True when `data` equals the output from byte `from` to its end.
+    bool Matches(const unsigned char* data, size_t size, size_t from) const;
+
+    // Called by the writer's stream and the decoding thread.
+    void Append(const void* data, size_t size);
+    // The next block after `index` blocks, waiting while the writer is still at work; false at
+    // the end of the output.
+    bool WaitForBlock(size_t index, const unsigned char*& data, size_t& size);
+
+private:
+    void Finish();
+
+    static constexpr size_t WakeEvery = 16;
+
+    std::mutex mutex_;
+    std::condition_variable grown_;
+    // Blocks are never moved once appended, so the decoder may read one while others arrive.
+    std::deque<std::vector<unsigned char>> blocks_;
+    size_t size_ = 0;
+    bool finished_ = false;
+};

@@ -1,0 +1,255 @@
+#include "base/JpegCodec.h"
+#include "support/JpegBuilder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/dir.h>
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+wxImage Pattern(int width, int height)
+{
+    wxImage image(width, height);
+    unsigned char* rgb = image.GetData();
+    for (int i = 0; i < width * height * 3; ++i)
+        rgb[i] = uint8_t((i * 31) ^ (i >> 7));
+    return image;
+}
+
+std::string ToolkitBytes(const wxImage& image)
+{
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+const unsigned char* DataOf(const std::string& s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+} // namespace
+
+// The DCT does the shrinking: the decoder's own output is the smallest eighth that still
+// covers the fit, not the whole picture.
+TEST(DecodeJpeg, ShrinksInTheDctToTheSizeShown)
+{
+    const Bytes file = MakeCameraJpeg(CameraJpeg{1600, 1200});
+    struct Case {
+        wxSize box;
+        wxSize decoded;
+    } cases[] = {{{200, 200}, {200, 150}}, {{201, 201}, {400, 300}}, {{0, 0}, {1600, 1200}},
+                 {{1600, 1200}, {1600, 1200}}, {{3000, 3000}, {1600, 1200}}};
+    for (const Case& c : cases) {
+        wxImage image;
+        const JpegDecoding decoded = DecodeJpeg(file.data(), file.size(), image, c.box.x, c.box.y);
+        ASSERT_TRUE(decoded.Ok());
+        EXPECT_EQ(image.GetSize(), c.decoded) << c.box.x;
+        EXPECT_EQ(decoded.FullWidth, 1600);
+        EXPECT_EQ(decoded.FullHeight, 1200);
+    }
+    wxImage image;
+    const Bytes cut(file.begin(), file.begin() + 200);
+    EXPECT_FALSE(DecodeJpeg(cut.data(), cut.size(), image, 100, 100).Ok());
+    EXPECT_FALSE(image.IsOk());
+}
+
+TEST(JpegEncoding, HoldsTheToolkitsOutputAndChecksItDecodes)
+{
+    // Sizes from one block to many blocks of output.
+    for (const wxSize size : {wxSize(1, 1), wxSize(300, 17), wxSize(1200, 900)}) {
+        const wxImage image = Pattern(size.x, size.y);
+        const std::string expected = ToolkitBytes(image);
+        JpegEncoding encoding;
+        ASSERT_TRUE(encoding.Encode(image)) << size.x;
+        EXPECT_EQ(encoding.Size(), expected.size());
+        EXPECT_TRUE(encoding.StartsWith(DataOf(expected), 20));
+        EXPECT_TRUE(encoding.Matches(DataOf(expected) + 20, expected.size() - 20, 20));
+        std::string changed = expected;
+        changed[changed.size() / 2] ^= 1;
+        EXPECT_FALSE(encoding.Matches(DataOf(changed) + 20, changed.size() - 20, 20));
+        EXPECT_FALSE(encoding.Matches(DataOf(expected) + 21, expected.size() - 21, 20));
+
+        TempDir dir;
+        const int fd = open((dir / "out").fn_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(encoding.WriteTo(fd, 20));
+        close(fd);
+        EXPECT_EQ(ReadWholeFile(dir / "out"), expected.substr(20));
+        EXPECT_TRUE(JpegHeaderParsesAs(DataOf(expected), expected.size(), size.x, size.y));
+        EXPECT_FALSE(JpegHeaderParsesAs(DataOf(expected), expected.size(), size.x + 1, size.y));
+    }
+    JpegEncoding none;
+    EXPECT_FALSE(none.Encode(wxImage()));
+}
+
+TEST(JpegEncoding, HeaderCheckRefusesWhatIsNoJpeg)
+{
+    const std::string expected = ToolkitBytes(Pattern(40, 30));
+    const std::string cases[] = {
+        "",
+        "\x89PNG\r\n\x1a\n",
+        expected.substr(0, 100), // cut inside the tables
+        expected.substr(0, 2) + expected.substr(22), // SOI, then half a section
+    };
+    for (const auto& bytes : cases)
+        EXPECT_FALSE(JpegHeaderParsesAs(DataOf(bytes), bytes.size(), 40, 30)) << bytes.size();
+}
+
+TEST(DecodeJpeg, EveryCameraFixtureDecodesWhole)
+{
+    wxDir dir(VARDELO_FIXTURES_DIR "/camera");
+    ASSERT_TRUE(dir.IsOpened());
+    wxString name;
+    int count = 0;
+    for (bool more = dir.GetFirst(&name, "*.jpg", wxDIR_FILES); more; more = dir.GetNext(&name)) {
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(ReadPictureBytes(wxString(VARDELO_FIXTURES_DIR "/camera/") + name, bytes));
+        wxImage image;
+        const JpegDecoding decoded = DecodeJpeg(bytes.data(), bytes.size(), image);
+        EXPECT_TRUE(decoded.Ok()) << name << " " << int(decoded.Status);
+        EXPECT_EQ(image.GetSize(), wxSize(decoded.FullWidth, decoded.FullHeight)) << name;
+        ++count;
+    }
+    EXPECT_GT(count, 20);
+}
+
+// What a lenient decoder turns into a grey-padded picture is no picture here.
+TEST(DecodeJpeg, DamagedOrShortDataFails)
+{
+    const Bytes whole = MakeCameraJpeg(CameraJpeg{320, 240});
+    wxImage image;
+    ASSERT_TRUE(DecodeJpeg(whole.data(), whole.size(), image).Ok());
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        JpegDecodeStatus status;
+    } cases[] = {
+        {"cut in the scan", TruncatedJpeg(whole, whole.size() / 2), JpegDecodeStatus::Damaged},
+        {"cut before its end marker", TruncatedJpeg(whole, whole.size() - 2),
+         JpegDecodeStatus::Damaged},
+        {"scan data missing in the middle", DamagedScanJpeg(whole), JpegDecodeStatus::Damaged},
+        {"cut in the header", TruncatedJpeg(whole, 100), JpegDecodeStatus::Damaged},
+        {"no SOI", Bytes(whole.begin() + 2, whole.end()), JpegDecodeStatus::NotJpeg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const wxSize box : {wxSize(0, 0), wxSize(40, 30)}) {
+            wxImage decoded = Pattern(2, 2);
+            EXPECT_EQ(DecodeJpeg(c.bytes.data(), c.bytes.size(), decoded, box.x, box.y).Status,
+                      c.status);
+            EXPECT_FALSE(decoded.IsOk());
+        }
+        // The toolkit's own loader takes the broken ones: nothing may fall back to it.
+        TempDir dir;
+        ASSERT_TRUE(WriteBytes(dir / "broken.JPG", c.bytes));
+        EXPECT_FALSE(LoadPictureFile(dir / "broken.JPG").IsOk());
+    }
+}
+
+TEST(DecodeJpeg, SizesTheBytesCannotHoldAreRefusedBeforeDecoding)
+{
+    ASSERT_EQ(OversizedJpeg(20000, 20000).size(), 104u);
+    struct Case {
+        uint16_t width, height;
+    } cases[] = {
+        {20000, 20000}, // above the pixel limit
+        {56303, 2048},  // below it, but not from 104 bytes
+        {4000, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        const Bytes bytes = OversizedJpeg(c.width, c.height);
+        for (const wxSize box : {wxSize(0, 0), wxSize(160, 160)}) {
+            wxImage image;
+            const JpegDecoding decoded =
+                DecodeJpeg(bytes.data(), bytes.size(), image, box.x, box.y);
+            EXPECT_EQ(decoded.Status, JpegDecodeStatus::Refused);
+            EXPECT_EQ(decoded.FullWidth, c.width);
+            EXPECT_FALSE(image.IsOk());
+        }
+        TempDir dir;
+        ASSERT_TRUE(WriteBytes(dir / "huge.JPG", bytes));
+        EXPECT_FALSE(LoadPictureFile(dir / "huge.JPG").IsOk());
+    }
+    // The same header with data enough for its blocks gets decoded (here: found damaged).
+    Bytes small = OversizedJpeg(64, 64);
+    wxImage image;
+    EXPECT_EQ(DecodeJpeg(small.data(), small.size(), image).Status, JpegDecodeStatus::Damaged);
+}
+
+TEST(DecodePicture, OtherTypesDeclaringTooManyPixelsAreRefused)
+{
+    wxImage png(8, 4);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(png.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    EXPECT_EQ(DecodePicture(DataOf(bytes), bytes.size()).GetSize(), wxSize(8, 4));
+    // 30000 x 30000 in the header.
+    const unsigned char huge[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
+    std::memcpy(bytes.data() + 16, huge, 8);
+    EXPECT_FALSE(DecodePicture(DataOf(bytes), bytes.size()).IsOk());
+}
+
+// Print pictures come as CMYK, Adobe's with inverted inks: they show as the toolkit shows them.
+TEST(DecodeJpeg, CmykPicturesGiveTheToolkitsColours)
+{
+    const int width = 48;
+    const int height = 32;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            row[4 * x] = JSAMPLE(x < width / 2 ? 40 : 255);
+            row[4 * x + 1] = JSAMPLE(y < height / 2 ? 90 : 255);
+            row[4 * x + 2] = JSAMPLE(200);
+            row[4 * x + 3] = JSAMPLE(x < width / 4 ? 128 : 255);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    free(buffer);
+
+    wxImage ours;
+    ASSERT_TRUE(DecodeJpeg(DataOf(bytes), bytes.size(), ours).Ok());
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxImage toolkit;
+    ASSERT_TRUE(toolkit.LoadFile(in, wxBITMAP_TYPE_JPEG));
+    ASSERT_EQ(ours.GetSize(), toolkit.GetSize());
+    const size_t n = size_t(width) * height * 3;
+    int worst = 0;
+    for (size_t i = 0; i < n; ++i)
+        worst = std::max(worst, std::abs(int(ours.GetData()[i]) - int(toolkit.GetData()[i])));
+    EXPECT_LE(worst, 2);
+}
