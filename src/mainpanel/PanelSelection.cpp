@@ -247,7 +247,7 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
         return;
     wxStaticBitmap* control = view == 0 ? FirstPictureView : LastPictureView;
     if (view == 0) {
-        FirstPictureImage = picture->Image;
+        FirstPictureImage = picture->Image();
         if (!picture->IsOk()) {
             control->Hide();
             ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
@@ -255,9 +255,9 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
             return;
         }
     } else {
-        LastPictureImage = picture->Image;
+        LastPictureImage = picture->Image();
     }
-    control->SetBitmap(picture->IsOk() ? wxBitmap(picture->Image) : wxBitmap());
+    control->SetBitmap(picture->IsOk() ? wxBitmap(picture->Image()) : wxBitmap());
     if (LargePictureSize.x > 0 && LargePictureSize.y > 0)
         control->SetMinSize(LargePictureSize);
     control->Show();

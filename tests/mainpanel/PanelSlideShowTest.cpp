@@ -45,11 +45,11 @@ TEST_F(PanelSlideShowTest, OneSelectedPictureStartsTheShowThereWithoutTheStartSc
     EXPECT_EQ(data.StartIndex, 1);
     EXPECT_TRUE(data.RealFolder);
     EXPECT_TRUE(data.NoMatrix);
-    EXPECT_EQ(data.Pictures, &panel->PicturePaths);
+    EXPECT_EQ(data.Pictures, panel->PicturePaths);
     ASSERT_EQ(panel->PicturePaths.GetCount(), 3u);
     EXPECT_EQ(panel->PicturePaths[2], PathOf(2));
     EXPECT_EQ(data.FolderText, folder.EventFolderName());
-    EXPECT_EQ(data.EndedFlag, &panel->SlideShowEnded);
+    EXPECT_FALSE(data.Ended);
     EXPECT_TRUE(panel->SlideShowTimer.IsRunning());
     EXPECT_TRUE(messages.Texts().empty());
 }

@@ -58,18 +58,18 @@ TEST_P(LoaderOrientation, ShowsUprightWithItsSides)
         ASSERT_TRUE(loaded->IsOk()) << request.Path;
         EXPECT_EQ(loaded->FullSize, shape.upright);
         const wxSize expected = FittedSize(shape.upright, box);
-        EXPECT_EQ(loaded->Image.GetSize(), expected) << request.Path;
+        EXPECT_EQ(loaded->Image().GetSize(), expected) << request.Path;
 
         request.Path = Fixtures + stem + "_1.jpg";
         const auto reference = LoadPicture(request);
-        ASSERT_EQ(reference->Image.GetSize(), expected);
+        ASSERT_EQ(reference->Image().GetSize(), expected);
         // The pictures carry their orientation's number as a mark, so they are not identical:
         // the upright reference must be nearer than any of its turns or mirror images.
-        const double upright = MeanDifference(loaded->Image, reference->Image);
+        const double upright = MeanDifference(loaded->Image(), reference->Image());
         for (int other = 2; other <= 8; ++other) {
-            const wxImage turned = OrientedImage(reference->Image, other);
-            if (turned.GetSize() == loaded->Image.GetSize()) {
-                EXPECT_LT(upright * 1.5, MeanDifference(loaded->Image, turned))
+            const wxImage turned = OrientedImage(reference->Image(), other);
+            if (turned.GetSize() == loaded->Image().GetSize()) {
+                EXPECT_LT(upright * 1.5, MeanDifference(loaded->Image(), turned))
                     << request.Path << " looks like its reference in orientation " << other;
             }
         }
@@ -160,9 +160,9 @@ TEST(LoadPicture, OtherTypesThroughTheToolkit)
     request.Box = wxSize(60, 60);
     const auto loaded = LoadPicture(request);
     ASSERT_TRUE(loaded->IsOk());
-    EXPECT_EQ(loaded->Image.GetSize(), wxSize(60, 20));
+    EXPECT_EQ(loaded->Image().GetSize(), wxSize(60, 20));
     EXPECT_EQ(loaded->FullSize, wxSize(300, 100));
-    EXPECT_EQ(loaded->Image.GetGreen(30, 10), 200);
+    EXPECT_EQ(loaded->Image().GetGreen(30, 10), 200);
 }
 
 // Every request comes back once with its own tag and index; a cancelled queue delivers
@@ -177,7 +177,7 @@ TEST(PictureLoader, DeliversTaggedResultsAndCancels)
     PictureLoader loader(
         [&](std::shared_ptr<LoadedPicture> picture) {
             std::lock_guard<std::mutex> lock(mutex);
-            sizes[picture->Tag] = picture->Image.GetSize();
+            sizes[picture->Tag] = picture->Image().GetSize();
             ++deliveries;
         },
         3);

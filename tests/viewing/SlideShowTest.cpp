@@ -83,12 +83,8 @@ public:
         show = new SlideShow(nullptr, wxString(), wxPoint(0, 0), wxSize(800, 600));
         SlideShowDTX data;
         data.WindowSize = wxSize(800, 600);
-        data.Pictures = &pictures;
+        data.Pictures = pictures;
         data.Database = &folder.Db();
-        data.EndedFlag = &ended;
-        data.DeletedFlag = &deleted;
-        data.AllDeletedFlag = &allDeleted;
-        data.MovedFlag = &moved;
         data.NoMatrix = true;
         data.RealFolder = true;
         data.FolderText = folder.EventFolderName();
@@ -125,10 +121,6 @@ public:
     wxArrayString pictures;
     SlideShow* show = nullptr;
     std::vector<int> painted;
-    bool ended = false;
-    bool deleted = false;
-    bool allDeleted = false;
-    bool moved = false;
 };
 
 } // namespace
@@ -185,7 +177,7 @@ TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
     Open(0);
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_ESCAPE);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Ended);
     EXPECT_TRUE(show->IsClosed());
     EXPECT_FALSE(show->StepTimer.IsRunning());
     const wxString title = show->GetTitle();
@@ -201,7 +193,7 @@ TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
     EXPECT_EQ(show->State.Current(), 0);
     EXPECT_EQ(painted, std::vector<int>{0});
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_EQ(pictures.GetCount(), 3u);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
 }
 
 TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
@@ -217,14 +209,14 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     EXPECT_EQ(messages.Texts()[0],
               "Delete picture '" + second + "'?\n\n(This operation cannot be undone)");
     EXPECT_TRUE(wxFileName::FileExists(second));
-    EXPECT_FALSE(deleted);
-    EXPECT_EQ(pictures.GetCount(), 3u);
+    EXPECT_FALSE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
 
     messages.QueueAnswer(wxYES);
     PressShowKey(*show, WXK_DELETE);
     EXPECT_FALSE(wxFileName::FileExists(second));
-    EXPECT_TRUE(deleted);
-    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_TRUE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 2u);
     EXPECT_EQ(folder.Rows().count("02  Caption 2.JPG"), 0u);
     EXPECT_EQ(folder.Rows().size(), 2u);
     EXPECT_EQ(show->DeletedIndices, std::vector<int>{1});
@@ -232,7 +224,7 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     ASSERT_TRUE(WaitPainted(1));
     EXPECT_TRUE(show->GetTitle().Contains(" 2/2   ")) << show->GetTitle();
     EXPECT_TRUE(show->GetTitle().EndsWith("03  Caption 3")) << show->GetTitle();
-    EXPECT_FALSE(allDeleted);
+    EXPECT_FALSE(show->Data.AllDeleted);
 }
 
 TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
@@ -241,9 +233,9 @@ TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
     Open(1);
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_DELETE);
-    EXPECT_TRUE(pictures.IsEmpty());
-    EXPECT_TRUE(allDeleted);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Pictures.IsEmpty());
+    EXPECT_TRUE(show->Data.AllDeleted);
+    EXPECT_TRUE(show->Data.Ended);
     EXPECT_TRUE(show->IsClosed());
 }
 
@@ -261,8 +253,8 @@ TEST_F(SlideShowTest, AFileThatCannotBeRemovedStaysInTheShow)
     messages.QueueAnswer(wxYES);
     show->DeletePicture(2);
     EXPECT_TRUE(wxFileName::DirExists(blocked));
-    EXPECT_EQ(pictures.GetCount(), 3u);
-    EXPECT_FALSE(deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
+    EXPECT_FALSE(show->Data.Deleted);
 }
 
 TEST_F(SlideShowTest, DeleteInAutomaticModeIsRefused)
@@ -273,7 +265,7 @@ TEST_F(SlideShowTest, DeleteInAutomaticModeIsRefused)
     PressShowKey(*show, WXK_DELETE);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Delete only available in Manual mode (press Space bar)");
-    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 2u);
     EXPECT_TRUE(show->StepTimer.IsRunning());
     EXPECT_EQ(show->StepTimer.GetInterval(), 1);
 }
@@ -312,7 +304,7 @@ TEST_F(SlideShowTest, AFileThatIsNotAPictureEndsTheShowWithItsName)
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_RIGHT);
     ASSERT_TRUE(RunUntil([&] { return show->IsClosed(); }));
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Ended);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "02  Broken: cannot determine image size. Abandon");
 }
