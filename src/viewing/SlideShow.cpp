@@ -281,6 +281,11 @@ void SlideShow::ShowPicture(int index)
     RequestDecode(index - 1);
 }
 
+size_t SlideShow::DecodesPending() const
+{
+    return loader_ ? loader_->Pending() : 0;
+}
+
 bool SlideShow::IsDecoded(int index) const
 {
     if (index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))

@@ -107,6 +107,14 @@ public:
     int PaintedIndex() const { return paintedIndex_; }
     // The picture is decoded and waits to be shown.
     bool IsDecoded(int index) const;
+    // Where the picture is drawn, and where it would be without zoom.
+    const PicturePlacement& Drawn() const { return drawn_; }
+    const PicturePlacement& Fitted() const { return fitted_; }
+    // The zoom step whose sharper decode is on the screen (0: none) and its size.
+    int SharperZoom() const { return zoomBitmap_.IsOk() ? zoomBitmapValue_ : 0; }
+    wxSize SharperSize() const { return zoomBitmap_.IsOk() ? zoomBitmap_.GetSize() : wxSize(); }
+    // Decodes waiting or running.
+    size_t DecodesPending() const;
     // Runs after each paint that put a picture on the screen for the first time.
     std::function<void(int index)> PicturePainted;
 

@@ -5,12 +5,18 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
 
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -210,6 +216,85 @@ TEST(PictureLoader, DeliversTaggedResultsAndCancels)
     late.Path = dir / "a.JPG";
     loader.Request(late);
     EXPECT_EQ(deliveries.load(), afterCancel);
+}
+
+TEST(LoadedPicture, HandsItsPixelsOverOnceWithTheirAlpha)
+{
+    wxImage image(30, 20);
+    image.SetRGB(wxRect(0, 0, 30, 20), 10, 20, 30);
+    image.SetAlpha();
+    image.SetAlpha(5, 6, 77);
+    LoadedPicture picture;
+    picture.SetImage(image);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(picture.ImageSize(), wxSize(30, 20));
+    const wxImage copy = picture.Image();
+    EXPECT_TRUE(picture.HoldsPixels());
+    EXPECT_EQ(copy.GetGreen(3, 3), 20);
+    EXPECT_EQ(copy.GetAlpha(5, 6), 77);
+    const wxImage taken = picture.TakeImage();
+    EXPECT_FALSE(picture.HoldsPixels());
+    EXPECT_EQ(taken.GetSize(), wxSize(30, 20));
+    EXPECT_EQ(taken.GetBlue(29, 19), 30);
+    EXPECT_EQ(taken.GetAlpha(5, 6), 77);
+    EXPECT_FALSE(picture.TakeImage().IsOk());
+    // Still known as read, though its pixels went to the window.
+    EXPECT_TRUE(picture.IsOk());
+
+    LoadedPicture unreadable;
+    unreadable.SetImage(wxImage());
+    EXPECT_FALSE(unreadable.IsOk());
+    EXPECT_FALSE(unreadable.TakeImage().IsOk());
+}
+
+// The worker still holds its result when the window gets it, and lets go of it only after the
+// window dropped what it made of it: the window's image is counted once, as its own, so that
+// no image is ever freed or copied on two threads at once.
+TEST(PictureLoader, TheWindowsImageIsItsOwnWhateverTheWorkerStillHolds)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "a.JPG", SizedJpeg(320, 240, 6)));
+    wxFrame window(nullptr, wxID_ANY, "viewer");
+    std::mutex mutex;
+    std::vector<std::shared_ptr<LoadedPicture>> heldByWorkers;
+    int delivered = 0;
+    const PictureLoader::Delivery toWindow =
+        PictureLoader::DeliverTo(&window, [&](LoadedPicture& result) {
+            EXPECT_TRUE(wxThread::IsMain());
+            wxImage image = result.TakeImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(image.GetRefData()->GetRefCount(), 1);
+            EXPECT_EQ(image.GetSize(), FittedSize(wxSize(240, 320), result.Box));
+            EXPECT_FALSE(result.HoldsPixels());
+            const wxImage drawn = image;
+            EXPECT_EQ(drawn.GetRefData()->GetRefCount(), 2);
+            ++delivered;
+        });
+    PictureLoader loader(
+        [&](std::shared_ptr<LoadedPicture> result) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                heldByWorkers.push_back(result);
+            }
+            toWindow(std::move(result));
+        },
+        4);
+    constexpr int Requests = 200;
+    for (int i = 0; i < Requests; ++i) {
+        PictureRequest request;
+        request.Path = dir / "a.JPG";
+        request.Box = wxSize(60 + i % 7, 60);
+        request.Tag = uint64_t(i);
+        loader.Request(request);
+    }
+    for (int i = 0; i < 20000 && delivered < Requests; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(1);
+    }
+    EXPECT_EQ(delivered, Requests);
+    loader.Shutdown();
+    // The last references go on another thread, after the window let go of its images.
+    std::thread([&] { heldByWorkers.clear(); }).join();
 }
 
 TEST(PictureLoader, RequestFirstGoesAheadOfTheQueue)

@@ -470,6 +470,72 @@ TEST_F(MatrixFixture, ShownAgainAfterDeletionsElsewhere)
         EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), MatrixLabelOf(paths[size_t(8 + cell)]));
 }
 
+// Paging through a long list keeps the thumbnails of the page shown and of the pages on either
+// side only; a change of the rows drops those of the old size.
+TEST_F(MatrixFixture, ThumbnailsAreKeptForThePageAndItsNeighboursOnly)
+{
+    AddPictures(99);
+    Open(3);
+    const int perPage = matrix->PageLayout().CellsPerPage();
+    const auto expectKeptAroundThePage = [this](int perPage) {
+        const int first = matrix->FirstIndex();
+        size_t bytes = 0;
+        for (size_t i = 0; i < matrix->Pictures().Size(); ++i) {
+            const MatrixPictures::Thumbnail& thumbnail = matrix->Pictures().At(i).thumbnail;
+            if (!thumbnail.image.IsOk())
+                continue;
+            EXPECT_GE(int(i), first - perPage) << i;
+            EXPECT_LT(int(i), first + 2 * perPage) << i;
+            const int side = matrix->PageLayout().ThumbnailSide();
+            EXPECT_LE(thumbnail.image.GetWidth(), side) << i;
+            EXPECT_LE(thumbnail.image.GetHeight(), side) << i;
+            bytes += size_t(thumbnail.image.GetWidth()) * size_t(thumbnail.image.GetHeight()) * 3;
+        }
+        EXPECT_EQ(matrix->Pictures().ThumbnailBytes(), bytes);
+        EXPECT_LE(bytes, size_t(3 * perPage) * size_t(matrix->PageLayout().ThumbnailSide()) *
+                             size_t(matrix->PageLayout().ThumbnailSide()) * 3);
+    };
+    for (int page = 0; page < 4; ++page) {
+        matrix->PageForward();
+        ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+        expectKeptAroundThePage(perPage);
+    }
+    EXPECT_EQ(matrix->FirstIndex(), 4 * perPage);
+    EXPECT_EQ(matrix->Pictures().At(0).thumbnail.state, MatrixPictures::State::None);
+
+    matrix->ChangeRows(1);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    ExpectCellsMatchTheList();
+    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+    matrix->ChangeRows(6);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    ExpectCellsMatchTheList();
+    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+}
+
+// The caller's copy of the list is emptied while the matrix is open (a search or an export
+// took the panel's list): the matrix goes on with its own.
+TEST_F(MatrixFixture, AListClearedUnderTheOpenMatrixLeavesItsOwn)
+{
+    AddPictures(5);
+    Open();
+    matrix->Data.Pictures.Clear();
+    Pick(3);
+    ClickButton(matrix->InsertionBar(1));
+    EXPECT_TRUE(matrix->Data.Moved);
+    const std::vector<wxString> up = {"01  P0.JPG", "02  P3.JPG", "03  P1.JPG", "04  P2.JPG",
+                                      "05  P4.JPG"};
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), up);
+    ExpectCellsMatchTheList();
+    matrix->Data.Pictures.Clear();
+    messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(1);
+    EXPECT_TRUE(matrix->Data.Deleted);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P3.JPG"));
+    EXPECT_EQ(matrix->Pictures().Size(), 4u);
+    EXPECT_EQ(matrix->Pictures().At(1).path, folder.EventFolder() + "03  P1.JPG");
+}
+
 // Random deletions, moves, row changes and page turns: after each one every cell shows the
 // picture the list holds at its position.
 TEST_F(MatrixFixture, RandomOperationsKeepEveryCellRight)

@@ -16,6 +16,7 @@
 #include <wx/testing.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -324,13 +325,50 @@ TEST_F(SlideShowTest, ZoomEnlargesFromTheFittedPictureAndResetsOnTheNextPicture)
     AddPictures(2);
     Open(1, 0);
     ASSERT_TRUE(WaitPainted(0));
+    const PicturePlacement fitted = show->Fitted();
+    ASSERT_GT(fitted.size.x, 0);
     show->ZoomSlider->SetValue(200);
     wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
     moved.SetEventObject(show->ZoomSlider);
     show->ZoomSlider->ProcessWindowEvent(moved);
+    // Drawn three times as large at once, centred on the view, and decoded that large soon after.
+    const wxSize view = show->GetClientSize();
+    const PicturePlacement zoomed = ZoomPicture(fitted.size, ZoomFactor(200), view);
+    EXPECT_EQ(show->Drawn().size, zoomed.size);
+    EXPECT_EQ(show->Drawn().offset, zoomed.offset);
+    EXPECT_GT(show->Drawn().size.x, fitted.size.x * 2);
+    ASSERT_TRUE(RunUntil([&] { return show->SharperZoom() == 200; }));
+    // Fitted from the whole picture: a pixel of rounding either way.
+    EXPECT_NEAR(show->SharperSize().x, zoomed.size.x, 1);
+    EXPECT_NEAR(show->SharperSize().y, zoomed.size.y, 1);
     show->Refresh();
     show->Update();
     PressShowKey(*show, WXK_RIGHT);
     ASSERT_TRUE(WaitPainted(1));
     EXPECT_EQ(show->ZoomSlider->GetValue(), 0);
+    EXPECT_EQ(show->SharperZoom(), 0);
+    EXPECT_EQ(show->Drawn().size, show->Fitted().size);
+    EXPECT_EQ(show->Drawn().offset, show->Fitted().offset);
+}
+
+// Dragging the slider over a large picture asks for a decode at every other step: only the
+// step on the screen stays asked for, the ones before it are forgotten.
+TEST_F(SlideShowTest, ANewZoomStepForgetsTheDecodesWaitingForEarlierOnes)
+{
+    const wxString large = folder.EventFolder() + "01  Large.JPG";
+    ASSERT_TRUE(WriteCameraJpeg(large, CameraJpeg{3000, 2000, "2013:07:14 10:11:10"}));
+    pictures.Add(large);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    size_t mostPending = 0;
+    for (int value = 1; value <= 200; ++value) {
+        show->ZoomSlider->SetValue(value);
+        wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
+        moved.SetEventObject(show->ZoomSlider);
+        show->ZoomSlider->ProcessWindowEvent(moved);
+        mostPending = std::max(mostPending, show->DecodesPending());
+    }
+    // The decodes running, and one waiting.
+    EXPECT_LE(mostPending, size_t(PictureLoader::DefaultThreadCount()) + 1);
+    ASSERT_TRUE(RunUntil([&] { return show->SharperZoom() == 200; }));
 }
