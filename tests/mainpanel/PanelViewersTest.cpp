@@ -189,3 +189,28 @@ TEST_F(PanelViewers, AVirtualFolderRefillsItsListWithShortPlaces)
     const std::vector<wxString> entries = {"2013 07 14 Beach/02  Beach", "2013 07 14 Beach/03  Beach"};
     EXPECT_EQ(Entries(), entries);
 }
+
+// A search, an export or another show empties the panel's list while the matrix is open: the
+// matrix moves and deletes within its own list, and what it reports is not taken for the
+// panel's new one.
+TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
+{
+    OpenMatrixOn(4);
+    Tick();
+    panel->PicturePaths.Clear();
+    matrix->ClickCell(3, true);
+    matrix->MoveToBar(0);
+    ASSERT_TRUE(matrix->Data.Moved);
+    ASSERT_EQ(matrix->Data.Pictures.size(), 4u);
+    messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(0);
+    ASSERT_TRUE(matrix->Data.Deleted);
+    EXPECT_EQ(matrix->Data.Pictures.size(), 3u);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "01  Beach.JPG"));
+    ReleaseMouse(matrix->CellThumbnail(1));
+    Tick();
+    EXPECT_TRUE(panel->PicturePaths.IsEmpty());
+    EXPECT_FALSE(panel->PictureMatrixWindow);
+    EXPECT_FALSE(panel->SlideShowWindow);
+    EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
+}
