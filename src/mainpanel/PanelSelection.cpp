@@ -45,8 +45,8 @@ wxString Vardelo::PictureDateOf(const wxString& entry)
 
 void Vardelo::ClearPreviews(bool middleViews)
 {
-    ++PreviewTags[0];
-    ++PreviewTags[1];
+    PreviewGenerations[0].Advance();
+    PreviewGenerations[1].Advance();
     FirstPictureView->Hide();
     FirstCaptionText->Clear();
     FirstDateText->Clear();
@@ -231,7 +231,8 @@ void Vardelo::RequestPreview(int view, const wxString& path)
     request.Path = path;
     request.Box = LargePictureSize;
     request.Index = view;
-    request.Tag = ++PreviewTags[view];
+    PreviewGenerations[view].Advance();
+    request.Tag = PreviewGenerations[view].Current();
     ++PreviewRequests;
     PreviewLoader->RequestFirst(std::move(request));
 }
@@ -240,7 +241,7 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
 {
     --PreviewRequests;
     const int view = picture->Index;
-    if (view < 0 || view > 1 || picture->Tag != PreviewTags[view])
+    if (view < 0 || view > 1 || !PreviewGenerations[view].IsCurrent(*picture))
         return;
     // Views cleared since the request show nothing.
     if ((view == 0 ? FirstCaptionText : LastCaptionText)->IsEmpty())

@@ -533,7 +533,7 @@ public:
     wxImage FirstPictureImage;
     wxImage LastPictureImage;
     std::unique_ptr<PictureLoader> PreviewLoader;
-    uint64_t PreviewTags[2] = {0, 0};
+    RequestGeneration PreviewGenerations[2];
     int32_t PreviewRequests = 0;
     wxString ShownPictureDate;
     wxString CurrentExtension;
