@@ -2,7 +2,10 @@
 
 #include "base/ExifReader.h"
 #include "base/TurnedPicture.h"
+#include "platform/MemoryReturn.h"
 #include "platform/SequentialFile.h"
+
+#include <wx/filename.h>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -20,6 +23,10 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
     if (!file.Open(path))
         return false;
     constexpr size_t Step = size_t(1) << 20;
+    // Sized once: a buffer growing as it fills would hold up to twice a large file.
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size != wxInvalidSize)
+        bytes.reserve(size_t(size.GetValue()) + Step);
     size_t used = 0;
     for (;;) {
         bytes.resize(used + Step);
@@ -191,6 +198,7 @@ PictureLoader::Delivery PictureLoader::DeliverTo(wxEvtHandler* window, Handler h
 
 PictureLoader::PictureLoader(Delivery delivery, int threads) : delivery_(std::move(delivery))
 {
+    ReturnLargeBlocksWhenFreed();
     for (int i = 0; i < std::max(1, threads); ++i)
         threads_.emplace_back([this] { Work(); });
 }

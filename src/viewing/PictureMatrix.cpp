@@ -7,6 +7,7 @@
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
 #include "platform/FontMap.h"
+#include "platform/MemoryReturn.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
 
@@ -238,6 +239,9 @@ PictureMatrix::~PictureMatrix()
     rowsTimer_.Stop();
     if (moveWindow_)
         moveWindow_->Destroy();
+    // The thumbnails' memory goes back to the system with the window.
+    pictures_ = MatrixPictures();
+    ReturnFreeMemory();
 }
 
 bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoint& pos,
@@ -876,8 +880,9 @@ void PictureMatrix::DeleteCell(int k)
                               "\n\n" + Translate("(This operation cannot be undone)");
     if (PresentMessage(question, wxString(), wxYES_NO | wxNO_DEFAULT) != wxYES)
         return;
-    // The question's event loop may have closed the window or changed its list.
-    if (closed_ || index >= PictureCount() || pictures_.At(size_t(index)).path != path)
+    // The question's event loop may have closed the window, doomed it or changed its list.
+    if (closed_ || lifetime_.DestroyAsked() || index >= PictureCount() ||
+        pictures_.At(size_t(index)).path != path)
         return;
     if (!RemoveFileChecked(path,
                            Translate("File '*' is protected against removal.") + "\n\n" +
