@@ -239,7 +239,9 @@ PictureMatrix::~PictureMatrix()
     rowsTimer_.Stop();
     if (moveWindow_)
         moveWindow_->Destroy();
-    // The thumbnails' memory goes back to the system with the window.
+    // The thumbnails' memory, and the cells' copies of them, go back to the system with the
+    // window.
+    DestroyPage();
     pictures_ = MatrixPictures();
     ReturnFreeMemory();
 }
