@@ -111,13 +111,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    bool ended = false;
     const wxSize screen = wxDisplay(0u).GetGeometry().GetSize();
     auto* show = new SlideShow(nullptr, wxString(), wxPoint(0, 0), screen);
     SlideShowDTX data;
     data.WindowSize = screen;
-    data.Pictures = &pictures;
-    data.EndedFlag = &ended;
+    data.Pictures = pictures;
     data.NoMatrix = true;
     data.RealFolder = true;
     data.SlideInterval = 3000;
@@ -130,17 +128,18 @@ int main(int argc, char** argv)
     int painted = -1;
     show->PicturePainted = [&painted](int index) { painted = index; };
     show->Show();
+    const auto ended = [show] { return show->IsClosed(); };
 
     std::vector<double> steps;
     std::vector<double> decodes;
-    if (!RunUntil([&] { return painted == 0 || ended; }) || ended) {
+    if (!RunUntil([&] { return painted == 0 || ended(); }) || ended()) {
         std::fprintf(stderr, "slideshow: the first picture was not shown\n");
         return 1;
     }
     const wxSize view = show->GetClientSize();
     for (size_t i = 0; i + 1 < pictures.GetCount(); ++i) {
         const int next = static_cast<int>(i) + 1;
-        if (!RunUntil([&] { return show->IsDecoded(next) || ended; }) || ended)
+        if (!RunUntil([&] { return show->IsDecoded(next) || ended(); }) || ended())
             break;
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.SetEventObject(show);
@@ -148,7 +147,7 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         show->ProcessWindowEvent(key);
         show->Update();
-        if (!RunUntil([&] { return painted == next || ended; }) || ended)
+        if (!RunUntil([&] { return painted == next || ended(); }) || ended())
             break;
         steps.push_back(Milliseconds(start));
 

@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         PictureLoader loader([&](std::shared_ptr<LoadedPicture> picture) {
             std::lock_guard<std::mutex> lock(mutex);
             if (picture->IsOk())
-                made.push_back(picture->Image);
+                made.push_back(picture->Image());
             else
                 ++failed;
         });

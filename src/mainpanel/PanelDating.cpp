@@ -1,4 +1,5 @@
 // Folder renaming, picture dates and the repair of date separators.
+#include "mainpanel/PanelOperation.h"
 #include "mainpanel/Vardelo.h"
 
 #include "base/DateWriter.h"
@@ -45,6 +46,7 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
         OriginalFolderShown || VirtualFolderMode || QueryResultsShown ||
         CurrentMasterFolder.empty() || !Database.IsOpen())
         return;
+    const PanelOperation operation(*this);
     if (!RenameFolderData)
         RenameFolderData = std::make_unique<RenameFolderDTX>();
     RenameFolderData->Database = &Database;
@@ -128,6 +130,9 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
         dates.push_back(date.StartsWith("0") ? folderDate : date);
     }
 
+    // The dialog lets every event through while its worker dates the pictures: the panel's
+    // timers and offers wait meanwhile.
+    const PanelOperation operation(*this);
     if (!PictureDateData)
         PictureDateData = std::make_unique<PictureDateDialogDTX>();
     PictureDateData->Database = &Database;

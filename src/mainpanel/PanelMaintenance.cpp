@@ -1,4 +1,5 @@
 // The maintenance dialog and the global caption correction.
+#include "mainpanel/PanelOperation.h"
 #include "mainpanel/Vardelo.h"
 
 #include "base/FolderRecords.h"
@@ -40,6 +41,8 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
         ShowTranslatedMessage(text);
         return;
     }
+    // The tools run workers and rename folders under the panel: nothing else of it may run.
+    const PanelOperation operation(*this);
     PictureList->GetSelections(SelectedIndices);
     MaintenanceData = std::make_unique<MaintenanceDTX>();
     MaintenanceDTX& data = *MaintenanceData;
@@ -95,6 +98,7 @@ void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
     const wxString caption =
         width >= 2 && width <= 6 && LeadingDigitCount(entry) == width ? entry.Mid(width + 2) : entry;
 
+    const PanelOperation operation(*this);
     GlobalNameCorrectionDTX data;
     data.Database = &Database;
     data.Font = PanelFont;

@@ -133,30 +133,9 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
             return;
         }
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(CurrentFolderIndex));
-        EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
-
         const wxString path = StripTrailingSeparator(chosen);
-        const wxString last = PathLeaf(path);
-        CurrentFolder = path;
-        ShownFileType = MainFileType;
-        CurrentExtension = MainExtension;
         SortButton->SetLabel(Translate("Sort by Date"));
-        if (last.length() == 3) {
-            ShownFileType = last.Upper();
-            CurrentExtension = "." + ShownFileType;
-            TypeFolderShown = true;
-        } else if (last == OriginalFolderName) {
-            ShownFileType = OriginalFolderName;
-            CurrentExtension.clear();
-            OriginalFolderShown = true;
-        } else if (last == EmailFolderName) {
-            CurrentFolder = ParentFolder(path);
-            EmailFolderShown = true;
-        }
-        const bool subFolder = TypeFolderShown || OriginalFolderShown || EmailFolderShown;
-        FolderButton->SetToolTip(Translate(subFolder ? SubFolderTip : EventFolderTip));
-        SortButton->Enable(!subFolder);
-        CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
+        TakeShownFolder(path);
         CaptionField->Clear();
         ClearCaptionButton->Disable();
         OpenPictureFolder(path);
@@ -164,6 +143,46 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
 
     UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
     FolderButton->Enable();
+    SetControlsState(UiState);
+}
+
+void Vardelo::TakeShownFolder(const wxString& folder)
+{
+    const wxString path = StripTrailingSeparator(folder);
+    const wxString last = PathLeaf(path);
+    EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
+    CurrentFolder = path;
+    ShownFileType = MainFileType;
+    CurrentExtension = MainExtension;
+    if (last.length() == 3) {
+        ShownFileType = last.Upper();
+        CurrentExtension = "." + ShownFileType;
+        TypeFolderShown = true;
+    } else if (last == OriginalFolderName) {
+        ShownFileType = OriginalFolderName;
+        CurrentExtension.clear();
+        OriginalFolderShown = true;
+    } else if (last == EmailFolderName) {
+        // The e-mail copies are shown as the event folder's: their entries map into it.
+        CurrentFolder = ParentFolder(path);
+        EmailFolderShown = true;
+    }
+    const bool subFolder = TypeFolderShown || OriginalFolderShown || EmailFolderShown;
+    FolderButton->SetToolTip(Translate(subFolder ? SubFolderTip : EventFolderTip));
+    SortButton->Enable(!subFolder);
+    CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
+}
+
+void Vardelo::OpenFoundFolder(const wxString& folder)
+{
+    // A found folder is an ordinary folder view: export and e-mail treat it as one.
+    QueryResultsShown = false;
+    TakeShownFolder(folder);
+    const wxString event = PathLeaf(StripTrailingSeparator(CurrentFolder));
+    if (HasYearPrefix(event))
+        YearButton->SetLabel(event.Left(4));
+    OpenPictureFolder(StripTrailingSeparator(folder));
+    UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
     SetControlsState(UiState);
 }
 
@@ -294,7 +313,6 @@ void Vardelo::RunQuery(wxMouseEvent&)
             Refresh();
             ShowsRealFolder = false;
             SlideShowData->Matrix = nullptr;
-            SlideShowData->MatrixData = nullptr;
             SlideShowData->NoMatrix = true;
             SlideShowData->FolderName = FolderField->GetValue() + PathSeparator();
             SlideShowData->FolderText = FolderField->GetValue();
@@ -325,15 +343,7 @@ void Vardelo::RunQuery(wxMouseEvent&)
     ShownFileType = MainFileType;
     CurrentExtension = MainExtension;
     if (FoundFolders.GetCount() == 1) {
-        // A found folder is an ordinary folder view: export and e-mail treat it as one.
-        QueryResultsShown = false;
-        EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
-        CurrentFolder = FoundFolders[0];
-        if (HasYearPrefix(PathLeaf(CurrentFolder)))
-            YearButton->SetLabel(PathLeaf(CurrentFolder).Left(4));
-        OpenPictureFolder(CurrentFolder);
-        UiState = 2;
-        SetControlsState(2);
+        OpenFoundFolder(FoundFolders[0]);
     } else if (FoundFolders.GetCount() >= 2) {
         FoundFolderNames.Clear();
         FoundFolderChoice = LastFoundFolderChoice = -1;
@@ -366,14 +376,5 @@ void Vardelo::OnQueryResultTimer(wxTimerEvent&)
         return;
     LastFoundFolderChoice = FoundFolderChoice;
     PictureList->SetFocus();
-    QueryResultsShown = false;
-    EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
-    ShownFileType = MainFileType;
-    CurrentExtension = MainExtension;
-    CurrentFolder = FoundFolders[static_cast<size_t>(FoundFolderChoice)];
-    if (HasYearPrefix(PathLeaf(CurrentFolder)))
-        YearButton->SetLabel(PathLeaf(CurrentFolder).Left(4));
-    OpenPictureFolder(CurrentFolder);
-    UiState = 2;
-    SetControlsState(2);
+    OpenFoundFolder(FoundFolders[static_cast<size_t>(FoundFolderChoice)]);
 }

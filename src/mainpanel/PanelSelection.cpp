@@ -45,8 +45,8 @@ wxString Vardelo::PictureDateOf(const wxString& entry)
 
 void Vardelo::ClearPreviews(bool middleViews)
 {
-    ++PreviewTags[0];
-    ++PreviewTags[1];
+    PreviewGenerations[0].Advance();
+    PreviewGenerations[1].Advance();
     FirstPictureView->Hide();
     FirstCaptionText->Clear();
     FirstDateText->Clear();
@@ -231,7 +231,8 @@ void Vardelo::RequestPreview(int view, const wxString& path)
     request.Path = path;
     request.Box = LargePictureSize;
     request.Index = view;
-    request.Tag = ++PreviewTags[view];
+    PreviewGenerations[view].Advance();
+    request.Tag = PreviewGenerations[view].Current();
     ++PreviewRequests;
     PreviewLoader->RequestFirst(std::move(request));
 }
@@ -240,14 +241,14 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
 {
     --PreviewRequests;
     const int view = picture->Index;
-    if (view < 0 || view > 1 || picture->Tag != PreviewTags[view])
+    if (view < 0 || view > 1 || !PreviewGenerations[view].IsCurrent(*picture))
         return;
     // Views cleared since the request show nothing.
     if ((view == 0 ? FirstCaptionText : LastCaptionText)->IsEmpty())
         return;
     wxStaticBitmap* control = view == 0 ? FirstPictureView : LastPictureView;
     if (view == 0) {
-        FirstPictureImage = picture->Image;
+        FirstPictureImage = picture->Image();
         if (!picture->IsOk()) {
             control->Hide();
             ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
@@ -255,9 +256,9 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
             return;
         }
     } else {
-        LastPictureImage = picture->Image;
+        LastPictureImage = picture->Image();
     }
-    control->SetBitmap(picture->IsOk() ? wxBitmap(picture->Image) : wxBitmap());
+    control->SetBitmap(picture->IsOk() ? wxBitmap(picture->Image()) : wxBitmap());
     if (LargePictureSize.x > 0 && LargePictureSize.y > 0)
         control->SetMinSize(LargePictureSize);
     control->Show();

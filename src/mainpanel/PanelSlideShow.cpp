@@ -61,7 +61,6 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
     if (PicturePaths.IsEmpty())
         return;
     SlideShowData->Matrix = nullptr;
-    SlideShowData->MatrixData = nullptr;
     SlideShowData->NoMatrix = true;
     if (startIndex == -1) {
         LastResult = ShowSlideShowWelcome(MatrixRows, CurrentMasterFolder,
@@ -151,7 +150,6 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     SlideShowData->Database = &Database;
     SlideShowData->StartIndex = -1;
     SlideShowData->Matrix = nullptr;
-    SlideShowData->MatrixData = nullptr;
     SlideShowData->NoMatrix = true;
     SlideShowData->FolderName = folder;
     SlideShowData->FolderText = PathLeaf(folder);
@@ -208,13 +206,13 @@ void Vardelo::StartSlideShow()
     data.WindowSize = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
                           .GetGeometry()
                           .GetSize();
-    data.AllDeletedFlag = &AllPicturesDeleted;
-    data.EndedFlag = &SlideShowEnded;
-    data.DeletedFlag = &SlideShowDeleted;
-    data.MovedFlag = &SlideShowMoved;
+    data.Ended = false;
+    data.AllDeleted = false;
+    data.Deleted = false;
+    data.Moved = false;
     data.RealFolder = ShowsRealFolder;
     data.SlideInterval = SlideInterval;
-    data.Pictures = &PicturePaths;
+    data.Pictures = PicturePaths;
     data.ShowFolder = ShowFolder;
     data.ShowDate = ShowDate;
     data.Rows = MatrixRows;
@@ -235,11 +233,25 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
 {
     if (OperationRunning())
         return;
+    SlideShow* show = SlideShowWindow;
+    // Its own dialogs and handlers return before the show may go.
+    if (show && show->Busy())
+        return;
     SetCursor(wxCursor(wxCURSOR_ARROW));
+    if (show) {
+        const SlideShowDTX& data = show->Data;
+        SlideShowEnded = SlideShowEnded || data.Ended;
+        SlideShowDeleted = SlideShowDeleted || data.Deleted;
+        SlideShowMoved = SlideShowMoved || data.Moved;
+        AllPicturesDeleted = AllPicturesDeleted || data.AllDeleted;
+    }
     // A window destroyed from elsewhere counts as ended.
-    if (!SlideShowEnded && SlideShowWindow)
+    if (!SlideShowEnded && show)
         return;
     SlideShowTimer.Stop();
+    // The show's list comes back unless the panel's was replaced meanwhile.
+    if (show && (SlideShowDeleted || SlideShowMoved) && PicturePaths == SlideShowData->Pictures)
+        PicturePaths = show->Data.Pictures;
     if (RemoteMode && (SlideShowDeleted || SlideShowMoved || AllPicturesDeleted))
         RemoteDatabaseChanged = true;
 
@@ -291,7 +303,7 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
             UiState = 19;
         }
     }
-    if (SlideShowWindow)
-        SlideShowWindow->Destroy();
+    if (show)
+        show->Destroy();
     SlideShowWindow = nullptr;
 }

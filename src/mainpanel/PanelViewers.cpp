@@ -28,7 +28,7 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     AllPicturesDeleted = false;
     // A matrix left hidden from an earlier opening belongs to no slide show any more.
     if (PictureMatrixWindow && !SlideShowWindow)
-        PictureMatrixWindow->Destroy();
+        PictureMatrixWindow->DestroyWhenIdle();
     const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this))))
                             .GetClientArea();
     auto* matrix = new PictureMatrix(this, folderText, wxPoint(0, 0), area.GetSize());
@@ -39,12 +39,7 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     data.MasterFolder = CurrentMasterFolder;
     data.RealFolder = realFolder;
     data.Title = folderText;
-    data.Pictures = &PicturePaths;
-    data.DoneFlag = &MatrixRequest;
-    data.ClosedFlag = &MatrixClosed;
-    data.DeletedFlag = &MatrixDeleted;
-    data.MovedFlag = &MatrixMoved;
-    data.AllDeletedFlag = &AllPicturesDeleted;
+    data.Pictures = PicturePaths;
     data.ClickedIndex = -999;
     data.Rows = MatrixRows;
     data.WindowSize = ScreenSize;
@@ -59,19 +54,34 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
 {
     if (OperationRunning())
         return;
-    if (!MatrixRequest)
+    PictureMatrix* matrix = PictureMatrixWindow;
+    if (!matrix) {
+        PictureMatrixTimer.Stop();
+        return;
+    }
+    if (matrix->Busy() || !matrix->Data.Done)
         return;
     PictureMatrixTimer.Stop();
-    PictureMatrix* matrix = PictureMatrixWindow;
-    if (!matrix)
+    // The panel's list was replaced while the matrix was open (a search, an export, another
+    // folder): what the matrix reports belongs to a list no longer shown.
+    if (PicturePaths != PictureMatrixData->Pictures) {
+        matrix->DestroyWhenIdle();
+        PictureMatrixWindow = nullptr;
         return;
+    }
     PictureMatrixData->CopyFrom(matrix->Data);
     const PictureMatrixDTX& data = *PictureMatrixData;
+    MatrixRequest = true;
+    MatrixClosed = data.Closed;
+    MatrixDeleted = data.Deleted;
+    MatrixMoved = data.Moved;
+    AllPicturesDeleted = data.AllDeleted;
+    PicturePaths = data.Pictures;
     MatrixRows = data.Rows;
     if (RemoteMode && (MatrixDeleted || MatrixMoved))
         RemoteDatabaseChanged = true;
     if (AllPicturesDeleted) {
-        matrix->Destroy();
+        matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
         PictureList->Clear();
         Refresh();
@@ -107,12 +117,11 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
     }
     if (MatrixClosed && data.ClickedIndex < 0) {
         // Closed without a choice: nothing will show this window again.
-        matrix->Destroy();
+        matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
         return;
     }
     SlideShowData->Matrix = matrix;
-    SlideShowData->MatrixData = PictureMatrixData.get();
     SlideShowData->NoMatrix = false;
     if (!MatrixClosed)
         SlideShowData->StartIndex = data.ClickedIndex;
@@ -142,7 +151,6 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
     const wxSize size(listSize.x + 20, list.y + listSize.y - field.y - fieldSize.y);
     const wxPoint place(panel.x + list.x, panel.y + field.y + fieldSize.y);
     EnlargedPictureDTX& data = *EnlargedPictureData;
-    data.Image = &FirstPictureImage;
     data.WindowSize = size;
     data.XPosition = place.x;
     data.Title = FirstCaptionText->GetValue();

@@ -148,6 +148,11 @@ public:
 
     // ---- Folder reading and numbering (PanelFolder.cpp)
     void OpenPictureFolder(const wxString& folderPath);
+    // The flags, type and current folder of a folder shown as what it is: an event folder or its
+    // "Email", "Original" or file-type sub-folder.
+    void TakeShownFolder(const wxString& folder);
+    // Opens a folder the folder search found, as what it is.
+    void OpenFoundFolder(const wxString& folder);
     int LoadFolder(const wxString& folderPath);
     int ReadFolder(const wxString& folderPath, bool fillList);
     void ResetSelection();
@@ -531,7 +536,7 @@ public:
     wxImage FirstPictureImage;
     wxImage LastPictureImage;
     std::unique_ptr<PictureLoader> PreviewLoader;
-    uint64_t PreviewTags[2] = {0, 0};
+    RequestGeneration PreviewGenerations[2];
     int32_t PreviewRequests = 0;
     wxString ShownPictureDate;
     wxString CurrentExtension;

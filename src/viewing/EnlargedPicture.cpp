@@ -164,9 +164,7 @@ bool EnlargedPicture::Create(wxWindow* parent, const wxString& caption, const wx
         return false;
     position_ = pos;
     loader_ = std::make_unique<PictureLoader>(
-        [this](std::shared_ptr<LoadedPicture> picture) {
-            CallAfter([this, picture] { OnPictureLoaded(picture); });
-        },
+        PictureLoader::DeliverTo(this, [this](LoadedPicture& picture) { OnPictureLoaded(picture); }),
         1);
     CreateControls();
     slider_->SetThumbLength(30);
@@ -224,7 +222,7 @@ bool EnlargedPicture::TransferDataToWindow()
     geometry_ = EnlargedGeometry();
     compass_->Hide();
     compassShown_ = -1;
-    ++generation_;
+    generation_.Advance();
     loader_->Cancel();
     PictureRequest request;
     request.Path = Data.PicturePath;
@@ -232,18 +230,18 @@ bool EnlargedPicture::TransferDataToWindow()
     const wxRect screen = wxGetClientDisplayRect();
     request.Box = wxSize(screen.width * MaxZoom, screen.height * MaxZoom);
     request.Enlarge = false;
-    request.Tag = generation_;
+    request.Tag = generation_.Current();
     loader_->RequestFirst(std::move(request));
     Refresh();
     return true;
 }
 
-void EnlargedPicture::OnPictureLoaded(const std::shared_ptr<LoadedPicture>& picture)
+void EnlargedPicture::OnPictureLoaded(LoadedPicture& picture)
 {
-    if (picture->Tag != generation_ || closed_)
+    if (!generation_.IsCurrent(picture) || closed_)
         return;
     loadEnded_ = true;
-    loaded_ = picture->Image;
+    loaded_ = picture.TakeImage();
     slider_->Enable(loaded_.IsOk());
     Refit();
 }
@@ -412,7 +410,7 @@ void EnlargedPicture::OnClose(wxCloseEvent&)
     closed_ = true;
     Data.IsOpen = false;
     loader_->Cancel();
-    ++generation_;
+    generation_.Advance();
     displayed_ = wxBitmap();
     loaded_ = wxImage();
     panning_ = false;

@@ -18,9 +18,7 @@ class EnlargedPictureDTX {
 public:
     wxSize WindowSize;
     bool IsOpen = false; // cleared by the view when the user closes it
-    wxString PicturePath;
-    // The main panel fills these too; the view loads the picture from PicturePath.
-    wxImage* Image = nullptr;
+    wxString PicturePath; // the view loads the picture itself
     int XPosition = 0;
     wxString Title;
     int ScrollSpeed = 0;
@@ -109,7 +107,7 @@ public:
     void OnWheel(wxMouseEvent& event);
 
 private:
-    void OnPictureLoaded(const std::shared_ptr<LoadedPicture>& picture);
+    void OnPictureLoaded(LoadedPicture& picture);
     void Refit();
     void ApplyZoom(int value);
     void UpdateCompass();
@@ -126,7 +124,7 @@ private:
     int compassShown_ = -1;
     bool closed_ = false;
     bool loadEnded_ = false;
-    uint64_t generation_ = 0;
+    RequestGeneration generation_;
     wxBitmapButton* compass_ = nullptr;
     wxSlider* slider_ = nullptr;
     std::unique_ptr<PictureLoader> loader_;

@@ -3,10 +3,14 @@
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
+#include "platform/MemoryReturn.h"
 #include "platform/SequentialFile.h"
 
+#include <wx/filename.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +21,10 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
     if (!file.Open(path))
         return false;
     constexpr size_t Step = size_t(1) << 20;
+    // Sized once: a buffer growing as it fills would hold up to twice a large file.
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size != wxInvalidSize)
+        bytes.reserve(size_t(size.GetValue()) + Step);
     size_t used = 0;
     for (;;) {
         bytes.resize(used + Step);
@@ -126,15 +134,75 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     }
     if (fullWidth <= 0 || fullHeight <= 0)
         return result;
-    result->Image = OrientedImage(
-        Fitted(stored, wxSize(fullWidth, fullHeight), storedBox, request.Enlarge), orientation);
+    result->SetImage(OrientedImage(
+        Fitted(stored, wxSize(fullWidth, fullHeight), storedBox, request.Enlarge), orientation));
     result->FullSize =
         SwapsSides(orientation) ? wxSize(fullHeight, fullWidth) : wxSize(fullWidth, fullHeight);
     return result;
 }
 
+void LoadedPicture::Free::operator()(unsigned char* bytes) const
+{
+    free(bytes);
+}
+
+void LoadedPicture::SetImage(const wxImage& image)
+{
+    rgb_.reset();
+    alpha_.reset();
+    size_ = wxSize();
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return;
+    const size_t pixels = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    // Allocated with malloc: the image the window makes takes the buffers over as they are.
+    Buffer rgb(static_cast<unsigned char*>(malloc(pixels * 3)));
+    if (!rgb)
+        return;
+    memcpy(rgb.get(), image.GetData(), pixels * 3);
+    if (image.HasAlpha()) {
+        alpha_.reset(static_cast<unsigned char*>(malloc(pixels)));
+        if (!alpha_)
+            return;
+        memcpy(alpha_.get(), image.GetAlpha(), pixels);
+    }
+    rgb_ = std::move(rgb);
+    size_ = image.GetSize();
+}
+
+wxImage LoadedPicture::TakeImage()
+{
+    if (!rgb_)
+        return wxImage();
+    wxImage image(size_.x, size_.y, rgb_.release(), false);
+    if (alpha_)
+        image.SetAlpha(alpha_.release(), false);
+    return image;
+}
+
+wxImage LoadedPicture::Image() const
+{
+    if (!rgb_)
+        return wxImage();
+    const size_t pixels = size_t(size_.x) * size_t(size_.y);
+    wxImage image(size_.x, size_.y, false);
+    memcpy(image.GetData(), rgb_.get(), pixels * 3);
+    if (alpha_) {
+        image.SetAlpha();
+        memcpy(image.GetAlpha(), alpha_.get(), pixels);
+    }
+    return image;
+}
+
+PictureLoader::Delivery PictureLoader::DeliverTo(wxEvtHandler* window, Handler handler)
+{
+    return [window, handler = std::move(handler)](std::shared_ptr<LoadedPicture> result) {
+        window->CallAfter([handler, result] { handler(*result); });
+    };
+}
+
 PictureLoader::PictureLoader(Delivery delivery, int threads) : delivery_(std::move(delivery))
 {
+    ReturnLargeBlocksWhenFreed();
     for (int i = 0; i < std::max(1, threads); ++i)
         threads_.emplace_back([this] { Work(); });
 }

@@ -5,6 +5,7 @@
 // that the window can drop what is stale (a page turned, a picture deleted, a window closed).
 #pragma once
 
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -30,17 +31,60 @@ struct PictureRequest {
     int Index = -1;
 };
 
-struct LoadedPicture {
+// A decoded picture on its way from a worker to a window. It holds plain pixel buffers, never
+// a wxImage: the toolkit's images share their data through a reference count that is not
+// thread-safe, so an image made on a worker and copied on the GUI thread could be freed by
+// whichever thread happened to let it go last. The window makes its image from the buffers.
+class LoadedPicture {
+public:
     wxString Path;
     wxSize Box;
     uint64_t Tag = 0;
     int Index = -1;
-    // Upright and fitted; not Ok when the file could not be read as a picture.
-    wxImage Image;
     // The upright size of the whole picture; (0, 0) when it could not be read.
     wxSize FullSize;
 
-    bool IsOk() const { return Image.IsOk(); }
+    LoadedPicture() = default;
+    LoadedPicture(const LoadedPicture&) = delete;
+    LoadedPicture& operator=(const LoadedPicture&) = delete;
+
+    // The picture could be read: its pixels are here or were taken.
+    bool IsOk() const { return size_.x > 0 && size_.y > 0; }
+    // Upright and fitted; (0, 0) when the file could not be read as a picture.
+    wxSize ImageSize() const { return size_; }
+    // Keeps a copy of the image's pixels (on the thread that made the image).
+    void SetImage(const wxImage& image);
+    // The pixels as an image that is the only one using them; the buffers go to the image,
+    // so that a second call gives an empty one. On the GUI thread.
+    wxImage TakeImage();
+    // A copy of the pixels as an image, the buffers staying here.
+    wxImage Image() const;
+    // Pixels still held (not taken yet).
+    bool HoldsPixels() const { return bool(rgb_); }
+
+private:
+    struct Free {
+        void operator()(unsigned char* bytes) const;
+    };
+    using Buffer = std::unique_ptr<unsigned char, Free>;
+
+    wxSize size_;
+    Buffer rgb_;
+    Buffer alpha_;
+};
+
+// The one way the viewers tell a stale result: every request carries the generation current
+// when it was made, and the viewer starts a new generation whenever what it asked for no
+// longer holds (another list, size, zoom or picture); results of older generations are dropped.
+class RequestGeneration {
+public:
+    uint64_t Current() const { return current_; }
+    // What was asked for until now is stale.
+    void Advance() { ++current_; }
+    bool IsCurrent(const LoadedPicture& result) const { return result.Tag == current_; }
+
+private:
+    uint64_t current_ = 1;
 };
 
 // The size of a picture fitted into a box, aspect kept, at least one pixel each way; the
@@ -60,6 +104,12 @@ public:
     // Runs on a worker thread, once per request that was not cancelled before its decoding
     // began.
     using Delivery = std::function<void(std::shared_ptr<LoadedPicture>)>;
+    // Runs on the GUI thread, once per result.
+    using Handler = std::function<void(LoadedPicture& result)>;
+
+    // A delivery that hands each result to `handler` through `window`'s CallAfter. The window
+    // shuts its loader down before it goes, so that nothing is queued for it afterwards.
+    static Delivery DeliverTo(wxEvtHandler* window, Handler handler);
 
     explicit PictureLoader(Delivery delivery, int threads = DefaultThreadCount());
     // Stops as Shutdown does.

@@ -7,6 +7,7 @@
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
 #include "platform/FontMap.h"
+#include "platform/MemoryReturn.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
 
@@ -25,8 +26,9 @@
 namespace {
 
 constexpr int RowCounts = 6;
-// A request's tag: the picture's identity and the row count it was made for.
-constexpr uint64_t RowsInTag = 8;
+// Threads decoding thumbnails: enough to fill a page quickly, few enough that the decodes of
+// large pictures in flight stay small beside the thumbnails kept.
+constexpr int ThumbnailThreads = 2;
 
 // What a cell shows for a file that is no picture: a grey square with a dark cross.
 wxImage Placeholder(int side)
@@ -167,11 +169,41 @@ void MatrixPictures::Sync(const wxArrayString& paths)
 void MatrixPictures::ForgetRequests()
 {
     for (Entry& entry : entries_) {
-        for (Thumbnail& thumbnail : entry.thumbnails) {
-            if (thumbnail.state == State::Requested)
-                thumbnail.state = State::None;
-        }
+        if (entry.thumbnail.state == State::Requested)
+            entry.thumbnail.state = State::None;
     }
+}
+
+void MatrixPictures::KeepThumbnails(size_t from, size_t to)
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i < from || i >= to)
+            entries_[i].thumbnail = Thumbnail();
+    }
+}
+
+void MatrixPictures::DropThumbnails()
+{
+    KeepThumbnails(0, 0);
+}
+
+size_t MatrixPictures::ThumbnailBytes() const
+{
+    size_t bytes = 0;
+    for (const Entry& entry : entries_) {
+        if (entry.thumbnail.image.IsOk())
+            bytes += size_t(entry.thumbnail.image.GetWidth()) * size_t(entry.thumbnail.image.GetHeight()) * 3;
+    }
+    return bytes;
+}
+
+wxArrayString MatrixPictures::Paths() const
+{
+    wxArrayString paths;
+    paths.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        paths.Add(entry.path);
+    return paths;
 }
 
 // ---- PictureMatrix
@@ -200,6 +232,11 @@ PictureMatrix::~PictureMatrix()
     rowsTimer_.Stop();
     if (moveWindow_)
         moveWindow_->Destroy();
+    // The thumbnails' memory, and the cells' copies of them, go back to the system with the
+    // window.
+    DestroyPage();
+    pictures_ = MatrixPictures();
+    ReturnFreeMemory();
 }
 
 bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoint& pos,
@@ -211,9 +248,9 @@ bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoin
         return false;
     moveTimer_.SetOwner(this, MoveTimerId);
     rowsTimer_.SetOwner(this, RowsTimerId);
-    loader_ = std::make_unique<PictureLoader>([this](std::shared_ptr<LoadedPicture> picture) {
-        CallAfter([this, picture] { OnThumbnailLoaded(picture); });
-    });
+    loader_ = std::make_unique<PictureLoader>(
+        PictureLoader::DeliverTo(this, [this](LoadedPicture& picture) { OnThumbnailLoaded(picture); }),
+        ThumbnailThreads);
     CreateControls();
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
     GetSizer()->SetSizeHints(this);
@@ -273,10 +310,11 @@ wxSize PictureMatrix::ThumbnailBox(int rows) const
 bool PictureMatrix::TransferDataToWindow()
 {
     closed_ = false;
+    Data.Done = false;
+    Data.Closed = false;
     SetSize(Data.WindowSize.x, Data.WindowSize.y - 100);
     Move(0, 0);
-    static const wxArrayString NoPictures;
-    const wxArrayString& paths = Data.Pictures ? *Data.Pictures : NoPictures;
+    const wxArrayString& paths = Data.Pictures;
     if (Data.FirstShow) {
         Data.FirstShow = false;
         baseTitle_ = GetTitle();
@@ -296,6 +334,7 @@ bool PictureMatrix::TransferDataToWindow()
         Data.Rows = rows_;
         loader_->Cancel();
         pictures_.Reset(paths);
+        ListChanged();
         moveState_ = NoMove;
         moveSourceId_ = 0;
         removalHelp_ = false;
@@ -304,6 +343,7 @@ bool PictureMatrix::TransferDataToWindow()
     } else {
         ApplyDeletedIndices();
         pictures_.Sync(paths);
+        ListChanged();
         if (first_ >= PictureCount())
             first_ = std::max(0, PictureCount() - std::max(1, layout_.CellsPerPage()));
     }
@@ -313,9 +353,7 @@ bool PictureMatrix::TransferDataToWindow()
 
 void PictureMatrix::ApplyDeletedIndices()
 {
-    if (!Data.DeletedIndices || Data.DeletedIndices->empty())
-        return;
-    for (const int index : *Data.DeletedIndices) {
+    for (const int index : Data.DeletedIndices) {
         if (index < 0 || index >= PictureCount())
             continue;
         if (moveState_ == MovePending)
@@ -325,7 +363,14 @@ void PictureMatrix::ApplyDeletedIndices()
         if (index < first_)
             --first_;
     }
-    Data.DeletedIndices->clear();
+    Data.DeletedIndices.clear();
+}
+
+void PictureMatrix::ListChanged()
+{
+    generation_.Advance();
+    loader_->Cancel();
+    pictures_.ForgetRequests();
 }
 
 void PictureMatrix::DestroyPage()
@@ -420,7 +465,7 @@ bool PictureMatrix::PageLoaded() const
         const int index = first_ + int(k);
         if (index >= PictureCount())
             break;
-        const auto state = pictures_.At(size_t(index)).thumbnails[size_t(rows_ - 1)].state;
+        const auto state = pictures_.At(size_t(index)).thumbnail.state;
         if (state != MatrixPictures::State::Loaded && state != MatrixPictures::State::Failed)
             return false;
     }
@@ -458,7 +503,7 @@ void PictureMatrix::FillCell(int k)
     cell.label->ChangeValue(MatrixLabelOf(entry.path));
     cell.label->SetToolTip(Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path);
     cell.label->Show();
-    const MatrixPictures::Thumbnail& thumbnail = entry.thumbnails[size_t(rows_ - 1)];
+    const MatrixPictures::Thumbnail& thumbnail = entry.thumbnail;
     wxImage image;
     if (thumbnail.state == MatrixPictures::State::Loaded)
         image = thumbnail.image;
@@ -484,34 +529,40 @@ void PictureMatrix::RequestThumbnails()
     pictures_.ForgetRequests();
     const int perPage = std::max(1, layout_.CellsPerPage());
     const wxSize box = ThumbnailBox(rows_);
+    // The page before, the page shown and the next one stay; the others' pixels go.
+    pictures_.KeepThumbnails(size_t(std::max(0, first_ - perPage)), size_t(first_ + 2 * perPage));
     // The page shown first, then the next one, which the user is likely to turn to.
     const int end = std::min(PictureCount(), first_ + 2 * perPage);
     for (int index = first_; index < end; ++index) {
-        MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index), rows_);
+        MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index));
         if (thumbnail.state != MatrixPictures::State::None)
             continue;
         PictureRequest request;
         request.Path = pictures_.At(size_t(index)).path;
         request.Box = box;
-        request.Tag = pictures_.At(size_t(index)).id * RowsInTag + uint64_t(rows_);
+        request.Tag = generation_.Current();
         request.Index = index;
         thumbnail.state = MatrixPictures::State::Requested;
         loader_->Request(std::move(request));
     }
 }
 
-void PictureMatrix::OnThumbnailLoaded(const std::shared_ptr<LoadedPicture>& picture)
+void PictureMatrix::OnThumbnailLoaded(LoadedPicture& picture)
 {
-    const int rows = int(picture->Tag % RowsInTag);
-    const int index = pictures_.IndexOf(picture->Tag / RowsInTag);
-    if (index < 0 || rows < 1 || rows > RowCounts || picture->Box != ThumbnailBox(rows))
+    const int index = picture.Index;
+    if (!generation_.IsCurrent(picture) || index < 0 || index >= PictureCount() ||
+        pictures_.At(size_t(index)).path != picture.Path)
         return;
-    MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index), rows);
+    // Only the pages kept get pixels: a picture paged away meanwhile stays without.
+    const int perPage = std::max(1, layout_.CellsPerPage());
+    if (index < first_ - perPage || index >= first_ + 2 * perPage)
+        return;
+    MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index));
     if (thumbnail.state == MatrixPictures::State::Loaded)
         return;
-    thumbnail.state = picture->IsOk() ? MatrixPictures::State::Loaded : MatrixPictures::State::Failed;
-    thumbnail.image = picture->Image;
-    if (rows != rows_ || index < first_ || index >= first_ + int(cells_.size()))
+    thumbnail.state = picture.IsOk() ? MatrixPictures::State::Loaded : MatrixPictures::State::Failed;
+    thumbnail.image = picture.TakeImage();
+    if (index < first_ || index >= first_ + int(cells_.size()))
         return;
     FillCell(index - first_);
     if (PageLoaded()) {
@@ -589,6 +640,10 @@ void PictureMatrix::ChangeRows(int rows)
         return;
     rows_ = rows;
     Data.Rows = rows;
+    // Thumbnails of another size are of no use any more.
+    generation_.Advance();
+    loader_->Cancel();
+    pictures_.DropThumbnails();
     LayOutPage();
     ShowPage();
 }
@@ -633,10 +688,9 @@ void PictureMatrix::Finish(int clickedIndex, bool closed)
     loader_->Cancel();
     pictures_.ForgetRequests();
     Data.ClickedIndex = clickedIndex;
-    if (Data.DoneFlag)
-        *Data.DoneFlag = true;
-    if (closed && Data.ClosedFlag)
-        *Data.ClosedFlag = true;
+    Data.Done = true;
+    if (closed)
+        Data.Closed = true;
     closed_ = true;
     Hide();
 }
@@ -648,6 +702,7 @@ void PictureMatrix::OnClose(wxCloseEvent&)
 
 void PictureMatrix::ClickCell(int k, bool shift)
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     // A cell without a picture still gets clicks.
     if (closed_ || k < 0 || CellPicture(k) == 0 || first_ + k >= PictureCount())
         return;
@@ -668,7 +723,7 @@ void PictureMatrix::ClickCell(int k, bool shift)
     moveSourceId_ = pictures_.At(size_t(index)).id;
     moveState_ = MovePending;
     const Cell& cell = cells_[size_t(k)];
-    const wxImage thumbnail = pictures_.At(size_t(index)).thumbnails[size_t(rows_ - 1)].image;
+    const wxImage thumbnail = pictures_.At(size_t(index)).thumbnail.image;
     PictureToMoveDTX data;
     data.PicturePath = pictures_.At(size_t(index)).path;
     data.ThumbnailSize = thumbnail.IsOk() ? thumbnail.GetSize() : cell.thumbnail->GetSize();
@@ -734,7 +789,8 @@ void PictureMatrix::OnMoveTimer(wxTimerEvent&)
 
 void PictureMatrix::MoveToBar(int bar)
 {
-    if (closed_ || moveState_ != MovePending || !PageLoaded() || !Data.Pictures)
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || moveState_ != MovePending || !PageLoaded())
         return;
     const int source = pictures_.IndexOf(moveSourceId_);
     const int count = PictureCount();
@@ -747,7 +803,8 @@ void PictureMatrix::MoveToBar(int bar)
         CancelMove();
         return;
     }
-    wxArrayString& paths = *Data.Pictures;
+    // The window's own record, not a list someone else may have changed meanwhile.
+    const wxArrayString paths = pictures_.Paths();
     const wxString folder = ParentFolder(paths[size_t(source)]);
     const wxString extension = FileExtension(PathLeaf(paths[size_t(source)]));
     std::vector<wxString> entries;
@@ -797,11 +854,11 @@ void PictureMatrix::MoveToBar(int bar)
     moved.reserve(plan.finalNames.size());
     for (const wxString& name : plan.finalNames)
         moved.Add(folder + name + "." + extension);
-    paths = moved;
+    Data.Pictures = moved;
     pictures_.Move(size_t(source), size_t(direction == MoveUp ? position : position - 1));
-    pictures_.SetPaths(paths);
-    if (Data.MovedFlag)
-        *Data.MovedFlag = true;
+    pictures_.SetPaths(moved);
+    ListChanged();
+    Data.Moved = true;
     CancelMove();
     moveState_ = MoveDone;
     ShowPage();
@@ -809,14 +866,18 @@ void PictureMatrix::MoveToBar(int bar)
 
 void PictureMatrix::DeleteCell(int k)
 {
-    if (closed_ || k < 0 || CellPicture(k) == 0 || first_ + k >= PictureCount() || !PageLoaded() ||
-        !Data.Pictures)
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || k < 0 || CellPicture(k) == 0 || first_ + k >= PictureCount() || !PageLoaded())
         return;
     const int index = first_ + k;
     const wxString path = pictures_.At(size_t(index)).path;
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?")) +
                               "\n\n" + Translate("(This operation cannot be undone)");
     if (PresentMessage(question, wxString(), wxYES_NO | wxNO_DEFAULT) != wxYES)
+        return;
+    // The question's event loop may have closed the window, doomed it or changed its list.
+    if (closed_ || lifetime_.DestroyAsked() || index >= PictureCount() ||
+        pictures_.At(size_t(index)).path != path)
         return;
     if (!RemoveFileChecked(path,
                            Translate("File '*' is protected against removal.") + "\n\n" +
@@ -832,14 +893,12 @@ void PictureMatrix::DeleteCell(int k)
             // The file is gone; its row stays for the next synchronisation to drop.
         }
     }
-    if (size_t(index) < Data.Pictures->size() && (*Data.Pictures)[size_t(index)] == path)
-        Data.Pictures->RemoveAt(size_t(index));
-    if (Data.DeletedFlag)
-        *Data.DeletedFlag = true;
+    if (size_t(index) < Data.Pictures.size() && Data.Pictures[size_t(index)] == path)
+        Data.Pictures.RemoveAt(size_t(index));
+    Data.Deleted = true;
     RemovePicture(index);
     if (PictureCount() == 0) {
-        if (Data.AllDeletedFlag)
-            *Data.AllDeletedFlag = true;
+        Data.AllDeleted = true;
         Finish(-1, true);
     }
 }
@@ -849,6 +908,7 @@ void PictureMatrix::RemovePicture(int index)
     if (moveState_ == MovePending)
         CancelMove();
     pictures_.Erase(size_t(index));
+    ListChanged();
     removalHelp_ = true;
     if (first_ >= PictureCount())
         first_ = std::max(0, first_ - int(cells_.size()));

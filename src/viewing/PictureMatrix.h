@@ -3,6 +3,7 @@
 
 #include "viewing/PictureLoader.h"
 #include "viewing/PictureToMove.h"
+#include "viewing/ViewerLifetime.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -26,26 +27,30 @@ class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
 
-// The matrix works on the caller's list and flags through these pointers; the caller polls
-// DoneFlag and then copies the data back.
+// What the matrix shows and what it reports, by value: the caller hands it over before the
+// matrix is shown and reads it back from the window (held by a weak reference) once Done is set.
 class PictureMatrixDTX {
 public:
     int StartIndex = 0;
     bool RealFolder = false; // false for a virtual folder of search results
-    bool* DoneFlag = nullptr;
     wxSize WindowSize;
-    std::vector<int>* DeletedIndices = nullptr; // deletions made while the matrix was hidden
-    wxString Title;                             // the folder text, carried for the caller
-    int ClickedIndex = 0;                       // out: -1 when closed without a choice
+    // Deletions made elsewhere while the matrix was hidden, as indices of its list.
+    std::vector<int> DeletedIndices;
+    wxString Title;   // the folder text, carried for the caller
+    int ClickedIndex = 0; // out: -1 when closed without a choice
     bool FirstShow = false;
-    bool* ClosedFlag = nullptr;
     int Rows = 0; // 1 to 6, written back from the slider
-    bool* AllDeletedFlag = nullptr;
-    wxArrayString* Pictures = nullptr; // full paths in display order, changed in place
-    bool* DeletedFlag = nullptr;
-    bool* MovedFlag = nullptr;
+    // Full paths in display order: the matrix's own list, which its moves and deletions change.
+    wxArrayString Pictures;
     wxSQLite3Database* Database = nullptr;
     wxString MasterFolder; // rows of folders inside it only are changed
+    // Out: the matrix was left (a click or a close), by closing it, with every picture deleted;
+    // pictures were deleted or moved since it was first shown.
+    bool Done = false;
+    bool Closed = false;
+    bool AllDeleted = false;
+    bool Deleted = false;
+    bool Moved = false;
 
     void CopyFrom(const PictureMatrixDTX& other) { *this = other; }
 };
@@ -77,27 +82,26 @@ MatrixLayout LayOutMatrix(int width, int height, int rows);
 // The number a cell's label shows: the leading digits of the file name without extension.
 wxString MatrixLabelOf(const wxString& path);
 
-// The window's own record of its pictures, indexed like the caller's list: each picture keeps
-// an identity for the whole life of the window, so that a result of the loader finds its
-// picture again however the list changed, and one thumbnail per row count. Nothing here
-// touches a window.
+// The window's own record of its pictures, indexed like its list: each picture keeps an
+// identity for the whole life of the window, and a thumbnail for the row count shown while it
+// lies on the page or next to it. Nothing here touches a window.
 class MatrixPictures {
 public:
     enum class State { None, Requested, Loaded, Failed };
     struct Thumbnail {
         State state = State::None;
-        wxImage image; // fitted to the row count's thumbnail square
+        wxImage image; // fitted to the thumbnail square of the row count shown
     };
     struct Entry {
         uint64_t id = 0;
         wxString path;
-        std::array<Thumbnail, 6> thumbnails; // by row count 1..6
+        Thumbnail thumbnail;
     };
 
     void Reset(const wxArrayString& paths);
     size_t Size() const { return entries_.size(); }
     const Entry& At(size_t index) const { return entries_[index]; }
-    Thumbnail& ThumbnailOf(size_t index, int rows) { return entries_[index].thumbnails[rows - 1]; }
+    Thumbnail& ThumbnailOf(size_t index) { return entries_[index].thumbnail; }
     // The index of the picture with this identity; -1 when it is gone.
     int IndexOf(uint64_t id) const;
     void Erase(size_t index);
@@ -110,6 +114,14 @@ public:
     void Sync(const wxArrayString& paths);
     // Forgets the thumbnails asked for but not delivered (their requests were cancelled).
     void ForgetRequests();
+    // Keeps the thumbnails of the pictures from `from` up to (not including) `to` only.
+    void KeepThumbnails(size_t from, size_t to);
+    // Forgets every thumbnail (the row count changed).
+    void DropThumbnails();
+    // The bytes of pixels the thumbnails hold.
+    size_t ThumbnailBytes() const;
+    // The paths in order.
+    wxArrayString Paths() const;
 
 private:
     std::vector<Entry> entries_;
@@ -155,6 +167,11 @@ public:
     int MoveState() const { return moveState_; }
     PictureToMove* MoveWindow() const;
 
+    // One of the window's handlers or dialogs is running: the window must not go now.
+    bool Busy() const { return lifetime_.IsBusy(); }
+    // Destroys the window once none of its handlers runs any more.
+    void DestroyWhenIdle() { lifetime_.Destroy(); }
+
     // ---- Handlers (public so that a test can drive them as the toolkit does).
     void OnClose(wxCloseEvent& event);
     void OnBack(wxCommandEvent& event);
@@ -180,7 +197,9 @@ private:
     void ShowPage();
     void FillCell(int cell);
     void RequestThumbnails();
-    void OnThumbnailLoaded(const std::shared_ptr<LoadedPicture>& picture);
+    void OnThumbnailLoaded(LoadedPicture& picture);
+    // The list changed: what was asked for it is stale.
+    void ListChanged();
     void UpdateTitle();
     void UpdateButtons();
     void ApplyDeletedIndices();
@@ -226,6 +245,8 @@ private:
     uint64_t moveSourceId_ = 0;
     wxWeakRef<PictureToMove> moveWindow_;
 
+    ViewerLifetime lifetime_{*this};
+    RequestGeneration generation_;
     std::unique_ptr<PictureLoader> loader_;
 
     wxDECLARE_EVENT_TABLE();

@@ -21,7 +21,6 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <wx/app.h>
 
 // A picture as the loader decoded it for the window, turned into a bitmap once.
 struct SlideShow::Decoded {
@@ -47,19 +46,6 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int MessageStyle = wxOK | wxCENTRE;
-
-// The matrix window still exists: the show's own is its child, one handed over by the
-// caller is the caller's child and may be gone when the caller goes first. Only pointers are
-// compared.
-bool MatrixAlive(const wxWindow* show, const wxWindow* matrix)
-{
-    if (!matrix)
-        return false;
-    if (show->GetChildren().Find(matrix))
-        return true;
-    const wxWindow* parent = show->GetParent();
-    return parent && parent->GetChildren().Find(matrix);
-}
 
 void TellShow(const char* text)
 {
@@ -87,14 +73,11 @@ SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos
 
 SlideShow::~SlideShow()
 {
+    // No worker may queue a result for this window once it goes.
     if (loader_)
         loader_->Shutdown();
-    if (life_)
-        *life_ = nullptr;
-    if (MatrixAlive(this, Matrix))
-        Matrix->Destroy();
-    // Results still on their way find the tag changed and are dropped.
-    ++tag_;
+    if (Matrix)
+        Matrix->DestroyWhenIdle();
     StepTimer.Stop();
     MatrixTimer.Stop();
     DeleteExifReader(exif_);
@@ -140,22 +123,20 @@ void SlideShow::SetUp()
     exif_ = new ExifReader;
     MatrixRows = std::clamp(Data.Rows, 1, 6);
     nextDelay_ = Data.SlideInterval;
-    const int count = Data.Pictures ? static_cast<int>(Data.Pictures->GetCount()) : 0;
+    const int count = static_cast<int>(Data.Pictures.GetCount());
     State.Start(count, Data.StartIndex,
                 Data.Mode == 1 ? SlideShowState::Mode::Manual : SlideShowState::Mode::Automatic);
-    if (!Data.NoMatrix && Data.Matrix && Data.MatrixData) {
+    if (!Data.NoMatrix && Data.Matrix) {
+        // The caller handed the matrix over: it is the show's from now on, and what it reported
+        // to the caller is the caller's.
         Matrix = Data.Matrix;
-        MatrixData = Data.MatrixData;
-        MatrixData->Database = Data.Database;
-        MatrixData->DoneFlag = &MatrixDone;
-        MatrixData->ClosedFlag = &MatrixClosed;
-        MatrixData->Rows = MatrixRows;
-        MatrixData->DeletedFlag = Data.DeletedFlag;
-        MatrixData->MovedFlag = Data.MovedFlag;
-        MatrixData->WindowSize = GetClientSize();
-        // The caller handed the matrix over: it is the show's from now on.
         Data.Matrix = nullptr;
-        Data.MatrixData = nullptr;
+        PictureMatrixDTX& matrix = Matrix->Data;
+        matrix.Database = Data.Database;
+        matrix.Rows = MatrixRows;
+        matrix.Deleted = false;
+        matrix.Moved = false;
+        matrix.WindowSize = GetClientSize();
     }
     captionFont_ = wxFont(wxFontInfo(std::max(Data.CaptionSize, 1)).Bold());
     if (State.IsAutomatic())
@@ -167,6 +148,7 @@ void SlideShow::SetUp()
         CloseShow();
         return;
     }
+    decodedView_ = ViewSize();
     ShowPicture(State.Current());
 }
 
@@ -180,18 +162,17 @@ void SlideShow::OnClose(wxCloseEvent&)
     if (closed_)
         return;
     closed_ = true;
-    ++tag_;
+    generation_.Advance();
+    if (loader_)
+        loader_->Cancel();
     DeleteExifReader(exif_);
     StepTimer.Stop();
     MatrixTimer.Stop();
     SetCursor(wxNullCursor);
-    if (Data.EndedFlag)
-        *Data.EndedFlag = true;
+    Data.Ended = true;
     if (Matrix) {
-        Matrix->Destroy();
+        Matrix->DestroyWhenIdle();
         Matrix = nullptr;
-        MatrixData = nullptr;
-        ownMatrixData_.reset();
     }
     zoomValue_ = 0;
     Hide();
@@ -254,16 +235,19 @@ void SlideShow::ResetZoom()
 
 void SlideShow::ShowPicture(int index)
 {
-    if (closed_ || !Data.Pictures || index < 0
-        || index >= static_cast<int>(Data.Pictures->GetCount()))
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))
         return;
     ResetZoom();
     StepTimer.Stop();
     stepArmed_ = false;
     currentReady_ = false;
     paintedCurrent_ = false;
-    ++tag_;
-    const wxString path = (*Data.Pictures)[index];
+    // What waits to be decoded was asked for another picture; what is decoding still comes.
+    if (loader_)
+        loader_->Cancel();
+    pending_.clear();
+    const wxString path = Data.Pictures[index];
     folderText_ = Data.RealFolder ? Data.FolderText : VirtualFolderText(path);
     displayedName_ = DisplayedPictureName(path);
     ReadDate(path);
@@ -272,9 +256,9 @@ void SlideShow::ShowPicture(int index)
     // Only the current picture and its neighbours stay decoded.
     std::map<wxString, std::shared_ptr<Decoded>> kept;
     for (int i = index - 1; i <= index + 1; ++i) {
-        if (i < 0 || i >= static_cast<int>(Data.Pictures->GetCount()))
+        if (i < 0 || i >= static_cast<int>(Data.Pictures.GetCount()))
             continue;
-        auto found = decoded_.find((*Data.Pictures)[i]);
+        auto found = decoded_.find(Data.Pictures[i]);
         if (found != decoded_.end())
             kept.insert(*found);
     }
@@ -282,7 +266,7 @@ void SlideShow::ShowPicture(int index)
 
     auto current = decoded_.find(path);
     if (current != decoded_.end() && current->second->failed) {
-        OnDecoded(tag_, path, wxImage(), true, 0);
+        ShowDecoded(current->second);
         return;
     }
     if (current != decoded_.end()) {
@@ -297,11 +281,16 @@ void SlideShow::ShowPicture(int index)
     RequestDecode(index - 1);
 }
 
+size_t SlideShow::DecodesPending() const
+{
+    return loader_ ? loader_->Pending() : 0;
+}
+
 bool SlideShow::IsDecoded(int index) const
 {
-    if (!Data.Pictures || index < 0 || index >= static_cast<int>(Data.Pictures->GetCount()))
+    if (index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))
         return false;
-    const auto found = decoded_.find((*Data.Pictures)[index]);
+    const auto found = decoded_.find(Data.Pictures[index]);
     return found != decoded_.end() && !found->second->failed;
 }
 
@@ -330,36 +319,62 @@ void SlideShow::PlaceCurrent()
     drawn_ = fitted_;
 }
 
-void SlideShow::OnDecoded(uint64_t tag, const wxString& path, const wxImage& image,
-                          bool failed, int zoomValue)
+bool SlideShow::IsKept(const wxString& path) const
 {
-    if (closed_)
+    const int current = State.Current();
+    for (int i = current - 1; i <= current + 1; ++i) {
+        if (i >= 0 && i < static_cast<int>(Data.Pictures.GetCount()) && Data.Pictures[i] == path)
+            return true;
+    }
+    return false;
+}
+
+void SlideShow::ForgetDecoded()
+{
+    generation_.Advance();
+    if (loader_)
+        loader_->Cancel();
+    decoded_.clear();
+    pending_.clear();
+    zoomBitmap_ = wxBitmap();
+    zoomBitmapValue_ = 0;
+}
+
+void SlideShow::OnDecoded(LoadedPicture& picture)
+{
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || !generation_.IsCurrent(picture))
         return;
+    // The index field carries the zoom step the picture was decoded for (0: fitted).
+    const int zoomValue = picture.Index;
     if (zoomValue != 0) {
         // A sharper picture for a zoom step still on the screen.
-        if (tag != tag_ || zoomValue != zoomValue_ || failed || !image.IsOk())
+        if (zoomValue != zoomValue_ || !picture.IsOk() || !shown_ || shown_->path != picture.Path)
             return;
-        zoomBitmap_ = wxBitmap(image);
+        zoomBitmap_ = wxBitmap(picture.TakeImage());
         zoomBitmapValue_ = zoomValue;
         Refresh();
         return;
     }
-    pending_.erase(path);
-    if (!Data.Pictures)
+    pending_.erase(picture.Path);
+    // A picture stepped away from meanwhile is not kept.
+    if (!IsKept(picture.Path))
         return;
     auto decoded = std::make_shared<Decoded>();
-    decoded->path = path;
-    decoded->failed = failed || !image.IsOk() || image.GetWidth() == 0 || image.GetHeight() == 0;
+    decoded->path = picture.Path;
+    decoded->failed = !picture.IsOk();
     if (!decoded->failed)
-        decoded->bitmap = wxBitmap(image);
+        decoded->bitmap = wxBitmap(picture.TakeImage());
+    decoded_[picture.Path] = decoded;
     const int current = State.Current();
-    const bool isCurrent = current < static_cast<int>(Data.Pictures->GetCount())
-                           && (*Data.Pictures)[current] == path;
-    decoded_[path] = decoded;
-    if (!isCurrent)
-        return;
+    if (current < static_cast<int>(Data.Pictures.GetCount()) && Data.Pictures[current] == picture.Path)
+        ShowDecoded(decoded);
+}
+
+void SlideShow::ShowDecoded(const std::shared_ptr<Decoded>& decoded)
+{
     if (decoded->failed) {
-        PresentMessage(wxFileName(path).GetName()
+        PresentMessage(wxFileName(decoded->path).GetName()
                            + Translate(": cannot determine image size. Abandon"),
                        "Message", MessageStyle);
         CloseShow();
@@ -381,15 +396,12 @@ void SlideShow::OnSize(wxSizeEvent& event)
     const wxSize view = ViewSize();
     if (ZoomSlider)
         ZoomSlider->Move((view.x - 300) / 2, view.y - 100);
-    if (MatrixData)
-        MatrixData->WindowSize = view;
-    // Pictures decoded for another size are decoded again for this one.
-    if (shown_ && shown_->bitmap.IsOk()
-        && FitPicture(shown_->bitmap.GetWidth(), shown_->bitmap.GetHeight(), view.x, view.y).size
-               != wxSize(shown_->bitmap.GetWidth(), shown_->bitmap.GetHeight())) {
-        decoded_.clear();
-        pending_.clear();
-        shown_.reset();
+    if (Matrix)
+        Matrix->Data.WindowSize = view;
+    // Pictures decoded for another size, or on their way, are decoded again for this one.
+    if (view != decodedView_) {
+        decodedView_ = view;
+        ForgetDecoded();
         ShowPicture(State.Current());
     }
 }
@@ -465,6 +477,7 @@ void SlideShow::DrawCaption(wxDC& dc)
 
 void SlideShow::OnStepTimer(wxTimerEvent&)
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     StepTimer.Stop();
     if (closed_ || navigator_)
         return;
@@ -485,6 +498,7 @@ void SlideShow::GoToPicture(int index)
 
 void SlideShow::OnCharHook(wxKeyEvent& event)
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     if (closed_)
         return;
     const int key = event.GetKeyCode();
@@ -542,8 +556,8 @@ void SlideShow::OnCharHook(wxKeyEvent& event)
 
 int SlideShow::DeletePicture(int index)
 {
-    if (closed_ || !Data.Pictures || index < 0
-        || index >= static_cast<int>(Data.Pictures->GetCount()))
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))
         return State.Current();
     if (State.IsAutomatic()) {
         StepTimer.Stop();
@@ -552,10 +566,13 @@ int SlideShow::DeletePicture(int index)
         ArmStep(1);
         return State.Current();
     }
-    const wxString path = (*Data.Pictures)[index];
+    const wxString path = Data.Pictures[index];
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?"))
                               + "\n\n" + Translate("(This operation cannot be undone)");
     if (PresentMessage(question, "Slide show", wxYES_NO) != wxYES)
+        return State.Current();
+    // The question's event loop may have ended the show or changed its list: nothing is deleted.
+    if (closed_ || index >= static_cast<int>(Data.Pictures.GetCount()) || Data.Pictures[index] != path)
         return State.Current();
     if (!RemoveFileChecked(path,
                            Translate("File '*' is protected against removal.\n\nRemove just the same?"),
@@ -563,8 +580,7 @@ int SlideShow::DeletePicture(int index)
         ShowPicture(index);
         return State.Current();
     }
-    if (Data.DeletedFlag)
-        *Data.DeletedFlag = true;
+    Data.Deleted = true;
     DeletedIndices.push_back(index);
     if (Data.Database) {
         try {
@@ -580,11 +596,10 @@ int SlideShow::DeletePicture(int index)
     decoded_.erase(path);
     pending_.erase(path);
     shown_.reset();
-    Data.Pictures->RemoveAt(index);
+    Data.Pictures.RemoveAt(index);
     const int next = State.Deleted(index);
     if (next < 0) {
-        if (Data.AllDeletedFlag)
-            *Data.AllDeletedFlag = true;
+        Data.AllDeleted = true;
         CloseShow();
         return 0;
     }
@@ -594,6 +609,7 @@ int SlideShow::DeletePicture(int index)
 
 void SlideShow::JumpTo()
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     JumpToPictureDTX data;
     data.Step = State.Step();
     JumpToPicture dialog(this, JumpToPicture::DialogId, Translate("Jump to picture"));
@@ -603,7 +619,7 @@ void SlideShow::JumpTo()
         return;
     data.CopyFrom(dialog.Data);
     State.SetStep(data.Step);
-    const int target = ResolveJumpTarget(*Data.Pictures, data.TargetText, Data.RealFolder);
+    const int target = ResolveJumpTarget(Data.Pictures, data.TargetText, Data.RealFolder);
     if (target == -1)
         return;
     GoToPicture(target);
@@ -611,12 +627,14 @@ void SlideShow::JumpTo()
 
 void SlideShow::OnRightDown(wxMouseEvent&)
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     if (!closed_ && !navigator_)
         OpenNavigator();
 }
 
 void SlideShow::OpenNavigator()
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     StepTimer.Stop();
     SlideShowNavigatorDTX data;
     data.CurrentIndex = State.Current();
@@ -721,8 +739,16 @@ void SlideShow::OnZoomSlider(wxCommandEvent&)
     zoomValue_ = value;
     const PicturePlacement zoomed = ZoomPicture(fitted_.size, ZoomFactor(value), ViewSize());
     drawn_ = zoomed;
-    if (zoomBitmapValue_ != value)
+    if (zoomBitmapValue_ != value) {
+        // Only the step on the screen is worth decoding: what waits for earlier steps goes,
+        // and with it the neighbours asked for ahead, which a later step asks for again.
+        if (loader_)
+            loader_->Cancel();
+        pending_.clear();
+        zoomBitmap_ = wxBitmap();
+        zoomBitmapValue_ = 0;
         RequestZoomDecode(value, zoomed.size);
+    }
     Refresh();
 }
 
@@ -735,16 +761,16 @@ void SlideShow::OnSliderLeave(wxMouseEvent& event)
 
 void SlideShow::OnThumbnailsButton(wxCommandEvent&)
 {
+    const ViewerLifetime::Busy busy(lifetime_);
     if (!closed_)
         OpenThumbnails();
 }
 
 void SlideShow::RequestDecode(int index)
 {
-    if (closed_ || !Data.Pictures || index < 0
-        || index >= static_cast<int>(Data.Pictures->GetCount()))
+    if (closed_ || index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))
         return;
-    const wxString path = (*Data.Pictures)[index];
+    const wxString path = Data.Pictures[index];
     if (decoded_.count(path) || pending_.count(path))
         return;
     pending_.insert(path);
@@ -760,33 +786,11 @@ void SlideShow::RequestZoomDecode(int zoomValue, wxSize size)
 
 void SlideShow::OpenThumbnails()
 {
-    if (closed_ || !Data.Pictures)
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_)
         return;
-    MatrixDone = false;
-    MatrixClosed = false;
     const wxSize view = ViewSize();
-    if (Matrix) {
-        MatrixData->FirstShow = false;
-        MatrixData->Rows = MatrixRows;
-        MatrixData->DeletedFlag = Data.DeletedFlag;
-        MatrixData->MovedFlag = Data.MovedFlag;
-        MatrixData->DeletedIndices = &DeletedIndices;
-        MatrixData->WindowSize = view;
-    } else {
-        auto data = std::make_unique<PictureMatrixDTX>();
-        data->Database = Data.Database;
-        data->RealFolder = Data.RealFolder;
-        data->Pictures = Data.Pictures;
-        data->Title = Data.FolderName;
-        data->FirstShow = true;
-        data->DoneFlag = &MatrixDone;
-        data->ClosedFlag = &MatrixClosed;
-        data->DeletedFlag = Data.DeletedFlag;
-        data->MovedFlag = Data.MovedFlag;
-        data->AllDeletedFlag = Data.AllDeletedFlag;
-        data->StartIndex = State.Current();
-        data->DeletedIndices = &DeletedIndices;
-        data->WindowSize = view;
+    if (!Matrix) {
         PicturesMatrixRowsDTX rowsData;
         rowsData.Title = Translate("Thumbnails");
         rowsData.Rows = MatrixRows;
@@ -795,40 +799,65 @@ void SlideShow::OpenThumbnails()
         if (rows.ShowModal() != wxID_OK || closed_)
             return;
         MatrixRows = std::clamp(rows.Data.Rows, 1, 6);
-        data->Rows = MatrixRows;
+        PictureMatrixDTX data;
+        data.Database = Data.Database;
+        data.MasterFolder = Data.MasterFolder;
+        data.RealFolder = Data.RealFolder;
+        data.Pictures = Data.Pictures;
+        data.Title = Data.FolderName;
+        data.FirstShow = true;
+        data.StartIndex = State.Current();
+        data.WindowSize = view;
+        data.Rows = MatrixRows;
+        DeletedIndices.clear();
         Matrix = new PictureMatrix(this, Data.FolderText, wxDefaultPosition, view);
-        ownMatrixData_ = std::move(data);
-        MatrixData = ownMatrixData_.get();
+        Matrix->Data.CopyFrom(data);
+    } else {
+        PictureMatrixDTX& data = Matrix->Data;
+        data.FirstShow = false;
+        data.Rows = MatrixRows;
+        data.Pictures = Data.Pictures;
+        // The matrix catches up with the deletions made since it was hidden.
+        data.DeletedIndices = DeletedIndices;
+        DeletedIndices.clear();
+        data.WindowSize = view;
     }
-    Matrix->Data.CopyFrom(*MatrixData);
     Matrix->Show();
     MatrixTimer.Start(100);
 }
 
 void SlideShow::OnMatrixTimer(wxTimerEvent&)
 {
-    if (closed_ || !Matrix || !MatrixDone)
+    const ViewerLifetime::Busy busy(lifetime_);
+    if (closed_ || !Matrix || Matrix->Busy() || !Matrix->Data.Done)
         return;
     MatrixTimer.Stop();
-    MatrixData->CopyFrom(Matrix->Data);
-    DeletedIndices.clear();
-    if (Data.AllDeletedFlag && *Data.AllDeletedFlag) {
+    const PictureMatrixDTX& matrix = Matrix->Data;
+    Data.Deleted = Data.Deleted || matrix.Deleted;
+    Data.Moved = Data.Moved || matrix.Moved;
+    if (matrix.AllDeleted) {
+        Data.Pictures.Clear();
+        Data.AllDeleted = true;
         CloseShow();
         return;
     }
-    if (MatrixClosed)
+    if (matrix.Closed)
         Matrix->Hide();
-    MatrixRows = std::clamp(MatrixData->Rows, 1, 6);
-    State.Recount(static_cast<int>(Data.Pictures->GetCount()));
+    MatrixRows = std::clamp(matrix.Rows, 1, 6);
+    const int clicked = matrix.ClickedIndex;
+    // Moves renamed files and deletions shifted the list: nothing decoded or on its way is
+    // trusted.
+    if (Data.Pictures != matrix.Pictures) {
+        Data.Pictures = matrix.Pictures;
+        ForgetDecoded();
+    }
+    State.Recount(static_cast<int>(Data.Pictures.GetCount()));
     if (State.Count() == 0) {
         CloseShow();
         return;
     }
-    // Moves renamed files and deletions shifted the list: nothing decoded is trusted.
-    decoded_.clear();
-    pending_.clear();
-    if (MatrixData->ClickedIndex >= 0) {
-        State.SetCurrent(MatrixData->ClickedIndex);
+    if (clicked >= 0) {
+        State.SetCurrent(clicked);
         EnterManualMode(false);
     }
     ShowPicture(State.Current());
@@ -836,27 +865,17 @@ void SlideShow::OnMatrixTimer(wxTimerEvent&)
 
 void SlideShow::StartDecode(const wxString& path, wxSize box, int zoomValue)
 {
-    if (!loader_) {
-        // Read and cleared on the GUI thread only: results queued before the window went
-        // find it empty.
-        life_ = std::make_shared<SlideShow*>(this);
-        std::shared_ptr<SlideShow*> life = life_;
-        loader_ = std::make_unique<PictureLoader>([life](std::shared_ptr<LoadedPicture> picture) {
-            wxTheApp->CallAfter([life, picture] {
-                if (*life)
-                    (*life)->OnDecoded(picture->Tag, picture->Path, picture->Image,
-                                       !picture->IsOk(), picture->Index);
-            });
-        });
-    }
+    if (!loader_)
+        loader_ = std::make_unique<PictureLoader>(
+            PictureLoader::DeliverTo(this, [this](LoadedPicture& picture) { OnDecoded(picture); }));
     PictureRequest request;
     request.Path = path;
     request.Box = box;
-    request.Tag = tag_;
+    request.Tag = generation_.Current();
     // The index field carries the zoom step the picture is decoded for (0: fitted).
     request.Index = zoomValue;
-    const bool current = State.Current() < static_cast<int>(Data.Pictures->GetCount())
-                         && (*Data.Pictures)[State.Current()] == path;
+    const bool current = State.Current() < static_cast<int>(Data.Pictures.GetCount())
+                         && Data.Pictures[State.Current()] == path;
     if (zoomValue != 0 || current)
         loader_->RequestFirst(request);
     else

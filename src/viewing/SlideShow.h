@@ -3,6 +3,7 @@
 
 #include "viewing/PictureMatrix.h"
 #include "viewing/SlideShowState.h"
+#include "viewing/ViewerLifetime.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
@@ -12,6 +13,7 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,6 @@
 #include <vector>
 
 class ExifReader;
-class PictureLoader;
 class PictureMatrix;
 class SlideShowNavigator;
 class wxBitmapButton;
@@ -29,43 +30,47 @@ class wxSlider;
 class wxSQLite3Database;
 class wxTextCtrl;
 
+// What the show shows and what it reports, by value: the caller reads it back from the window,
+// which it holds by a weak reference, once Ended is set.
 class SlideShowDTX {
 public:
     wxFont CaptionFont; // handed on to the navigator
     bool InsertCaption = false;
     bool InsertDate = false;
-    bool NoMatrix = false; // false: the show takes over Matrix and MatrixData
+    bool NoMatrix = false; // false: the show takes over Matrix
     wxSize WindowSize;
     wxColour CaptionColour;
-    bool* AllDeletedFlag = nullptr;
-    bool* EndedFlag = nullptr;
     int CaptionSize = 0;
-    bool* MovedFlag = nullptr;
     int StartIndex = 0; // negative means the first picture
     bool RealFolder = false;
     int SlideInterval = 0; // milliseconds
-    PictureMatrix* Matrix = nullptr;
+    wxWeakRef<PictureMatrix> Matrix; // a matrix of the caller's, hidden, over the same list
     wxString FolderText; // title text for a real folder
     int MinCaptionSize = 0;
     int Mode = 0; // 0 automatic, 1 manual
     wxString FolderName; // handed to a matrix the show opens
-    PictureMatrixDTX* MatrixData = nullptr;
-    wxArrayString* Pictures = nullptr;
-    bool* DeletedFlag = nullptr;
+    // Full paths in display order: the show's own list, which its deletions and its matrix's
+    // moves change.
+    wxArrayString Pictures;
     wxSQLite3Database* Database = nullptr;
     wxString MasterFolder; // rows of folders inside it only are changed
     bool ShowFolder = false;
     int Rows = 0;
     bool ShowDate = false;
+    // Out: the show ended, with every picture deleted; pictures were deleted or moved.
+    bool Ended = false;
+    bool AllDeleted = false;
+    bool Deleted = false;
+    bool Moved = false;
 
     void CopyFrom(const SlideShowDTX& other) { *this = other; }
 };
 
 
 // The full-window show over the caller's list: one picture at a time, stepping by itself
-// (automatic mode) or under the keys (manual mode). It reports only through the flags and the
-// list its data object points to, and never destroys itself: the caller polls EndedFlag and
-// destroys the window. Pictures are decoded off the GUI thread at the size shown; the next and
+// (automatic mode) or under the keys (manual mode). It reports only through its data object and
+// never destroys itself: the caller polls Data.Ended and destroys the window once it is not
+// Busy(). Pictures are decoded off the GUI thread at the size shown; the next and
 // the previous picture are decoded ahead.
 class SlideShow : public wxDialog {
 public:
@@ -95,10 +100,21 @@ public:
 
     // True once the show was asked to close: nothing runs afterwards.
     bool IsClosed() const { return closed_; }
+    // One of the show's handlers or dialogs, or one of its matrix's, is running: the window
+    // must not go now.
+    bool Busy() const { return lifetime_.IsBusy() || (Matrix && Matrix->Busy()); }
     // The index whose pixels are on the screen, -1 before the first paint of a picture.
     int PaintedIndex() const { return paintedIndex_; }
     // The picture is decoded and waits to be shown.
     bool IsDecoded(int index) const;
+    // Where the picture is drawn, and where it would be without zoom.
+    const PicturePlacement& Drawn() const { return drawn_; }
+    const PicturePlacement& Fitted() const { return fitted_; }
+    // The zoom step whose sharper decode is on the screen (0: none) and its size.
+    int SharperZoom() const { return zoomBitmap_.IsOk() ? zoomBitmapValue_ : 0; }
+    wxSize SharperSize() const { return zoomBitmap_.IsOk() ? zoomBitmap_.GetSize() : wxSize(); }
+    // Decodes waiting or running.
+    size_t DecodesPending() const;
     // Runs after each paint that put a picture on the screen for the first time.
     std::function<void(int index)> PicturePainted;
 
@@ -111,11 +127,9 @@ public:
     wxTimer StepTimer;
     wxTimer MatrixTimer;
 
-    // What the matrix shares with the show.
-    PictureMatrix* Matrix = nullptr;
-    PictureMatrixDTX* MatrixData = nullptr;
-    bool MatrixDone = false;
-    bool MatrixClosed = false;
+    // The show's matrix, hidden while the show runs.
+    wxWeakRef<PictureMatrix> Matrix;
+    // Deletions made while the matrix was hidden, for it to catch up with.
     std::vector<int> DeletedIndices;
     int MatrixRows = 3;
 
@@ -146,8 +160,13 @@ private:
     void RequestZoomDecode(int zoomValue, wxSize size);
     // Hands the path to the loader; the result comes back to OnDecoded on the GUI thread.
     void StartDecode(const wxString& path, wxSize box, int zoomValue);
-    void OnDecoded(uint64_t tag, const wxString& path, const wxImage& image, bool failed,
-                   int zoomValue);
+    void OnDecoded(LoadedPicture& picture);
+    // A failed decode of the current picture ends the show.
+    void ShowDecoded(const std::shared_ptr<Decoded>& decoded);
+    // The list or the view's size changed: nothing decoded or asked for is of use.
+    void ForgetDecoded();
+    // The path is the current picture's or a neighbour's.
+    bool IsKept(const wxString& path) const;
     void PlaceCurrent();
     void DrawCaption(wxDC& dc);
     void ReadDate(const wxString& path);
@@ -160,14 +179,13 @@ private:
     bool closed_ = false;
     // Decoded pictures of the current index and its neighbours, by path.
     std::map<wxString, std::shared_ptr<Decoded>> decoded_;
+    ViewerLifetime lifetime_{*this};
+    RequestGeneration generation_;
     std::unique_ptr<PictureLoader> loader_;
-    std::shared_ptr<SlideShow*> life_;
     std::set<wxString> pending_;
     std::shared_ptr<Decoded> shown_;
-    std::unique_ptr<PictureMatrixDTX> ownMatrixData_;
     wxBitmap zoomBitmap_;
     int zoomBitmapValue_ = 0;
-    uint64_t tag_ = 0;
     int paintedIndex_ = -1;
     bool stepArmed_ = false;
     bool currentReady_ = false;
@@ -176,6 +194,7 @@ private:
     wxString folderText_;
     wxString displayedName_;
     wxString dateText_;
+    wxSize decodedView_; // the view size the pictures are decoded for
     PicturePlacement fitted_;
     PicturePlacement drawn_;
     int zoomValue_ = 0;

@@ -198,9 +198,9 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
         int32_t value = 0;
         if (!ParseCountText(target, value))
             return;
-        const int count = Data.Pictures ? static_cast<int>(Data.Pictures->GetCount()) : 0;
+        const int count = static_cast<int>(Data.Pictures.GetCount());
         if (Data.RealFolder) {
-            const int found = Data.Pictures ? FindNavigatorPicture(*Data.Pictures, value) : -1;
+            const int found = FindNavigatorPicture(Data.Pictures, value);
             if (found == -1) {
                 ShowMessage("No picture with the given number");
                 return;

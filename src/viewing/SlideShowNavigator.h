@@ -23,7 +23,7 @@ public:
     bool Thumbnails = false; // out: ended through the thumbnails button
     int MinCaptionSize = 0;
     int Target = 0; // index in a folder show, rank in a search show; -1 none
-    wxArrayString* Pictures = nullptr;
+    wxArrayString Pictures; // the show's list, searched for a typed name
     int Step = 0;
     bool ShowDate = false;
     bool ShowFolder = false;

@@ -30,6 +30,8 @@ struct SeenDating {
     std::vector<wxString> dates;
     bool force = false;
     wxString folder;
+    // The panel ran the dialog as one of its operations: its timers and offers waited.
+    bool asOperation = false;
 };
 
 class ExpectDating : public wxExpectModalBase<PictureDateDialog, ExpectDating> {
@@ -44,6 +46,8 @@ protected:
         seen_->dates.assign(data.Dates->begin(), data.Dates->end());
         seen_->force = data.Force;
         seen_->folder = data.FolderPath;
+        const auto* panel = dynamic_cast<const Vardelo*>(dialog->GetParent());
+        seen_->asOperation = panel && panel->OperationRunning();
         return wxID_CANCEL;
     }
 
@@ -96,6 +100,8 @@ TEST_F(PanelDating, ARightClickHandsTheSelectionOverAndSelectsTheNextPicture)
     EXPECT_EQ((std::vector<wxString>{"2008:05:30 15:56:01", "2008:05:30 15:56:01"}), seen.dates);
     EXPECT_TRUE(seen.force);
     EXPECT_EQ(folder.EventFolder(), seen.folder);
+    EXPECT_TRUE(seen.asOperation);
+    EXPECT_FALSE(panel->OperationRunning());
     wxArrayInt selected;
     panel->PictureList->GetSelections(selected);
     EXPECT_EQ(std::vector<int>{2}, std::vector<int>(selected.begin(), selected.end()));

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/testing.h>
 
 #include <functional>
@@ -120,6 +121,43 @@ TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolder)
     EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
     EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
     EXPECT_FALSE(panel->FoldersListWindow);
+}
+
+// A found sub-folder opens as what it is, as the folder chooser opens it: every entry maps to a
+// file that exists.
+TEST_F(PanelSelectFolderTest, AFoundSubFolderOpensAsTheSubFolderItIs)
+{
+    struct Case {
+        const char* folder;
+        const char* word;
+        const char* file;
+        wxString currentFolder; // below the event folder
+        int uiState;
+        bool email, original, type;
+    };
+    const Case cases[] = {
+        {"Email", "email", "01  Anna.JPG", "", 21, true, false, false},
+        {"Original", "original", "01  Anna.JPG", "Original/", 20, false, true, false},
+        {"NEF", "nef", "01  Anna.NEF", "NEF/", 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const wxString sub = folder.EventFolder() + c.folder + "/";
+        folder.AddFile(sub, c.file, "2013:07:14 10:00:01", folder.AddSubFolder(c.folder));
+        wxTEST_DIALOG(RunQuery(), QueryAnswer(c.word, 2));
+        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_EQ(panel->CurrentFolder, folder.EventFolder() + c.currentFolder);
+        EXPECT_EQ(panel->EmailFolderShown, c.email);
+        EXPECT_EQ(panel->OriginalFolderShown, c.original);
+        EXPECT_EQ(panel->TypeFolderShown, c.type);
+        EXPECT_FALSE(panel->QueryResultsShown);
+        EXPECT_EQ(panel->UiState, c.uiState);
+        EXPECT_NE(panel->FolderField->GetValue(), c.folder);
+        const std::vector<wxString> entries = panel->ListEntries();
+        ASSERT_EQ(entries, std::vector<wxString>{"01  Anna"});
+        EXPECT_EQ(panel->GetEntryPath(entries[0]), sub + c.file);
+        EXPECT_TRUE(wxFileName::FileExists(panel->GetEntryPath(entries[0])));
+    }
 }
 
 TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntilOk)

@@ -1,13 +1,19 @@
 #include "acquire/FolderSelector.h"
+#include "base/UserMessage.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 #include "viewing/SlideShowWelcome.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <functional>
 
 namespace {
 
@@ -45,11 +51,11 @@ TEST_F(PanelSlideShowTest, OneSelectedPictureStartsTheShowThereWithoutTheStartSc
     EXPECT_EQ(data.StartIndex, 1);
     EXPECT_TRUE(data.RealFolder);
     EXPECT_TRUE(data.NoMatrix);
-    EXPECT_EQ(data.Pictures, &panel->PicturePaths);
+    EXPECT_EQ(data.Pictures, panel->PicturePaths);
     ASSERT_EQ(panel->PicturePaths.GetCount(), 3u);
     EXPECT_EQ(panel->PicturePaths[2], PathOf(2));
     EXPECT_EQ(data.FolderText, folder.EventFolderName());
-    EXPECT_EQ(data.EndedFlag, &panel->SlideShowEnded);
+    EXPECT_FALSE(data.Ended);
     EXPECT_TRUE(panel->SlideShowTimer.IsRunning());
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -76,7 +82,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     EXPECT_TRUE(panel->SlideShowTimer.IsRunning()) << "the show has not ended yet";
     // The show ends; what a deletion in it leaves behind: file, row and entry gone.
     panel->SlideShowWindow->Close(true);
-    EXPECT_TRUE(panel->SlideShowEnded);
+    EXPECT_TRUE(panel->SlideShowWindow->Data.Ended);
     ASSERT_TRUE(wxRemoveFile(PathOf(1)));
     panel->PicturePaths.RemoveAt(1);
     panel->SlideShowDeleted = true;
@@ -189,4 +195,107 @@ TEST_F(PanelSlideShowTest, DirectShowRunsOverTheFolderInNameOrder)
     EXPECT_EQ(panel->SlideShowWindow->Data.FolderText, folder.EventFolderName());
     EXPECT_EQ(panel->SlideShowFolderPath, folder.EventFolder());
     EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
+}
+
+namespace {
+
+// Ends the modal dialog that runs now, as its Cancel button would.
+void CancelTheModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no modal dialog runs";
+}
+
+bool RunUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    return done();
+}
+
+} // namespace
+
+// The decode of the shown picture fails while one of the show's own dialogs is open: the show
+// ends, and the panel's timer, ticking in the dialog's event loop, lets it go only once the
+// dialog returned into it.
+TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog)
+{
+    const wxString broken = folder.EventFolder() + "04  Broken.JPG";
+    ASSERT_TRUE(WriteTextFile(broken, "not a picture"));
+    struct Case {
+        const char* dialog;
+        std::function<void(SlideShow&)> open;
+        bool question;
+    };
+    const Case cases[] = {
+        {"jump", [](SlideShow& show) { show.JumpTo(); }, false},
+        {"navigator", [](SlideShow& show) { show.OpenNavigator(); }, false},
+        {"rows", [](SlideShow& show) { show.OpenThumbnails(); }, false},
+        {"delete question", [](SlideShow& show) { show.DeletePicture(3); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        messages.Clear();
+        panel->PicturePaths.Clear();
+        for (int i = 0; i < 3; ++i)
+            panel->PicturePaths.Add(PathOf(i));
+        panel->PicturePaths.Add(broken);
+        panel->ShowsRealFolder = true;
+        panel->SlideShowData->StartIndex = 0;
+        panel->StartSlideShow();
+        wxWeakRef<SlideShow> show = panel->SlideShowWindow;
+        ASSERT_TRUE(show);
+        show->State.SetMode(SlideShowState::Mode::Manual);
+        ASSERT_TRUE(RunUntil([&] { return show->IsDecoded(1); }));
+
+        // The broken picture becomes the current one; its decode is on its way when the
+        // dialog opens, and arrives in the dialog's loop.
+        bool tickedUnderTheDialog = false;
+        wxTheApp->CallAfter([&] {
+            EXPECT_TRUE(RunUntil([&] { return !show || show->IsClosed(); }));
+            for (int i = 0; i < 3; ++i) {
+                Tick();
+                ProcessPending();
+            }
+            tickedUnderTheDialog = true;
+            EXPECT_TRUE(show) << "the show went while its dialog was open";
+            CancelTheModalDialog();
+        });
+        // The question of a deletion runs an event loop of its own, as a message box does.
+        MessagePresenter recorder;
+        if (c.question)
+            recorder = SetMessagePresenter([&](const wxString& text, const wxString& caption, long style) {
+                if (!(style & wxYES_NO))
+                    return recorder(text, caption, style);
+                wxDialog box(nullptr, wxID_ANY, "question");
+                RunModal(box, [] {});
+                return wxYES;
+            });
+        show->State.SetCurrent(3);
+        show->ShowPicture(3);
+        c.open(*show);
+        if (recorder)
+            SetMessagePresenter(recorder);
+        EXPECT_TRUE(tickedUnderTheDialog);
+        ASSERT_TRUE(show);
+        EXPECT_TRUE(show->IsClosed());
+        EXPECT_TRUE(show->Data.Ended);
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{"04  Broken: cannot determine image size. Abandon"});
+        // Nothing is deleted by a question answered after the show ended.
+        EXPECT_TRUE(wxFileName::FileExists(broken));
+        Tick();
+        ProcessPending();
+        EXPECT_TRUE(panel->SlideShowEnded);
+        EXPECT_FALSE(panel->SlideShowWindow);
+        EXPECT_FALSE(show);
+    }
 }

@@ -22,9 +22,10 @@ bool WaitUntil(const std::function<bool()>& done)
 
 class PanelViewers : public PanelFixture {
 protected:
-    void OpenMatrixOn(int count)
+    void OpenMatrixOn(int count) { OpenMatrixOn(AddPictures(count, 2, "  Beach", true)); }
+    void OpenMatrixOn(const std::vector<wxString>& names)
     {
-        ShowFolder(AddPictures(count, 2, "  Beach", true), 2);
+        ShowFolder(names, 2);
         panel->PicturePaths.Clear();
         for (const wxString& entry : Entries())
             panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
@@ -52,12 +53,13 @@ TEST_F(PanelViewers, AThumbnailClickedStartsTheShowThere)
     Tick();
     EXPECT_TRUE(matrix->IsShown());
     ReleaseMouse(matrix->CellThumbnail(3));
-    EXPECT_TRUE(panel->MatrixRequest);
+    EXPECT_TRUE(matrix->Data.Done);
     Tick();
+    EXPECT_TRUE(panel->MatrixRequest);
     EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
     EXPECT_EQ(panel->SlideShowData->StartIndex, 3);
     EXPECT_EQ(panel->SlideShowData->Matrix, matrix);
-    EXPECT_EQ(panel->SlideShowData->MatrixData, panel->PictureMatrixData.get());
+    EXPECT_EQ(panel->SlideShowData->Pictures, panel->PicturePaths);
     EXPECT_TRUE(panel->ShowsRealFolder);
     EXPECT_FALSE(matrix->IsShown());
     EXPECT_EQ(panel->PictureMatrixWindow, matrix);
@@ -74,15 +76,26 @@ TEST_F(PanelViewers, ClosedWithoutAChoiceTheMatrixGoes)
 
 TEST_F(PanelViewers, MovedInTheMatrixRefillsTheList)
 {
-    OpenMatrixOn(4);
+    std::vector<wxString> names = {"01  Beach", "02  Dunes", "03  Harbour", "04  Sunset"};
+    for (size_t i = 0; i < names.size(); ++i)
+        folder.AddJpegPicture(names[i] + ".JPG", DateOfNumber(int(i) + 1));
+    OpenMatrixOn(names);
+    ASSERT_EQ(Entries(), names);
     matrix->ClickCell(3, true);
     matrix->MoveToBar(0);
-    ASSERT_TRUE(panel->MatrixMoved);
+    ASSERT_TRUE(matrix->Data.Moved);
     matrix->Close();
     Tick();
-    const std::vector<wxString> entries = {"01  Beach", "02  Beach", "03  Beach", "04  Beach"};
+    EXPECT_TRUE(panel->MatrixMoved);
+    // The numbers stay in place, the captions travel with their pictures.
+    const std::vector<wxString> entries = {"01  Sunset", "02  Beach", "03  Dunes", "04  Harbour"};
     EXPECT_EQ(Entries(), entries);
     EXPECT_EQ(panel->CountField->GetValue(), "4");
+    ASSERT_EQ(panel->PicturePaths.size(), 4u);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(panel->PicturePaths[i], folder.EventFolder() + entries[i] + ".JPG");
+        EXPECT_TRUE(wxFileName::FileExists(panel->PicturePaths[i]));
+    }
 }
 
 // Every picture deleted: the folder is offered for removal only when nothing else is left in it.
@@ -104,8 +117,9 @@ TEST_F(PanelViewers, AllDeletedOffersToRemoveAnEmptyFolder)
         messages.QueueAnswer(wxYES);
         messages.QueueAnswer(wxYES);
         matrix->DeleteCell(0);
-        ASSERT_TRUE(panel->AllPicturesDeleted);
+        ASSERT_TRUE(matrix->Data.AllDeleted);
         Tick();
+        EXPECT_TRUE(panel->AllPicturesDeleted);
         EXPECT_EQ(panel->PictureMatrixWindow, nullptr);
         EXPECT_TRUE(panel->PictureList->IsEmpty());
         EXPECT_EQ(messages.Messages().size(), c.asked ? 2u : 1u);
@@ -168,9 +182,35 @@ TEST_F(PanelViewers, AVirtualFolderRefillsItsListWithShortPlaces)
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     messages.QueueAnswer(wxYES);
     matrix->DeleteCell(0);
-    ASSERT_TRUE(panel->MatrixDeleted);
+    ASSERT_TRUE(matrix->Data.Deleted);
     matrix->Close();
     Tick();
+    EXPECT_TRUE(panel->MatrixDeleted);
     const std::vector<wxString> entries = {"2013 07 14 Beach/02  Beach", "2013 07 14 Beach/03  Beach"};
     EXPECT_EQ(Entries(), entries);
+}
+
+// A search, an export or another show empties the panel's list while the matrix is open: the
+// matrix moves and deletes within its own list, and what it reports is not taken for the
+// panel's new one.
+TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
+{
+    OpenMatrixOn(4);
+    Tick();
+    panel->PicturePaths.Clear();
+    matrix->ClickCell(3, true);
+    matrix->MoveToBar(0);
+    ASSERT_TRUE(matrix->Data.Moved);
+    ASSERT_EQ(matrix->Data.Pictures.size(), 4u);
+    messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(0);
+    ASSERT_TRUE(matrix->Data.Deleted);
+    EXPECT_EQ(matrix->Data.Pictures.size(), 3u);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "01  Beach.JPG"));
+    ReleaseMouse(matrix->CellThumbnail(1));
+    Tick();
+    EXPECT_TRUE(panel->PicturePaths.IsEmpty());
+    EXPECT_FALSE(panel->PictureMatrixWindow);
+    EXPECT_FALSE(panel->SlideShowWindow);
+    EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
 }

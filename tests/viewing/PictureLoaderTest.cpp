@@ -5,12 +5,18 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
 
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -58,18 +64,18 @@ TEST_P(LoaderOrientation, ShowsUprightWithItsSides)
         ASSERT_TRUE(loaded->IsOk()) << request.Path;
         EXPECT_EQ(loaded->FullSize, shape.upright);
         const wxSize expected = FittedSize(shape.upright, box);
-        EXPECT_EQ(loaded->Image.GetSize(), expected) << request.Path;
+        EXPECT_EQ(loaded->Image().GetSize(), expected) << request.Path;
 
         request.Path = Fixtures + stem + "_1.jpg";
         const auto reference = LoadPicture(request);
-        ASSERT_EQ(reference->Image.GetSize(), expected);
+        ASSERT_EQ(reference->Image().GetSize(), expected);
         // The pictures carry their orientation's number as a mark, so they are not identical:
         // the upright reference must be nearer than any of its turns or mirror images.
-        const double upright = MeanDifference(loaded->Image, reference->Image);
+        const double upright = MeanDifference(loaded->Image(), reference->Image());
         for (int other = 2; other <= 8; ++other) {
-            const wxImage turned = OrientedImage(reference->Image, other);
-            if (turned.GetSize() == loaded->Image.GetSize()) {
-                EXPECT_LT(upright * 1.5, MeanDifference(loaded->Image, turned))
+            const wxImage turned = OrientedImage(reference->Image(), other);
+            if (turned.GetSize() == loaded->Image().GetSize()) {
+                EXPECT_LT(upright * 1.5, MeanDifference(loaded->Image(), turned))
                     << request.Path << " looks like its reference in orientation " << other;
             }
         }
@@ -160,9 +166,9 @@ TEST(LoadPicture, OtherTypesThroughTheToolkit)
     request.Box = wxSize(60, 60);
     const auto loaded = LoadPicture(request);
     ASSERT_TRUE(loaded->IsOk());
-    EXPECT_EQ(loaded->Image.GetSize(), wxSize(60, 20));
+    EXPECT_EQ(loaded->Image().GetSize(), wxSize(60, 20));
     EXPECT_EQ(loaded->FullSize, wxSize(300, 100));
-    EXPECT_EQ(loaded->Image.GetGreen(30, 10), 200);
+    EXPECT_EQ(loaded->Image().GetGreen(30, 10), 200);
 }
 
 // Every request comes back once with its own tag and index; a cancelled queue delivers
@@ -177,7 +183,7 @@ TEST(PictureLoader, DeliversTaggedResultsAndCancels)
     PictureLoader loader(
         [&](std::shared_ptr<LoadedPicture> picture) {
             std::lock_guard<std::mutex> lock(mutex);
-            sizes[picture->Tag] = picture->Image.GetSize();
+            sizes[picture->Tag] = picture->Image().GetSize();
             ++deliveries;
         },
         3);
@@ -210,6 +216,85 @@ TEST(PictureLoader, DeliversTaggedResultsAndCancels)
     late.Path = dir / "a.JPG";
     loader.Request(late);
     EXPECT_EQ(deliveries.load(), afterCancel);
+}
+
+TEST(LoadedPicture, HandsItsPixelsOverOnceWithTheirAlpha)
+{
+    wxImage image(30, 20);
+    image.SetRGB(wxRect(0, 0, 30, 20), 10, 20, 30);
+    image.SetAlpha();
+    image.SetAlpha(5, 6, 77);
+    LoadedPicture picture;
+    picture.SetImage(image);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(picture.ImageSize(), wxSize(30, 20));
+    const wxImage copy = picture.Image();
+    EXPECT_TRUE(picture.HoldsPixels());
+    EXPECT_EQ(copy.GetGreen(3, 3), 20);
+    EXPECT_EQ(copy.GetAlpha(5, 6), 77);
+    const wxImage taken = picture.TakeImage();
+    EXPECT_FALSE(picture.HoldsPixels());
+    EXPECT_EQ(taken.GetSize(), wxSize(30, 20));
+    EXPECT_EQ(taken.GetBlue(29, 19), 30);
+    EXPECT_EQ(taken.GetAlpha(5, 6), 77);
+    EXPECT_FALSE(picture.TakeImage().IsOk());
+    // Still known as read, though its pixels went to the window.
+    EXPECT_TRUE(picture.IsOk());
+
+    LoadedPicture unreadable;
+    unreadable.SetImage(wxImage());
+    EXPECT_FALSE(unreadable.IsOk());
+    EXPECT_FALSE(unreadable.TakeImage().IsOk());
+}
+
+// The worker still holds its result when the window gets it, and lets go of it only after the
+// window dropped what it made of it: the window's image is counted once, as its own, so that
+// no image is ever freed or copied on two threads at once.
+TEST(PictureLoader, TheWindowsImageIsItsOwnWhateverTheWorkerStillHolds)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "a.JPG", SizedJpeg(320, 240, 6)));
+    wxFrame window(nullptr, wxID_ANY, "viewer");
+    std::mutex mutex;
+    std::vector<std::shared_ptr<LoadedPicture>> heldByWorkers;
+    int delivered = 0;
+    const PictureLoader::Delivery toWindow =
+        PictureLoader::DeliverTo(&window, [&](LoadedPicture& result) {
+            EXPECT_TRUE(wxThread::IsMain());
+            wxImage image = result.TakeImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(image.GetRefData()->GetRefCount(), 1);
+            EXPECT_EQ(image.GetSize(), FittedSize(wxSize(240, 320), result.Box));
+            EXPECT_FALSE(result.HoldsPixels());
+            const wxImage drawn = image;
+            EXPECT_EQ(drawn.GetRefData()->GetRefCount(), 2);
+            ++delivered;
+        });
+    PictureLoader loader(
+        [&](std::shared_ptr<LoadedPicture> result) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                heldByWorkers.push_back(result);
+            }
+            toWindow(std::move(result));
+        },
+        4);
+    constexpr int Requests = 200;
+    for (int i = 0; i < Requests; ++i) {
+        PictureRequest request;
+        request.Path = dir / "a.JPG";
+        request.Box = wxSize(60 + i % 7, 60);
+        request.Tag = uint64_t(i);
+        loader.Request(request);
+    }
+    for (int i = 0; i < 20000 && delivered < Requests; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(1);
+    }
+    EXPECT_EQ(delivered, Requests);
+    loader.Shutdown();
+    // The last references go on another thread, after the window let go of its images.
+    std::thread([&] { heldByWorkers.clear(); }).join();
 }
 
 TEST(PictureLoader, RequestFirstGoesAheadOfTheQueue)

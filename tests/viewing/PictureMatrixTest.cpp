@@ -109,13 +109,7 @@ protected:
         PictureMatrixDTX data;
         data.StartIndex = start;
         data.RealFolder = realFolder;
-        data.DoneFlag = &done;
-        data.ClosedFlag = &closed;
-        data.DeletedFlag = &deleted;
-        data.MovedFlag = &moved;
-        data.AllDeletedFlag = &allDeleted;
-        data.DeletedIndices = &deletedIndices;
-        data.Pictures = &paths;
+        data.Pictures = paths;
         data.Database = &folder.Db();
         data.MasterFolder = folder.Master();
         data.WindowSize = wxSize(1000, 700);
@@ -151,35 +145,35 @@ protected:
         const int side = matrix->PageLayout().ThumbnailSide();
         for (int cell = 0; cell < matrix->PageLayout().CellsPerPage(); ++cell) {
             const int index = first + cell;
-            if (index >= int(paths.size())) {
+            if (index >= int(List().size())) {
                 EXPECT_EQ(matrix->CellPicture(cell), 0u) << cell;
                 EXPECT_FALSE(matrix->CellThumbnail(cell)->IsShown()) << cell;
                 continue;
             }
             const MatrixPictures::Entry& entry = matrix->Pictures().At(size_t(index));
             EXPECT_EQ(matrix->CellPicture(cell), entry.id) << cell;
-            EXPECT_EQ(entry.path, paths[size_t(index)]) << cell;
-            EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), paths[size_t(index)].AfterLast('/').Left(2));
-            const int k = PictureOf(paths[size_t(index)]);
+            EXPECT_EQ(entry.path, List()[size_t(index)]) << cell;
+            EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), List()[size_t(index)].AfterLast('/').Left(2));
+            const int k = PictureOf(List()[size_t(index)]);
             EXPECT_EQ(matrix->CellThumbnail(cell)->GetBitmap().GetSize(),
                       FittedSize(wxSize(WidthOf(k), Height), wxSize(side, side)))
-                << "cell " << cell << " shows another picture than " << paths[size_t(index)];
-            EXPECT_TRUE(wxFileName::FileExists(paths[size_t(index)]));
+                << "cell " << cell << " shows another picture than " << List()[size_t(index)];
+            EXPECT_TRUE(wxFileName::FileExists(List()[size_t(index)]));
         }
         // The database follows the files.
         const auto rows = folder.Rows();
-        EXPECT_EQ(rows.size(), paths.size());
-        for (const wxString& path : paths)
+        EXPECT_EQ(rows.size(), List().size());
+        for (const wxString& path : List())
             EXPECT_EQ(rows.count(path.AfterLast('/')), 1u) << path;
     }
 
     void Pick(int cell) { matrix->ClickCell(cell, true); }
+    // The matrix's own list, as its moves and deletions left it.
+    const wxArrayString& List() const { return matrix->Data.Pictures; }
 
     PictureFolderFixture folder;
     MessageRecorder messages;
     wxArrayString paths;
-    std::vector<int> deletedIndices;
-    bool done = false, closed = false, deleted = false, moved = false, allDeleted = false;
     PictureMatrix* matrix = nullptr;
 };
 
@@ -192,7 +186,7 @@ TEST_F(MatrixFixture, PagesShowTheirPicturesAndPrefetchTheNext)
     EXPECT_TRUE(matrix->GetTitle().StartsWith("Beach [pix 1-21/30] "));
     // The next page was decoded behind the first: it shows without another load.
     ASSERT_TRUE(WaitUntil([this] {
-        return matrix->Pictures().At(29).thumbnails[2].state == MatrixPictures::State::Loaded;
+        return matrix->Pictures().At(29).thumbnail.state == MatrixPictures::State::Loaded;
     }));
     ClickButton(matrix->FindWindow(PictureMatrix::ResumeId));
     EXPECT_TRUE(matrix->PageLoaded());
@@ -210,20 +204,19 @@ TEST_F(MatrixFixture, ClickHandsThePictureBackAndCloseReportsNone)
     Open(3, 4);
     EXPECT_EQ(matrix->FirstIndex(), 4);
     ReleaseMouse(matrix->CellThumbnail(2));
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(closed);
+    EXPECT_TRUE(matrix->Data.Done);
+    EXPECT_FALSE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, 6);
     EXPECT_FALSE(matrix->IsShown());
 
     // A cell after the list's end holds no picture: its clicks do nothing.
-    done = false;
     matrix->Data.FirstShow = false;
     matrix->Show();
     ReleaseMouse(matrix->CellThumbnail(15));
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(matrix->Data.Done);
     matrix->Close();
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(matrix->Data.Done);
+    EXPECT_TRUE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, -1);
 }
 
@@ -231,16 +224,14 @@ TEST_F(MatrixFixture, ClosingDuringTheLoadAndDestroyingAtOnce)
 {
     AddPictures(40);
     matrix = new PictureMatrix(nullptr, "Beach", wxPoint(0, 0), wxSize(1000, 600));
-    matrix->Data.Pictures = &paths;
-    matrix->Data.DoneFlag = &done;
-    matrix->Data.ClosedFlag = &closed;
+    matrix->Data.Pictures = paths;
     matrix->Data.WindowSize = wxSize(1000, 700);
     matrix->Data.Rows = 6;
     matrix->Data.FirstShow = true;
     matrix->Show();
     matrix->Close();
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(matrix->Data.Done);
+    EXPECT_TRUE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, -1);
     // Results still on their way are dropped with the window.
     delete matrix;
@@ -258,16 +249,16 @@ TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
     EXPECT_EQ(messages.Messages()[0].text, "Delete picture '" + folder.EventFolder() +
                                                "04  P3.JPG'?\n\n(This operation cannot be undone)");
     EXPECT_TRUE(messages.Messages()[0].caption.empty());
-    EXPECT_EQ(paths.size(), 22u);
+    EXPECT_EQ(List().size(), 22u);
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "04  P3.JPG"));
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(matrix->Data.Deleted);
 
     messages.QueueAnswer(wxYES);
     ReleaseMouse(matrix->CellThumbnail(3), true);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "04  P3.JPG"));
     EXPECT_EQ(folder.Rows().count("04  P3.JPG"), 0u);
-    EXPECT_EQ(paths.size(), 21u);
-    EXPECT_TRUE(deleted);
+    EXPECT_EQ(List().size(), 21u);
+    EXPECT_TRUE(matrix->Data.Deleted);
     // The first picture of the next page moved in.
     ExpectCellsMatchTheList();
     EXPECT_NE(matrix->GetTitle().Find("Right click: Delete"), wxNOT_FOUND);
@@ -294,10 +285,10 @@ TEST_F(MatrixFixture, DeletingTheLastPictureReportsAllDeleted)
     AddPictures(1);
     Open();
     ReleaseMouse(matrix->CellThumbnail(0), true);
-    EXPECT_TRUE(paths.empty());
-    EXPECT_TRUE(allDeleted);
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(List().empty());
+    EXPECT_TRUE(matrix->Data.AllDeleted);
+    EXPECT_TRUE(matrix->Data.Done);
+    EXPECT_TRUE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, -1);
     EXPECT_FALSE(matrix->IsShown());
 }
@@ -308,10 +299,10 @@ TEST_F(MatrixFixture, UnreadablePictureHasAPlaceholderAndCanBeDeleted)
     AddPictures(3);
     WriteTextFile(paths[1], "");
     Open();
-    EXPECT_EQ(matrix->Pictures().At(1).thumbnails[2].state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(1).thumbnail.state, MatrixPictures::State::Failed);
     EXPECT_TRUE(matrix->CellThumbnail(1)->IsShown());
     ReleaseMouse(matrix->CellThumbnail(1), true);
-    EXPECT_EQ(paths.size(), 2u);
+    EXPECT_EQ(List().size(), 2u);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
 }
 
@@ -342,13 +333,13 @@ TEST_F(MatrixFixture, MoveForwardAndBackwardKeepsNumbersInPlace)
     EXPECT_FALSE(matrix->InsertionBar(4)->IsShown());
     EXPECT_TRUE(matrix->InsertionBar(1)->IsShown());
     ClickButton(matrix->InsertionBar(1));
-    EXPECT_TRUE(moved);
+    EXPECT_TRUE(matrix->Data.Moved);
     EXPECT_EQ(matrix->MoveState(), PictureMatrix::MoveDone);
     const std::vector<wxString> up = {"01  P0.JPG", "02  P3.JPG", "03  P1.JPG", "04  P2.JPG",
                                       "05  P4.JPG"};
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), up);
     for (size_t i = 0; i < up.size(); ++i)
-        EXPECT_EQ(paths[i], folder.EventFolder() + up[i]);
+        EXPECT_EQ(List()[i], folder.EventFolder() + up[i]);
     ExpectCellsMatchTheList();
 
     // Picture 02 after the last one: the bar after the last cell.
@@ -384,14 +375,14 @@ TEST_F(MatrixFixture, MoveThatCannotRenameChangesNothing)
     ASSERT_TRUE(wxFileName::Mkdir(folder.EventFolder() + "03  P1.JPG"));
     const auto filesBefore = PictureFolderFixture::FileNames(folder.EventFolder());
     const auto rowsBefore = folder.Rows();
-    const wxArrayString pathsBefore = paths;
+    const wxArrayString pathsBefore = List();
     Pick(3);
     ClickButton(matrix->InsertionBar(1));
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(matrix->Data.Moved);
     EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
     EXPECT_EQ(folder.Rows(), rowsBefore);
-    EXPECT_EQ(paths, pathsBefore);
+    EXPECT_EQ(List(), pathsBefore);
     ASSERT_FALSE(messages.Messages().empty());
     EXPECT_TRUE(messages.Messages().back().text.StartsWith("Error in renaming"));
     ASSERT_TRUE(wxFileName::Rmdir(folder.EventFolder() + "03  P1.JPG"));
@@ -406,7 +397,7 @@ TEST_F(MatrixFixture, MoveWhoseRowsFailPutsTheFilesBack)
     const auto filesBefore = PictureFolderFixture::FileNames(folder.EventFolder());
     Pick(3);
     ClickButton(matrix->InsertionBar(0));
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(matrix->Data.Moved);
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
     folder.StopFailing();
     ExpectCellsMatchTheList();
@@ -425,7 +416,7 @@ TEST_F(MatrixFixture, MovesAreRefusedWhereTheyCannotBeDoneSafely)
     const auto before = PictureFolderFixture::FileNames(folder.EventFolder());
     Pick(2);
     ClickButton(matrix->InsertionBar(0));
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(matrix->Data.Moved);
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), before);
     ASSERT_FALSE(messages.Messages().empty());
     EXPECT_TRUE(messages.Messages().back().text.StartsWith("The pictures of this folder are not numbered alike"));
@@ -459,9 +450,9 @@ TEST_F(MatrixFixture, ClosingTheFloatingWindowOrDeletingCancelsTheMove)
     Pick(2);
     ReleaseMouse(matrix->CellThumbnail(0), true);
     EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
-    const wxArrayString before = paths;
+    const wxArrayString before = List();
     ClickButton(matrix->InsertionBar(0));
-    EXPECT_EQ(paths, before);
+    EXPECT_EQ(List(), before);
     ExpectCellsMatchTheList();
 }
 
@@ -474,21 +465,90 @@ TEST_F(MatrixFixture, ShownAgainAfterDeletionsElsewhere)
     const uint64_t shownFirst = matrix->CellPicture(0);
     matrix->Close();
     // Deleted in this order, each counted in the list as it then stood.
+    std::vector<int> deletedIndices;
     for (const int index : {2, 12, 0}) {
         wxRemoveFile(paths[size_t(index)]);
         paths.RemoveAt(size_t(index));
         deletedIndices.push_back(index);
     }
+    matrix->Data.Pictures = paths;
+    matrix->Data.DeletedIndices = deletedIndices;
     folder.Db().ExecuteUpdate("DELETE FROM Files WHERE FileName IN ('03  P2.JPG', '14  P13.JPG', '01  P0.JPG')");
     matrix->Data.FirstShow = false;
     matrix->Show();
-    EXPECT_TRUE(deletedIndices.empty());
+    EXPECT_TRUE(matrix->Data.DeletedIndices.empty());
     EXPECT_EQ(matrix->FirstIndex(), 8);
     EXPECT_EQ(matrix->CellPicture(0), shownFirst);
     // Labels show the numbers of the names as they stand.
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     for (int cell = 0; cell < 21 && 8 + cell < int(paths.size()); ++cell)
         EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), MatrixLabelOf(paths[size_t(8 + cell)]));
+}
+
+// Paging through a long list keeps the thumbnails of the page shown and of the pages on either
+// side only; a change of the rows drops those of the old size.
+TEST_F(MatrixFixture, ThumbnailsAreKeptForThePageAndItsNeighboursOnly)
+{
+    AddPictures(99);
+    Open(3);
+    const int perPage = matrix->PageLayout().CellsPerPage();
+    const auto expectKeptAroundThePage = [this](int perPage) {
+        const int first = matrix->FirstIndex();
+        size_t bytes = 0;
+        for (size_t i = 0; i < matrix->Pictures().Size(); ++i) {
+            const MatrixPictures::Thumbnail& thumbnail = matrix->Pictures().At(i).thumbnail;
+            if (!thumbnail.image.IsOk())
+                continue;
+            EXPECT_GE(int(i), first - perPage) << i;
+            EXPECT_LT(int(i), first + 2 * perPage) << i;
+            const int side = matrix->PageLayout().ThumbnailSide();
+            EXPECT_LE(thumbnail.image.GetWidth(), side) << i;
+            EXPECT_LE(thumbnail.image.GetHeight(), side) << i;
+            bytes += size_t(thumbnail.image.GetWidth()) * size_t(thumbnail.image.GetHeight()) * 3;
+        }
+        EXPECT_EQ(matrix->Pictures().ThumbnailBytes(), bytes);
+        EXPECT_LE(bytes, size_t(3 * perPage) * size_t(matrix->PageLayout().ThumbnailSide()) *
+                             size_t(matrix->PageLayout().ThumbnailSide()) * 3);
+    };
+    for (int page = 0; page < 4; ++page) {
+        matrix->PageForward();
+        ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+        expectKeptAroundThePage(perPage);
+    }
+    EXPECT_EQ(matrix->FirstIndex(), 4 * perPage);
+    EXPECT_EQ(matrix->Pictures().At(0).thumbnail.state, MatrixPictures::State::None);
+
+    matrix->ChangeRows(1);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    ExpectCellsMatchTheList();
+    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+    matrix->ChangeRows(6);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    ExpectCellsMatchTheList();
+    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+}
+
+// The caller's copy of the list is emptied while the matrix is open (a search or an export
+// took the panel's list): the matrix goes on with its own.
+TEST_F(MatrixFixture, AListClearedUnderTheOpenMatrixLeavesItsOwn)
+{
+    AddPictures(5);
+    Open();
+    matrix->Data.Pictures.Clear();
+    Pick(3);
+    ClickButton(matrix->InsertionBar(1));
+    EXPECT_TRUE(matrix->Data.Moved);
+    const std::vector<wxString> up = {"01  P0.JPG", "02  P3.JPG", "03  P1.JPG", "04  P2.JPG",
+                                      "05  P4.JPG"};
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), up);
+    ExpectCellsMatchTheList();
+    matrix->Data.Pictures.Clear();
+    messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(1);
+    EXPECT_TRUE(matrix->Data.Deleted);
+    EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P3.JPG"));
+    EXPECT_EQ(matrix->Pictures().Size(), 4u);
+    EXPECT_EQ(matrix->Pictures().At(1).path, folder.EventFolder() + "03  P1.JPG");
 }
 
 // Random deletions, moves, row changes and page turns: after each one every cell shows the
@@ -498,9 +558,9 @@ TEST_F(MatrixFixture, RandomOperationsKeepEveryCellRight)
     AddPictures(45);
     Open(4);
     std::mt19937 random(20131207);
-    for (int step = 0; step < 40 && paths.size() > 2; ++step) {
+    for (int step = 0; step < 40 && List().size() > 2; ++step) {
         const int perPage = matrix->PageLayout().CellsPerPage();
-        const int onPage = std::min(perPage, int(paths.size()) - matrix->FirstIndex());
+        const int onPage = std::min(perPage, int(List().size()) - matrix->FirstIndex());
         const int action = int(random() % 5);
         SCOPED_TRACE(::testing::Message() << "step " << step << " action " << action);
         if (action == 0) {

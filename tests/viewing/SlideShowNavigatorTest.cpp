@@ -23,7 +23,7 @@ public:
         data.RealFolder = realFolder;
         data.IntervalSeconds = 3;
         data.MinCaptionSize = 12;
-        data.Pictures = &pictures;
+        data.Pictures = pictures;
         data.Step = 1;
         data.ShowFolder = true;
         data.InsertCaption = insertCaption;

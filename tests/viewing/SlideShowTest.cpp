@@ -16,6 +16,7 @@
 #include <wx/testing.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -83,12 +84,8 @@ public:
         show = new SlideShow(nullptr, wxString(), wxPoint(0, 0), wxSize(800, 600));
         SlideShowDTX data;
         data.WindowSize = wxSize(800, 600);
-        data.Pictures = &pictures;
+        data.Pictures = pictures;
         data.Database = &folder.Db();
-        data.EndedFlag = &ended;
-        data.DeletedFlag = &deleted;
-        data.AllDeletedFlag = &allDeleted;
-        data.MovedFlag = &moved;
         data.NoMatrix = true;
         data.RealFolder = true;
         data.FolderText = folder.EventFolderName();
@@ -125,10 +122,6 @@ public:
     wxArrayString pictures;
     SlideShow* show = nullptr;
     std::vector<int> painted;
-    bool ended = false;
-    bool deleted = false;
-    bool allDeleted = false;
-    bool moved = false;
 };
 
 } // namespace
@@ -185,7 +178,7 @@ TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
     Open(0);
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_ESCAPE);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Ended);
     EXPECT_TRUE(show->IsClosed());
     EXPECT_FALSE(show->StepTimer.IsRunning());
     const wxString title = show->GetTitle();
@@ -201,7 +194,7 @@ TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
     EXPECT_EQ(show->State.Current(), 0);
     EXPECT_EQ(painted, std::vector<int>{0});
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_EQ(pictures.GetCount(), 3u);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
 }
 
 TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
@@ -217,14 +210,14 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     EXPECT_EQ(messages.Texts()[0],
               "Delete picture '" + second + "'?\n\n(This operation cannot be undone)");
     EXPECT_TRUE(wxFileName::FileExists(second));
-    EXPECT_FALSE(deleted);
-    EXPECT_EQ(pictures.GetCount(), 3u);
+    EXPECT_FALSE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
 
     messages.QueueAnswer(wxYES);
     PressShowKey(*show, WXK_DELETE);
     EXPECT_FALSE(wxFileName::FileExists(second));
-    EXPECT_TRUE(deleted);
-    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_TRUE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 2u);
     EXPECT_EQ(folder.Rows().count("02  Caption 2.JPG"), 0u);
     EXPECT_EQ(folder.Rows().size(), 2u);
     EXPECT_EQ(show->DeletedIndices, std::vector<int>{1});
@@ -232,7 +225,7 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     ASSERT_TRUE(WaitPainted(1));
     EXPECT_TRUE(show->GetTitle().Contains(" 2/2   ")) << show->GetTitle();
     EXPECT_TRUE(show->GetTitle().EndsWith("03  Caption 3")) << show->GetTitle();
-    EXPECT_FALSE(allDeleted);
+    EXPECT_FALSE(show->Data.AllDeleted);
 }
 
 TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
@@ -241,9 +234,9 @@ TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
     Open(1);
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_DELETE);
-    EXPECT_TRUE(pictures.IsEmpty());
-    EXPECT_TRUE(allDeleted);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Pictures.IsEmpty());
+    EXPECT_TRUE(show->Data.AllDeleted);
+    EXPECT_TRUE(show->Data.Ended);
     EXPECT_TRUE(show->IsClosed());
 }
 
@@ -261,8 +254,8 @@ TEST_F(SlideShowTest, AFileThatCannotBeRemovedStaysInTheShow)
     messages.QueueAnswer(wxYES);
     show->DeletePicture(2);
     EXPECT_TRUE(wxFileName::DirExists(blocked));
-    EXPECT_EQ(pictures.GetCount(), 3u);
-    EXPECT_FALSE(deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
+    EXPECT_FALSE(show->Data.Deleted);
 }
 
 TEST_F(SlideShowTest, DeleteInAutomaticModeIsRefused)
@@ -273,7 +266,7 @@ TEST_F(SlideShowTest, DeleteInAutomaticModeIsRefused)
     PressShowKey(*show, WXK_DELETE);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Delete only available in Manual mode (press Space bar)");
-    EXPECT_EQ(pictures.GetCount(), 2u);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 2u);
     EXPECT_TRUE(show->StepTimer.IsRunning());
     EXPECT_EQ(show->StepTimer.GetInterval(), 1);
 }
@@ -312,7 +305,7 @@ TEST_F(SlideShowTest, AFileThatIsNotAPictureEndsTheShowWithItsName)
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_RIGHT);
     ASSERT_TRUE(RunUntil([&] { return show->IsClosed(); }));
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(show->Data.Ended);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "02  Broken: cannot determine image size. Abandon");
 }
@@ -332,13 +325,50 @@ TEST_F(SlideShowTest, ZoomEnlargesFromTheFittedPictureAndResetsOnTheNextPicture)
     AddPictures(2);
     Open(1, 0);
     ASSERT_TRUE(WaitPainted(0));
+    const PicturePlacement fitted = show->Fitted();
+    ASSERT_GT(fitted.size.x, 0);
     show->ZoomSlider->SetValue(200);
     wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
     moved.SetEventObject(show->ZoomSlider);
     show->ZoomSlider->ProcessWindowEvent(moved);
+    // Drawn three times as large at once, centred on the view, and decoded that large soon after.
+    const wxSize view = show->GetClientSize();
+    const PicturePlacement zoomed = ZoomPicture(fitted.size, ZoomFactor(200), view);
+    EXPECT_EQ(show->Drawn().size, zoomed.size);
+    EXPECT_EQ(show->Drawn().offset, zoomed.offset);
+    EXPECT_GT(show->Drawn().size.x, fitted.size.x * 2);
+    ASSERT_TRUE(RunUntil([&] { return show->SharperZoom() == 200; }));
+    // Fitted from the whole picture: a pixel of rounding either way.
+    EXPECT_NEAR(show->SharperSize().x, zoomed.size.x, 1);
+    EXPECT_NEAR(show->SharperSize().y, zoomed.size.y, 1);
     show->Refresh();
     show->Update();
     PressShowKey(*show, WXK_RIGHT);
     ASSERT_TRUE(WaitPainted(1));
     EXPECT_EQ(show->ZoomSlider->GetValue(), 0);
+    EXPECT_EQ(show->SharperZoom(), 0);
+    EXPECT_EQ(show->Drawn().size, show->Fitted().size);
+    EXPECT_EQ(show->Drawn().offset, show->Fitted().offset);
+}
+
+// Dragging the slider over a large picture asks for a decode at every other step: only the
+// step on the screen stays asked for, the ones before it are forgotten.
+TEST_F(SlideShowTest, ANewZoomStepForgetsTheDecodesWaitingForEarlierOnes)
+{
+    const wxString large = folder.EventFolder() + "01  Large.JPG";
+    ASSERT_TRUE(WriteCameraJpeg(large, CameraJpeg{3000, 2000, "2013:07:14 10:11:10"}));
+    pictures.Add(large);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    size_t mostPending = 0;
+    for (int value = 1; value <= 200; ++value) {
+        show->ZoomSlider->SetValue(value);
+        wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
+        moved.SetEventObject(show->ZoomSlider);
+        show->ZoomSlider->ProcessWindowEvent(moved);
+        mostPending = std::max(mostPending, show->DecodesPending());
+    }
+    // The decodes running, and one waiting.
+    EXPECT_LE(mostPending, size_t(PictureLoader::DefaultThreadCount()) + 1);
+    ASSERT_TRUE(RunUntil([&] { return show->SharperZoom() == 200; }));
 }
