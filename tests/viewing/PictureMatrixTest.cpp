@@ -315,10 +315,10 @@ TEST_F(MatrixFixture, OversizedAndBrokenPicturesGetThePlaceholder)
     const Bytes whole = MakeCameraJpeg(SizedJpeg(640, 480));
     ASSERT_TRUE(WriteBytes(paths[2], TruncatedJpeg(whole, whole.size() / 2)));
     Open();
-    EXPECT_EQ(matrix->Pictures().At(0).thumbnails[2].state, MatrixPictures::State::Loaded);
-    EXPECT_EQ(matrix->Pictures().At(1).thumbnails[2].state, MatrixPictures::State::Failed);
-    EXPECT_EQ(matrix->Pictures().At(2).thumbnails[2].state, MatrixPictures::State::Failed);
-    EXPECT_EQ(matrix->Pictures().At(3).thumbnails[2].state, MatrixPictures::State::Loaded);
+    EXPECT_EQ(matrix->Pictures().At(0).thumbnail.state, MatrixPictures::State::Loaded);
+    EXPECT_EQ(matrix->Pictures().At(1).thumbnail.state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(2).thumbnail.state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(3).thumbnail.state, MatrixPictures::State::Loaded);
 }
 
 TEST_F(MatrixFixture, MoveForwardAndBackwardKeepsNumbersInPlace)
