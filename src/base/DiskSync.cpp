@@ -5,75 +5,24 @@
 #include "base/IgnoredFiles.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "base/wxDirTraverserDirs.h"
-#include "base/wxDirTraverserDirsAndFiles.h"
+#include "base/PictureDatabase.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FolderWalk.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <unordered_set>
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 // Length of a decade and a year level, "9999s/9999/".
 constexpr size_t YearLevelsLength = 11;
-
-wxString LeafOf(const wxString& path)
-{
-    const size_t slash = path.rfind(wxFILE_SEP_PATH);
-    return slash == wxString::npos ? path : path.substr(slash + 1);
-}
-
-// Walks the tree as wxDirTraverserDirsAndFiles does, but only counts the files that are not
-// ignored and notes the folders that hold a file of their own (hidden and ignored names
-// count): the list of the files is wanted only when the counts disagree.
-class SyncTraverser : public wxDirTraverserDirsAndFiles {
-public:
-    SyncTraverser(wxArrayString& folders, std::unordered_set<std::wstring>& foldersWithFiles)
-        : wxDirTraverserDirsAndFiles(folders, unused_), foldersWithFiles_(foldersWithFiles)
-    {
-    }
-
-    wxDirTraverseResult OnFile(const wxString& filename) override
-    {
-        const size_t slash = filename.rfind(wxFILE_SEP_PATH);
-        // A folder's files come one after the other: its path is noted once.
-        if (slash != wxString::npos &&
-            (slash != lastFolder_.length() || filename.compare(0, slash, lastFolder_) != 0)) {
-            lastFolder_ = filename.substr(0, slash);
-            foldersWithFiles_.insert(lastFolder_.ToStdWstring());
-        }
-        leaf_.assign(filename, slash == wxString::npos ? 0 : slash + 1, wxString::npos);
-        if (!IsIgnoredFileName(leaf_))
-            ++files_;
-        return wxDIR_CONTINUE;
-    }
-
-    int Files() const { return files_; }
-
-private:
-    wxArrayString unused_;
-    std::unordered_set<std::wstring>& foldersWithFiles_;
-    wxString lastFolder_;
-    wxString leaf_;
-    int files_ = 0;
-};
-
-// Every file below the master folder that is not ignored, in walking order.
-wxArrayString FilesOnDisk(const wxString& masterFolder)
-{
-    wxArrayString folders, files;
-    wxDirTraverserDirsAndFiles traverser(folders, files);
-    TraverseFolder(masterFolder, traverser);
-    wxArrayString kept;
-    kept.Alloc(files.size());
-    for (const wxString& file : files)
-        if (!IsIgnoredFileName(LeafOf(file)))
-            kept.Add(file);
-    return kept;
-}
 
 class BusyScope {
 public:
@@ -99,7 +48,6 @@ private:
     bool active_ = false;
 };
 
-
 bool HasSubFolder(const wxString& folder)
 {
     std::vector<DirectoryEntry> entries;
@@ -108,39 +56,124 @@ bool HasSubFolder(const wxString& folder)
                        [](const DirectoryEntry& e) { return e.isFolder; });
 }
 
-int CountRows(wxSQLite3Database& db, const char* sql)
+// A file the folder read numbers and records: not hidden, not ignored.
+bool IsRecordedByFolderRead(const wxString& name)
 {
-    return db.ExecuteScalar(sql);
+    return !name.empty() && name[0] != '.' && !IsIgnoredFileName(name);
 }
 
-bool IsFolderRecorded(wxSQLite3Database& db, const wxString& folderPath)
+struct RecordedFile {
+    wxString name;
+    wxLongLong id;
+};
+
+struct RecordedFolder {
+    int index = -1;
+    wxString path;
+    std::vector<RecordedFile> files; // in name order
+    bool onDisk = false;
+};
+
+// Every Folders row with its Files rows, read through the index on (FolderIndex, FileName).
+std::vector<RecordedFolder> LoadRecords(wxSQLite3Database& db)
 {
-    wxSQLite3Statement query = db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
-    query.Bind(1, folderPath);
-    wxSQLite3ResultSet result = query.ExecuteQuery();
-    const bool found = result.NextRow();
-    result.Finalize();
-    return found;
+    std::vector<RecordedFolder> folders;
+    std::unordered_map<int, size_t> byIndex;
+    wxSQLite3ResultSet rows =
+        db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders ORDER BY FolderIndex");
+    while (rows.NextRow()) {
+        const int index = rows.GetInt(0);
+        if (byIndex.count(index))
+            continue;
+        byIndex.emplace(index, folders.size());
+        folders.push_back({index, rows.GetAsString(1), {}, false});
+    }
+    rows.Finalize();
+    wxSQLite3ResultSet files =
+        db.ExecuteQuery("SELECT FolderIndex, FileName, id FROM Files ORDER BY FolderIndex, FileName");
+    RecordedFolder* current = nullptr;
+    int currentIndex = 0;
+    while (files.NextRow()) {
+        const int index = files.GetInt(0);
+        if (!current || index != currentIndex) {
+            const auto found = byIndex.find(index);
+            current = found == byIndex.end() ? nullptr : &folders[found->second];
+            currentIndex = index;
+        }
+        if (current)
+            current->files.push_back({files.GetAsString(1), files.GetInt64(2)});
+    }
+    files.Finalize();
+    for (RecordedFolder& folder : folders)
+        if (!std::is_sorted(folder.files.begin(), folder.files.end(),
+                            [](const RecordedFile& a, const RecordedFile& b) {
+                                return NameLess(a.name, b.name);
+                            }))
+            std::sort(folder.files.begin(), folder.files.end(),
+                      [](const RecordedFile& a, const RecordedFile& b) {
+                          return NameLess(a.name, b.name);
+                      });
+    return folders;
 }
 
-int RecordedFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
+// Compares a recorded folder with its files on disk (both in name order): the rows whose file
+// is gone and the second rows of one file, and whether a file the folder read records has no
+// row.
+void CompareFolder(const RecordedFolder& folder, const std::vector<wxString>& files,
+                   std::vector<wxLongLong>& staleRows, bool& unrecordedFile)
 {
-    wxSQLite3Statement query = db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
-    query.Bind(1, folderPath);
-    wxSQLite3ResultSet result = query.ExecuteQuery();
-    const int index = result.NextRow() ? result.GetInt(0) : -1;
-    result.Finalize();
-    return index;
+    const std::vector<RecordedFile>& rows = folder.files;
+    size_t f = 0, r = 0;
+    while (f < files.size() || r < rows.size()) {
+        if (r == rows.size() || (f < files.size() && NameLess(files[f], rows[r].name))) {
+            unrecordedFile = unrecordedFile || IsRecordedByFolderRead(files[f]);
+            ++f;
+        } else if (f == files.size() || files[f] != rows[r].name) {
+            staleRows.push_back(rows[r].id);
+            ++r;
+        } else {
+            for (++r; r < rows.size() && rows[r].name == files[f]; ++r)
+                staleRows.push_back(rows[r].id);
+            ++f;
+        }
+    }
 }
 
-std::unordered_set<std::wstring> RecordedFileNames(wxSQLite3Database& db)
+bool IsGone(const wxString& folder)
 {
-    std::unordered_set<std::wstring> names;
-    wxSQLite3ResultSet result = db.ExecuteQuery("SELECT FileName FROM Files");
-    while (result.NextRow())
-        names.insert(result.GetAsString(0).ToStdWstring());
-    result.Finalize();
-    return names;
+    struct stat st {};
+    return lstat(StripTrailingSeparator(folder).fn_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Removes the rows whose files (or whole folders) are gone, in one transaction.
+void RemoveStaleRows(wxSQLite3Database& db, const std::vector<wxLongLong>& fileRows,
+                     const std::vector<int>& folderRows)
+{
+    if (fileRows.empty() && folderRows.empty())
+        return;
+    db.Begin();
+    try {
+        wxSQLite3Statement file = db.PrepareStatement("DELETE FROM Files WHERE id = ?");
+        for (const wxLongLong& id : fileRows) {
+            file.Bind(1, id);
+            file.ExecuteUpdate();
+            file.Reset();
+        }
+        wxSQLite3Statement files = db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
+        wxSQLite3Statement folder = db.PrepareStatement("DELETE FROM Folders WHERE FolderIndex = ?");
+        for (const int index : folderRows) {
+            files.Bind(1, index);
+            files.ExecuteUpdate();
+            files.Reset();
+            folder.Bind(1, index);
+            folder.ExecuteUpdate();
+            folder.Reset();
+        }
+        db.Commit();
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        throw;
+    }
 }
 
 wxArrayString DistinctTexts(wxSQLite3Database& db, const char* sql)
@@ -152,64 +185,6 @@ wxArrayString DistinctTexts(wxSQLite3Database& db, const char* sql)
     result.Finalize();
     std::sort(values.begin(), values.end(), NameLess);
     return values;
-}
-
-// Reads the folders that nothing was recorded in; stops once `missing` of them were found.
-void ReadUnrecordedFolders(wxSQLite3Database& db, const std::vector<wxString>& eventFolders,
-                           int missing, int& folderCount, int& fileCount,
-                           const DiskSyncServices& services)
-{
-    int found = 0;
-    for (const wxString& folder : eventFolders) {
-        if (found >= missing)
-            return;
-        try {
-            if (IsFolderRecorded(db, folder))
-                continue;
-            ++found;
-            const int read = services.readFolder(folder);
-            if (read > 0) {
-                fileCount += read;
-                ++folderCount;
-                continue;
-            }
-            wxArrayString below;
-            wxDirTraverserDirs collector(&below);
-            TraverseFolder(folder, collector);
-            for (const wxString& inner : below) {
-                fileCount += services.readFolder(EnsureTrailingSeparator(inner));
-                ++folderCount;
-            }
-        } catch (const wxSQLite3Exception&) {
-            ShowTranslatedMessage(folder);
-            return;
-        }
-    }
-}
-
-void AddUnrecordedFiles(wxSQLite3Database& db, const wxString& masterFolder,
-                        const wxArrayString& files)
-{
-    std::unordered_set<std::wstring> recorded = RecordedFileNames(db);
-    for (const wxString& path : files) {
-        const wxString name = LeafOf(path);
-        if (recorded.count(name.ToStdWstring()))
-            continue;
-        const wxString folder = ParentFolder(path);
-        const int folderIndex = RecordedFolderIndex(db, folder);
-        if (folderIndex == -1) {
-            ShowTranslatedMessage(wxString::Format(
-                Translate("Adding file '%s' to base failed:\nFolder '%s' not found in base"),
-                name, folder));
-            continue;
-        }
-        const wxString year = path.Mid(masterFolder.length() + YearLevelsLength, 4);
-        const wxString type = FileExtension(name).Upper();
-        if (!InsertFileRecord(db, year, name, type, GetPictureDateText(path), folderIndex))
-            throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + path);
-        recorded.insert(name.ToStdWstring());
-        ShowTranslatedMessage(wxString::Format(Translate("File '%s' added to base"), path));
-    }
 }
 
 } // namespace
@@ -229,34 +204,75 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         ShowMessage("Error in opening master folder");
         return;
     }
-    if (CountRows(db, "SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder)) {
+    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder)) {
         RebuildDatabase(db, masterFolder, fileTypeList, yearList);
         return;
     }
 
     BusyScope busy(services);
-    wxArrayString folders;
-    std::unordered_set<std::wstring> foldersWithFiles;
-    SyncTraverser traverser(folders, foldersWithFiles);
-    TraverseFolder(masterFolder, traverser);
+    std::vector<FolderListing> tree = ListFolderTree(masterFolder);
+    std::sort(tree.begin(), tree.end(), [](const FolderListing& a, const FolderListing& b) {
+        return NameLess(a.folder, b.folder);
+    });
+    std::vector<RecordedFolder> records = LoadRecords(db);
+    std::unordered_map<std::wstring, size_t> recordOf;
+    recordOf.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        recordOf.emplace(records[i].path.ToStdWstring(), i);
 
-    std::vector<wxString> eventFolders;
-    for (const wxString& folder : folders)
-        if (IsEventFolderPath(folder, masterFolder) &&
-            foldersWithFiles.count(folder.ToStdWstring()))
-            eventFolders.push_back(EnsureTrailingSeparator(folder));
-    const int diskFolders = static_cast<int>(eventFolders.size());
-    const int diskFiles = traverser.Files();
+    std::vector<wxString> toRead;
+    std::vector<wxLongLong> staleRows;
+    std::vector<wxString> strays;
+    for (FolderListing& listing : tree) {
+        const auto found = recordOf.find(listing.folder.ToStdWstring());
+        RecordedFolder* record = found == recordOf.end() ? nullptr : &records[found->second];
+        if (record)
+            record->onDisk = true;
+        if (listing.fileNames.empty())
+            continue;
+        std::sort(listing.fileNames.begin(), listing.fileNames.end(), NameLess);
+        const bool eventFolder =
+            IsEventFolderPath(StripTrailingSeparator(listing.folder), masterFolder);
+        if (!record) {
+            if (!eventFolder) {
+                for (const wxString& name : listing.fileNames)
+                    if (IsRecordedByFolderRead(name))
+                        strays.push_back(listing.folder + name);
+            } else if (std::any_of(listing.fileNames.begin(), listing.fileNames.end(),
+                                   IsRecordedByFolderRead)) {
+                toRead.push_back(listing.folder);
+            }
+            continue;
+        }
+        bool unrecordedFile = false;
+        CompareFolder(*record, listing.fileNames, staleRows, unrecordedFile);
+        if (unrecordedFile)
+            toRead.push_back(listing.folder);
+    }
+    // A recorded folder that is gone from the disk takes its rows along; one that is there but
+    // could not be read keeps them.
+    std::vector<int> goneFolders;
+    for (const RecordedFolder& record : records) {
+        if (record.onDisk || !record.path.StartsWith(masterFolder) || !IsGone(record.path))
+            continue;
+        goneFolders.push_back(record.index);
+    }
+    RemoveStaleRows(db, staleRows, goneFolders);
 
-    int folderCount = CountRows(db, "SELECT COUNT(*) FROM Folders");
-    int fileCount = CountRows(db, "SELECT COUNT(*) FROM Files");
-    if (diskFolders > folderCount)
-        ReadUnrecordedFolders(db, eventFolders, diskFolders - folderCount, folderCount, fileCount,
-                              services);
+    for (const wxString& folder : toRead) {
+        try {
+            services.readFolder(folder);
+        } catch (const wxSQLite3Exception&) {
+            ShowTranslatedMessage(folder);
+            break;
+        }
+    }
     busy.End();
 
-    if (folderCount != diskFolders || fileCount != diskFiles)
-        AddUnrecordedFiles(db, masterFolder, FilesOnDisk(masterFolder));
+    for (const wxString& path : strays)
+        ShowTranslatedMessage(wxString::Format(
+            Translate("Adding file '%s' to base failed:\nFolder '%s' not found in base"),
+            PathLeaf(path), ParentFolder(path)));
 
     yearList = DistinctTexts(db, "SELECT DISTINCT FolderYear FROM Folders");
     fileTypeList = DistinctTexts(db, "SELECT DISTINCT FileType FROM Files");
