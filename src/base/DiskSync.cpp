@@ -228,7 +228,7 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         RecordedFolder* record = found == recordOf.end() ? nullptr : &records[found->second];
         if (record)
             record->onDisk = true;
-        if (listing.fileNames.empty())
+        if (!record && listing.fileNames.empty())
             continue;
         std::sort(listing.fileNames.begin(), listing.fileNames.end(), NameLess);
         const bool eventFolder =

@@ -226,8 +226,11 @@ TEST(DiskSync, EqualTotalsStillPutEveryFolderRight)
     // A second row of one file would be counted twice by the statistics.
     s.Recorded(4, "2015 Twice", {"01--t.JPG"});
     s.AddFileRow(4, "01--t.JPG", "", "JPG", "2015");
-    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 6);
-    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Folders"), 3);
+    // A folder emptied by hand keeps its row, not its pictures' rows.
+    s.Recorded(5, "2015 Emptied", {"01--e.JPG"});
+    wxRemoveFile(s.EventFolder("2015 Emptied") + "01--e.JPG");
+    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 7);
+    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Folders"), 4);
 
     MessageRecorder messages;
     s.Sync();
@@ -237,6 +240,8 @@ TEST(DiskSync, EqualTotalsStillPutEveryFolderRight)
     EXPECT_EQ(s.RowNames(GetFolderIndex(s.db, s.EventFolder("2015 New"))),
               std::vector<wxString>{"01--x.JPG"});
     EXPECT_EQ(s.RowNames(4), std::vector<wxString>{"01--t.JPG"});
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 5"), 1);
+    EXPECT_TRUE(s.RowNames(5).empty());
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 5);
 
     // Now in step: nothing more is read or changed.
@@ -289,8 +294,12 @@ TEST(DiskSync, TypesAreSortedWithJpgFirstAndYearsAscending)
     s.Recorded(1, "2016 Late", {});
     s.Recorded(2, "2009 Early", {});
     s.Recorded(3, "2012 Middle", {});
-    for (const char* type : {"MOV", "AVI", "JPG", "PNG", "JPG"})
-        s.AddFileRow(1, wxString("x.") + type, "", type);
+    int number = 0;
+    for (const char* type : {"MOV", "AVI", "JPG", "PNG", "JPG"}) {
+        const wxString name = wxString::Format("%02d--x.%s", ++number, type);
+        s.Put(s.EventFolder("2016 Late") + name);
+        s.AddFileRow(1, name, "", type);
+    }
     s.Sync();
     const std::vector<wxString> types = {"JPG", "AVI", "MOV", "PNG"};
     EXPECT_EQ(Texts(s.types), types);
