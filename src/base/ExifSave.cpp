@@ -160,7 +160,6 @@ ExifSave::ExifSave(const wxString& folder, const wxString& fileName, const wxIma
 {
     const wxString base = EnsureTrailingSeparator(folder);
     SourcePath = base + fileName;
-    FaultPoint("save.temporary");
     if (emailMode) {
         // The e-mail copy is a copy: the picture itself stays whole whatever happens to it.
         DestinationPath = base + "Email" + PathSeparator() + fileName;
