@@ -4,8 +4,8 @@
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureNames.h"
-#include "base/UserMessage.h"
 #include "base/PictureDatabase.h"
+#include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
@@ -485,19 +485,17 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
            !folderPath.Contains("._");
 }
 
-void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                          wxArrayString& fileTypeList, wxArrayString& yearList,
                          const DiskSyncServices& services)
 {
     std::vector<DirectoryEntry> top;
     if (!ListDirectory(masterFolder, top)) {
         ShowMessage("Error in opening master folder");
-        return;
+        return false;
     }
-    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder)) {
-        RebuildDatabase(db, masterFolder, fileTypeList, yearList);
-        return;
-    }
+    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder))
+        return RebuildDatabase(db, masterFolder, fileTypeList, yearList);
 
     BusyScope busy(services);
     // The rows are read while the disk is walked: neither waits for the other.
@@ -582,4 +580,5 @@ void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         recorded.lists = ReadLists(db);
     yearList = recorded.lists.years;
     fileTypeList = recorded.lists.types;
+    return changed;
 }

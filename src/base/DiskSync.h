@@ -28,7 +28,7 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
 // is read; rows of files that are gone, and of recorded folders inside the master folder
 // that are gone, are removed in one transaction. Files outside event folders are reported.
 // Failures of the database while rows are read and removed reach the caller as
-// wxSQLite3Exception.
-void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+// wxSQLite3Exception. True when rows may have changed.
+bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                          wxArrayString& fileTypeList, wxArrayString& yearList,
                          const DiskSyncServices& services);
