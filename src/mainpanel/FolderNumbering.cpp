@@ -48,12 +48,12 @@ void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files
             std::erase(*otherNames, name);
     if (leftovers.kept.empty())
         return;
-    wxString names_;
+    wxString list;
     for (const wxString& name : leftovers.kept)
-        names_ << "\n" << folder << name;
+        list << "\n" << folder << name;
     ShowMessage("An interrupted change left these temporary files, whose pictures are "
                 "missing; they were kept:*",
-                MessageTokens().Star(names_));
+                MessageTokens().Star(list));
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
