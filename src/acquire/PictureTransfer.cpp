@@ -304,55 +304,28 @@ namespace {
 bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* observer,
                     char* buffer)
 {
-    const wxScopedCharBuffer source = from.fn_str();
-    const wxScopedCharBuffer target = to.fn_str();
-    // Non-blocking, so that a pipe in the source cannot hold the open; refused below. A link
-    // is not followed: it could lead to any file of the user's.
-    const int in = open(source.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0)
-        return false;
-    struct stat st {};
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(in);
-        return false;
-    }
-    const int out = open(target.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         (st.st_mode & 0666) | 0600);
-    if (out < 0) {
-        close(in);
-        return false;
-    }
-    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
-    const int64_t total = st.st_size;
-    int64_t done = 0;
-    bool ok = true;
-    if (observer && total > static_cast<int64_t>(ChunkSize))
-        observer->BytesCopied(0, total);
-    for (;;) {
-        const ssize_t n = read(in, buffer, ChunkSize);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            ok = false;
-            break;
-        }
-        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
-        done += n;
-        if (observer && total > static_cast<int64_t>(ChunkSize))
+    CopyOptions options;
+    // The rows are committed only after one flush of the whole transfer.
+    options.flush = false;
+    options.buffer = buffer;
+    options.bufferSize = ChunkSize;
+    // Cards often mark every file executable; a picture gets read and write bits only.
+    options.modeMask = 0666;
+    options.modeExtra = 0600;
+    options.followLink = false;
+    int64_t largeTotal = 0;
+    if (observer)
+        options.progress = [observer, &largeTotal](int64_t done, int64_t total) {
+            if (total <= static_cast<int64_t>(ChunkSize))
+                return;
+            if (largeTotal == 0)
+                observer->BytesCopied(0, total);
+            largeTotal = total;
             observer->BytesCopied(done, total);
-    }
-    if (close(out) != 0)
-        ok = false;
-    close(in);
-    if (observer && total > static_cast<int64_t>(ChunkSize))
-        observer->BytesCopied(0, total);
-    if (!ok)
-        unlink(target.data());
+        };
+    const bool ok = CopyFileNoReplace(from, to, options);
+    if (largeTotal > 0)
+        observer->BytesCopied(0, largeTotal);
     return ok;
 }
 

@@ -127,7 +127,8 @@ struct TransferOutcome {
 };
 
 // Copies `from` into a new file `to` (never replacing one) in chunks of 2 MiB, reporting the
-// bytes done. A read or write error removes the partial copy. The copy is not flushed here:
+// bytes done; the copy takes its name only once it is whole. A read or write error removes
+// the partial copy. The copy is not flushed here:
 // the transfer flushes its folders once before it commits.
 bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserver* observer);
 

@@ -4,9 +4,11 @@
 #include "base/JpegCodec.h"
 #include "base/ReadOnlyPicture.h"
 #include "base/TurnedPicture.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/image.h>
 
@@ -144,6 +146,9 @@ bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mod
                     std::initializer_list<std::pair<const void*, size_t>> parts,
                     const JpegEncoding* encoded, FileBytes& written)
 {
+    // A copy left by a process that died: the picture it was made from is still whole.
+    if (!ClearStaleTemporary(path))
+        return false;
     Descriptor file(open(path.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         return false;
@@ -388,6 +393,7 @@ bool DateWrite::KeepOriginal(wxString& kept)
 
 bool DateWrite::Replace()
 {
+    FaultPoint("date.temporary");
     // The one replacement the program makes: a picture by its own new content.
     if (std::rename(temporary_.fn_str(), request_.PicturePath.fn_str()) == 0)
         return true;
@@ -461,7 +467,7 @@ std::array<unsigned char, MinimalExifHeaderSize> MinimalExifHeader(const wxStrin
 
 wxString DateWriteTemporaryPath(const wxString& picturePath)
 {
-    return ParentFolder(picturePath) + "D" + PathLeaf(picturePath);
+    return TemporaryPathFor(picturePath, TemporaryKind::DateWrite);
 }
 
 DateWriteResult WritePictureDate(const DateWriteRequest& request)

@@ -3,7 +3,7 @@
 // When the picture holds the value at a known position and the 19 bytes there are its date, only
 // those bytes change. A picture without the value is re-encoded, turned upright first, behind a
 // minimal EXIF header that holds nothing but the new date. Either way the new content goes to a
-// temporary copy beside the picture ("D" + its name), written whole, flushed, read back and
+// temporary copy beside the picture (hidden, see TemporaryNames), written whole, flushed, read back and
 // parsed, and then replaces the picture in one rename that keeps its mode. Any failure leaves
 // the picture byte-identical and removes the copy. A read-only picture is never written, and a
 // picture that does not decode cleanly (see JpegCodec.h) is never re-encoded.
@@ -83,7 +83,7 @@ struct DatePatch {
 DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& oldDate,
                             const wxString& newDate);
 
-// The temporary copy a date write uses for a picture: its folder + "D" + its file name.
+// The temporary copy a date write uses for a picture, in its folder.
 wxString DateWriteTemporaryPath(const wxString& picturePath);
 
 // Writes the date. Safe on a worker thread: it shows nothing and touches no window.

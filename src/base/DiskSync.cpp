@@ -4,76 +4,36 @@
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureNames.h"
+#include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
-#include "base/wxDirTraverserDirs.h"
-#include "base/wxDirTraverserDirsAndFiles.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
+#include <wx/strconv.h>
 #include <wx/wxsqlite3.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
-#include <unordered_set>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <future>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 // Length of a decade and a year level, "9999s/9999/".
 constexpr size_t YearLevelsLength = 11;
-
-wxString LeafOf(const wxString& path)
-{
-    const size_t slash = path.rfind(wxFILE_SEP_PATH);
-    return slash == wxString::npos ? path : path.substr(slash + 1);
-}
-
-// Walks the tree as wxDirTraverserDirsAndFiles does, but only counts the files that are not
-// ignored and notes the folders that hold a file of their own (hidden and ignored names
-// count): the list of the files is wanted only when the counts disagree.
-class SyncTraverser : public wxDirTraverserDirsAndFiles {
-public:
-    SyncTraverser(wxArrayString& folders, std::unordered_set<std::wstring>& foldersWithFiles)
-        : wxDirTraverserDirsAndFiles(folders, unused_), foldersWithFiles_(foldersWithFiles)
-    {
-    }
-
-    wxDirTraverseResult OnFile(const wxString& filename) override
-    {
-        const size_t slash = filename.rfind(wxFILE_SEP_PATH);
-        // A folder's files come one after the other: its path is noted once.
-        if (slash != wxString::npos &&
-            (slash != lastFolder_.length() || filename.compare(0, slash, lastFolder_) != 0)) {
-            lastFolder_ = filename.substr(0, slash);
-            foldersWithFiles_.insert(lastFolder_.ToStdWstring());
-        }
-        leaf_.assign(filename, slash == wxString::npos ? 0 : slash + 1, wxString::npos);
-        if (!IsIgnoredFileName(leaf_))
-            ++files_;
-        return wxDIR_CONTINUE;
-    }
-
-    int Files() const { return files_; }
-
-private:
-    wxArrayString unused_;
-    std::unordered_set<std::wstring>& foldersWithFiles_;
-    wxString lastFolder_;
-    wxString leaf_;
-    int files_ = 0;
-};
-
-// Every file below the master folder that is not ignored, in walking order.
-wxArrayString FilesOnDisk(const wxString& masterFolder)
-{
-    wxArrayString folders, files;
-    wxDirTraverserDirsAndFiles traverser(folders, files);
-    TraverseFolder(masterFolder, traverser);
-    wxArrayString kept;
-    kept.Alloc(files.size());
-    for (const wxString& file : files)
-        if (!IsIgnoredFileName(LeafOf(file)))
-            kept.Add(file);
-    return kept;
-}
 
 class BusyScope {
 public:
@@ -99,7 +59,6 @@ private:
     bool active_ = false;
 };
 
-
 bool HasSubFolder(const wxString& folder)
 {
     std::vector<DirectoryEntry> entries;
@@ -108,39 +67,253 @@ bool HasSubFolder(const wxString& folder)
                        [](const DirectoryEntry& e) { return e.isFolder; });
 }
 
-int CountRows(wxSQLite3Database& db, const char* sql)
+// A file the folder read numbers and records: not hidden, not ignored.
+bool IsRecordedByFolderRead(const wxString& name)
 {
-    return db.ExecuteScalar(sql);
+    return !name.empty() && name[0] != '.' && !IsIgnoredFileName(name);
 }
 
-bool IsFolderRecorded(wxSQLite3Database& db, const wxString& folderPath)
+// Names are compared as UTF-8 bytes, the way SQLite orders them: a collection of 100,000
+// pictures is compared without making a text object of every name.
+struct RecordedFile {
+    std::string name;
+    sqlite3_int64 id;
+};
+
+struct RecordedFolder {
+    int index = -1;
+    wxString path;
+    std::vector<RecordedFile> files; // in name order
+    bool onDisk = false;
+};
+
+// A reading connection of its own on the database file, so that the rows are read beside the
+// walk of the disk; failures become the database layer's exception.
+wxString DatabaseFilePath(wxSQLite3Database& db)
 {
-    wxSQLite3Statement query = db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
-    query.Bind(1, folderPath);
-    wxSQLite3ResultSet result = query.ExecuteQuery();
-    const bool found = result.NextRow();
-    result.Finalize();
-    return found;
+    wxString path;
+    wxSQLite3ResultSet list = db.ExecuteQuery("PRAGMA database_list");
+    while (list.NextRow())
+        if (list.GetAsString(1) == "main")
+            path = list.GetAsString(2);
+    list.Finalize();
+    return path;
 }
 
-int RecordedFolderIndex(wxSQLite3Database& db, const wxString& folderPath)
+class RawReader {
+public:
+    explicit RawReader(const wxString& path)
+    {
+        if (path.empty())
+            throw wxSQLite3Exception(SQLITE_CANTOPEN, "The database is no file");
+        if (sqlite3_open_v2(path.utf8_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            Fail();
+        sqlite3_busy_timeout(db_, 60000);
+    }
+    ~RawReader() { sqlite3_close(db_); }
+    RawReader(const RawReader&) = delete;
+    RawReader& operator=(const RawReader&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    [[noreturn]] void Fail() const
+    {
+        const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+        throw wxSQLite3Exception(code, wxString::FromUTF8(db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawQuery {
+public:
+    RawQuery(const RawReader& reader, const char* sql) : reader_(reader)
+    {
+        if (sqlite3_prepare_v2(reader.Handle(), sql, -1, &statement_, nullptr) != SQLITE_OK)
+            reader.Fail();
+    }
+    ~RawQuery() { sqlite3_finalize(statement_); }
+    RawQuery(const RawQuery&) = delete;
+    RawQuery& operator=(const RawQuery&) = delete;
+
+    bool Next()
+    {
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            reader_.Fail();
+        return false;
+    }
+    int Int(int column) { return sqlite3_column_int(statement_, column); }
+    sqlite3_int64 Int64(int column) { return sqlite3_column_int64(statement_, column); }
+    std::string Text(int column)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return text ? std::string(text, size_t(sqlite3_column_bytes(statement_, column)))
+                    : std::string();
+    }
+
+private:
+    const RawReader& reader_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+struct Records {
+    std::vector<RecordedFolder> folders;
+    std::vector<std::string> types; // distinct FileType values
+};
+
+// The Files rows of one range of ids, as runs of rows of one folder, with the types met.
+struct FileRuns {
+    std::vector<std::pair<int, std::vector<RecordedFile>>> runs;
+    std::vector<std::string> types;
+};
+
+FileRuns LoadFileRange(const RawReader& db, sqlite3_int64 after, sqlite3_int64 last)
 {
-    wxSQLite3Statement query = db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
-    query.Bind(1, folderPath);
-    wxSQLite3ResultSet result = query.ExecuteQuery();
-    const int index = result.NextRow() ? result.GetInt(0) : -1;
-    result.Finalize();
-    return index;
+    FileRuns part;
+    RawQuery files(db, wxString::Format("SELECT FolderIndex, FileName, id, FileType FROM Files "
+                                        "WHERE id > %lld AND id <= %lld",
+                                        static_cast<long long>(after),
+                                        static_cast<long long>(last))
+                           .utf8_str());
+    std::string lastType;
+    while (files.Next()) {
+        const int index = files.Int(0);
+        if (part.runs.empty() || part.runs.back().first != index)
+            part.runs.emplace_back(index, std::vector<RecordedFile>());
+        part.runs.back().second.push_back({files.Text(1), files.Int64(2)});
+        // A collection holds few types, mostly one after the other.
+        std::string type = files.Text(3);
+        if (type != lastType) {
+            if (std::find(part.types.begin(), part.types.end(), type) == part.types.end())
+                part.types.push_back(type);
+            lastType = std::move(type);
+        }
+    }
+    return part;
 }
 
-std::unordered_set<std::wstring> RecordedFileNames(wxSQLite3Database& db)
+// Every Folders row with its Files rows, and the distinct file types. The rows are read in
+// two ranges of ids at once, each on a connection of its own.
+Records LoadRecords(const RawReader& db, const wxString& databasePath)
 {
-    std::unordered_set<std::wstring> names;
-    wxSQLite3ResultSet result = db.ExecuteQuery("SELECT FileName FROM Files");
-    while (result.NextRow())
-        names.insert(result.GetAsString(0).ToStdWstring());
-    result.Finalize();
-    return names;
+    Records records;
+    std::vector<RecordedFolder>& folders = records.folders;
+    std::unordered_map<int, size_t> byIndex;
+    {
+        RawQuery rows(db, "SELECT FolderIndex, FolderName FROM Folders ORDER BY FolderIndex");
+        while (rows.Next()) {
+            const int index = rows.Int(0);
+            if (byIndex.count(index))
+                continue;
+            byIndex.emplace(index, folders.size());
+            folders.push_back({index, wxString::FromUTF8(rows.Text(1)), {}, false});
+        }
+    }
+    sqlite3_int64 lastId = 0;
+    {
+        RawQuery top(db, "SELECT COALESCE(MAX(id), 0) FROM Files");
+        if (top.Next())
+            lastId = top.Int64(0);
+    }
+    const sqlite3_int64 middle = lastId / 2;
+    std::future<FileRuns> upper = std::async(std::launch::async, [&databasePath, middle, lastId] {
+        const RawReader second(databasePath);
+        return LoadFileRange(second, middle, lastId);
+    });
+    FileRuns parts[2] = {LoadFileRange(db, std::numeric_limits<sqlite3_int64>::min(), middle),
+                         upper.get()};
+    for (FileRuns& part : parts) {
+        for (auto& [index, files] : part.runs) {
+            const auto found = byIndex.find(index);
+            if (found == byIndex.end())
+                continue;
+            std::vector<RecordedFile>& into = folders[found->second].files;
+            if (into.empty())
+                into = std::move(files);
+            else
+                std::move(files.begin(), files.end(), std::back_inserter(into));
+        }
+        for (std::string& type : part.types)
+            if (std::find(records.types.begin(), records.types.end(), type) == records.types.end())
+                records.types.push_back(std::move(type));
+    }
+    for (RecordedFolder& folder : folders)
+        if (!std::is_sorted(folder.files.begin(), folder.files.end(),
+                            [](const RecordedFile& a, const RecordedFile& b) {
+                                return a.name < b.name;
+                            }))
+            std::sort(folder.files.begin(), folder.files.end(),
+                      [](const RecordedFile& a, const RecordedFile& b) { return a.name < b.name; });
+    return records;
+}
+
+bool IsRecordedByFolderRead(const std::string& name)
+{
+    return !name.empty() && name[0] != '.' && IsRecordedByFolderRead(wxString::FromUTF8(name));
+}
+
+// Compares a recorded folder with its files on disk (both in name order): the rows whose file
+// is gone and the second rows of one file, and whether a file the folder read records has no
+// row.
+void CompareFolder(const RecordedFolder& folder, const std::vector<std::string>& files,
+                   std::vector<sqlite3_int64>& staleRows, bool& unrecordedFile)
+{
+    const std::vector<RecordedFile>& rows = folder.files;
+    size_t f = 0, r = 0;
+    while (f < files.size() || r < rows.size()) {
+        if (r == rows.size() || (f < files.size() && files[f] < rows[r].name)) {
+            unrecordedFile = unrecordedFile || IsRecordedByFolderRead(files[f]);
+            ++f;
+        } else if (f == files.size() || files[f] != rows[r].name) {
+            staleRows.push_back(rows[r].id);
+            ++r;
+        } else {
+            for (++r; r < rows.size() && rows[r].name == files[f]; ++r)
+                staleRows.push_back(rows[r].id);
+            ++f;
+        }
+    }
+}
+
+bool IsGone(const wxString& folder)
+{
+    struct stat st {};
+    return lstat(StripTrailingSeparator(folder).fn_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Removes the rows whose files (or whole folders) are gone, in one transaction.
+void RemoveStaleRows(wxSQLite3Database& db, const std::vector<sqlite3_int64>& fileRows,
+                     const std::vector<int>& folderRows)
+{
+    if (fileRows.empty() && folderRows.empty())
+        return;
+    db.Begin();
+    try {
+        wxSQLite3Statement file = db.PrepareStatement("DELETE FROM Files WHERE id = ?");
+        for (const sqlite3_int64 id : fileRows) {
+            file.Bind(1, wxLongLong(id));
+            file.ExecuteUpdate();
+            file.Reset();
+        }
+        wxSQLite3Statement files = db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
+        wxSQLite3Statement folder = db.PrepareStatement("DELETE FROM Folders WHERE FolderIndex = ?");
+        for (const int index : folderRows) {
+            files.Bind(1, index);
+            files.ExecuteUpdate();
+            files.Reset();
+            folder.Bind(1, index);
+            folder.ExecuteUpdate();
+            folder.Reset();
+        }
+        db.Commit();
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        throw;
+    }
 }
 
 wxArrayString DistinctTexts(wxSQLite3Database& db, const char* sql)
@@ -154,62 +327,154 @@ wxArrayString DistinctTexts(wxSQLite3Database& db, const char* sql)
     return values;
 }
 
-// Reads the folders that nothing was recorded in; stops once `missing` of them were found.
-void ReadUnrecordedFolders(wxSQLite3Database& db, const std::vector<wxString>& eventFolders,
-                           int missing, int& folderCount, int& fileCount,
-                           const DiskSyncServices& services)
+struct Lists {
+    wxArrayString years;
+    wxArrayString types; // "JPG" first
+};
+
+wxArrayString SortedTexts(std::vector<std::string> texts)
 {
-    int found = 0;
-    for (const wxString& folder : eventFolders) {
-        if (found >= missing)
-            return;
-        try {
-            if (IsFolderRecorded(db, folder))
-                continue;
-            ++found;
-            const int read = services.readFolder(folder);
-            if (read > 0) {
-                fileCount += read;
-                ++folderCount;
-                continue;
-            }
-            wxArrayString below;
-            wxDirTraverserDirs collector(&below);
-            TraverseFolder(folder, collector);
-            for (const wxString& inner : below) {
-                fileCount += services.readFolder(EnsureTrailingSeparator(inner));
-                ++folderCount;
-            }
-        } catch (const wxSQLite3Exception&) {
-            ShowTranslatedMessage(folder);
-            return;
+    wxArrayString values;
+    for (const std::string& text : texts)
+        values.Add(wxString::FromUTF8(text));
+    std::sort(values.begin(), values.end(), NameLess);
+    return values;
+}
+
+Lists ListsOf(wxArrayString years, wxArrayString types)
+{
+    Lists lists{std::move(years), std::move(types)};
+    const int jpg = lists.types.Index("JPG", true);
+    if (jpg != wxNOT_FOUND) {
+        lists.types.RemoveAt(jpg);
+        lists.types.Insert("JPG", 0);
+    }
+    return lists;
+}
+
+Lists ReadLists(wxSQLite3Database& db)
+{
+    return ListsOf(DistinctTexts(db, "SELECT DISTINCT FolderYear FROM Folders"),
+                   DistinctTexts(db, "SELECT DISTINCT FileType FROM Files"));
+}
+
+Lists ReadLists(const RawReader& db, std::vector<std::string> types)
+{
+    std::vector<std::string> years;
+    RawQuery yearRows(db, "SELECT DISTINCT FolderYear FROM Folders");
+    while (yearRows.Next())
+        years.push_back(yearRows.Text(0));
+    return ListsOf(SortedTexts(std::move(years)), SortedTexts(std::move(types)));
+}
+
+struct DiskFolder {
+    wxString path;                  // ending with the separator
+    std::vector<std::string> files; // regular files, UTF-8, in byte order
+};
+
+// A name as UTF-8; false for one that does not survive the file-name encoding.
+bool Utf8Name(const char* raw, std::string& name)
+{
+    for (const char* p = raw; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80) {
+            const wxString text(raw, *wxConvFileName);
+            if (text.empty() || std::strcmp(text.fn_str(), raw) != 0)
+                return false;
+            name = text.utf8_string();
+            return true;
         }
+    }
+    name = raw;
+    return true;
+}
+
+wxString PathText(const std::string& raw)
+{
+    return wxString(raw.c_str(), *wxConvFileName);
+}
+
+// Lists one folder: its regular files into `folder`, its sub-folders (never links) into
+// `subFolders` as native paths.
+bool ListOne(const std::string& path, DiskFolder& folder, std::vector<std::string>& subFolders)
+{
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+        return false;
+    folder.path = PathText(path);
+    std::string name;
+    while (const dirent* entry = readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            subFolders.push_back(path + raw + '/');
+        else if (type == DT_REG && Utf8Name(raw, name))
+            folder.files.push_back(name);
+    }
+    closedir(dir);
+    std::sort(folder.files.begin(), folder.files.end());
+    return true;
+}
+
+void WalkSubtree(const std::string& root, std::vector<DiskFolder>& out)
+{
+    std::vector<std::string> pending{root};
+    while (!pending.empty()) {
+        const std::string path = std::move(pending.back());
+        pending.pop_back();
+        DiskFolder folder;
+        if (ListOne(path, folder, pending))
+            out.push_back(std::move(folder));
     }
 }
 
-void AddUnrecordedFiles(wxSQLite3Database& db, const wxString& masterFolder,
-                        const wxArrayString& files)
+// Every folder below the master folder (itself included) with its regular files, sorted by
+// path. The first levels are listed here; the trees below them are walked by a few threads at
+// once, as the folders of a collection lie in many year folders.
+std::vector<DiskFolder> WalkTree(const wxString& masterFolder)
 {
-    std::unordered_set<std::wstring> recorded = RecordedFileNames(db);
-    for (const wxString& path : files) {
-        const wxString name = LeafOf(path);
-        if (recorded.count(name.ToStdWstring()))
-            continue;
-        const wxString folder = ParentFolder(path);
-        const int folderIndex = RecordedFolderIndex(db, folder);
-        if (folderIndex == -1) {
-            ShowTranslatedMessage(wxString::Format(
-                Translate("Adding file '%s' to base failed:\nFolder '%s' not found in base"),
-                name, folder));
-            continue;
+    constexpr size_t EnoughSubtrees = 16;
+    std::vector<DiskFolder> tree;
+    std::vector<std::string> frontier{std::string(masterFolder.fn_str())};
+    for (int level = 0; level < 3 && !frontier.empty() &&
+                        (level == 0 || frontier.size() < EnoughSubtrees);
+         ++level) {
+        std::vector<std::string> folders;
+        folders.swap(frontier);
+        for (const std::string& path : folders) {
+            DiskFolder folder;
+            if (ListOne(path, folder, frontier))
+                tree.push_back(std::move(folder));
         }
-        const wxString year = path.Mid(masterFolder.length() + YearLevelsLength, 4);
-        const wxString type = FileExtension(name).Upper();
-        if (!InsertFileRecord(db, year, name, type, GetPictureDateText(path), folderIndex))
-            throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + path);
-        recorded.insert(name.ToStdWstring());
-        ShowTranslatedMessage(wxString::Format(Translate("File '%s' added to base"), path));
     }
+
+    std::vector<std::vector<DiskFolder>> parts(frontier.size());
+    std::atomic<size_t> next{0};
+    const auto walk = [&] {
+        for (size_t i = next++; i < frontier.size(); i = next++)
+            WalkSubtree(frontier[i], parts[i]);
+    };
+    const size_t threads =
+        std::min<size_t>(frontier.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::thread> walkers;
+    for (size_t t = 1; t < threads; ++t)
+        walkers.emplace_back(walk);
+    walk();
+    for (std::thread& walker : walkers)
+        walker.join();
+    for (std::vector<DiskFolder>& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(tree));
+    std::sort(tree.begin(), tree.end(), [](const DiskFolder& a, const DiskFolder& b) {
+        return NameLess(a.path, b.path);
+    });
+    return tree;
 }
 
 } // namespace
@@ -220,49 +485,100 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
            !folderPath.Contains("._");
 }
 
-void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                          wxArrayString& fileTypeList, wxArrayString& yearList,
                          const DiskSyncServices& services)
 {
     std::vector<DirectoryEntry> top;
     if (!ListDirectory(masterFolder, top)) {
         ShowMessage("Error in opening master folder");
-        return;
+        return false;
     }
-    if (CountRows(db, "SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder)) {
-        RebuildDatabase(db, masterFolder, fileTypeList, yearList);
-        return;
-    }
+    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder))
+        return RebuildDatabase(db, masterFolder, fileTypeList, yearList);
 
     BusyScope busy(services);
-    wxArrayString folders;
-    std::unordered_set<std::wstring> foldersWithFiles;
-    SyncTraverser traverser(folders, foldersWithFiles);
-    TraverseFolder(masterFolder, traverser);
+    // The rows are read while the disk is walked: neither waits for the other.
+    struct Recorded {
+        std::vector<RecordedFolder> folders;
+        Lists lists;
+    };
+    const wxString databasePath = DatabaseFilePath(db);
+    auto reader = std::make_shared<RawReader>(databasePath);
+    std::future<Recorded> loading = std::async(std::launch::async, [reader, databasePath] {
+        Records records = LoadRecords(*reader, databasePath);
+        Recorded recorded;
+        recorded.folders = std::move(records.folders);
+        recorded.lists = ReadLists(*reader, std::move(records.types));
+        return recorded;
+    });
+    std::vector<DiskFolder> tree = WalkTree(masterFolder);
+    Recorded recorded = loading.get();
+    std::vector<RecordedFolder>& records = recorded.folders;
+    std::unordered_map<std::wstring, size_t> recordOf;
+    recordOf.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        recordOf.emplace(records[i].path.ToStdWstring(), i);
 
-    std::vector<wxString> eventFolders;
-    for (const wxString& folder : folders)
-        if (IsEventFolderPath(folder, masterFolder) &&
-            foldersWithFiles.count(folder.ToStdWstring()))
-            eventFolders.push_back(EnsureTrailingSeparator(folder));
-    const int diskFolders = static_cast<int>(eventFolders.size());
-    const int diskFiles = traverser.Files();
+    std::vector<wxString> toRead;
+    std::vector<sqlite3_int64> staleRows;
+    std::vector<wxString> strays;
+    for (const DiskFolder& listing : tree) {
+        const auto found = recordOf.find(listing.path.ToStdWstring());
+        RecordedFolder* record = found == recordOf.end() ? nullptr : &records[found->second];
+        if (record)
+            record->onDisk = true;
+        if (!record && listing.files.empty())
+            continue;
+        const bool eventFolder =
+            IsEventFolderPath(StripTrailingSeparator(listing.path), masterFolder);
+        if (!record) {
+            const auto recordable = [](const std::string& name) {
+                return IsRecordedByFolderRead(name);
+            };
+            if (!eventFolder) {
+                for (const std::string& name : listing.files)
+                    if (recordable(name))
+                        strays.push_back(listing.path + wxString::FromUTF8(name));
+            } else if (std::any_of(listing.files.begin(), listing.files.end(), recordable)) {
+                toRead.push_back(listing.path);
+            }
+            continue;
+        }
+        bool unrecordedFile = false;
+        CompareFolder(*record, listing.files, staleRows, unrecordedFile);
+        if (unrecordedFile)
+            toRead.push_back(listing.path);
+    }
+    // A recorded folder that is gone from the disk takes its rows along; one that is there but
+    // could not be read keeps them.
+    std::vector<int> goneFolders;
+    for (const RecordedFolder& record : records) {
+        if (record.onDisk || !record.path.StartsWith(masterFolder) || !IsGone(record.path))
+            continue;
+        goneFolders.push_back(record.index);
+    }
+    const bool changed = !staleRows.empty() || !goneFolders.empty() || !toRead.empty();
+    RemoveStaleRows(db, staleRows, goneFolders);
 
-    int folderCount = CountRows(db, "SELECT COUNT(*) FROM Folders");
-    int fileCount = CountRows(db, "SELECT COUNT(*) FROM Files");
-    if (diskFolders > folderCount)
-        ReadUnrecordedFolders(db, eventFolders, diskFolders - folderCount, folderCount, fileCount,
-                              services);
+    for (const wxString& folder : toRead) {
+        try {
+            services.readFolder(folder);
+        } catch (const wxSQLite3Exception&) {
+            ShowTranslatedMessage(folder);
+            break;
+        }
+    }
     busy.End();
 
-    if (folderCount != diskFolders || fileCount != diskFiles)
-        AddUnrecordedFiles(db, masterFolder, FilesOnDisk(masterFolder));
+    for (const wxString& path : strays)
+        ShowTranslatedMessage(wxString::Format(
+            Translate("Adding file '%s' to base failed:\nFolder '%s' not found in base"),
+            PathLeaf(path), ParentFolder(path)));
 
-    yearList = DistinctTexts(db, "SELECT DISTINCT FolderYear FROM Folders");
-    fileTypeList = DistinctTexts(db, "SELECT DISTINCT FileType FROM Files");
-    const int jpg = fileTypeList.Index("JPG", true);
-    if (jpg != wxNOT_FOUND) {
-        fileTypeList.RemoveAt(jpg);
-        fileTypeList.Insert("JPG", 0);
-    }
+    if (changed)
+        recorded.lists = ReadLists(db);
+    yearList = recorded.lists.years;
+    fileTypeList = recorded.lists.types;
+    return changed;
 }

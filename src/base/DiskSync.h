@@ -1,5 +1,6 @@
-// Bringing a master folder's database in step with its disk: event folders and files that
-// reached the disk without the program get their rows; nothing is ever removed.
+// Bringing a master folder's database in step with its disk, folder by folder: event folders
+// and files that reached the disk without the program get their rows the way a folder read
+// gives them, and rows whose file or folder has gone from the disk are removed.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -22,8 +23,12 @@ struct DiskSyncServices {
 bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder);
 
 // The work of Vardelo::SynchronizeDatabase. `masterFolder` ends with a separator. Rebuilds
-// the database when it records no folder yet. Failures of the database while files are
-// looked up and recorded reach the caller as wxSQLite3Exception.
-void SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+// the database when it records no folder yet. Otherwise every folder on disk is compared with
+// its rows: an event folder that holds a file without a row (hidden and ignored names aside)
+// is read; rows of files that are gone, and of recorded folders inside the master folder
+// that are gone, are removed in one transaction. Files outside event folders are reported.
+// Failures of the database while rows are read and removed reach the caller as
+// wxSQLite3Exception. True when rows may have changed.
+bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                          wxArrayString& fileTypeList, wxArrayString& yearList,
                          const DiskSyncServices& services);

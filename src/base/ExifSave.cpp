@@ -7,9 +7,11 @@
 #include "base/RenameThread.h"
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 #include "platform/WorkerWait.h"
 
 #include <wx/image.h>
@@ -155,12 +157,12 @@ ExifSave::ExifSave(const wxString& folder, const wxString& fileName, const wxIma
     const wxString base = EnsureTrailingSeparator(folder);
     SourcePath = base + fileName;
     if (emailMode) {
-        const wxString email = base + "Email" + PathSeparator();
-        TargetPath = email + "C" + fileName;
-        DestinationPath = email + fileName;
+        // The e-mail copy is a copy: the picture itself stays whole whatever happens to it.
+        DestinationPath = base + "Email" + PathSeparator() + fileName;
+        TargetPath = TemporaryPathFor(DestinationPath, TemporaryKind::Copy);
     } else {
-        TargetPath = base + "C" + fileName;
         DestinationPath = SourcePath;
+        TargetPath = TemporaryPathFor(SourcePath, TemporaryKind::PictureSave);
     }
     const ExifSaveResult code = Save(image, resetOrientation, emailMode);
     if (result)
@@ -196,7 +198,8 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
         return ExifSaveImageFailed;
     if (resetOrientation)
         ResetExifOrientation(header.data(), header.size());
-    if (!WriteNewFile(TargetPath, mode, header, encoded))
+    // A new file left by a process that died: the picture it was made from is still whole.
+    if (!ClearStaleTemporary(TargetPath) || !WriteNewFile(TargetPath, mode, header, encoded))
         return ExifSaveImageFailed;
     std::vector<unsigned char> written;
     const bool sound =
@@ -210,6 +213,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
         return ExifSaveImageFailed;
     }
 
+    FaultPoint("save.temporary");
     if (emailMode) {
         // The e-mail copy is made on a worker already: it is put in place here, never over a
         // copy that is there already.

@@ -20,7 +20,7 @@ enum ExifSaveResult : int32_t {
     // not be read.
     ExifSaveImageFailed = 2,
     // No worker could be created to clean up after a failed replacement: the new file stays
-    // beside the picture under the "C" name.
+    // beside the picture under its temporary name.
     ExifSaveThreadFailed = 4,
     // The new file could not be put in place of the picture; it was removed again.
     ExifSaveRenameFailed = 5,
@@ -41,8 +41,7 @@ public:
 
     // The picture itself: folder + file name.
     wxString SourcePath;
-    // The new file while it is written: folder + "C" + file name (in e-mail mode inside the
-    // "Email" sub-folder).
+    // The new file while it is written: the hidden temporary beside where it ends.
     wxString TargetPath;
     // Where the new file ends: the picture itself, or folder + "Email/" + file name.
     wxString DestinationPath;

@@ -2,6 +2,7 @@
 
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "platform/TemporaryNames.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ wxString WithoutSideSuffix(const wxString& name)
 
 bool IsIgnoredFileName(const wxString& name)
 {
-    if (name.StartsWith(AppleDoublePrefix))
+    if (name.StartsWith(AppleDoublePrefix) || IsTemporaryName(name))
         return true;
     for (const wxString& system : SystemFiles)
         if (name == system)

@@ -9,6 +9,7 @@
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -20,10 +21,41 @@
 
 bool IsSkippedByFolderRead(const wxString& fileName)
 {
-    // The thumbnail cache a Windows explorer leaves behind is no picture either.
+    // The thumbnail cache a Windows explorer leaves behind is no picture either, nor is a
+    // writer's temporary.
     return fileName == wxS(".DS_Store") || fileName == wxS("._.DS_Store") ||
            fileName == wxS("Thumbs.db") || fileName == wxS("Vardelo5.db") ||
-           fileName == wxS("Vardelo5.db-journal");
+           fileName == wxS("Vardelo5.db-journal") || IsTemporaryName(fileName);
+}
+
+void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
+                            std::vector<long long>* sizes, std::vector<wxString>* otherNames)
+{
+    std::vector<wxString> names = files;
+    if (otherNames)
+        names.insert(names.end(), otherNames->begin(), otherNames->end());
+    const LeftoverTemporaries leftovers = ClearLeftoverTemporaries(folder, names);
+    if (leftovers.removed.empty() && leftovers.kept.empty())
+        return;
+    for (size_t i = files.size(); i-- > 0;) {
+        if (std::find(leftovers.removed.begin(), leftovers.removed.end(), files[i]) ==
+            leftovers.removed.end())
+            continue;
+        files.erase(files.begin() + i);
+        if (sizes)
+            sizes->erase(sizes->begin() + i);
+    }
+    if (otherNames)
+        for (const wxString& name : leftovers.removed)
+            std::erase(*otherNames, name);
+    if (leftovers.kept.empty())
+        return;
+    wxString list;
+    for (const wxString& name : leftovers.kept)
+        list << "\n" << folder << name;
+    ShowMessage("An interrupted change left these temporary files, whose pictures are "
+                "missing; they were kept:*",
+                MessageTokens().Star(list));
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
@@ -390,6 +422,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     std::vector<long long> sizes;
     if (!ListFolderFiles(folder, files, &sizes, &others))
         return result;
+    ClearFolderTemporaries(folder, files, &sizes, &others);
     for (size_t i = files.size(); i-- > 0;) {
         if (!IsSkippedByFolderRead(files[i]))
             continue;

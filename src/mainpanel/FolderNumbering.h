@@ -13,6 +13,12 @@ class wxSQLite3Database;
 // Names a folder read leaves alone: neither numbered, recorded nor listed.
 bool IsSkippedByFolderRead(const wxString& fileName);
 
+// Removes what writers killed midway left in the folder (a listing of ListFolderFiles): the
+// temporaries whose picture still exists or that were copies, taken out of the lists too. A
+// temporary whose picture is missing is kept and the user told.
+void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
+                            std::vector<long long>* sizes, std::vector<wxString>* otherNames);
+
 // The folder's own files (no sub-folders, no hidden files) in character-code order of their
 // names, with their sizes (-1 when unknown), and the names of the folder's other entries
 // (sub-folders, hidden files), which a new name must not meet either. False when the folder

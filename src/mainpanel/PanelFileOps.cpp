@@ -7,6 +7,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/EmptiedFolder.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -358,15 +359,7 @@ void Vardelo::CopyMoveSelection(bool move)
         if (PresentMessage(question, wxEmptyString, wxYES_NO) == wxYES) {
             // Only an empty folder goes: files of other types than the one listed stay. The
             // user is told below, not by the toolkit's log.
-            wxLogNull quiet;
-            if (wxFileName::Rmdir(StripTrailingSeparator(sourceFolder))
-                && DeleteFolderRecords(Database, sourceFolder)) {
-                FolderField->Clear();
-                if (RemoteMode)
-                    RemoteDatabaseChanged = true;
-            } else {
-                ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(sourceFolder));
-            }
+            RemoveEmptiedFolderShown(sourceFolder);
         }
     }
     ProgressGauge->Hide();
@@ -476,17 +469,9 @@ void Vardelo::DeleteSelectedPictures()
         const wxString asked = MessageTokens().Star(FolderField->GetValue()).Apply(text);
         if (PresentMessage(asked, wxEmptyString, wxYES_NO) == wxYES) {
             // Only an empty folder goes: files of other types than the one listed stay.
-            wxLogNull quiet;
-            if (wxFileName::Rmdir(StripTrailingSeparator(folder))) {
-                FolderField->Clear();
-                if (!DeleteFolderRecords(Database, folder))
-                    ShowMessage("Database error: *", MessageTokens().Star(folder));
-                else if (RemoteMode)
-                    RemoteDatabaseChanged = true;
+            if (RemoveEmptiedFolderShown(folder)) {
                 PrefixField->ChangeValue(PrefixHint);
                 SelectFolder(YearButton->GetLabel(), wxString());
-            } else {
-                ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
             }
         }
     }
@@ -550,6 +535,25 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
     summary.Replace("%", wxString::Format("%d", inPlace));
     ShowTranslatedMessage(wxString::Format("%d", count) + summary);
     ResetSelection();
+}
+
+bool Vardelo::RemoveEmptiedFolderShown(const wxString& folder, bool clearFolderField)
+{
+    switch (RemoveEmptiedFolder(Database, folder)) {
+    case EmptiedFolderRemoval::Removed:
+        if (clearFolderField)
+            FolderField->Clear();
+        if (RemoteMode)
+            RemoteDatabaseChanged = true;
+        return true;
+    case EmptiedFolderRemoval::FolderNotRemoved:
+        ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
+        return false;
+    case EmptiedFolderRemoval::DatabaseFailed:
+        break;
+    }
+    ShowMessage("Database error: *", MessageTokens().Star(folder));
+    return false;
 }
 
 bool Vardelo::RemoveFolder(const wxString& folder)

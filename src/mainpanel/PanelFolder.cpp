@@ -75,13 +75,7 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
             Translate("Delete folder?");
         if (PresentMessage(question, wxEmptyString, wxYES_NO) != wxYES)
             return;
-        if (wxFileName::Rmdir(StripTrailingSeparator(folderPath))) {
-            if (!DeleteFolderRecords(Database, EnsureTrailingSeparator(folderPath)))
-                ShowMessage("The folder '*' was deleted, but its records could not be removed "
-                            "from the database",
-                            MessageTokens().Star(folderPath));
-        } else
-            ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folderPath));
+        RemoveEmptiedFolderShown(folderPath, false);
         return;
     }
     if (!hasFiles) {

@@ -29,6 +29,8 @@
 #include <wx/textctrl.h>
 
 #include <map>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,9 +98,17 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
     wxArrayInt selection;
     PictureList->GetSelections(selection);
 
+    // The unit's own copies and folders: when its rows fail, they go again, and the count and
+    // "Send" are as they were before it.
+    const int countBefore = EmailPictureCount;
+    const bool sendShown = SendEmailButton->IsShown();
+    const bool sendEnabled = SendEmailButton->IsEnabled();
+    std::vector<wxString> madeCopies;
+    std::vector<wxString> madeFolders;
     // The "Email" folders met so far, with their Folders index.
     std::map<wxString, int> emailFolders;
     bool recorded = false;
+    bool failed = false;
     try {
         Database.Begin();
         for (const int listIndex : selection) {
@@ -111,15 +121,19 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             const wxString folder = ParentFolder(path);
             const wxString emailFolder =
                 EnsureTrailingSeparator(JoinPath(folder, EmailFolderName));
+            const bool folderThere = wxFileName::DirExists(emailFolder);
             if (!MakeFolder(emailFolder))
                 break;
+            if (!folderThere)
+                madeFolders.push_back(emailFolder);
             auto known = emailFolders.find(emailFolder);
             if (known == emailFolders.end()) {
                 const int index = RecordedFolderIndex(Database, CurrentMasterFolder, emailFolder);
                 if (index < 0) {
                     ShowMessage("The folder '*' could not be recorded in the database",
                                 MessageTokens().Star(emailFolder));
-                    return;
+                    failed = true;
+                    break;
                 }
                 known = emailFolders.emplace(emailFolder, index).first;
             }
@@ -147,6 +161,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             // A file that is no JPEG gets no copy: nothing to count or to record.
             if (!wxFileName::FileExists(emailFolder + fileName))
                 continue;
+            madeCopies.push_back(emailFolder + fileName);
             ++EmailPictureCount;
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
             if (!HasFileRow(Database, EmailFolderIndex, fileName)) {
@@ -154,20 +169,35 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 if (!InsertFileRecord(Database, year, fileName, MainFileType, ShownPictureDate,
                                       EmailFolderIndex)) {
                     ShowMessage("The e-mail copies could not be recorded in the database");
-                    return;
+                    failed = true;
+                    break;
                 }
                 recorded = true;
             }
             SendEmailButton->Show();
             SendEmailButton->Enable();
         }
-        Database.Commit();
-        if (recorded && RemoteMode)
-            RemoteDatabaseChanged = true;
+        if (!failed) {
+            Database.Commit();
+            if (recorded && RemoteMode)
+                RemoteDatabaseChanged = true;
+        }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
+        failed = true;
     }
     RollbackIfOpen(Database);
+    if (!failed)
+        return;
+    // Copies without rows would be sent, counted and found by nobody else.
+    for (const wxString& copy : madeCopies)
+        wxRemoveFile(copy);
+    for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
+        rmdir(StripTrailingSeparator(*folder).fn_str());
+    EmailPictureCount = countBefore;
+    EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
+    SendEmailButton->Show(sendShown);
+    SendEmailButton->Enable(sendEnabled);
 }
 
 void Vardelo::ShowEmailPicture(const wxString& entry)

@@ -268,15 +268,8 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
                                           .X(StripTrailingSeparator(folder))
                                           .Apply(Translate("No pictures in folder 'x?'"))
                                       + "\n" + removal;
-            if (PresentMessage(question, wxString(), wxYES_NO) == wxYES) {
-                if (wxFileName::Rmdir(StripTrailingSeparator(folder))) {
-                    FolderField->Clear();
-                    DeleteFolderRecords(Database, EnsureTrailingSeparator(folder));
-                } else {
-                    ShowTranslatedMessage(FolderNotDeletedMessage(),
-                                          MessageTokens().Star(StripTrailingSeparator(folder)));
-                }
-            }
+            if (PresentMessage(question, wxString(), wxYES_NO) == wxYES)
+                RemoveEmptiedFolderShown(StripTrailingSeparator(folder));
         }
         SetControlsState(1);
         UiState = 1;

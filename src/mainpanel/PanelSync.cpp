@@ -19,15 +19,9 @@ void Vardelo::SynchronizeDatabase(wxSQLite3Database& database, const wxString& m
         else
             wxEndBusyCursor();
     };
-    // The synchronisation only adds rows: a change shows in the counts.
-    const auto rowCount = [&database] {
-        return static_cast<long long>(database.ExecuteScalar("SELECT COUNT(*) FROM Files")) +
-               database.ExecuteScalar("SELECT COUNT(*) FROM Folders");
-    };
     try {
-        const long long before = RemoteMode ? rowCount() : 0;
-        SynchronizeWithDisk(database, masterFolder, FileTypeList, YearList, services);
-        if (RemoteMode && rowCount() != before)
+        if (SynchronizeWithDisk(database, masterFolder, FileTypeList, YearList, services) &&
+            RemoteMode)
             RemoteDatabaseChanged = true;
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(database);

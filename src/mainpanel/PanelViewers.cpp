@@ -4,6 +4,7 @@
 #include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/EmptiedFolder.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
@@ -26,6 +27,8 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     MatrixRequest = false;
     MatrixClosed = false;
     AllPicturesDeleted = false;
+    MatrixFolderPath = realFolder && !PicturePaths.IsEmpty() ? ParentFolder(PicturePaths[0])
+                                                             : wxString();
     // A matrix left hidden from an earlier opening belongs to no slide show any more.
     if (PictureMatrixWindow && !SlideShowWindow)
         PictureMatrixWindow->DestroyWhenIdle();
@@ -85,19 +88,15 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         PictureMatrixWindow = nullptr;
         PictureList->Clear();
         Refresh();
-        const wxString folder = CurrentFolder;
+        const wxString folder = MatrixFolderPath;
         if (!folder.empty() && wxDir::Exists(folder) && !wxDir(folder).HasFiles() &&
             !wxDir(folder).HasSubDirs()) {
             wxString question = Translate("Delete folder '*'?");
             question.Replace("'*'", wxString());
             const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +
                                   "\n" + question;
-            if (PresentMessage(text, wxString(), wxYES_NO) == wxYES) {
-                if (wxFileName::Rmdir(folder))
-                    FolderField->Clear();
-                else
-                    ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
-            }
+            if (PresentMessage(text, wxString(), wxYES_NO) == wxYES)
+                RemoveEmptiedFolderShown(folder);
         }
         return;
     }

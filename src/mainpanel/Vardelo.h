@@ -219,6 +219,9 @@ public:
     virtual void DeleteSelectedPictures();
     virtual void OnRestorePictures(wxCommandEvent& event);
     bool RemoveFolder(const wxString& folder);
+    // Removes an emptied folder with its rows when the user agreed, telling when it cannot;
+    // the folder field is cleared when asked and the folder went.
+    bool RemoveEmptiedFolderShown(const wxString& folder, bool clearFolderField = true);
     bool CreateNewFolder(const wxString& path);
     // The full path of the list entry at `index`: in search results the path kept beside the
     // list, never one rebuilt from the short text shown.
@@ -551,6 +554,8 @@ public:
     bool SlideShowDeleted = false;
     bool SlideShowMoved = false;
     bool AllPicturesDeleted = false;
+    // The real folder the thumbnail matrix shows; empty for search results.
+    wxString MatrixFolderPath;
     int32_t MatrixRows = 3;
     bool EnlargedOpen = false;
     int32_t LastResult = 0;

@@ -403,18 +403,24 @@ bool RepairDates::WriteDate()
     }
     if (!result.Written() || !Data.Database)
         return true;
+    bool taken = false;
     try {
         const int folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.Folder);
-        wxSQLite3Statement update = Data.Database->PrepareStatement(
-            "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
-        update.Bind(1, date);
-        update.Bind(2, PathLeaf(path));
-        update.Bind(3, folderIndex);
-        update.ExecuteUpdate();
+        if (folderIndex != -1) {
+            wxSQLite3Statement update = Data.Database->PrepareStatement(
+                "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
+            update.Bind(1, date);
+            update.Bind(2, PathLeaf(path));
+            update.Bind(3, folderIndex);
+            taken = update.ExecuteUpdate() > 0;
+        }
     } catch (const wxSQLite3Exception&) {
+        taken = false;
+    }
+    // A folder or a picture without its row keeps the old date in the search and statistics.
+    if (!taken)
         ShowMessage("The picture '*' was dated, but the database did not take its date",
                     MessageTokens().Star(PathLeaf(path)));
-    }
     return true;
 }
 

@@ -1,5 +1,11 @@
 #include "platform/FileSystem.h"
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
 
 #include <cerrno>
 #include <cstdio>
@@ -87,10 +93,56 @@ bool RenameNoReplace(const wxString& from, const wxString& to, int* error)
 
 bool CopyNoReplace(const wxString& from, const wxString& to, int* error, bool flush)
 {
+    CopyOptions options;
+    options.flush = flush;
+    return CopyFileNoReplace(from, to, options, error);
+}
+
+namespace {
+
+bool Exists(const char* path)
+{
+    struct stat st {};
+    return lstat(path, &st) == 0;
+}
+
+// Creates the temporary beside the target; one left by a process that died is taken over.
+int CreateTemporary(const wxString& temporary, unsigned mode)
+{
+    wxScopedCharBuffer h;
+    const char* t = Native(temporary, h);
+    int fd = open(t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST && ClearStaleTemporary(temporary))
+        fd = open(t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return fd;
+}
+
+// Puts a written temporary in place; it goes again when that fails.
+bool PutInPlace(const wxString& temporary, const wxString& to, int* error)
+{
+    int err = 0;
+    if (RenameNoReplace(temporary, to, &err))
+        return true;
+    wxScopedCharBuffer h;
+    unlink(Native(temporary, h));
+    SetError(error, err);
+    return false;
+}
+
+} // namespace
+
+bool CopyFileNoReplace(const wxString& from, const wxString& to, const CopyOptions& options,
+                       int* error)
+{
     wxScopedCharBuffer hf, ht;
     const char* f = Native(from, hf);
-    const char* t = Native(to, ht);
-    const int in = open(f, O_RDONLY | O_CLOEXEC);
+    if (Exists(Native(to, ht))) {
+        SetError(error, EEXIST);
+        return false;
+    }
+    // Non-blocking, so that a pipe cannot hold the open; only a regular file is copied.
+    const int in =
+        open(f, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (options.followLink ? 0 : O_NOFOLLOW));
     if (in < 0) {
         SetError(error, errno);
         return false;
@@ -101,21 +153,32 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error, bool fl
         close(in);
         return false;
     }
-    const int out = open(t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    const wxString temporary = TemporaryPathFor(to, TemporaryKind::Copy);
+    const int out =
+        CreateTemporary(temporary, (st.st_mode & options.modeMask & 07777) | options.modeExtra);
     if (out < 0) {
         SetError(error, errno);
         close(in);
         return false;
     }
-    char buffer[1 << 16];
-    bool ok = true;
-    int err = 0;
-    for (;;) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
+    posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::unique_ptr<char[]> own;
+    char* buffer = options.buffer;
+    const size_t bufferSize = std::max<size_t>(options.bufferSize, 1);
+    if (!buffer) {
+        own.reset(new (std::nothrow) char[bufferSize]);
+        buffer = own.get();
+    }
+    bool ok = buffer != nullptr;
+    int err = ok ? 0 : ENOMEM;
+    const int64_t total = st.st_size;
+    int64_t done = 0;
+    while (ok) {
+        const ssize_t n = read(in, buffer, bufferSize);
         if (n == 0)
             break;
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || errno == EAGAIN)
                 continue;
             ok = false;
             err = errno;
@@ -126,8 +189,12 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error, bool fl
             err = errno;
             break;
         }
+        done += n;
+        if (options.progress)
+            options.progress(done, total);
+        FaultPoint("copy.block");
     }
-    if (ok && flush && fsync(out) != 0) {
+    if (ok && options.flush && fsync(out) != 0) {
         ok = false;
         err = errno;
     }
@@ -137,10 +204,42 @@ bool CopyNoReplace(const wxString& from, const wxString& to, int* error, bool fl
     }
     close(in);
     if (!ok) {
-        unlink(t);
+        wxScopedCharBuffer h;
+        unlink(Native(temporary, h));
         SetError(error, err);
+        return false;
     }
-    return ok;
+    FaultPoint("copy.written");
+    return PutInPlace(temporary, to, error);
+}
+
+bool WriteNewFileNoReplace(const wxString& path, const void* data, size_t size, int mode,
+                           int* error)
+{
+    wxScopedCharBuffer hp;
+    if (Exists(Native(path, hp))) {
+        SetError(error, EEXIST);
+        return false;
+    }
+    const wxString temporary = TemporaryPathFor(path, TemporaryKind::Copy);
+    const int fd = CreateTemporary(temporary, static_cast<unsigned>(mode));
+    if (fd < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        wxScopedCharBuffer h;
+        unlink(Native(temporary, h));
+        SetError(error, err);
+        return false;
+    }
+    return PutInPlace(temporary, path, error);
 }
 
 bool SyncFileSystem(const wxString& path)

@@ -3,16 +3,47 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 // Renames `from` to `to` and fails (EEXIST) when `to` exists. A rename that only changes the
 // letter case on a case-insensitive mount is allowed when both names are the same file.
 // On failure `error` (when given) receives the errno value.
 bool RenameNoReplace(const wxString& from, const wxString& to, int* error = nullptr);
 
 // Copies the file's bytes and permission bits to a new file; fails when `to` exists. The copy
-// is flushed to disk before it counts as done, unless the caller flushes a whole batch of
-// copies at once (`flush` false, then SyncFileSystem); a partial copy is removed.
+// is written under a hidden temporary name beside `to` and put in place by a rename that
+// replaces nothing, so that no file ever stands under `to` that is not whole. It is flushed to
+// disk before the rename, unless the caller flushes a whole batch of copies at once (`flush`
+// false, then SyncFileSystem); a partial copy is removed.
 bool CopyNoReplace(const wxString& from, const wxString& to, int* error = nullptr,
                    bool flush = true);
+
+struct CopyOptions {
+    bool flush = true;
+    // The bytes read and written at a time; a buffer of the caller's, or one made for the copy.
+    char* buffer = nullptr;
+    size_t bufferSize = size_t(1) << 16;
+    // The new file's permission bits: the source's, within the mask, with the extra bits.
+    unsigned modeMask = 07777;
+    unsigned modeExtra = 0;
+    // False for files of a medium the user brings: a link there could lead to any file of the
+    // user's, so it is not copied.
+    bool followLink = true;
+    // Told the bytes done after each block.
+    std::function<void(int64_t done, int64_t total)> progress;
+};
+
+// The copy behind CopyNoReplace, for callers that show progress or keep their own buffer.
+// Only a regular file is copied; the source is opened without blocking on a pipe.
+bool CopyFileNoReplace(const wxString& from, const wxString& to, const CopyOptions& options,
+                       int* error = nullptr);
+
+// Writes `size` bytes to the new file `path` the way a copy is written: under its temporary
+// name, flushed, then renamed into place without replacing anything.
+bool WriteNewFileNoReplace(const wxString& path, const void* data, size_t size, int mode,
+                           int* error = nullptr);
 
 // Flushes everything written to the file system that holds `path`.
 bool SyncFileSystem(const wxString& path);

@@ -169,17 +169,8 @@ bool SaveThumbnail(const wxImage& image, const wxString& path)
     wxMemoryOutputStream out;
     if (!image.IsOk() || !image.SaveFile(out, wxBITMAP_TYPE_JPEG))
         return false;
-    const int fd = open(static_cast<const char*>(path.fn_str()),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
     const size_t size = out.GetSize();
     std::vector<char> bytes(size);
     out.CopyTo(bytes.data(), size);
-    const bool ok = WriteAll(fd, bytes.data(), size) && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok) {
-        unlink(static_cast<const char*>(path.fn_str()));
-        return false;
-    }
-    return true;
+    return WriteNewFileNoReplace(path, bytes.data(), size, 0644);
 }

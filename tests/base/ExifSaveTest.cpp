@@ -3,6 +3,7 @@
 #include "base/ExifSave.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
+#include "platform/TemporaryNames.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -298,12 +299,16 @@ TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
     TempDir dir;
     const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
     const std::string before = ReadWholeFile(path);
-    ASSERT_TRUE(WriteTextFile(dir / "C07  Lake.JPG", "someone's file"));
+    // A leftover file under the name is taken over; a folder there is not.
+    const wxString taken = TemporaryPathFor(path, TemporaryKind::PictureSave);
+    ASSERT_TRUE(MakeFolders(taken + "/kept"));
     MessageRecorder recorder;
     EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(ReadWholeFile(dir / "C07  Lake.JPG"), "someone's file");
-    EXPECT_EQ(SortedFolderEntries(dir.Path()), (std::vector<wxString>{"07  Lake.JPG", "C07  Lake.JPG"}));
+    EXPECT_TRUE(wxDirExists(taken + "/kept"));
+    EXPECT_EQ(SortedFolderEntries(dir.Path()),
+              (std::vector<wxString>{TemporaryNameFor("07  Lake.JPG", TemporaryKind::PictureSave),
+                                     "07  Lake.JPG"}));
 }
 
 TEST(ResetExifOrientation, WorksWhereverTheReaderFindsTheValue)

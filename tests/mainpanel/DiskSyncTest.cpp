@@ -159,7 +159,7 @@ TEST(DiskSync, NewFoldersAreNumberedAndEveryPictureGetsItsRow)
     EXPECT_EQ(Texts(s.years), years);
 }
 
-TEST(DiskSync, PictureCopiedByHandIsAddedAndStrayFilesAreReported)
+TEST(DiskSync, PictureCopiedByHandIsNumberedWithItsFolderAndStrayFilesAreReported)
 {
     SyncFolder s;
     s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG"});
@@ -168,20 +168,17 @@ TEST(DiskSync, PictureCopiedByHandIsAddedAndStrayFilesAreReported)
     s.Put(s.Master() + "2010s/2015/stray.JPG");
     MessageRecorder messages;
     s.Sync();
-    EXPECT_TRUE(s.read.empty());
+    EXPECT_EQ(s.read, std::vector<wxString>{trip});
     const std::vector<wxString> expected = {
-        "File '" + trip + "copied.jpg' added to base",
         "Adding file 'stray.JPG' to base failed:\nFolder '" + s.Master() + "2010s/2015/' not found in base"};
     EXPECT_EQ(messages.Texts(), expected);
-    const std::vector<FileRowText> rows = s.Rows("FileName = 'copied.jpg'");
+    EXPECT_TRUE(wxFileExists(trip + "02--copied.JPG"));
+    const std::vector<FileRowText> rows = s.Rows("FileName = '02--copied.JPG'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].folderIndex, "1");
-    EXPECT_EQ(rows[0].year, "2015");
     EXPECT_EQ(rows[0].type, "JPG");
-    // A lower-case "jpg" is dated as a file of a type sub-folder: by its year folder.
-    EXPECT_EQ(rows[0].date, "2015");
+    EXPECT_EQ(s.RowNames(1), (std::vector<wxString>{"01--a.JPG", "02--copied.JPG"}));
 }
-
 TEST(DiskSync, IgnoredNamesAreNeverCountedOrAdded)
 {
     SyncFolder s;
@@ -196,43 +193,113 @@ TEST(DiskSync, IgnoredNamesAreNeverCountedOrAdded)
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 1);
 }
 
-TEST(DiskSync, FileNamedLikeARowOfAnotherFolderCountsAsRecorded)
+// Folder by folder: a row in another folder stands for no file of this one.
+TEST(DiskSync, AFileNamedLikeARowOfAnotherFolderGetsItsOwnRow)
 {
     SyncFolder s;
     s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG"});
     s.Recorded(2, "2016 01 01 Other", {});
-    s.Put(s.Master() + "2010s/2016/2016 01 01 Other/01--a.JPG");
-    s.Put(s.Master() + "2010s/2016/2016 01 01 Other/02--b.JPG");
+    const wxString other = s.Master() + "2010s/2016/2016 01 01 Other/";
+    s.Put(other + "01--a.JPG");
+    s.Put(other + "02--b.JPG");
     MessageRecorder messages;
     s.Sync();
-    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"File '" + s.Master() +
-                                                      "2010s/2016/2016 01 01 Other/02--b.JPG' added to base"});
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(s.read, std::vector<wxString>{other});
+    EXPECT_EQ(s.RowNames(1), std::vector<wxString>{"01--a.JPG"});
+    EXPECT_EQ(s.RowNames(2), (std::vector<wxString>{"01--a.JPG", "02--b.JPG"}));
 }
 
-TEST(DiskSync, ReplacedFoldersWithEqualCountsAreNotReadButTheirFilesReported)
+// The totals agree, the names do not: files renamed on disk while their rows kept the old
+// names (a change killed before its commit), and a folder whose rows outlived it.
+TEST(DiskSync, EqualTotalsStillPutEveryFolderRight)
+{
+    SyncFolder s;
+    const std::vector<wxString> lyon = {"01--Lyon.JPG", "02--Lyon.JPG", "03--Lyon.JPG"};
+    s.Recorded(1, "2015 07 14 Trip", {"01--Paris.JPG", "02--Paris.JPG", "03--Paris.JPG"});
+    const wxString trip = s.EventFolder("2015 07 14 Trip");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(wxRenameFile(trip + wxString::Format("%02d--Paris.JPG", i + 1), trip + lyon[i]));
+    s.AddFolderRow(2, s.Master() + "2010s/2015/2015 Gone/", 2015);
+    s.AddFileRow(2, "01--x.JPG", "", "JPG", "2015");
+    s.Put(s.EventFolder("2015 New") + "x.JPG");
+    // A second row of one file would be counted twice by the statistics.
+    s.Recorded(4, "2015 Twice", {"01--t.JPG"});
+    s.AddFileRow(4, "01--t.JPG", "", "JPG", "2015");
+    // A folder emptied by hand keeps its row, not its pictures' rows.
+    s.Recorded(5, "2015 Emptied", {"01--e.JPG"});
+    wxRemoveFile(s.EventFolder("2015 Emptied") + "01--e.JPG");
+    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 7);
+    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Folders"), 4);
+
+    MessageRecorder messages;
+    s.Sync();
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(s.RowNames(1), lyon);
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 2"), 0);
+    EXPECT_EQ(s.RowNames(GetFolderIndex(s.db, s.EventFolder("2015 New"))),
+              std::vector<wxString>{"01--x.JPG"});
+    EXPECT_EQ(s.RowNames(4), std::vector<wxString>{"01--t.JPG"});
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 5"), 1);
+    EXPECT_TRUE(s.RowNames(5).empty());
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 5);
+
+    // Now in step: nothing more is read or changed.
+    s.read.clear();
+    s.Sync();
+    EXPECT_TRUE(s.read.empty());
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 5);
+}
+
+// Hidden files, writers' temporaries and ignored names neither make a folder be read nor lose
+// a row that names them.
+TEST(DiskSync, HiddenAndTemporaryFilesNeverMakeAFolderRead)
+{
+    SyncFolder s;
+    s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG", ".kept.JPG"});
+    const wxString trip = s.EventFolder("2015 07 14 Trip");
+    for (const wxString& name : {wxString(".D~01--a.JPG"), wxString("C01--a.JPG"),
+                                 wxString(".K~02--b.JPG"), wxString(".hidden.JPG")})
+        s.Put(trip + name);
+    MessageRecorder messages;
+    s.Sync();
+    EXPECT_TRUE(s.read.empty());
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(s.RowNames(1), (std::vector<wxString>{".kept.JPG", "01--a.JPG"}));
+}
+TEST(DiskSync, ReplacedFoldersWithEqualCountsAreReadAndTheGoneOnesLoseTheirRows)
 {
     SyncFolder s;
     s.realRead = false;
     s.AddFolderRow(1, s.Master() + "2010s/2015/2015 Gone one/", 2015);
     s.AddFolderRow(2, s.Master() + "2010s/2015/2015 Gone two/", 2015);
+    s.AddFileRow(1, "01--a.JPG", "", "JPG", "2015");
+    // Rows of folders outside the master folder are no business of this one.
+    s.AddFolderRow(3, "/elsewhere/2015 Far/", 2015);
+    s.AddFileRow(3, "01--f.JPG", "", "JPG", "2015");
     s.Put(s.EventFolder("2015 New one") + "a.JPG");
     s.Put(s.EventFolder("2015 New two") + "b.JPG");
     MessageRecorder messages;
     s.Sync();
-    EXPECT_TRUE(s.read.empty());
-    ASSERT_EQ(messages.Texts().size(), 2u);
-    EXPECT_TRUE(messages.Texts()[0].StartsWith("Adding file 'a.JPG' to base failed"));
-    EXPECT_TRUE(messages.Texts()[1].StartsWith("Adding file 'b.JPG' to base failed"));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(s.read, (std::vector<wxString>{s.EventFolder("2015 New one"),
+                                             s.EventFolder("2015 New two")}));
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders"), 1);
+    EXPECT_EQ(s.RowNames(3), std::vector<wxString>{"01--f.JPG"});
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 1);
 }
-
 TEST(DiskSync, TypesAreSortedWithJpgFirstAndYearsAscending)
 {
     SyncFolder s;
     s.Recorded(1, "2016 Late", {});
     s.Recorded(2, "2009 Early", {});
     s.Recorded(3, "2012 Middle", {});
-    for (const char* type : {"MOV", "AVI", "JPG", "PNG", "JPG"})
-        s.AddFileRow(1, wxString("x.") + type, "", type);
+    int number = 0;
+    for (const char* type : {"MOV", "AVI", "JPG", "PNG", "JPG"}) {
+        const wxString name = wxString::Format("%02d--x.%s", ++number, type);
+        s.Put(s.EventFolder("2016 Late") + name);
+        s.AddFileRow(1, name, "", type);
+    }
     s.Sync();
     const std::vector<wxString> types = {"JPG", "AVI", "MOV", "PNG"};
     EXPECT_EQ(Texts(s.types), types);
@@ -240,17 +307,18 @@ TEST(DiskSync, TypesAreSortedWithJpgFirstAndYearsAscending)
     EXPECT_EQ(Texts(s.years), years);
 }
 
-TEST(DiskSync, DatabaseFailureWhileAddingFilesReachesTheCaller)
+TEST(DiskSync, DatabaseFailureWhileRemovingRowsReachesTheCallerAndChangesNothing)
 {
     SyncFolder s;
-    s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG"});
-    s.Put(s.Master() + "2010s/2015/2015 07 14 Trip/copied.jpg");
-    s.db.ExecuteUpdate("CREATE TRIGGER Fail BEFORE INSERT ON Files BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG", "02--b.JPG"});
+    wxRemoveFile(s.EventFolder("2015 07 14 Trip") + "02--b.JPG");
+    s.db.ExecuteUpdate("CREATE TRIGGER Fail BEFORE DELETE ON Files BEGIN SELECT RAISE(ABORT, 'injected'); END");
     MessageRecorder messages;
     EXPECT_THROW(s.Sync(), wxSQLite3Exception);
     EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_TRUE(s.db.GetAutoCommit());
+    EXPECT_EQ(s.RowNames(1), (std::vector<wxString>{"01--a.JPG", "02--b.JPG"}));
 }
-
 TEST(DiskSync, FilesRenamedByTheFolderReadsAreLookedUpByTheirNewNames)
 {
     SyncFolder s;

@@ -80,7 +80,8 @@ TEST_F(PanelFolder, EmptyFolderIsRemovedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(master_.Count("SELECT COUNT(*) FROM Files"), 0);
 }
 
-TEST_F(PanelFolder, RecordsOfADeletedFolderThatStayAreTold)
+// Rows that cannot go keep their folder: disk and rows still agree, and the user is told.
+TEST_F(PanelFolder, AFolderWhoseRowsCannotGoStaysAndIsTold)
 {
     const wxString empty = master_.EventFolder("2015 Empty");
     master_.AddFolderRow(3, empty, 2015);
@@ -89,11 +90,11 @@ TEST_F(PanelFolder, RecordsOfADeletedFolderThatStayAreTold)
     MessageRecorder messages;
     messages.QueueAnswer(wxYES);
     panel_->OpenPictureFolder(empty);
-    EXPECT_FALSE(wxFileName::DirExists(empty));
+    EXPECT_TRUE(wxFileName::DirExists(empty));
     EXPECT_EQ(master_.Count("SELECT COUNT(*) FROM Folders"), 1);
+    EXPECT_TRUE(master_.db.GetAutoCommit());
     ASSERT_EQ(messages.Texts().size(), 2u);
-    EXPECT_EQ(messages.Texts()[1], "The folder '" + empty + "' was deleted, but its records could "
-                                   "not be removed from the database");
+    EXPECT_EQ(messages.Texts()[1], "Database error: " + empty);
 }
 
 TEST_F(PanelFolder, FoldersThatCannotBeShownSayWhy)
@@ -219,8 +220,8 @@ TEST_F(PanelFolder, SynchronisationReadsNewFoldersThroughThePanelAndMarksTheRemo
     EXPECT_EQ(std::vector<wxString>(panel_->YearList.begin(), panel_->YearList.end()), years);
 
     master_.db.ExecuteUpdate(
-        "CREATE TRIGGER Fail BEFORE INSERT ON Files BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    master_.Put(trip + "02--c.JPG");
+        "CREATE TRIGGER Fail BEFORE DELETE ON Files BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    wxRemoveFile(trip + "01--b.JPG");
     panel_->SynchronizeDatabase(panel_->Database, master_.Master());
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith(

@@ -13,6 +13,7 @@
 #include "support/XdgScope.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -139,12 +140,50 @@ TEST_F(PanelRotateEmail, AFailedInsertRecordsNoCopyAndSaysSo)
     Select({0, 1});
     Prepare();
 
-    // Neither the copies' rows nor the folder's row were kept.
+    // Neither the copies' rows nor the folder's row were kept, nor the copies themselves.
     EXPECT_EQ(EmailFolderIndex(), -1);
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
     EXPECT_TRUE(panel->Database.GetAutoCommit());
     ASSERT_FALSE(messages.Texts().empty());
     EXPECT_EQ(messages.Texts().back(), "The e-mail copies could not be recorded in the database");
+    EXPECT_FALSE(wxFileName::FileExists(Email("01  Beach.JPG")));
+    EXPECT_FALSE(wxFileName::FileExists(Email("02  Beach.JPG")));
+    EXPECT_FALSE(wxFileName::DirExists(Email()));
+    EXPECT_EQ(panel->EmailPictureCount, 0);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "0");
+    EXPECT_FALSE(panel->SendEmailButton->IsEnabled());
+}
+
+// A failed unit after a good one: only its own copies go; the earlier ones stay counted.
+TEST_F(PanelRotateEmail, AFailedUnitTakesBackOnlyItsOwnCopies)
+{
+    const std::vector<wxString> names = AddPictures(3, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    Select({0});
+    Prepare();
+    ASSERT_EQ(panel->EmailPictureCount, 1);
+    const int email = EmailFolderIndex();
+    ASSERT_GE(email, 0);
+    folder.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseCopies BEFORE INSERT ON Files WHEN NEW.FileName = '03  Beach.JPG' "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+    Select({1, 2});
+    Prepare();
+
+    EXPECT_TRUE(wxFileName::FileExists(Email("01  Beach.JPG")));
+    EXPECT_FALSE(wxFileName::FileExists(Email("02  Beach.JPG")));
+    EXPECT_FALSE(wxFileName::FileExists(Email("03  Beach.JPG")));
+    const std::map<wxString, wxString> rows = folder.Rows(email);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.count("01  Beach.JPG"), 1u);
+    EXPECT_EQ(panel->EmailPictureCount, 1);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "1");
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    // Nothing half-made is left in the folder either.
+    wxArrayString left;
+    wxDir::GetAllFiles(Email(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u);
 }
 
 TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAnything)

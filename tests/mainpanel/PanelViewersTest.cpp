@@ -1,6 +1,9 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include "base/FolderRecords.h"
+#include "platform/Paths.h"
+
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -132,6 +135,32 @@ TEST_F(PanelViewers, AllDeletedOffersToRemoveAnEmptyFolder)
         if (c.hiddenFile)
             wxRemoveFile(folder.EventFolder() + ".hidden");
     }
+}
+
+// The folder that goes is the one the matrix showed, whatever the panel shows by then, and it
+// goes with its rows.
+TEST_F(PanelViewers, AllDeletedRemovesTheMatrixFolderWithItsRows)
+{
+    OpenMatrixOn(2);
+    const wxString shown = folder.EventFolder();
+    ASSERT_NE(GetFolderIndex(folder.Db(), shown), -1);
+    const wxString other = StripTrailingSeparator(shown) + " Other/";
+    ASSERT_TRUE(MakeFolders(other));
+    panel->CurrentFolder = other;
+    messages.Clear();
+    for (int i = 0; i < 4; ++i)
+        messages.QueueAnswer(wxYES);
+    matrix->DeleteCell(1);
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    matrix->DeleteCell(0);
+    ASSERT_TRUE(panel->AllPicturesDeleted);
+    Tick();
+    EXPECT_FALSE(wxDirExists(shown));
+    EXPECT_TRUE(wxDirExists(other));
+    EXPECT_EQ(GetFolderIndex(folder.Db(), shown), -1);
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
+    EXPECT_EQ(messages.Messages().back().text,
+              "No pictures in folder '" + shown + "'\nDelete folder ?");
 }
 
 TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)

@@ -1,5 +1,6 @@
 #include "maintenance/RepairDates.h"
 
+#include "base/DateWriter.h"
 #include "base/ExifReader.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
@@ -174,7 +175,7 @@ TEST_F(RepairDatesDialogTest, StopsAtEachMismatchAndWritesTheCorrectedDate)
 TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)
 {
     const wxString folder = fixture.EventFolder();
-    ASSERT_TRUE(MakeFolders(folder + "D02  B.JPG/"));
+    ASSERT_TRUE(MakeFolders(DateWriteTemporaryPath(folder + "02  B.JPG") + "/"));
     const std::string before = ReadWholeFile(folder + "02  B.JPG");
     RunModal(*dialog, [&] {
         ClickButton(Button(RepairDates::StartId));
@@ -248,6 +249,38 @@ TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndNeverReencodesABrokenPictur
               messages.Texts());
     EXPECT_EQ(SortedFolderEntries(folder + "Original"),
               (std::vector<wxString>{"03  C (2).JPG", "03  C.JPG"}));
+
+// The file is dated but its row cannot follow: the user hears of it instead of the search
+// keeping the old date unseen.
+TEST_F(RepairDatesDialogTest, ARowThatCannotTakeTheDateIsTold)
+{
+    const wxString folder = fixture.EventFolder();
+    for (const char* removal : {"DELETE FROM Files WHERE FileName = '02  B.JPG'",
+                                "DELETE FROM Folders"}) {
+        SCOPED_TRACE(removal);
+        fixture.Db().ExecuteUpdate(removal);
+        messages.Clear();
+        dialog->Destroy();
+        dialog = new RepairDates(nullptr, "Repair dates");
+        dialog->Data.Database = &fixture.Db();
+        dialog->Data.Folder = fixture.Master();
+        RunModal(*dialog, [&] {
+            ClickButton(Button(RepairDates::StartId));
+            ClickButton(Button(RepairDates::CopyFolderDateId));
+            ClickButton(Button(RepairDates::ModifyId));
+            ClickButton(Button(RepairDates::SkipId));
+        });
+        EXPECT_EQ("2013:07:14 00:00:00", DateOf(folder + "02  B.JPG"));
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ("The picture '02  B.JPG' was dated, but the database did not take its date",
+                  messages.Texts().front());
+        // Dated back for the second case.
+        DateWriteRequest back;
+        back.PicturePath = folder + "02  B.JPG";
+        back.OldDate = "2013:07:14 00:00:00";
+        back.NewDate = "2012:12:31 10:00:00";
+        ASSERT_TRUE(WritePictureDate(back).Written());
+    }
 }
 
 TEST(RepairDatesEmptyTest, AFolderWithoutPicturesEndsAtOnce)

@@ -1,0 +1,48 @@
+// The names under which a file is written before it takes its own name: a picture rewritten
+// with a new date or new pixels, and every copy. They are hidden (a leading ".") so that no
+// listing shows them, and they carry the name of the file they become, so that what a killed
+// process left behind is told apart from a picture and put right when its folder is read.
+#pragma once
+
+#include <wx/string.h>
+
+#include <optional>
+#include <vector>
+
+enum class TemporaryKind {
+    DateWrite,   // a picture with its new date
+    PictureSave, // a picture re-encoded (turned) behind its own header
+    Copy,        // a copy on its way to its name; its source stays until it is in place
+};
+
+// The temporary name of `fileName` (a name without folder).
+wxString TemporaryNameFor(const wxString& fileName, TemporaryKind kind);
+// The temporary beside `path`, in the same folder.
+wxString TemporaryPathFor(const wxString& path, TemporaryKind kind);
+
+struct TemporaryName {
+    TemporaryKind kind = TemporaryKind::Copy;
+    wxString fileName; // the name of the file it was to become
+};
+
+// Recognises a name (without folder) that a writer gives its temporary: the hidden forms, and
+// the unhidden ones that earlier versions left, "D" or "C" directly followed by a numbered
+// picture name ("D02--Paris.JPG"), which no picture of a folder read can carry. Anything else,
+// "Christmas.JPG" or a user's own hidden file, is no temporary.
+std::optional<TemporaryName> ParseTemporaryName(const wxString& name);
+bool IsTemporaryName(const wxString& name);
+
+// Removes a leftover regular file at `temporaryPath` before a writer uses that name again;
+// a folder or anything else in the way stays. True when the name is free.
+bool ClearStaleTemporary(const wxString& temporaryPath);
+
+struct LeftoverTemporaries {
+    std::vector<wxString> removed; // names removed
+    std::vector<wxString> kept;    // names kept: the picture they were to replace is missing
+};
+
+// Among `names` (entries of `folder`, which ends with a separator), the temporaries that are
+// regular files: a copy's is removed (its source is still whole), a rewritten picture's is
+// removed when the picture still exists, and kept otherwise, as it may be the only copy left.
+LeftoverTemporaries ClearLeftoverTemporaries(const wxString& folder,
+                                             const std::vector<wxString>& names);

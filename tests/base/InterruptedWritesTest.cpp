@@ -1,0 +1,260 @@
+// Writers killed at exact moments: a picture's copy from a card, its new date, its new pixels.
+// What the kill leaves is never a picture's name over something that is not whole, and the
+// next read of the folder puts the rest right: every picture once, rows equal to files, no
+// temporary left.
+#include "acquire/PictureTransfer.h"
+#include "base/DateWriter.h"
+#include "base/ExifReader.h"
+#include "base/ExifSave.h"
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "mainpanel/FolderNumbering.h"
+#include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
+#include "support/JpegBuilder.h"
+#include "support/KillChild.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<wxString> NamesIn(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Picture(const std::string& date, int width = 64)
+{
+    CameraJpeg picture;
+    picture.width = width;
+    picture.height = 48;
+    picture.dateTimeOriginal = date;
+    const Bytes bytes = MakeCameraJpeg(picture);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class MasterFolder {
+public:
+    MasterFolder()
+    {
+        Open();
+        wxString year;
+        CreateEventFolderChain(master.Path(), "2015 07 14 Paris", event, year);
+        event = EnsureTrailingSeparator(event);
+    }
+    void Open()
+    {
+        db = std::make_unique<wxSQLite3Database>();
+        OpenPictureDatabase(*db, DatabasePathOf(master.Path()));
+        bool moved = false;
+        CheckDatabaseTables(*db, moved);
+    }
+    // The child must not share the parent's connection.
+    void Close() { db.reset(); }
+    FolderReadResult Read() { return ReadAndNumberFolder(*db, master.Path(), event, nullptr); }
+    std::vector<wxString> RowNames()
+    {
+        std::vector<wxString> names;
+        wxSQLite3ResultSet rows = db->ExecuteQuery("SELECT FileName FROM Files ORDER BY FileName");
+        while (rows.NextRow())
+            names.push_back(rows.GetAsString(0));
+        return names;
+    }
+
+    TempDir master;
+    wxString event;
+    std::unique_ptr<wxSQLite3Database> db;
+};
+
+std::vector<wxString> SourceFiles(const TempDir& source)
+{
+    std::vector<wxString> files;
+    for (const wxString& name : NamesIn(source.Path()))
+        files.push_back(source / name);
+    return files;
+}
+
+TransferOutcome Transfer(MasterFolder& m, const std::vector<wxString>& files, TypeTable& types)
+{
+    TransferSettings settings;
+    settings.masterFolder = m.master.Path();
+    settings.fileYear = "2015";
+    settings.autoRotate = false;
+    TransferObserver quiet;
+    ExifReader reader;
+    return TransferPictures(*m.db, files, m.event, types, settings, quiet, reader);
+}
+
+} // namespace
+
+// Killed while the large second picture is copied (after its first block, after its last):
+// nothing stands under its numbered name, and a second transfer copies it whole, once.
+TEST(InterruptedWrites, AKilledTransferLeavesNoPartPictureAndTheNextOneCopiesItWhole)
+{
+    for (const int block : {3, 4}) {
+        SCOPED_TRACE(block);
+        MessageRecorder messages;
+        TempDir source;
+        std::map<std::string, wxString> sources;
+        const std::string large = Picture("2015:07:14 10:00:02", 64) + std::string(5 << 20, 'x');
+        ASSERT_TRUE(WriteTextFile(source / "IMG_0001.JPG", Picture("2015:07:14 10:00:01")));
+        ASSERT_TRUE(WriteTextFile(source / "IMG_0002.JPG", large));
+        ASSERT_TRUE(WriteTextFile(source / "IMG_0003.JPG", Picture("2015:07:14 10:00:03", 32)));
+        const std::vector<wxString> files = SourceFiles(source);
+
+        MasterFolder m;
+        m.Close();
+        // One block for each small picture, three of 2 MiB for the large one.
+        const ChildEnd end = RunInChild([&] {
+            m.Open();
+            KillAtFaultPoint("copy.block", block);
+            TypeTable types;
+            types.CountFiles(files, nullptr);
+            Transfer(m, files, types);
+        });
+        ASSERT_TRUE(end.killed);
+        EXPECT_EQ(NamesIn(m.event).size(), 2u);
+        EXPECT_TRUE(wxFileExists(m.event + "01--IMG_0001.JPG"));
+        EXPECT_FALSE(wxFileExists(m.event + "02--IMG_0002.JPG"));
+
+        m.Open();
+        m.Read();
+        EXPECT_EQ(NamesIn(m.event), std::vector<wxString>{"01--IMG_0001.JPG"});
+        EXPECT_EQ(m.RowNames(), std::vector<wxString>{"01--IMG_0001.JPG"});
+
+        TypeTable types;
+        const StoredComparison stored = CompareWithFolder(files, m.event, types, nullptr);
+        EXPECT_EQ(stored.alreadyStored, 1);
+        ASSERT_EQ(stored.newFiles.size(), 2u);
+        const TransferOutcome outcome = Transfer(m, stored.newFiles, types);
+        EXPECT_EQ(outcome.filesCopied, 2);
+        m.Read();
+
+        const std::vector<wxString> names = NamesIn(m.event);
+        EXPECT_EQ(m.RowNames(), names);
+        std::vector<std::string> contents;
+        for (const wxString& name : names)
+            contents.push_back(ReadWholeFile(m.event + name));
+        std::vector<std::string> expected;
+        for (const wxString& file : files)
+            expected.push_back(ReadWholeFile(file));
+        std::sort(contents.begin(), contents.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(contents, expected);
+    }
+}
+
+// A date write or a turn killed with its new file written but not yet in place: the picture is
+// as it was, the folder read neither numbers nor records the leftover but removes it, and the
+// next write of that picture works.
+TEST(InterruptedWrites, AKilledRewriteLeavesThePictureWholeAndItsTemporaryGoesAtTheNextRead)
+{
+    struct Case {
+        const char* site;
+        TemporaryKind kind;
+        std::function<bool(const wxString&)> write;
+    };
+    const auto date = [](const wxString& path) {
+        DateWriteRequest request;
+        request.PicturePath = path;
+        request.OldDate = "2015:07:14 10:00:02";
+        request.NewDate = "2015:07:14 12:00:00";
+        return WritePictureDate(request).Written();
+    };
+    const auto turn = [](const wxString& path) {
+        return RotatePictureFile(path, 90) == ExifSaveDone;
+    };
+    const Case cases[] = {{"date.temporary", TemporaryKind::DateWrite, date},
+                          {"save.temporary", TemporaryKind::PictureSave, turn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        MessageRecorder messages;
+        MasterFolder m;
+        ASSERT_TRUE(WriteTextFile(m.event + "Arc.JPG", Picture("2015:07:14 10:00:01")));
+        ASSERT_TRUE(WriteTextFile(m.event + "Paris.JPG", Picture("2015:07:14 10:00:02", 80)));
+        m.Read();
+        const std::vector<wxString> numbered = {"01--Arc.JPG", "02--Paris.JPG"};
+        ASSERT_EQ(NamesIn(m.event), numbered);
+        const wxString picture = m.event + "02--Paris.JPG";
+        const std::string before = ReadWholeFile(picture);
+        m.Close();
+
+        const ChildEnd end = RunInChild([&] {
+            KillAtFaultPoint(c.site, 1);
+            c.write(picture);
+        });
+        ASSERT_TRUE(end.killed);
+        EXPECT_EQ(ReadWholeFile(picture), before);
+        const wxString leftover = TemporaryPathFor(picture, c.kind);
+        EXPECT_TRUE(wxFileExists(leftover));
+
+        m.Open();
+        const FolderReadResult read = m.Read();
+        EXPECT_EQ(read.fileCount, 2);
+        EXPECT_EQ(NamesIn(m.event), numbered);
+        EXPECT_EQ(m.RowNames(), numbered);
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_TRUE(c.write(picture));
+        EXPECT_NE(ReadWholeFile(picture), before);
+        EXPECT_EQ(NamesIn(m.event), numbered);
+    }
+}
+
+// Before any folder read: a leftover of a killed write does not stop the next write.
+TEST(InterruptedWrites, ALeftoverTemporaryDoesNotBlockTheNextWrite)
+{
+    MasterFolder m;
+    const wxString picture = m.event + "01--Paris.JPG";
+    ASSERT_TRUE(WriteTextFile(picture, Picture("2015:07:14 10:00:01")));
+    ASSERT_TRUE(WriteTextFile(DateWriteTemporaryPath(picture), "half a picture"));
+    ASSERT_TRUE(WriteTextFile(TemporaryPathFor(picture, TemporaryKind::PictureSave), "half"));
+    DateWriteRequest request;
+    request.PicturePath = picture;
+    request.OldDate = "2015:07:14 10:00:01";
+    request.NewDate = "2015:07:14 12:00:00";
+    EXPECT_TRUE(WritePictureDate(request).Written());
+    MessageRecorder messages;
+    EXPECT_EQ(RotatePictureFile(picture, 90), ExifSaveDone);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(NamesIn(m.event), std::vector<wxString>{"01--Paris.JPG"});
+}
+
+// Leftovers of earlier versions stand unhidden beside the pictures: the read removes those
+// whose picture is there, keeps and tells the one whose picture is missing, and numbers
+// real pictures whose names merely begin with "C" or "D".
+TEST(InterruptedWrites, TheFolderReadPutsLeftoversOfEveryFormRight)
+{
+    MasterFolder m;
+    for (const char* name : {"01--Paris.JPG", "D01--Paris.JPG", "C01--Paris.JPG",
+                             "D07--Lost.JPG", "Christmas.JPG"})
+        ASSERT_TRUE(WriteTextFile(m.event + name, Picture("2015:07:14 10:00:01")));
+    ASSERT_TRUE(WriteTextFile(m.event + TemporaryNameFor("01--Paris.JPG", TemporaryKind::Copy),
+                              "part"));
+    MessageRecorder messages;
+    const FolderReadResult read = m.Read();
+    EXPECT_EQ(read.fileCount, 2);
+    const std::vector<wxString> expected = {"01--Paris.JPG", "02--Christmas.JPG", "D07--Lost.JPG"};
+    EXPECT_EQ(NamesIn(m.event), expected);
+    EXPECT_EQ(m.RowNames(), (std::vector<wxString>{"01--Paris.JPG", "02--Christmas.JPG"}));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].Contains(m.event + "D07--Lost.JPG")) << messages.Texts()[0];
+}
