@@ -249,6 +249,7 @@ TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndNeverReencodesABrokenPictur
               messages.Texts());
     EXPECT_EQ(SortedFolderEntries(folder + "Original"),
               (std::vector<wxString>{"03  C (2).JPG", "03  C.JPG"}));
+}
 
 // The file is dated but its row cannot follow: the user hears of it instead of the search
 // keeping the old date unseen.
