@@ -20,14 +20,17 @@ namespace {
 // `DisplayMode` (0: cancelled).
 class QueryAnswer : public wxExpectModalBase<Query, QueryAnswer> {
 public:
-    QueryAnswer(wxString folderText, int displayMode)
-        : folderText_(std::move(folderText)), displayMode_(displayMode)
+    // `subFolders`: "Include 'Original' folders" and "Include 'Email' folders" are checked.
+    QueryAnswer(wxString folderText, int displayMode, bool subFolders = false)
+        : folderText_(std::move(folderText)), displayMode_(displayMode), subFolders_(subFolders)
     {}
 
 protected:
     int OnInvoked(Query* dialog) const override
     {
         dialog->TransferDataToWindow();
+        dialog->OriginalBox->SetValue(subFolders_);
+        dialog->EmailBox->SetValue(subFolders_);
         TypeText(dialog->FolderField, folderText_);
         ClickButton(dialog->SearchButton);
         if (displayMode_ == 0)
@@ -39,6 +42,7 @@ protected:
 private:
     wxString folderText_;
     int displayMode_;
+    bool subFolders_;
 };
 
 // Answers the search dialog with caption words; it ends as "Full screen" (1) or
@@ -144,7 +148,7 @@ TEST_F(PanelSelectFolderTest, AFoundSubFolderOpensAsTheSubFolderItIs)
         SCOPED_TRACE(c.folder);
         const wxString sub = folder.EventFolder() + c.folder + "/";
         folder.AddFile(sub, c.file, "2013:07:14 10:00:01", folder.AddSubFolder(c.folder));
-        wxTEST_DIALOG(RunQuery(), QueryAnswer(c.word, 2));
+        wxTEST_DIALOG(RunQuery(), QueryAnswer(c.word, 2, true));
         EXPECT_FALSE(panel->FoldersListWindow);
         EXPECT_EQ(panel->CurrentFolder, folder.EventFolder() + c.currentFolder);
         EXPECT_EQ(panel->EmailFolderShown, c.email);

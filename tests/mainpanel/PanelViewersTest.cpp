@@ -153,8 +153,8 @@ TEST_F(PanelViewers, AllDeletedRemovesTheMatrixFolderWithItsRows)
     matrix->DeleteCell(1);
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     matrix->DeleteCell(0);
-    ASSERT_TRUE(panel->AllPicturesDeleted);
     Tick();
+    ASSERT_TRUE(panel->AllPicturesDeleted);
     EXPECT_FALSE(wxDirExists(shown));
     EXPECT_TRUE(wxDirExists(other));
     EXPECT_EQ(GetFolderIndex(folder.Db(), shown), -1);
