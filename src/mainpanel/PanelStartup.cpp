@@ -187,6 +187,7 @@ bool Vardelo::ReadSettingsAtStartup()
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
             SetFlagDefaults(*this);
+            PrefixHint = Translate("Prefix");
             ClearCaptionsButton->Disable();
         }
         return true;
@@ -198,6 +199,7 @@ bool Vardelo::ReadSettingsAtStartup()
     EmailClientCommand.clear();
     DefaultFileType = MainFileType;
     SetFlagDefaults(*this);
+    PrefixHint = Translate("Prefix");
     SettingsTaken = true;
     LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "

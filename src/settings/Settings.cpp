@@ -399,6 +399,7 @@ bool Settings::TransferDataFromWindow()
     Data.ShowDate = ShowDateBox->GetValue();
     Data.SuperposedPictureDate = PictureDateBox->GetValue();
     Data.SuperposeCaption = InsertCaptionBox->GetValue();
+    Data.PrefixMode = PrefixButton->GetValue();
     return wxDialog::TransferDataFromWindow();
 }
 
