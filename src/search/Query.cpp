@@ -210,6 +210,7 @@ void Query::Reinitialize()
 
     if (Data.PictureResults != nullptr)
         Data.PictureResults->Clear();
+    ShowNoResults();
     AllUsersBox->Show(Data.TreeName == Translate("Main"));
     Layout();
     Fit();
@@ -237,8 +238,21 @@ void Query::SearchTrees(const SearchCriteria& criteria, SearchResults& results)
     }
 }
 
-void Query::RunSearch()
+void Query::ShowNoResults()
 {
+    ResultLabel->Hide();
+    FullScreenButton->Disable();
+    ThumbnailsButton->Disable();
+}
+
+bool Query::RunSearch()
+{
+    // What an earlier search found is not offered for this one.
+    ShowNoResults();
+    if (Data.PictureResults != nullptr)
+        Data.PictureResults->Clear();
+    if (Data.FolderResults != nullptr)
+        Data.FolderResults->Clear();
     Data.RangeLabel = EndValue.compare(StartValue) > 0
                           ? wxString::Format("(%s-%s)", StartValue, EndValue)
                           : wxString::Format("(%s)", StartValue);
@@ -275,7 +289,7 @@ void Query::RunSearch()
         SearchTrees(criteria, results);
     } catch (const wxSQLite3Exception& failure) {
         ShowMessage("The search failed:\n*", MessageTokens().Star(failure.GetMessage()));
-        return;
+        return false;
     }
     if (Data.PictureResults != nullptr)
         *Data.PictureResults = results.pictures;
@@ -285,7 +299,8 @@ void Query::RunSearch()
     if (results.pictures.empty() && results.folders.empty()) {
         ShowMessage("No pictures corresponding to the search criteria");
         ReinitializeButton->Enable();
-        return;
+        Layout();
+        return false;
     }
     if (Data.PictureResults != nullptr)
         Data.PictureResults->Sort();
@@ -297,11 +312,12 @@ void Query::RunSearch()
     label.Replace("999", wxString::Format("%zu", found));
     label.Replace("?", found > 1 ? "s" : "");
     ResultLabel->SetLabel(label);
-    ResultLabel->SetFont(ResultLabel->GetFont().Scaled(1.2f).Bold());
+    ResultLabel->SetFont(ResultLabel->GetParent()->GetFont().Scaled(1.2f).Bold());
     ResultLabel->SetForegroundColour(wxColour(255, 0, 0));
     ResultLabel->Show();
     Layout();
     Fit();
+    return true;
 }
 
 void Query::OnFileType(wxCommandEvent&)
@@ -383,9 +399,10 @@ void Query::OnFolderFocus(wxFocusEvent& event)
 
 void Query::OnSearch(wxCommandEvent&)
 {
-    FullScreenButton->Enable();
-    ThumbnailsButton->Enable();
-    RunSearch();
+    if (RunSearch()) {
+        FullScreenButton->Enable();
+        ThumbnailsButton->Enable();
+    }
 }
 
 void Query::OnReinitialize(wxCommandEvent&)
