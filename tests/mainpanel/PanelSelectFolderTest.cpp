@@ -1,5 +1,6 @@
 #include "FolderChoicePanelFixture.h"
 
+#include "search/CorvaneChoice.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
 
@@ -34,6 +35,34 @@ protected:
 private:
     wxString folderText_;
     int displayMode_;
+};
+
+// Searches the captions for `words` and ends on the thumbnails.
+class CaptionQueryAnswer : public wxExpectModalBase<Query, CaptionQueryAnswer> {
+public:
+    explicit CaptionQueryAnswer(wxString words) : words_(std::move(words)) {}
+
+protected:
+    int OnInvoked(Query* dialog) const override
+    {
+        dialog->TransferDataToWindow();
+        TypeText(dialog->CaptionField, words_);
+        ClickButton(dialog->SearchButton);
+        dialog->Data.DisplayMode = 2;
+        return wxID_OK;
+    }
+
+private:
+    wxString words_;
+};
+
+class CancelCollections : public wxExpectModalBase<CorvaneChoice, CancelCollections> {
+protected:
+    int OnInvoked(CorvaneChoice* dialog) const override
+    {
+        dialog->TransferDataToWindow();
+        return wxID_CANCEL;
+    }
 };
 
 class PanelSelectFolderTest : public FolderChoicePanelTest {
@@ -118,6 +147,38 @@ TEST_F(PanelSelectFolderTest, ANewSearchClosesTheListOfTheLastOne)
     ProcessPending();
     EXPECT_FALSE(first);
     EXPECT_FALSE(panel->QueryResultTimer.IsRunning());
+}
+
+// A dialog the user cancels leaves the shown folder as it was: its list, name and count.
+TEST_F(PanelSelectFolderTest, ACancelledDialogLeavesTheShownFolder)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
+        {"search", [this] { wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 0)); }},
+        {"collections", [this] {
+             wxMouseEvent release(wxEVT_LEFT_UP);
+             wxTEST_DIALOG(panel->ChooseCollection(release), CancelCollections());
+         }},
+    };
+    for (const auto& [what, cancel] : cancels) {
+        panel->OpenPictureFolder(trip);
+        const std::vector<wxString> entries = panel->ListEntries();
+        ASSERT_EQ(entries, std::vector<wxString>{"01  Road"});
+        const wxString name = panel->FolderField->GetValue();
+        cancel();
+        ProcessPending();
+        EXPECT_EQ(panel->ListEntries(), entries) << what;
+        EXPECT_EQ(panel->FolderField->GetValue(), name) << what;
+        EXPECT_EQ(panel->CountField->GetValue(), "1") << what;
+    }
+}
+
+TEST_F(PanelSelectFolderTest, TheCountShowsTheFoundPicturesWhileTheirMatrixIsOpen)
+{
+    wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("road"));
+    ASSERT_TRUE(panel->PictureMatrixWindow);
+    EXPECT_EQ(panel->PicturePaths.GetCount(), 1u);
+    EXPECT_EQ(panel->CountField->GetValue(), "1");
+    EXPECT_TRUE(panel->CountField->IsShown());
 }
 
 TEST_F(PanelSelectFolderTest, AnOpenedUnrecordedFolderRecordsItsOwnFilesOnly)
