@@ -131,8 +131,8 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
             ShowMessage("To change the camera-generated dates you must right-click on the "
                         "'Insert date' button");
             // Back to the open folder's state, then to the selection's, as before the dialog.
-            UiState = 2;
-            SetControlsState(2);
+            UiState = ShownListState();
+            SetControlsState(UiState);
             UpdateSelection();
             return;
         }
@@ -157,8 +157,8 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     const int result = PictureDateDialogWindow->ShowModal();
     ResetSelection();
     // The dialog's state ends: the open folder's comes back before a new selection.
-    UiState = 2;
-    SetControlsState(2);
+    UiState = ShownListState();
+    SetControlsState(UiState);
     PictureDateDialogWindow->Destroy();
     PictureDateDialogWindow = nullptr;
     // The lists live here only for the dialog.
