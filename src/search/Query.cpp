@@ -84,9 +84,9 @@ void Query::CreateControls()
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("File type")));
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("Start year")));
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("End year")));
-    TypeChoice = new wxChoice(this, FileTypeId, wxDefaultPosition, wxSize(65, -1));
-    StartChoice = new wxChoice(this, StartYearId, wxDefaultPosition, wxSize(65, -1));
-    EndChoice = new wxChoice(this, EndYearId, wxDefaultPosition, wxSize(65, -1));
+    TypeChoice = new wxChoice(this, FileTypeId);
+    StartChoice = new wxChoice(this, StartYearId);
+    EndChoice = new wxChoice(this, EndYearId);
     choices->Add(TypeChoice);
     choices->Add(StartChoice);
     choices->Add(EndChoice);
@@ -155,7 +155,7 @@ void Query::CreateControls()
     ResultLabel = new wxStaticText(displayBox, wxID_STATIC, Translate("Found 999 picture?"));
     ResultLabel->Hide();
     display->Add(ResultLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    RowsSlider = new wxSlider(displayBox, RowsSliderId, 4, 1, 6, wxDefaultPosition, wxSize(200, 45),
+    RowsSlider = new wxSlider(displayBox, RowsSliderId, 4, 1, 6, wxDefaultPosition, wxSize(200, -1),
                               wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS);
     display->Add(RowsSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     display->Add(new wxStaticText(displayBox, RowsLabelId, Translate("Number of thumbnail rows in matrix")),

@@ -320,7 +320,8 @@ bool Settings::TransferDataToWindow()
     GlobalSizeText->ChangeValue(wxString::Format("%d", Data.FontSize));
     ShowGlobalSample();
 
-    CaptionColourPicker->SetColour(Data.SuperposedCaptionColor);
+    if (Data.SuperposedCaptionColor.IsOk())
+        CaptionColourPicker->SetColour(Data.SuperposedCaptionColor);
 
     if (Data.BaseMasterFolder.empty()) {
         BaseMasterFolderButton->SetLabel(Translate("Define the Base Master folder"));
