@@ -195,8 +195,8 @@ std::vector<WindowCase> DialogLayout::Cases()
              data.BaseMasterFolder = folder.Master();
              data.CollectionFileTypes = types;
              data.RawType = "NEF";
-             data.FontSize = 10;
-             data.SuperposedCaptionFontSize = 20;
+             data.FontSize = 11;
+             data.SuperposedCaptionFontSize = 15;
              data.CaptionFontSizeMin = 14;
              data.CaptionFontSizeMax = 50;
              data.SlideIntervalSeconds = 3;
@@ -315,7 +315,8 @@ std::vector<WindowCase> DialogLayout::Cases()
          }},
         {"How to",
          [](wxWindow* parent) {
-             return Shown(new HowTo(parent, HowTo::DialogId, "How to"));
+             auto* dialog = new HowTo(parent, HowTo::DialogId, "How to");
+             return Shown(dialog);
          }},
         {"Corvane collections",
          [](wxWindow* parent) { return Shown(new CorvaneChoice(parent, "Corvane collections")); }},
