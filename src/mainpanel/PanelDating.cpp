@@ -122,8 +122,10 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
         if (cameraDate && !cameraDatesMayChange) {
             ShowMessage("To change the camera-generated dates you must right-click on the "
                         "'Insert date' button");
-            UiState = 4;
-            SetControlsState(4);
+            // Back to the open folder's state, then to the selection's, as before the dialog.
+            UiState = ShownListState();
+            SetControlsState(UiState);
+            UpdateSelection();
             return;
         }
         names.push_back(entry);
@@ -149,6 +151,9 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     PictureDateDialogWindow->Data.CopyFrom(*PictureDateData);
     const int result = PictureDateDialogWindow->ShowModal();
     ResetSelection();
+    // The dialog's state ends: the open folder's comes back before a new selection.
+    UiState = ShownListState();
+    SetControlsState(UiState);
     PictureDateDialogWindow->Destroy();
     PictureDateDialogWindow = nullptr;
     // The lists live here only for the dialog.

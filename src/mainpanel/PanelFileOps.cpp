@@ -417,12 +417,9 @@ void Vardelo::DeleteSelectedPictures()
 
     const int index = SelectedIndices[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
-    wxString question = Translate("Delete");
-    if (LanguageNumber == wxLANGUAGE_ENGLISH || LanguageNumber == wxLANGUAGE_FRENCH) {
-        question += " '" + entry + "'";
-        if (LanguageNumber == wxLANGUAGE_FRENCH)
-            question += "  ";
-    }
+    wxString question = Translate("Delete") + " '" + entry + "'";
+    if (LanguageNumber == wxLANGUAGE_FRENCH)
+        question += "  ";
     question += "?\n\n" + Translate("(This operation cannot be undone)");
     if (PresentMessage(question, Translate("Delete file"), wxYES_NO) != wxYES) {
         UiState = 3;

@@ -374,6 +374,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
 
     const bool started = StartProgram({editor, picture}, true);
 
+    UiState = ShownListState();
     SetControlsState(UiState);
     PictureList->SetSelection(listIndex);
     PictureList->SetFocus();

@@ -246,7 +246,6 @@ void Vardelo::RunQuery(wxMouseEvent&)
 {
     if (UiState == 6)
         ResetSelection();
-    PictureList->Clear();
     // A list of an earlier search goes first, or its folders would open under the new one.
     QueryResultTimer.Stop();
     if (FoldersListWindow)
@@ -263,10 +262,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
         ShowTranslatedMessage(text);
         return;
     }
-    ClearPictureViews();
-    PicturePaths.Clear();
-    FoundFolders.Clear();
-
+    // The dialog fills lists of its own: a cancelled search leaves the shown ones alone.
+    wxArrayString folderWords, captionWords, picturePaths, foundFolders;
     QueryDTX data;
     data.TreeName = MasterFolderCombo->IsShown() ? MasterFolderCombo->GetValue() : wxString();
     data.Database = &Database;
@@ -274,19 +271,23 @@ void Vardelo::RunQuery(wxMouseEvent&)
     data.FileTypes = FileTypeList;
     data.Years = YearList;
     data.Trees = MasterFolderChoices;
-    data.FolderWords = &FolderWords;
-    data.CaptionWords = &CaptionWords;
-    data.PictureResults = &PicturePaths;
-    data.FolderResults = &FoundFolders;
+    data.FolderWords = &folderWords;
+    data.CaptionWords = &captionWords;
+    data.PictureResults = &picturePaths;
+    data.FolderResults = &foundFolders;
     data.NoCaption = false;
 
     Query dialog(this, Translate("Query"));
     dialog.Data.CopyFrom(data);
-    if (dialog.ShowModal() != wxID_OK) {
-        FolderField->Clear();
+    if (dialog.ShowModal() != wxID_OK)
         return;
-    }
     data.CopyFrom(dialog.Data);
+    PictureList->Clear();
+    ClearPictureViews();
+    PicturePaths = picturePaths;
+    FoundFolders = foundFolders;
+    FolderWords = folderWords;
+    CaptionWords = captionWords;
     VirtualFolderMode = data.NoCaption;
     ShownFileType = data.FileType;
     CurrentExtension = "." + ShownFileType;
@@ -330,7 +331,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
         FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));
         FilesLabel->Show();
         EntryCount = static_cast<int>(PictureList->GetCount());
-        CountField->SetValue(wxString::Format("%d", EntryCount));
+        // A viewer opened on the results fills the list when it ends; the count is the found one.
+        CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
         CountField->Show();
         SearchField->Enable();
         SearchButton->Enable();

@@ -164,7 +164,7 @@ void Vardelo::FillSettingsData(SettingsDTX& data)
     data.CaptionFontSizeMin = 14;
     data.CaptionFontSizeMax = 50;
     data.ScrollSpeed = ScrollSpeed;
-    data.PrefixMode = PrefixHint == Translate("Prefix");
+    data.PrefixMode = PrefixMode;
     data.GlobalFont = PanelFont;
     data.FontSize = FontSize;
     data.GlobalNameCorrection = GlobalNameCorrectionEnabled;

@@ -188,6 +188,7 @@ bool Vardelo::ReadSettingsAtStartup()
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
             SetFlagDefaults(*this);
+            PrefixHint = Translate("Prefix");
             ClearCaptionsButton->Disable();
         }
         return true;
@@ -199,6 +200,7 @@ bool Vardelo::ReadSettingsAtStartup()
     EmailClientCommand.clear();
     DefaultFileType = MainFileType;
     SetFlagDefaults(*this);
+    PrefixHint = Translate("Prefix");
     SettingsTaken = true;
     LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "

@@ -9,6 +9,17 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+int Vardelo::ShownListState() const
+{
+    if (QueryResultsShown)
+        return 19;
+    if (OriginalFolderShown)
+        return 20;
+    if (EmailFolderShown)
+        return 21;
+    return 2;
+}
+
 void Vardelo::SetControlsState(int state)
 {
     // ResetSelection applies and keeps state 7; what state 1 sets below overrides it.

@@ -166,6 +166,9 @@ public:
 
     // ---- Control states (PanelStates.cpp)
     void SetControlsState(int state);
+    // The state of the list as it is shown, without a selection: after a window or program
+    // that worked on its pictures has ended.
+    int ShownListState() const;
 
     // ---- Selection, list events and previews (PanelSelection.cpp)
     virtual void OnSelectAll(wxCommandEvent& event);

@@ -69,7 +69,7 @@ void Maintenance::CreateControls()
     button(tools, RegenerateBaseId, "Regenerate base");
     button(tools, CheckDatesId, "Check dates");
     button(tools, RepairNamesId, "Repair names");
-    button(tools, RepairPrefixPostfixId, "Repair Prefix/Postfixe");
+    button(tools, RepairPrefixPostfixId, "Repair Prefix/Postfix");
     wxButton* normalize = button(tools, NormalizeLegendsId, "Normalize picture legends");
     normalize->Hide();
     normalize->Disable();

@@ -45,6 +45,9 @@ DateFieldCheck InRange(const wxString& text, long low, long high)
     if (!AllDigits(text))
         return DateFieldCheck::NonNumeric;
     const long value = NumberOf(text);
+    // One digit below the lowest value still becomes a valid one with the next ("0" of "05").
+    if (value < low && text.length() == 1)
+        return DateFieldCheck::Incomplete;
     return value >= low && value <= high ? DateFieldCheck::Valid : DateFieldCheck::OutOfBounds;
 }
 

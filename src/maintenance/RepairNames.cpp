@@ -92,7 +92,7 @@ void RepairNames::CreateControls()
     auto* left = new wxBoxSizer(wxVERTICAL);
     namesBox->Add(left, 0, wxGROW | wxALL, 5);
     left->Add(new wxButton(this, LetterJumpId, "ABC"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    left->Add(new wxStaticText(this, wxID_STATIC, Translate("Clic left to repair, Right to see")),
+    left->Add(new wxStaticText(this, wxID_STATIC, Translate("Left-click to repair, right-click to see")),
               0, wxALL, 5);
     NamesList = new wxListBox(this, NamesListId, wxDefaultPosition, wxSize(-1, 250), 0, nullptr,
                               wxLB_SINGLE | wxLB_SORT | wxSUNKEN_BORDER);
@@ -243,9 +243,17 @@ void RepairNames::ScanStep()
     Scan.reset();
     if (!scan.ok)
         ShowMessage(NotCompleted);
+    bool added = false;
     for (const wxString& word : scan.added) {
-        if (KnownNamesList.Index(word, true) == wxNOT_FOUND)
+        if (KnownNamesList.Index(word, true) == wxNOT_FOUND) {
             KnownNamesList.Add(word);
+            added = true;
+        }
+    }
+    if (added) {
+        KnownNamesList.Sort();
+        NamesList->Clear();
+        NamesList->Append(KnownNamesList);
     }
     ShowCount(KnownNamesList.GetCount());
     EndScan();

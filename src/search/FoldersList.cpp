@@ -4,8 +4,11 @@
 #include "platform/FontMap.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 wxBEGIN_EVENT_TABLE(FoldersList, wxDialog)
     EVT_LISTBOX(FoldersList::ListId, FoldersList::OnListSelect)
@@ -41,8 +44,13 @@ bool FoldersList::TransferDataToWindow()
     FolderList->Clear();
     if (Data.FolderNames != nullptr)
         FolderList->Append(*Data.FolderNames);
+    GetSizer()->SetSizeHints(this);
+    // Above and left of the anchor, and whole on the anchor's screen.
     const wxSize size = GetSize();
-    Move(Data.Anchor.x - size.x, Data.Anchor.y - size.y);
+    const int display = wxDisplay::GetFromPoint(Data.Anchor);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    Move(std::clamp(Data.Anchor.x - size.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - size.x)),
+         std::clamp(Data.Anchor.y - size.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - size.y)));
     wxString words;
     if (Data.TitleWords != nullptr)
         for (size_t i = 0; i < Data.TitleWords->size(); ++i)

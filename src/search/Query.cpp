@@ -84,9 +84,9 @@ void Query::CreateControls()
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("File type")));
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("Start year")));
     choices->Add(new wxStaticText(this, wxID_STATIC, Translate("End year")));
-    TypeChoice = new wxChoice(this, FileTypeId, wxDefaultPosition, wxSize(65, -1));
-    StartChoice = new wxChoice(this, StartYearId, wxDefaultPosition, wxSize(65, -1));
-    EndChoice = new wxChoice(this, EndYearId, wxDefaultPosition, wxSize(65, -1));
+    TypeChoice = new wxChoice(this, FileTypeId);
+    StartChoice = new wxChoice(this, StartYearId);
+    EndChoice = new wxChoice(this, EndYearId);
     choices->Add(TypeChoice);
     choices->Add(StartChoice);
     choices->Add(EndChoice);
@@ -155,7 +155,7 @@ void Query::CreateControls()
     ResultLabel = new wxStaticText(displayBox, wxID_STATIC, Translate("Found 999 picture?"));
     ResultLabel->Hide();
     display->Add(ResultLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    RowsSlider = new wxSlider(displayBox, RowsSliderId, 4, 1, 6, wxDefaultPosition, wxSize(200, 45),
+    RowsSlider = new wxSlider(displayBox, RowsSliderId, 4, 1, 6, wxDefaultPosition, wxSize(200, -1),
                               wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS);
     display->Add(RowsSlider, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     display->Add(new wxStaticText(displayBox, RowsLabelId, Translate("Number of thumbnail rows in matrix")),
@@ -210,6 +210,7 @@ void Query::Reinitialize()
 
     if (Data.PictureResults != nullptr)
         Data.PictureResults->Clear();
+    ShowNoResults();
     // The further trees lie inside the main one: only from there can they all be searched.
     AllUsersBox->Show(Data.Trees.size() > 1 && Data.TreeName == Data.Trees.front());
     Layout();
@@ -238,8 +239,21 @@ void Query::SearchTrees(const SearchCriteria& criteria, SearchResults& results)
     }
 }
 
-void Query::RunSearch()
+void Query::ShowNoResults()
 {
+    ResultLabel->Hide();
+    FullScreenButton->Disable();
+    ThumbnailsButton->Disable();
+}
+
+bool Query::RunSearch()
+{
+    // What an earlier search found is not offered for this one.
+    ShowNoResults();
+    if (Data.PictureResults != nullptr)
+        Data.PictureResults->Clear();
+    if (Data.FolderResults != nullptr)
+        Data.FolderResults->Clear();
     Data.RangeLabel = EndValue.compare(StartValue) > 0
                           ? wxString::Format("(%s-%s)", StartValue, EndValue)
                           : wxString::Format("(%s)", StartValue);
@@ -278,7 +292,7 @@ void Query::RunSearch()
         SearchTrees(criteria, results);
     } catch (const wxSQLite3Exception& failure) {
         ShowMessage("The search failed:\n*", MessageTokens().Star(failure.GetMessage()));
-        return;
+        return false;
     }
     if (Data.PictureResults != nullptr)
         *Data.PictureResults = results.pictures;
@@ -288,7 +302,8 @@ void Query::RunSearch()
     if (results.pictures.empty() && results.folders.empty()) {
         ShowMessage("No pictures corresponding to the search criteria");
         ReinitializeButton->Enable();
-        return;
+        Layout();
+        return false;
     }
     if (Data.PictureResults != nullptr)
         Data.PictureResults->Sort();
@@ -300,11 +315,12 @@ void Query::RunSearch()
     label.Replace("999", wxString::Format("%zu", found));
     label.Replace("?", found > 1 ? "s" : "");
     ResultLabel->SetLabel(label);
-    ResultLabel->SetFont(ResultLabel->GetFont().Scaled(1.2f).Bold());
+    ResultLabel->SetFont(ResultLabel->GetParent()->GetFont().Scaled(1.2f).Bold());
     ResultLabel->SetForegroundColour(wxColour(255, 0, 0));
     ResultLabel->Show();
     Layout();
     Fit();
+    return true;
 }
 
 void Query::OnFileType(wxCommandEvent&)
@@ -386,9 +402,10 @@ void Query::OnFolderFocus(wxFocusEvent& event)
 
 void Query::OnSearch(wxCommandEvent&)
 {
-    FullScreenButton->Enable();
-    ThumbnailsButton->Enable();
-    RunSearch();
+    if (RunSearch()) {
+        FullScreenButton->Enable();
+        ThumbnailsButton->Enable();
+    }
 }
 
 void Query::OnReinitialize(wxCommandEvent&)

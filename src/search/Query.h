@@ -76,7 +76,9 @@ public:
 
     bool TransferDataToWindow() override;
     void Reinitialize();
-    void RunSearch();
+    // False when nothing was found or the search failed; the display buttons follow it.
+    bool RunSearch();
+    void ShowNoResults();
 
     QueryDTX Data;
 

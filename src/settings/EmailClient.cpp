@@ -87,6 +87,9 @@ void EmailClient::ListMailPrograms()
 bool EmailClient::TransferDataToWindow()
 {
     BrowseButton->SetLabel(Translate("Select application"));
+    // The new label asks for its own width.
+    BrowseButton->SetInitialSize();
+    Layout();
     Fit();
     // Nothing is chosen on opening, not even by the list taking the focus.
     ClientList->SetSelection(wxNOT_FOUND);

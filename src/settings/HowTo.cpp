@@ -78,7 +78,7 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
     topic("Add an item to a Corvane group",
           {"1. Click the 'M' button",
            "2. Select the Corvane group",
-           "3. Click the 'Modify' button: Vardelo creates un folder using the group name in the "
+           "3. Click the 'OK' button: Vardelo creates un folder using the group name in the "
            "year folder and displays the items.",
            "4. Add the picture with the appropriate name to the folder (Vardelo adds the number)",
            "5. Right-click the 'M' button",
@@ -86,7 +86,7 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
     topic("Remove an item from a Corvane group",
           {"1. Click the 'M' button",
            "2. Select the Corvane group",
-           "3. Click the 'Modify' button",
+           "3. Click the 'OK' button",
            "4. In Vardelo main window, select and delete the item",
            "5. Right-click the 'M' button",
            "6. Select the group and click Ok"});

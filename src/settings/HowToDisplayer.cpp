@@ -4,8 +4,13 @@
 #include "base/UserMessage.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 wxIMPLEMENT_DYNAMIC_CLASS(HowToDisplayer, wxDialog);
 
@@ -37,8 +42,12 @@ void HowToDisplayer::CreateControls()
         return;
     auto* column = new wxBoxSizer(wxVERTICAL);
     SetSizer(column);
-    StepsText = new wxStaticText(this, wxID_STATIC, Translate("Static text"));
-    column->Add(StepsText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    StepsWindow = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    auto* steps = new wxBoxSizer(wxVERTICAL);
+    StepsWindow->SetSizer(steps);
+    StepsText = new wxStaticText(StepsWindow, wxID_STATIC, Translate("Static text"));
+    steps->Add(StepsText, 0, wxALL, 5);
+    column->Add(StepsWindow, 1, wxEXPAND | wxALL, 5);
     DoneButton = new wxButton(this, DoneId, Translate("Done"));
     column->Add(DoneButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
@@ -49,6 +58,16 @@ bool HowToDisplayer::TransferDataToWindow()
         SetFontRecursive(this, Data.Font);
     SetTitle(Data.TopicTitle);
     StepsText->SetLabel(Data.Steps);
+    // The page never grows beyond the screen: long lines wrap, the rest scrolls.
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(GetParent() ? GetParent() : this))
+                              .GetClientArea();
+    StepsText->Wrap(screen.width * 2 / 3);
+    const wxSize text = StepsWindow->GetSizer()->GetMinSize();
+    const int room = screen.height * 3 / 4 - DoneButton->GetBestSize().y - 40;
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, StepsWindow);
+    StepsWindow->SetMinSize(wxSize(text.x + scrollBar, std::min(text.y, std::max(room, 100))));
+    StepsWindow->SetScrollRate(0, 10);
+    StepsWindow->FitInside();
     Layout();
     GetSizer()->SetSizeHints(this);
     Fit();

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxButton;
+class wxScrolledWindow;
 class wxStaticText;
 
 class HowToDisplayerDTX : public wxObject {
@@ -40,6 +41,7 @@ public:
     void OnDone(wxCommandEvent& event);
 
     HowToDisplayerDTX Data;
+    wxScrolledWindow* StepsWindow = nullptr; // scrolls the steps that do not fit the screen
     wxStaticText* StepsText = nullptr;
     wxButton* DoneButton = nullptr;
 

@@ -321,7 +321,8 @@ bool Settings::TransferDataToWindow()
     GlobalSizeText->ChangeValue(wxString::Format("%d", Data.FontSize));
     ShowGlobalSample();
 
-    CaptionColourPicker->SetColour(Data.SuperposedCaptionColor);
+    if (Data.SuperposedCaptionColor.IsOk())
+        CaptionColourPicker->SetColour(Data.SuperposedCaptionColor);
 
     if (Data.BaseMasterFolder.empty()) {
         BaseMasterFolderButton->SetLabel(Translate("Define the Base Master folder"));
@@ -400,6 +401,7 @@ bool Settings::TransferDataFromWindow()
     Data.ShowDate = ShowDateBox->GetValue();
     Data.SuperposedPictureDate = PictureDateBox->GetValue();
     Data.SuperposeCaption = InsertCaptionBox->GetValue();
+    Data.PrefixMode = PrefixButton->GetValue();
     return wxDialog::TransferDataFromWindow();
 }
 

@@ -276,7 +276,7 @@ void PictureMatrix::CreateControls()
     controls->AddSpacer(80);
     controls->AddSpacer(10);
     auto* group = new wxBoxSizer(wxVERTICAL);
-    rowsText_ = new wxStaticText(this, wxID_STATIC, Translate("Static text"));
+    rowsText_ = new wxStaticText(this, wxID_STATIC, Translate("Rows"));
     group->Add(rowsText_, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     rowsSlider_ = new wxSlider(this, RowsSliderId, 4, 1, RowCounts, wxDefaultPosition,
                                wxSize(100, 45),

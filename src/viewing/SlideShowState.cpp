@@ -92,7 +92,7 @@ wxString SlideTitleText(int index, int count, bool showFolder, const wxString& f
     wxString text = wxString::Format(" %d/%d   ", index + 1, count);
     if (showFolder)
         text += folderText + "  ";
-    if (showDate)
+    if (showDate && !dateText.empty())
         text += "(" + dateText + ")   ";
     return text + name;
 }

@@ -107,6 +107,38 @@ TEST_F(PanelDating, ARightClickHandsTheSelectionOverAndSelectsTheNextPicture)
     EXPECT_EQ(std::vector<int>{2}, std::vector<int>(selected.begin(), selected.end()));
 }
 
+// Whether the dialog ran or was refused, the folder's tools come back with the selection.
+TEST_F(PanelDating, TheFoldersToolsComeBackAfterTheDating)
+{
+    struct Case {
+        const char* what;
+        int index;
+        bool right;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"dated, the next picture selected", 0, true, true},
+        {"refused: camera dates need the right button", 1, false, false},
+        {"the last picture dated: nothing stays selected", 4, false, true},
+    };
+    for (const Case& c : cases) {
+        panel->UiState = 2;
+        panel->SetControlsState(2);
+        Select({c.index});
+        ASSERT_TRUE(panel->ExportButton->IsEnabled()) << c.what;
+        SeenDating seen;
+        if (c.dialog) {
+            wxTEST_DIALOG(ReleaseMouse(panel->InsertDateButton, c.right), ExpectDating(&seen));
+        } else {
+            ReleaseMouse(panel->InsertDateButton, c.right);
+        }
+        EXPECT_TRUE(panel->ExportButton->IsEnabled()) << c.what;
+        EXPECT_TRUE(panel->SelectAllButton->IsEnabled()) << c.what;
+        EXPECT_TRUE(panel->PictureList->IsEnabled()) << c.what;
+        EXPECT_NE(panel->UiState, 17) << c.what;
+    }
+}
+
 TEST_F(PanelDating, AnUnsetCameraClockIsOfferedTheFolderDateAndAScanNoDate)
 {
     Select({3, 4});

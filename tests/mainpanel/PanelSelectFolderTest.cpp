@@ -1,6 +1,7 @@
 #include "FolderChoicePanelFixture.h"
 
 #include "mainpanel/ControlIds.h"
+#include "search/CorvaneChoice.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
 #include "search/YearSelector.h"
@@ -84,6 +85,15 @@ protected:
 
 private:
     wxString year_;
+};
+
+class CancelCollections : public wxExpectModalBase<CorvaneChoice, CancelCollections> {
+protected:
+    int OnInvoked(CorvaneChoice* dialog) const override
+    {
+        dialog->TransferDataToWindow();
+        return wxID_CANCEL;
+    }
 };
 
 class PanelSelectFolderTest : public FolderChoicePanelTest {
@@ -262,6 +272,38 @@ TEST_F(PanelSelectFolderTest, ANewSearchClosesTheListOfTheLastOne)
     ProcessPending();
     EXPECT_FALSE(first);
     EXPECT_FALSE(panel->QueryResultTimer.IsRunning());
+}
+
+// A dialog the user cancels leaves the shown folder as it was: its list, name and count.
+TEST_F(PanelSelectFolderTest, ACancelledDialogLeavesTheShownFolder)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
+        {"search", [this] { wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 0)); }},
+        {"collections", [this] {
+             wxMouseEvent release(wxEVT_LEFT_UP);
+             wxTEST_DIALOG(panel->ChooseCollection(release), CancelCollections());
+         }},
+    };
+    for (const auto& [what, cancel] : cancels) {
+        panel->OpenPictureFolder(trip);
+        const std::vector<wxString> entries = panel->ListEntries();
+        ASSERT_EQ(entries, std::vector<wxString>{"01  Road"});
+        const wxString name = panel->FolderField->GetValue();
+        cancel();
+        ProcessPending();
+        EXPECT_EQ(panel->ListEntries(), entries) << what;
+        EXPECT_EQ(panel->FolderField->GetValue(), name) << what;
+        EXPECT_EQ(panel->CountField->GetValue(), "1") << what;
+    }
+}
+
+TEST_F(PanelSelectFolderTest, TheCountShowsTheFoundPicturesWhileTheirMatrixIsOpen)
+{
+    wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("road", 2));
+    ASSERT_TRUE(panel->PictureMatrixWindow);
+    EXPECT_EQ(panel->PicturePaths.GetCount(), 1u);
+    EXPECT_EQ(panel->CountField->GetValue(), "1");
+    EXPECT_TRUE(panel->CountField->IsShown());
 }
 
 TEST_F(PanelSelectFolderTest, AnOpenedUnrecordedFolderRecordsItsOwnFilesOnly)

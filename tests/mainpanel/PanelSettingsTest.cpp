@@ -7,10 +7,12 @@
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -45,6 +47,34 @@ private:
     std::function<void(SettingsDTX&)> change_;
     SettingsDTX* seen_;
 };
+
+// Answers the settings dialog as a user pressing Apply without touching anything: the
+// controls are filled from the dialog's data and read back.
+class ApplyUnchanged : public wxExpectModalBase<Settings, ApplyUnchanged> {
+public:
+    explicit ApplyUnchanged(bool* prefixShown) : prefixShown_(prefixShown) {}
+
+protected:
+    int OnInvoked(Settings* dialog) const override
+    {
+        dialog->TransferDataToWindow();
+        *prefixShown_ = dialog->PrefixButton->GetValue() && !dialog->PostfixButton->GetValue();
+        dialog->TransferDataFromWindow();
+        return wxID_OK;
+    }
+
+private:
+    bool* prefixShown_;
+};
+
+std::vector<wxString> FilesUnder(const wxString& folder)
+{
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found);
+    std::vector<wxString> files(found.begin(), found.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 class PanelSettings : public StartupFixture {
 protected:
@@ -210,6 +240,28 @@ TEST_F(PanelSettings, ANewBaseFolderIsOpenedAndAMissingOneKeepsTheOld)
     EXPECT_EQ(Column(other.Path() + "Vardelo5.db", "SELECT FileName FROM Files"),
               std::vector<std::string>{"01  Snow.JPG"});
     EXPECT_EQ(ReadSettings().BaseMasterFolder, other.Path());
+}
+
+TEST_F(PanelSettings, AFreshInstallsApplyWithoutAChangeLeavesEveryFileAndTheMode)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    WriteTextFile(beach + "02  Anna -- Sea.JPG", "picture");
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    ASSERT_TRUE(SettingsFileWritten());
+    ASSERT_TRUE(ReadSettings().PrefixMode);
+    const std::vector<wxString> before = FilesUnder(Master());
+    messages_.Clear();
+
+    bool prefixShown = false;
+    wxTEST_DIALOG(panel_->EditSettings(true), ApplyUnchanged(&prefixShown));
+
+    EXPECT_TRUE(prefixShown);
+    EXPECT_TRUE(panel_->PrefixMode);
+    EXPECT_EQ(FilesUnder(Master()), before);
+    EXPECT_TRUE(messages_.Texts().empty()) << messages_.Texts().front();
+    EXPECT_TRUE(ReadSettings().PrefixMode);
+    EXPECT_EQ(panel_->PrefixField->GetValue(), "Prefix");
 }
 
 TEST_F(PanelSettings, TheRemoteFolderIsWatchedOnlyWhenOneIsSet)

@@ -129,6 +129,8 @@ TEST_F(RepairNamesTest, ShowsTheWordsToReviewAndTheScanRecordsNewWordsOnce)
                                                      {"Tour", "N"}, {"Eiffel", "N"}, {"nuit", "N"},
                                                      {"JPG", "N"}}));
     EXPECT_EQ(count->GetValue(), "6");
+    // The list shows what the counter counts, without a reload.
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"Eiffel", "JPG", "Louvre", "nuit", "Pari", "Tour"}));
     dialog->CollectWords();
     EXPECT_EQ(Words().size(), words.size());
 
@@ -499,7 +501,7 @@ TEST_F(MaintenanceDialogsTest, MaintenanceButtonsAndTheHiddenNormalisation)
         {Maintenance::RegenerateBaseId, "Regenerate base"},
         {Maintenance::CheckDatesId, "Check dates"},
         {Maintenance::RepairNamesId, "Repair names"},
-        {Maintenance::RepairPrefixPostfixId, "Repair Prefix/Postfixe"},
+        {Maintenance::RepairPrefixPostfixId, "Repair Prefix/Postfix"},
         {Maintenance::NormalizeLegendsId, "Normalize picture legends"},
         {Maintenance::DoneId, "Done"}};
     for (const auto& [id, label] : buttons) {

@@ -87,7 +87,11 @@ TEST(DateFieldTest, ChecksEachFieldAgainstTheOthers)
         {DateField::Day, {"1900", "02", "29", "", ""}, DateFieldCheck::OutOfBounds},
         {DateField::Day, {"2019", "04", "31", "", ""}, DateFieldCheck::OutOfBounds},
         {DateField::Day, {"2019", "13", "01", "", ""}, DateFieldCheck::OutOfBounds},
-        {DateField::Day, {"2019", "01", "0", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Day, {"2019", "01", "0", "", ""}, DateFieldCheck::Incomplete},
+        {DateField::Day, {"2019", "01", "00", "", ""}, DateFieldCheck::OutOfBounds},
+        {DateField::Month, {"2019", "0", "", "", ""}, DateFieldCheck::Incomplete},
+        {DateField::Month, {"2019", "05", "", "", ""}, DateFieldCheck::Valid},
+        {DateField::Month, {"2019", "00", "", "", ""}, DateFieldCheck::OutOfBounds},
         {DateField::Hour, {"2019", "01", "01", "23", ""}, DateFieldCheck::Valid},
         {DateField::Hour, {"2019", "01", "01", "24", ""}, DateFieldCheck::OutOfBounds},
         {DateField::Hour, {"2019", "01", "01", "0", ""}, DateFieldCheck::Valid},
@@ -377,7 +381,12 @@ TEST_F(PictureDateDialogTest, OkFollowsEveryFilledFieldAndADoubtfulYearAsksFirst
         EXPECT_FALSE(Ok(dialog)->IsEnabled());
         EXPECT_FALSE(month->IsEnabled());
         TypeText(year, "2024");
+        // Typed key by key: the leading 0 waits for its second digit without a message.
+        TypeText(month, "0");
+        EXPECT_FALSE(Ok(dialog)->IsEnabled());
         TypeText(month, "02");
+        TypeText(day, "2");
+        TypeText(day, "0");
         TypeText(day, "29");
         EXPECT_TRUE(Ok(dialog)->IsEnabled());
         // The day no longer fits the year: OK waits until it does again.

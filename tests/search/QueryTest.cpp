@@ -150,6 +150,36 @@ TEST_F(QueryTest, NothingFoundTellsTheUserAndOffersReinitialising)
     EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 3);
 }
 
+// A search that finds nothing, or fails, leaves nothing of the one before it on show.
+TEST_F(QueryTest, ALaterSearchClearsTheEarlierResults)
+{
+    const std::vector<std::function<void(Query&)>> laterSearches = {
+        [](Query& q) { TypeText(q.CaptionField, "nobody"); },
+        [this](Query& q) {
+            TypeText(q.CaptionField, "paul");
+            db.ExecuteUpdate("DROP TABLE Files");
+        },
+    };
+    for (size_t i = 0; i < laterSearches.size(); ++i) {
+        Run([&](Query& q) {
+            TypeText(q.CaptionField, "anna");
+            ClickButton(q.SearchButton);
+            ASSERT_EQ(q.ResultLabel->GetLabel(), "Found 3 pictures");
+            const wxFont shown = q.ResultLabel->GetFont();
+            ClickButton(q.SearchButton);
+            EXPECT_EQ(q.ResultLabel->GetFont(), shown) << "the result grows at every search";
+            q.CaptionField->Clear();
+            laterSearches[i](q);
+            ClickButton(q.SearchButton);
+            EXPECT_FALSE(q.ResultLabel->IsShown()) << i;
+            EXPECT_FALSE(q.FullScreenButton->IsEnabled()) << i;
+            EXPECT_FALSE(q.ThumbnailsButton->IsEnabled()) << i;
+            ClickButton(q.FindWindow(Query::CancelId));
+        });
+        EXPECT_TRUE(pictures.IsEmpty()) << i;
+    }
+}
+
 TEST_F(QueryTest, FolderWordsFindFolders)
 {
     Run([](Query& q) {

@@ -91,7 +91,8 @@ TEST(SlideShowStateTest, TitleTextsAndNames)
     EXPECT_EQ(SlideTitleText(4, 12, true, "2013 07 14 Rome", true, "2013:07:14 10:11:12",
                              "005  Forum"),
               " 5/12   2013 07 14 Rome  (2013:07:14 10:11:12)   005  Forum");
-    EXPECT_EQ(SlideTitleText(0, 1, false, "x", true, "", "01--"), " 1/1   ()   01--");
+    // An undated picture shows no empty brackets.
+    EXPECT_EQ(SlideTitleText(0, 1, false, "x", true, "", "01--"), " 1/1   01--");
     EXPECT_EQ(ModeMarker(SlideShowState::Mode::Automatic), "   (A)   ");
     EXPECT_EQ(ModeMarker(SlideShowState::Mode::Manual), "   (M)   ");
 }
