@@ -90,7 +90,9 @@ public:
     enum class State { None, Requested, Loaded, Failed };
     struct Thumbnail {
         State state = State::None;
-        wxImage image; // fitted to the thumbnail square of the row count shown
+        // Fitted to the thumbnail square of the row count shown; the cell showing it shares
+        // its pixels, so that a picture on the page is held once.
+        wxBitmap bitmap;
     };
     struct Entry {
         uint64_t id = 0;
