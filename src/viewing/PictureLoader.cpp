@@ -15,7 +15,7 @@
 
 namespace {
 
-// The whole file, read once: the EXIF reader and the decoder both work on these bytes.
+// The whole file, for the toolkit's loaders of other picture types.
 bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
 {
     SequentialFile file;
