@@ -191,8 +191,8 @@ size_t MatrixPictures::ThumbnailBytes() const
 {
     size_t bytes = 0;
     for (const Entry& entry : entries_) {
-        if (entry.thumbnail.bitmap.IsOk())
-            bytes += size_t(entry.thumbnail.bitmap.GetWidth()) * size_t(entry.thumbnail.bitmap.GetHeight()) * 3;
+        if (entry.thumbnail.image.IsOk())
+            bytes += size_t(entry.thumbnail.image.GetWidth()) * size_t(entry.thumbnail.image.GetHeight()) * 3;
     }
     return bytes;
 }
@@ -504,18 +504,18 @@ void PictureMatrix::FillCell(int k)
     cell.label->SetToolTip(Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path);
     cell.label->Show();
     const MatrixPictures::Thumbnail& thumbnail = entry.thumbnail;
-    wxBitmap image;
+    wxImage image;
     if (thumbnail.state == MatrixPictures::State::Loaded)
-        image = thumbnail.bitmap;
+        image = thumbnail.image;
     else if (thumbnail.state == MatrixPictures::State::Failed)
-        image = wxBitmap(Placeholder(layout_.ThumbnailSide() / 2));
+        image = Placeholder(layout_.ThumbnailSide() / 2);
     if (!image.IsOk()) {
         cell.thumbnail->Hide();
         return;
     }
     const int c = layout_.Cell;
     const wxPoint frame = cell.frame->GetPosition();
-    cell.thumbnail->SetBitmap(image);
+    cell.thumbnail->SetBitmap(wxBitmap(image));
     cell.thumbnail->SetSize(frame.x + (c - image.GetWidth()) / 2 + 1,
                             frame.y + (c - image.GetHeight()) / 2 + 3, image.GetWidth(),
                             image.GetHeight());
@@ -561,8 +561,7 @@ void PictureMatrix::OnThumbnailLoaded(LoadedPicture& picture)
     if (thumbnail.state == MatrixPictures::State::Loaded)
         return;
     thumbnail.state = picture.IsOk() ? MatrixPictures::State::Loaded : MatrixPictures::State::Failed;
-    if (picture.IsOk())
-        thumbnail.bitmap = wxBitmap(picture.TakeImage());
+    thumbnail.image = picture.TakeImage();
     if (index < first_ || index >= first_ + int(cells_.size()))
         return;
     FillCell(index - first_);
@@ -724,8 +723,7 @@ void PictureMatrix::ClickCell(int k, bool shift)
     moveSourceId_ = pictures_.At(size_t(index)).id;
     moveState_ = MovePending;
     const Cell& cell = cells_[size_t(k)];
-    const wxBitmap& shown = pictures_.At(size_t(index)).thumbnail.bitmap;
-    const wxImage thumbnail = shown.IsOk() ? shown.ConvertToImage() : wxImage();
+    const wxImage thumbnail = pictures_.At(size_t(index)).thumbnail.image;
     PictureToMoveDTX data;
     data.PicturePath = pictures_.At(size_t(index)).path;
     data.ThumbnailSize = thumbnail.IsOk() ? thumbnail.GetSize() : cell.thumbnail->GetSize();

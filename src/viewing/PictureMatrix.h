@@ -90,9 +90,7 @@ public:
     enum class State { None, Requested, Loaded, Failed };
     struct Thumbnail {
         State state = State::None;
-        // Fitted to the thumbnail square of the row count shown; the cell showing it shares
-        // its pixels, so that a picture on the page is held once.
-        wxBitmap bitmap;
+        wxImage image; // fitted to the thumbnail square of the row count shown
     };
     struct Entry {
         uint64_t id = 0;

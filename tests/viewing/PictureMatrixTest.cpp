@@ -497,14 +497,14 @@ TEST_F(MatrixFixture, ThumbnailsAreKeptForThePageAndItsNeighboursOnly)
         size_t bytes = 0;
         for (size_t i = 0; i < matrix->Pictures().Size(); ++i) {
             const MatrixPictures::Thumbnail& thumbnail = matrix->Pictures().At(i).thumbnail;
-            if (!thumbnail.bitmap.IsOk())
+            if (!thumbnail.image.IsOk())
                 continue;
             EXPECT_GE(int(i), first - perPage) << i;
             EXPECT_LT(int(i), first + 2 * perPage) << i;
             const int side = matrix->PageLayout().ThumbnailSide();
-            EXPECT_LE(thumbnail.bitmap.GetWidth(), side) << i;
-            EXPECT_LE(thumbnail.bitmap.GetHeight(), side) << i;
-            bytes += size_t(thumbnail.bitmap.GetWidth()) * size_t(thumbnail.bitmap.GetHeight()) * 3;
+            EXPECT_LE(thumbnail.image.GetWidth(), side) << i;
+            EXPECT_LE(thumbnail.image.GetHeight(), side) << i;
+            bytes += size_t(thumbnail.image.GetWidth()) * size_t(thumbnail.image.GetHeight()) * 3;
         }
         EXPECT_EQ(matrix->Pictures().ThumbnailBytes(), bytes);
         EXPECT_LE(bytes, size_t(3 * perPage) * size_t(matrix->PageLayout().ThumbnailSide()) *
