@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <errno.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <thread>
@@ -88,6 +89,47 @@ void SkipInput(j_decompress_ptr info, long count)
         count -= step;
         if (reinterpret_cast<GrowingSource*>(info->src)->ranOut)
             break;
+    }
+}
+
+// A file as the decoder's input, one block at a time.
+struct FileSource {
+    jpeg_source_mgr manager;
+    SequentialFile* file;
+    JOCTET* buffer;
+    size_t capacity;
+    // Bytes handed to the decoder so far, the block it reads included.
+    size_t delivered;
+};
+
+boolean FillFromFile(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    const size_t got = source->file->Read(source->buffer, source->capacity);
+    if (got == 0) {
+        // Ends the decoding as damaged (a warning); the end marker is what libjpeg expects.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = EndOfImage;
+        source->manager.bytes_in_buffer = sizeof EndOfImage;
+        return TRUE;
+    }
+    source->delivered += got;
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipInFile(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* manager = info->src;
+    while (count > long(manager->bytes_in_buffer)) {
+        count -= long(manager->bytes_in_buffer);
+        manager->bytes_in_buffer = 0;
+        FillFromFile(info);
+    }
+    if (count > 0) {
+        manager->next_input_byte += count;
+        manager->bytes_in_buffer -= size_t(count);
     }
 }
 
@@ -169,10 +211,13 @@ void CmykToRgb(const unsigned char* cmyk, unsigned char* rgb, int width, bool in
 
 // One decoding; only plain data, as it lives across longjmp.
 struct DecodeJob {
-    // The input: a whole file in memory, or the encoder's output while it is written.
+    // The input: a whole file in memory, the encoder's output while it is written, or a file
+    // read block by block (`data` and `size` then hold its first block, `fileSize` its size).
     const unsigned char* data;
     size_t size;
     JpegEncoding* growing;
+    FileSource* file;
+    size_t fileSize;
     int boxWidth;
     int boxHeight;
     // The quickest decoding that still reads every block: for checking an encoder's output.
@@ -209,13 +254,25 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
         source.nextBlock = 0;
         source.ranOut = false;
         info.src = &source.manager;
+    } else if (job.file) {
+        job.file->manager.init_source = InitSource;
+        job.file->manager.fill_input_buffer = FillFromFile;
+        job.file->manager.skip_input_data = SkipInFile;
+        job.file->manager.resync_to_restart = jpeg_resync_to_restart;
+        job.file->manager.term_source = TermSource;
+        job.file->manager.next_input_byte = job.data;
+        job.file->manager.bytes_in_buffer = job.size;
+        info.src = &job.file->manager;
     } else {
         jpeg_mem_src(&info, job.data, static_cast<unsigned long>(job.size));
     }
     jpeg_read_header(&info, TRUE);
     job.fullWidth = int(info.image_width);
     job.fullHeight = int(info.image_height);
-    if (!PlausibleSize(info, info.src->bytes_in_buffer, !job.growing)) {
+    const size_t afterHeader =
+        job.file ? job.fileSize - std::min(job.fileSize, job.file->delivered - info.src->bytes_in_buffer)
+                 : info.src->bytes_in_buffer;
+    if (!PlausibleSize(info, afterHeader, !job.growing)) {
         jpeg_destroy_decompress(&info);
         return JpegDecodeStatus::Refused;
     }
@@ -234,6 +291,8 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
     } else if (job.boxWidth > 0 && job.boxHeight > 0) {
         ChooseScale(info, job.boxWidth, job.boxHeight);
     }
+    if (job.sink)
+        job.sink->Declared(job.fullWidth, job.fullHeight);
     jpeg_start_decompress(&info);
     const int width = int(info.output_width);
     const int height = int(info.output_height);
@@ -275,7 +334,7 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
 // reads every block), and checks its size.
 bool DecodesAs(JpegEncoding& encoding, int width, int height)
 {
-    DecodeJob job{nullptr, 0, &encoding, 0, 0, true, nullptr, 0, 0};
+    DecodeJob job{nullptr, 0, &encoding, nullptr, 0, 0, 0, true, nullptr, 0, 0};
     return RunDecoder(job) == JpegDecodeStatus::Decoded && job.fullWidth == width &&
            job.fullHeight == height;
 }
@@ -323,7 +382,38 @@ JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth
         result.Status = JpegDecodeStatus::NotJpeg;
         return result;
     }
-    DecodeJob job{data, size, nullptr, boxWidth, boxHeight, false, &sink, 0, 0};
+    DecodeJob job{data, size, nullptr, nullptr, 0, boxWidth, boxHeight, false, &sink, 0, 0};
+    result.Status = RunDecoder(job);
+    result.FullWidth = job.fullWidth;
+    result.FullHeight = job.fullHeight;
+    return result;
+}
+
+JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeight,
+                                JpegRowSink& sink)
+{
+    JpegDecoding result;
+    result.Status = JpegDecodeStatus::NotJpeg;
+    SequentialFile file;
+    struct stat st {};
+    if (stat(path.fn_str(), &st) != 0 || !file.Open(path))
+        return result;
+    constexpr size_t Block = 64 * 1024;
+    std::unique_ptr<JOCTET[]> buffer(new (std::nothrow) JOCTET[Block]);
+    if (!buffer) {
+        result.Status = JpegDecodeStatus::NoMemory;
+        return result;
+    }
+    const size_t first = file.Read(buffer.get(), Block);
+    if (!IsJpegData(buffer.get(), first))
+        return result;
+    FileSource source{};
+    source.file = &file;
+    source.buffer = buffer.get();
+    source.capacity = Block;
+    source.delivered = first;
+    DecodeJob job{buffer.get(), first, nullptr, &source, size_t(std::max<off_t>(st.st_size, 0)),
+                  boxWidth, boxHeight, false, &sink, 0, 0};
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;
     result.FullHeight = job.fullHeight;

@@ -37,6 +37,8 @@ enum class JpegDecodeStatus {
 class JpegRowSink {
 public:
     virtual ~JpegRowSink() = default;
+    // The stored picture's own size, once its header was read and before Begin.
+    virtual void Declared(int /*fullWidth*/, int /*fullHeight*/) {}
     // Called once the output size is known; false stops the decoding (as NoMemory).
     virtual bool Begin(int width, int height) = 0;
     // Where output row `row` goes.
@@ -60,6 +62,10 @@ struct JpegDecoding {
 // orientation tag is not applied.
 JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
                             JpegRowSink& sink);
+// The same for a JPEG file, read a small block at a time so that the file is never held whole.
+// NotJpeg when the file cannot be read or does not begin with SOI.
+JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeight,
+                                JpegRowSink& sink);
 // The same into an image, which is emptied unless the picture decoded.
 JpegDecoding DecodeJpeg(const unsigned char* data, size_t size, wxImage& image, int boxWidth = 0,
                         int boxHeight = 0);

@@ -9,12 +9,13 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The whole file, read once: the EXIF reader and the decoder both work on these bytes.
+// The whole file, for the toolkit's loaders of other picture types.
 bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
 {
     SequentialFile file;
@@ -37,10 +38,11 @@ bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
     return true;
 }
 
-int OrientationOf(const std::vector<unsigned char>& bytes)
+// Read from the file's sections up to the start of scan only.
+int OrientationOf(const wxString& path)
 {
     ExifReader reader;
-    reader.LoadFromMemory(bytes.data(), bytes.size());
+    reader.Load(path);
     return reader.Info ? reader.Info->Orientation : 0;
 }
 
@@ -49,8 +51,159 @@ bool SwapsSides(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
-// The decoded image (perhaps already shrunk by the DCT) at the fit of the whole picture, so
-// that its shape is the picture's own and not that of the rounded-up decode.
+// Fits the decoded rows into the picture's fit of the box as they arrive, each output pixel the
+// average of the area of decoded pixels it covers, so that the decoded picture is never held
+// whole. A decode smaller than the fit (a picture enlarged) is held whole and scaled at the end.
+class FittingSink : public JpegRowSink {
+public:
+    FittingSink(const wxSize& box, bool enlarge) : box_(box), enlarge_(enlarge) {}
+
+    void Declared(int fullWidth, int fullHeight) override { full_ = wxSize(fullWidth, fullHeight); }
+
+    bool Begin(int width, int height) override
+    {
+        in_ = wxSize(width, height);
+        out_ = FittedSize(full_.x > 0 && full_.y > 0 ? full_ : in_, box_, enlarge_);
+        streaming_ = out_.x <= width && out_.y <= height && out_ != in_;
+        if (!streaming_) {
+            image_.Create(width, height, false);
+            return image_.IsOk();
+        }
+        image_.Create(out_.x, out_.y, false);
+        if (!image_.IsOk())
+            return false;
+        try {
+            rows_.assign(size_t(width) * 3 * RowsAtOnce, 0);
+            line_.assign(size_t(out_.x) * 3, 0.0f);
+            sums_[0].assign(size_t(out_.x) * 3, 0.0f);
+            sums_[1].assign(size_t(out_.x) * 3, 0.0f);
+            columns_.resize(size_t(width));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        // Each decoded column falls into one output column, or across the border of two.
+        const int64_t W = width;
+        const int64_t w = out_.x;
+        for (int64_t i = 0; i < W; ++i) {
+            Column& column = columns_[size_t(i)];
+            column.target = int(i * w / W);
+            const int64_t border = (column.target + 1) * W;
+            if ((i + 1) * w <= border || column.target + 1 >= out_.x) {
+                column.first = float(w) / float(W);
+                column.second = 0;
+            } else {
+                column.first = float(border - i * w) / float(W);
+                column.second = float((i + 1) * w - border) / float(W);
+            }
+        }
+        return true;
+    }
+
+    unsigned char* Row(int row) override
+    {
+        if (!streaming_)
+            return image_.GetData() + size_t(row) * size_t(in_.x) * 3;
+        return rows_.data() + size_t(row % RowsAtOnce) * size_t(in_.x) * 3;
+    }
+
+    void Decoded(int first, int count) override
+    {
+        if (!streaming_)
+            return;
+        for (int row = first; row < first + count; ++row)
+            AddRow(row);
+    }
+
+    // The fitted picture; not Ok unless every row arrived.
+    wxImage Result()
+    {
+        if (streaming_) {
+            if (done_ < out_.y)
+                return wxImage();
+            return image_;
+        }
+        if (!image_.IsOk() || out_ == image_.GetSize())
+            return image_;
+        return image_.Scale(out_.x, out_.y, wxIMAGE_QUALITY_HIGH);
+    }
+
+private:
+    static constexpr int RowsAtOnce = 4;
+
+    struct Column {
+        int target = 0;
+        float first = 0;
+        float second = 0;
+    };
+
+    void AddRow(int row)
+    {
+        std::fill(line_.begin(), line_.end(), 0.0f);
+        const unsigned char* p = Row(row);
+        const int lastColumn = out_.x - 1;
+        for (int i = 0; i < in_.x; ++i, p += 3) {
+            const Column& column = columns_[size_t(i)];
+            float* q = line_.data() + size_t(column.target) * 3;
+            for (int c = 0; c < 3; ++c)
+                q[c] += column.first * p[c];
+            if (column.second > 0 && column.target < lastColumn)
+                for (int c = 0; c < 3; ++c)
+                    q[3 + c] += column.second * p[c];
+        }
+        const int64_t H = in_.y;
+        const int64_t h = out_.y;
+        const int target = int(row * h / H);
+        const int64_t border = (target + 1) * H;
+        float first = float(h) / float(H);
+        float second = 0;
+        if ((row + 1) * h > border && target + 1 < out_.y) {
+            first = float(border - row * h) / float(H);
+            second = float((row + 1) * h - border) / float(H);
+        }
+        Accumulate(sums_[target & 1], first);
+        const bool ends = (row + 1) * h >= border || row + 1 == in_.y;
+        if (second > 0)
+            Accumulate(sums_[(target + 1) & 1], second);
+        if (ends)
+            Emit(target);
+        if (row + 1 == in_.y && done_ < out_.y)
+            Emit(out_.y - 1);
+    }
+
+    void Accumulate(std::vector<float>& sums, float weight)
+    {
+        for (size_t k = 0; k < sums.size(); ++k)
+            sums[k] += weight * line_[k];
+    }
+
+    void Emit(int target)
+    {
+        if (target < done_ || target >= out_.y)
+            return;
+        std::vector<float>& sums = sums_[target & 1];
+        unsigned char* out = image_.GetData() + size_t(target) * size_t(out_.x) * 3;
+        for (size_t k = 0; k < sums.size(); ++k)
+            out[k] = static_cast<unsigned char>(std::clamp(int(sums[k] + 0.5f), 0, 255));
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        done_ = target + 1;
+    }
+
+    wxSize box_;
+    bool enlarge_;
+    wxSize full_;
+    wxSize in_;
+    wxSize out_;
+    bool streaming_ = false;
+    int done_ = 0;
+    wxImage image_;
+    std::vector<unsigned char> rows_;
+    std::vector<float> line_;
+    std::array<std::vector<float>, 2> sums_;
+    std::vector<Column> columns_;
+};
+
+// The decoded image at the fit of the whole picture, so that its shape is the picture's own
+// and not that of the rounded-up decode.
 wxImage Fitted(const wxImage& image, const wxSize& full, const wxSize& box, bool enlarge)
 {
     const wxSize size = FittedSize(full, box, enlarge);
@@ -107,35 +260,36 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     result->Box = request.Box;
     result->Tag = request.Tag;
     result->Index = request.Index;
-    std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(request.Path, bytes) || bytes.empty())
-        return result;
-    const int orientation = OrientationOf(bytes);
+    const int orientation = OrientationOf(request.Path);
     // The box as the stored picture stands, before it is turned upright.
     const wxSize storedBox =
         SwapsSides(orientation) ? wxSize(request.Box.y, request.Box.x) : request.Box;
-    wxImage stored;
+    wxImage fitted;
     int fullWidth = 0;
     int fullHeight = 0;
-    if (IsJpegData(bytes.data(), bytes.size())) {
+    FittingSink sink(storedBox, request.Enlarge);
+    const JpegDecoding decoded = DecodeJpegFileRows(request.Path, storedBox.x, storedBox.y, sink);
+    if (decoded.Status != JpegDecodeStatus::NotJpeg) {
         // A damaged or refused JPEG shows as unreadable; no other loader gets it.
-        const JpegDecoding decoded =
-            DecodeJpeg(bytes.data(), bytes.size(), stored, storedBox.x, storedBox.y);
         if (!decoded.Ok())
             return result;
+        fitted = sink.Result();
         fullWidth = decoded.FullWidth;
         fullHeight = decoded.FullHeight;
     } else {
-        stored = DecodePicture(bytes.data(), bytes.size());
+        std::vector<unsigned char> bytes;
+        if (!ReadWholeFile(request.Path, bytes) || bytes.empty())
+            return result;
+        const wxImage stored = DecodePicture(bytes.data(), bytes.size());
         if (!stored.IsOk())
             return result;
         fullWidth = stored.GetWidth();
         fullHeight = stored.GetHeight();
+        fitted = Fitted(stored, wxSize(fullWidth, fullHeight), storedBox, request.Enlarge);
     }
-    if (fullWidth <= 0 || fullHeight <= 0)
+    if (fullWidth <= 0 || fullHeight <= 0 || !fitted.IsOk())
         return result;
-    result->SetImage(OrientedImage(
-        Fitted(stored, wxSize(fullWidth, fullHeight), storedBox, request.Enlarge), orientation));
+    result->SetImage(OrientedImage(fitted, orientation));
     result->FullSize =
         SwapsSides(orientation) ? wxSize(fullHeight, fullWidth) : wxSize(fullWidth, fullHeight);
     return result;

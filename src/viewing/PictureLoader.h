@@ -95,8 +95,10 @@ wxSize FittedSize(const wxSize& picture, const wxSize& box, bool enlarge = true)
 // upright; any other value leaves it as it is.
 wxImage OrientedImage(const wxImage& image, int orientation);
 
-// Decodes one request on the calling thread (any thread). JPEGs are decoded with the DCT
-// scaled to the size shown; other types go through the toolkit's loaders, silently.
+// Decodes one request on the calling thread (any thread). JPEGs are read from the file a block
+// at a time, decoded with the DCT scaled to the size shown and fitted while their rows arrive,
+// so that neither the file nor the decoded picture is ever held whole; other types go through
+// the toolkit's loaders, silently.
 std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request);
 
 class PictureLoader {

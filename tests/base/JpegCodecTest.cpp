@@ -41,6 +41,34 @@ const unsigned char* DataOf(const std::string& s)
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// Collects the rows a decoder hands over into an image.
+class ImageRows : public JpegRowSink {
+public:
+    bool Begin(int width, int height) override
+    {
+        image.Create(width, height, false);
+        return image.IsOk();
+    }
+    unsigned char* Row(int row) override
+    {
+        return image.GetData() + size_t(row) * size_t(image.GetWidth()) * 3;
+    }
+    void Decoded(int, int) override {}
+
+    wxImage image;
+};
+
+// The file's decoding, read block by block, as DecodeJpeg gives the same bytes in memory.
+JpegDecoding DecodeFile(const Bytes& bytes, const wxSize& box, wxImage& image)
+{
+    TempDir dir;
+    EXPECT_TRUE(WriteBytes(dir / "picture.JPG", bytes));
+    ImageRows rows;
+    const JpegDecoding decoded = DecodeJpegFileRows(dir / "picture.JPG", box.x, box.y, rows);
+    image = decoded.Ok() ? rows.image : wxImage();
+    return decoded;
+}
+
 } // namespace
 
 // The DCT does the shrinking: the decoder's own output is the smallest eighth that still
@@ -157,7 +185,41 @@ TEST(DecodeJpeg, DamagedOrShortDataFails)
         TempDir dir;
         ASSERT_TRUE(WriteBytes(dir / "broken.JPG", c.bytes));
         EXPECT_FALSE(LoadPictureFile(dir / "broken.JPG").IsOk());
+        wxImage fromFile;
+        EXPECT_EQ(DecodeFile(c.bytes, wxSize(40, 30), fromFile).Status, c.status);
+        EXPECT_FALSE(fromFile.IsOk());
     }
+}
+
+// Read from the file a block at a time, a picture decodes to the very pixels the whole bytes in
+// memory give, at every scale; past its first block too.
+TEST(DecodeJpegFileRows, AsTheBytesInMemory)
+{
+    std::vector<unsigned char> file;
+    ASSERT_TRUE(ReadPictureBytes(wxString(VARDELO_FIXTURES_DIR) + "/camera/xmp_no_exif.jpg", file));
+    ASSERT_GT(file.size(), size_t(64 * 1024));
+    int width = 0;
+    int height = 0;
+    for (const wxSize box : {wxSize(0, 0), wxSize(60, 60), wxSize(61, 61), wxSize(99, 10)}) {
+        wxImage inMemory;
+        ASSERT_TRUE(DecodeJpeg(file.data(), file.size(), inMemory, box.x, box.y).Ok());
+        wxImage fromFile;
+        const JpegDecoding decoded = DecodeFile(Bytes(file.begin(), file.end()), box, fromFile);
+        ASSERT_TRUE(decoded.Ok()) << box.x;
+        if (box.x == 0) {
+            width = decoded.FullWidth;
+            height = decoded.FullHeight;
+        }
+        EXPECT_EQ(decoded.FullWidth, width);
+        EXPECT_EQ(decoded.FullHeight, height);
+        ASSERT_EQ(fromFile.GetSize(), inMemory.GetSize());
+        EXPECT_EQ(std::memcmp(fromFile.GetData(), inMemory.GetData(),
+                              size_t(inMemory.GetWidth()) * inMemory.GetHeight() * 3),
+                  0);
+    }
+    TempDir dir;
+    ImageRows rows;
+    EXPECT_EQ(DecodeJpegFileRows(dir / "missing.JPG", 0, 0, rows).Status, JpegDecodeStatus::NotJpeg);
 }
 
 TEST(DecodeJpeg, SizesTheBytesCannotHoldAreRefusedBeforeDecoding)
@@ -184,6 +246,9 @@ TEST(DecodeJpeg, SizesTheBytesCannotHoldAreRefusedBeforeDecoding)
         TempDir dir;
         ASSERT_TRUE(WriteBytes(dir / "huge.JPG", bytes));
         EXPECT_FALSE(LoadPictureFile(dir / "huge.JPG").IsOk());
+        wxImage fromFile;
+        EXPECT_EQ(DecodeFile(bytes, wxSize(160, 160), fromFile).Status, JpegDecodeStatus::Refused);
+        EXPECT_FALSE(fromFile.IsOk());
     }
     // The same header with data enough for its blocks gets decoded (here: found damaged).
     Bytes small = OversizedJpeg(64, 64);

@@ -1,5 +1,6 @@
 #include "viewing/PictureLoader.h"
 
+#include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
@@ -107,6 +108,57 @@ TEST(FittedSize, Table)
     for (const Case& c : cases)
         EXPECT_EQ(FittedSize(c.picture, c.box, c.enlarge), c.fitted)
             << c.picture.x << "x" << c.picture.y << " in " << c.box.x << "x" << c.box.y;
+}
+
+// The thumbnail, fitted while the rows are decoded, is the picture the toolkit's scaling of the
+// whole decode gives: same size, as near to it as an average of the DCT's decode, as sharp
+// (boxes that need the DCT's eighths, a fit just below the decode's size, an odd one, a picture
+// enlarged).
+TEST(LoadPicture, FittedWhileDecodingAsTheWholePictureScaled)
+{
+    const wxString path = Fixtures + "xmp_no_exif.jpg";
+    wxImage whole;
+    ASSERT_TRUE(whole.LoadFile(path, wxBITMAP_TYPE_JPEG));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ReadPictureBytes(path, bytes));
+    const int w = whole.GetWidth();
+    const int h = whole.GetHeight();
+    for (const wxSize box : {wxSize(w / 8, h / 8), wxSize(w / 4 - 3, h), wxSize(97, 61),
+                             wxSize(w / 2 + 1, h / 2 + 1), wxSize(w - 1, h - 1), wxSize(w * 2, h * 2)}) {
+        SCOPED_TRACE(::testing::Message() << box.x << "x" << box.y);
+        PictureRequest request;
+        request.Path = path;
+        request.Box = box;
+        const auto loaded = LoadPicture(request);
+        ASSERT_TRUE(loaded->IsOk());
+        const wxSize fitted = FittedSize(wxSize(w, h), box);
+        const wxImage thumbnail = loaded->Image();
+        ASSERT_EQ(thumbnail.GetSize(), fitted);
+        const wxImage reference = whole.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_HIGH);
+        // The toolkit's box average of the DCT's own decode is the bar: the fit may not stray
+        // farther from the whole picture's scaling than that. Near the decode's own size that
+        // average keeps whole pixels where an area average blends neighbours: there the
+        // sharpness below is what counts.
+        wxImage decoded;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), decoded, box.x, box.y).Ok());
+        if (decoded.GetWidth() >= fitted.x * 3 / 2) {
+            const wxImage averaged =
+                decoded.Scale(fitted.x, fitted.y, wxIMAGE_QUALITY_BOX_AVERAGE);
+            EXPECT_LT(MeanDifference(thumbnail, reference),
+                      MeanDifference(averaged, reference) + 1.0);
+        }
+        // Sharp: as much detail between neighbouring pixels as the reference, not a blur of it.
+        const auto detail = [](const wxImage& image) {
+            const unsigned char* p = image.GetData();
+            double sum = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 1; x < image.GetWidth(); ++x)
+                    sum += std::abs(int(p[(size_t(y) * image.GetWidth() + x) * 3]) -
+                                    int(p[(size_t(y) * image.GetWidth() + x - 1) * 3]));
+            return sum;
+        };
+        EXPECT_GT(detail(thumbnail), 0.85 * detail(reference));
+    }
 }
 
 // What a lenient decoder would show grey-padded, or decode at a cost of gigabytes, shows as an
