@@ -4,9 +4,6 @@
 #include "base/JpegCodec.h"
 #include "base/TurnedPicture.h"
 #include "platform/MemoryReturn.h"
-#include "platform/SequentialFile.h"
-
-#include <wx/filename.h>
 
 #include <algorithm>
 #include <array>
@@ -14,29 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// The whole file, for the toolkit's loaders of other picture types.
-bool ReadWholeFile(const wxString& path, std::vector<unsigned char>& bytes)
-{
-    SequentialFile file;
-    if (!file.Open(path))
-        return false;
-    constexpr size_t Step = size_t(1) << 20;
-    // Sized once: a buffer growing as it fills would hold up to twice a large file.
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size != wxInvalidSize)
-        bytes.reserve(size_t(size.GetValue()) + Step);
-    size_t used = 0;
-    for (;;) {
-        bytes.resize(used + Step);
-        const size_t got = file.Read(bytes.data() + used, Step);
-        used += got;
-        if (got < Step)
-            break;
-    }
-    bytes.resize(used);
-    return true;
-}
 
 // Read from the file's sections up to the start of scan only.
 int OrientationOf(const wxString& path)
@@ -278,7 +252,7 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
         fullHeight = decoded.FullHeight;
     } else {
         std::vector<unsigned char> bytes;
-        if (!ReadWholeFile(request.Path, bytes) || bytes.empty())
+        if (!ReadPictureBytes(request.Path, bytes) || bytes.empty())
             return result;
         const wxImage stored = DecodePicture(bytes.data(), bytes.size());
         if (!stored.IsOk())
