@@ -21,7 +21,6 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -50,25 +49,6 @@ double ResidentBytes()
     return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// A picture with detail everywhere, so that it compresses as a photograph does.
-wxImage CameraImage(int width, int height, unsigned seed)
-{
-    wxImage image(width, height, false);
-    unsigned char* p = image.GetData();
-    uint32_t state = seed * 2654435761u + 1;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int noise = int(state >> 27) - 16;
-            const int stripes = ((x / 37 + y / 53 + int(seed)) % 7) * 18;
-            *p++ = static_cast<unsigned char>(std::clamp((x * 255 / width + stripes + noise) & 0xFF, 0, 255));
-            *p++ = static_cast<unsigned char>(std::clamp((y * 255 / height + ((x ^ y) & 63) + noise) & 0xFF, 0, 255));
-            *p++ = static_cast<unsigned char>(std::clamp(((x + y) / 24 % 256 + noise / 2) & 0xFF, 0, 255));
-        }
-    }
-    return image;
-}
-
 wxString PictureName(const wxString& folder, int i)
 {
     return folder + wxString::Format("/%04d  Camera.JPG", i + 1);
@@ -88,21 +68,9 @@ bool MakePictures(const wxString& folder, int count)
                 return false;
             continue;
         }
-        wxImage image = CameraImage(6000, 4000, unsigned(i));
-        image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
-        wxMemoryOutputStream encoded;
-        if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
+        const Bytes file = DetailedCameraJpeg(6000, 4000, unsigned(i), 90);
+        if (file.empty())
             return false;
-        Bytes jpeg(encoded.GetSize());
-        encoded.CopyTo(jpeg.data(), jpeg.size());
-        ExifBuilder exif;
-        exif.Make("Testcam").Model("TC-24").Orientation(1).DateTimeOriginal("2013:07:14 10:11:12");
-        // The encoder's JFIF section goes; the camera's EXIF section takes its place.
-        size_t rest = 2;
-        if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0)
-            rest = 4 + ((size_t(jpeg[4]) << 8) | jpeg[5]);
-        const Bytes file =
-            JpegBuilder().Soi().Exif(exif).Raw(Bytes(jpeg.begin() + long(rest), jpeg.end())).Data();
         if (!WriteBytes(path, file))
             return false;
     }

@@ -12,7 +12,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,48 +28,14 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A picture with detail everywhere (shapes, gradients and sensor-like noise), so that it
-// compresses as a real photograph does rather than as a flat image.
-wxImage CameraImage(int width, int height, unsigned seed)
-{
-    wxImage image(width, height, false);
-    unsigned char* p = image.GetData();
-    uint32_t state = seed * 2654435761u + 1;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int noise = int(state >> 27) - 16;
-            const int stripes = ((x / 37 + y / 53 + int(seed)) % 7) * 18;
-            const int r = (x * 255 / width + stripes + noise) & 0xFF;
-            const int g = (y * 255 / height + ((x ^ y) & 63) + noise) & 0xFF;
-            const int b = ((x + y) / 24 % 256 + noise / 2) & 0xFF;
-            *p++ = static_cast<unsigned char>(std::clamp(r, 0, 255));
-            *p++ = static_cast<unsigned char>(std::clamp(g, 0, 255));
-            *p++ = static_cast<unsigned char>(std::clamp(b, 0, 255));
-        }
-    }
-    return image;
-}
-
 bool MakePictures(const wxString& folder, int count)
 {
     if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL))
         return false;
     for (int i = 0; i < count; ++i) {
-        wxImage image = CameraImage(6000, 4000, unsigned(i));
-        image.SetOption(wxIMAGE_OPTION_QUALITY, 92);
-        wxMemoryOutputStream encoded;
-        if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
+        const Bytes file = DetailedCameraJpeg(6000, 4000, unsigned(i), 92);
+        if (file.empty())
             return false;
-        Bytes jpeg(encoded.GetSize());
-        encoded.CopyTo(jpeg.data(), jpeg.size());
-        ExifBuilder exif;
-        exif.Make("Testcam").Model("TC-24").Orientation(1).DateTimeOriginal("2013:07:14 10:11:12");
-        // The encoder's own JFIF section goes; the camera's EXIF section takes its place.
-        size_t rest = 2;
-        if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0)
-            rest = 4 + ((size_t(jpeg[4]) << 8) | jpeg[5]);
-        const Bytes file = JpegBuilder().Soi().Exif(exif).Raw(Bytes(jpeg.begin() + long(rest), jpeg.end())).Data();
         if (!WriteBytes(folder + wxString::Format("/%04d  Camera.JPG", i + 1), file))
             return false;
     }

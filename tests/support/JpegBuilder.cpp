@@ -1,6 +1,8 @@
 #include "support/JpegBuilder.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -578,4 +580,34 @@ Bytes OversizedJpeg(uint16_t width, uint16_t height)
         .Raw(Bytes(8, 0x00))
         .Eoi()
         .Data();
+}
+
+Bytes DetailedCameraJpeg(int width, int height, unsigned seed, int quality)
+{
+    wxImage image(width, height, false);
+    unsigned char* p = image.GetData();
+    uint32_t state = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 27) - 16;
+            const int stripes = ((x / 37 + y / 53 + int(seed)) % 7) * 18;
+            *p++ = static_cast<unsigned char>((x * 255 / width + stripes + noise) & 0xFF);
+            *p++ = static_cast<unsigned char>((y * 255 / height + ((x ^ y) & 63) + noise) & 0xFF);
+            *p++ = static_cast<unsigned char>(((x + y) / 24 % 256 + noise / 2) & 0xFF);
+        }
+    }
+    image.SetOption(wxIMAGE_OPTION_QUALITY, quality);
+    wxMemoryOutputStream encoded;
+    if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
+        return {};
+    Bytes jpeg(encoded.GetSize());
+    encoded.CopyTo(jpeg.data(), jpeg.size());
+    ExifBuilder exif;
+    exif.Make("Testcam").Model("TC-24").Orientation(1).DateTimeOriginal("2013:07:14 10:11:12");
+    // The encoder's own JFIF section goes; the camera's EXIF section takes its place.
+    size_t rest = 2;
+    if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0)
+        rest = 4 + ((size_t(jpeg[4]) << 8) | jpeg[5]);
+    return JpegBuilder().Soi().Exif(exif).Raw(Bytes(jpeg.begin() + long(rest), jpeg.end())).Data();
 }

@@ -189,6 +189,11 @@ bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture);
 // The image sections (after SOI, without an APP0) of a real encoded gradient of that size.
 Bytes EncodeImageSections(int width, int height, int quality = 85);
 
+// A whole camera file of a picture with detail everywhere (shapes, gradients and sensor-like
+// noise), so that it compresses as a real photograph does; `seed` varies the picture. Its EXIF
+// section names a camera, orientation 1 and a date.
+Bytes DetailedCameraJpeg(int width, int height, unsigned seed, int quality);
+
 // Broken pictures that a lenient decoder still turns into an image (grey where data is
 // missing). The picture's bytes cut to `keep` bytes: no EOI, the scan ends early.
 Bytes TruncatedJpeg(const Bytes& jpeg, size_t keep);
