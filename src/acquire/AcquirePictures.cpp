@@ -282,7 +282,8 @@ void AcquirePictures::SizeControls()
     okButton->SetLabel(HintLabel());
     okButton->SetMinSize(wxDefaultSize);
     const int okWidth = okButton->GetBestSize().GetWidth();
-    okButton->SetMinSize(wxSize(okWidth, 2 * h));
+    // The width stays the toolkit's: it measures the text again once the window is shown.
+    okButton->SetMinSize(wxSize(-1, 2 * h));
     cancelButton->SetMinSize(wxSize(okWidth, 2 * h));
     rotationPicture->Hide();
     GetSizer()->Fit(this);

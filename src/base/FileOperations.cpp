@@ -3,6 +3,7 @@
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/ToolkitStyle.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -159,20 +160,34 @@ wxImage ScaleImageToFit(const wxImage& image, int boxWidth, int boxHeight)
     return image.Scale(std::max(width, 1), std::max(height, 1), wxIMAGE_QUALITY_NORMAL);
 }
 
+namespace {
+// A frame or dialog owned by the window (the help, a viewer) keeps its own font and size: it is
+// no part of the window's layout.
+template <typename Visit>
+void ForEachWindowOfLayout(wxWindow* window, const Visit& visit)
+{
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            ForEachWindowOfLayout(child, visit);
+    visit(window);
+}
+} // namespace
+
 void SetFontRecursive(wxWindow* window, const wxFont& font)
 {
     if (!window)
         return;
-    if (window->GetFont() != font)
-        window->SetFont(font);
-    for (wxWindow* child : window->GetChildren()) {
-        // A frame or dialog owned by the window (the help, a viewer) keeps its own font and
-        // size: it is no part of the window's layout.
-        if (!child->IsTopLevel())
-            SetFontRecursive(child, font);
-    }
-    window->Fit();
-    window->Layout();
+    ForEachWindowOfLayout(window, [&font](wxWindow* w) {
+        if (w->GetFont() != font)
+            w->SetFont(font);
+    });
+    // Sizes asked before the toolkit has taken the font in are those of the former font.
+    ApplyStyleNow(window);
+    ForEachWindowOfLayout(window, [](wxWindow* w) {
+        w->InvalidateBestSize();
+        w->Fit();
+        w->Layout();
+    });
     window->Refresh(true);
 }
 

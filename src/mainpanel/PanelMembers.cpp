@@ -97,8 +97,7 @@ void Vardelo::InitMembers()
     FolderSelectorDialog = nullptr;
     SplashScreen = nullptr;
 
-    PanelFont = MakeMappedFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                               false, "Lucida Grande");
+    PanelFont = MainPanelFont();
     SetFont(PanelFont);
 
     ManualDateText = "Manual date";

@@ -36,3 +36,9 @@ wxFont MakeMappedFont(int pointSize, wxFontFamily family, wxFontStyle style, wxF
     return wxFont(pointSize, mapped.empty() ? wxFONTFAMILY_SWISS : family, style, weight,
                   underline, mapped);
 }
+
+wxFont MainPanelFont()
+{
+    return MakeMappedFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                          "Lucida Grande");
+}

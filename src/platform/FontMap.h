@@ -10,3 +10,6 @@ wxString MapFontFace(const wxString& face);
 
 wxFont MakeMappedFont(int pointSize, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
                       bool underline, const wxString& face);
+
+// The font of the main window, which it hands to the dialogs it opens.
+wxFont MainPanelFont();

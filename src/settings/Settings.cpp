@@ -121,10 +121,12 @@ void Settings::CreateControls()
 
     const auto pickerRow = [&](wxSizer* sizer, wxWindow* parent, int buttonId, int textId,
                                const wxString& label, wxButton*& button, wxTextCtrl*& text) {
-        button = new wxButton(parent, buttonId, Translate(label), wxDefaultPosition,
-                              wxSize(350, -1));
+        // The button takes the width of its text: a fixed one cuts it in a larger font.
+        button = new wxButton(parent, buttonId, Translate(label));
         sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        text = new wxTextCtrl(parent, textId, wxString(), wxDefaultPosition, wxSize(340, -1),
+        // Narrow enough for the dialog to fit a 1366-pixel screen in the main window's font;
+        // a longer path scrolls in its field.
+        text = new wxTextCtrl(parent, textId, wxString(), wxDefaultPosition, wxSize(240, -1),
                               wxTE_READONLY);
         sizer->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     };
@@ -242,11 +244,14 @@ void Settings::CreateControls()
     PictureDateBox = new wxCheckBox(superposedBox, PictureDateId, Translate("Picture date"),
                                     wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
     captionRow->Add(PictureDateBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    captionRow->Add(new wxStaticText(superposedBox, wxID_STATIC, Translate("Caption color")), 0,
-                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    CaptionColourPicker = new wxColourPickerCtrl(superposedBox, CaptionColourId);
-    captionRow->Add(CaptionColourPicker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     superposed->Add(captionRow);
+    // The colour has a row of its own, so that the dialog fits a 1366-pixel screen.
+    auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
+    colourRow->Add(new wxStaticText(superposedBox, wxID_STATIC, Translate("Caption color")), 0,
+                   wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    CaptionColourPicker = new wxColourPickerCtrl(superposedBox, CaptionColourId);
+    colourRow->Add(CaptionColourPicker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    superposed->Add(colourRow);
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     CaptionSizeMinus = bitmapButton(superposedBox, CaptionSizeMinusId, "MinusMini.xpm",
                                     "MinusMiniDisabled.xpm");

@@ -16,6 +16,7 @@
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 #include "mainpanel/StderrCapture.h"
+#include "platform/FontMap.h"
 #include "search/CorvaneChoice.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
@@ -26,6 +27,7 @@
 #include "settings/HowToDisplayer.h"
 #include "settings/QuitApp.h"
 #include "settings/Settings.h"
+#include "base/FileOperations.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
@@ -150,6 +152,8 @@ class DialogLayout : public ::testing::Test {
 protected:
     DialogLayout() : owner(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(800, 600)))
     {
+        // The windows get the main window's font, as the main window hands it to them.
+        owner->SetFont(font);
         owner->Show();
         folder.AddPicture("0001  Anna, Tour Eiffel (nuit).JPG", "2013:07:14 10:00:01");
         folder.AddPicture("0002  Paris -- Louvre.JPG", "2013:07:14 10:00:02");
@@ -171,6 +175,7 @@ protected:
 
     std::vector<WindowCase> Cases();
 
+    const wxFont font = MainPanelFont();
     wxFrame* owner;
     PictureFolderFixture folder;
     MessageRecorder messages;
@@ -192,6 +197,7 @@ std::vector<WindowCase> DialogLayout::Cases()
          [this](wxWindow* parent) {
              auto* dialog = new Settings(parent, "Vardelo Settings");
              SettingsDTX& data = dialog->Data;
+             data.GlobalFont = font;
              data.BaseMasterFolder = folder.Master();
              data.CollectionFileTypes = types;
              data.RawType = "NEF";
@@ -214,6 +220,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              auto* dialog = new PictureDateDialog(parent, "Picture date dialog", wxDefaultPosition,
                                                   wxSize(400, 300));
              PictureDateDialogDTX& data = dialog->Data;
+             data.Font = font;
              data.Database = &folder.Db();
              data.MasterFolder = folder.Master();
              data.FolderPath = folder.EventFolder();
@@ -236,6 +243,7 @@ std::vector<WindowCase> DialogLayout::Cases()
         {"Maintenance",
          [this](wxWindow* parent) {
              auto* dialog = new Maintenance(parent, Maintenance::DialogId, "Maintenance");
+             dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              dialog->Data.MasterFolder = folder.Master();
              dialog->Data.Years = &years;
@@ -252,6 +260,7 @@ std::vector<WindowCase> DialogLayout::Cases()
         {"Repair names",
          [this](wxWindow* parent) {
              auto* dialog = new RepairNames(parent, RepairNames::DialogId, "Repair names");
+             dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              return Shown(dialog);
          }},
@@ -259,6 +268,7 @@ std::vector<WindowCase> DialogLayout::Cases()
          [this](wxWindow* parent) {
              auto* dialog = new SwitchPrefixAndPostfix(parent, SwitchPrefixAndPostfix::DialogId,
                                                        "Switch Prefix and Postfix");
+             dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              dialog->Data.MasterFolder = folder.Master();
              return Shown(dialog);
@@ -267,6 +277,7 @@ std::vector<WindowCase> DialogLayout::Cases()
          [this](wxWindow* parent) {
              auto* dialog = new GlobalNameCorrection(parent, GlobalNameCorrection::DialogId,
                                                      "Global name correction");
+             dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              return Shown(dialog);
          }},
@@ -287,6 +298,7 @@ std::vector<WindowCase> DialogLayout::Cases()
                  wxString ChooseFolder() override { return Data.MasterFolder; }
              };
              auto* dialog = new Counted(parent, "Statistics");
+             dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              dialog->Data.MasterFolder = folder.Master();
              dialog->Data.Years = &years;
@@ -295,6 +307,7 @@ std::vector<WindowCase> DialogLayout::Cases()
         {"Folder selector",
          [this](wxWindow* parent) {
              auto* dialog = new FolderSelector(parent, "Select a folder");
+             dialog->Data.Font = font;
              dialog->Data.MasterFolder = folder.Master();
              dialog->Data.ChosenPath = folder.EventFolder();
              dialog->Data.Years = &years;
@@ -303,7 +316,11 @@ std::vector<WindowCase> DialogLayout::Cases()
              return Shown(dialog);
          }},
         {"Export",
-         [](wxWindow* parent) { return Shown(new Export(parent, "Export")); }},
+         [this](wxWindow* parent) {
+             auto* dialog = new Export(parent, "Export");
+             SetFontRecursive(dialog, font);
+             return Shown(dialog);
+         }},
         {"E-mail program",
          [](wxWindow* parent) { return Shown(new EmailClient(parent, "Email")); }},
         {"Quit notice",
@@ -314,8 +331,9 @@ std::vector<WindowCase> DialogLayout::Cases()
              return Shown(dialog);
          }},
         {"How to",
-         [](wxWindow* parent) {
+         [this](wxWindow* parent) {
              auto* dialog = new HowTo(parent, HowTo::DialogId, "How to");
+             dialog->Data.Font = font;
              return Shown(dialog);
          }},
         {"Corvane collections",
@@ -334,6 +352,9 @@ std::vector<WindowCase> DialogLayout::Cases()
         {"Acquisition",
          [this](wxWindow* parent) {
              auto* dialog = new AcquirePictures(parent, "New pictures");
+             dialog->Data.Font = font;
+             // The date the main window found for the folder: no question of its own.
+             dialog->Data.FolderDateText = "2013 07 14";
              dialog->Data.Database = &folder.Db();
              dialog->Data.MasterFolder = folder.Master();
              dialog->Data.KnownTypes = &types;
@@ -354,9 +375,10 @@ TEST_F(DialogLayout, EveryWindowIsLaidOutWholeOnTheScreen)
     wxArrayString titles, steps;
     HowToTopics("/home/user/.local/share/Vardelo/", titles, steps);
     for (size_t i = 0; i < titles.size(); ++i)
-        cases.push_back({"How-to page", [title = titles[i], text = steps[i]](wxWindow* parent) {
+        cases.push_back({"How-to page", [this, title = titles[i], text = steps[i]](wxWindow* parent) {
                              auto* page = new HowToDisplayer(parent, HowToDisplayer::DialogId,
                                                              "How To Displayer");
+                             page->Data.Font = font;
                              page->Data.TopicTitle = title;
                              page->Data.Steps = text;
                              return Shown(page);
