@@ -4,6 +4,7 @@
 #include "base/UserMessage.h"
 #include "mainpanel/ScreenLayout.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/ToolkitStyle.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -17,7 +18,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <initializer_list>
 
 bool Vardelo::AdjustLayout()
@@ -110,57 +110,45 @@ bool Vardelo::AdjustLayout()
     if (!RemoteMasterFolder.empty())
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
 
+    // Sizes asked before the toolkit has taken the panel's font in are those of its default font.
+    ApplyStyleNow(this);
     KeepDrawableSizes(this);
     GetSizer()->SetMinSize(wxDefaultSize);
+    // Buttons and fields take what their text needs in the panel's font, which on a small screen
+    // is more than the scaled sizes: the picture list and the fields of its width give up what
+    // the window lacks.
+    const wxSize room = GetParent() ? GetParent()->GetClientSize()
+                                    : DisplayMetrics::Current().workArea.GetSize();
+    const wxSize needed = GetSizer()->CalcMin();
+    const int wider = needed.GetWidth() - room.GetWidth();
+    int taller = needed.GetHeight() - room.GetHeight();
+    if (taller > 0) {
+        // The gaps between the command buttons go first.
+        for (wxSizer* column : {static_cast<wxSizer*>(RenameBoxSizer),
+                                static_cast<wxSizer*>(MoveBoxSizer)})
+            for (wxSizerItem* item : column->GetChildren())
+                item->SetBorder(0);
+        taller = GetSizer()->CalcMin().GetHeight() - room.GetHeight();
+    }
+    if (wider > 0)
+        for (wxWindow* field : {static_cast<wxWindow*>(PictureList),
+                                static_cast<wxWindow*>(FolderField),
+                                static_cast<wxWindow*>(CaptionField),
+                                static_cast<wxWindow*>(CaptionsCombo)}) {
+            wxSize least = field->GetMinSize();
+            least.SetWidth(std::max(least.GetWidth() - wider, FromDIP(160)));
+            field->SetMinSize(least);
+        }
+    if (taller > 0) {
+        wxSize least = PictureList->GetMinSize();
+        least.SetHeight(std::max(least.GetHeight() - taller, FromDIP(120)));
+        PictureList->SetMinSize(least);
+    }
     GetSizer()->Fit(this);
     Layout();
     EnlargedOpen = false;
     return true;
 }
-
-namespace {
-
-// The height the toolkit itself asks for a text field or a choice, whatever height it was
-// given and shown or not: the toolkit's best size of a text field grows with the height the
-// field has, so that raising a field to it would make it taller at every layout, and a hidden
-// control asks for nothing. The few functions needed are found in the running program.
-int NaturalHeight(wxWindow* control)
-{
-    using Request = void (*)(void*, int*, int*);
-    using SetRequest = void (*)(void*, int, int);
-    using Visible = int (*)(void*);
-    using SetVisible = void (*)(void*, int);
-    static const auto getRequest =
-        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_size_request"));
-    static const auto setRequest =
-        reinterpret_cast<SetRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
-    static const auto preferred =
-        reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
-    static const auto visible =
-        reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
-    static const auto setVisible =
-        reinterpret_cast<SetVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_set_visible"));
-    void* widget = control->GetHandle();
-    if (!getRequest || !setRequest || !preferred || !visible || !setVisible || !widget)
-        return control->GetBestSize().GetHeight();
-    int width = -1;
-    int height = -1;
-    getRequest(widget, &width, &height);
-    setRequest(widget, width, -1);
-    // Shown only while it is measured: nothing is drawn before it is hidden again.
-    const bool hidden = !visible(widget);
-    if (hidden)
-        setVisible(widget, 1);
-    int least = 0;
-    int natural = 0;
-    preferred(widget, &least, &natural);
-    if (hidden)
-        setVisible(widget, 0);
-    setRequest(widget, width, height);
-    return natural;
-}
-
-} // namespace
 
 void KeepDrawableSizes(wxWindow* window)
 {

@@ -1,5 +1,6 @@
 #include "search/Query.h"
 
+#include "base/FileOperations.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
@@ -101,14 +102,15 @@ void Query::CreateControls()
     right->Add(wordSearch, 0, wxEXPAND | wxALL, 5);
     auto* captionGroup =
         new wxStaticBoxSizer(wxVERTICAL, wordSearch->GetStaticBox(), Translate("Words in picture captions"));
-    CaptionField = new wxTextCtrl(captionGroup->GetStaticBox(), CaptionWordsId, wxString(),
-                                  wxDefaultPosition, wxSize(400, -1));
+    CaptionField = new wxTextCtrl(captionGroup->GetStaticBox(), CaptionWordsId);
+    // Only the width is fixed: the height follows the font, which the toolkit may apply later.
+    CaptionField->SetMinSize(wxSize(400, -1));
     captionGroup->Add(CaptionField, 0, wxALL, 5);
     wordSearch->Add(captionGroup, 0, wxALL, 5);
     auto* folderGroup = new wxStaticBoxSizer(wxVERTICAL, wordSearch->GetStaticBox(),
                                              Translate("Words in folder names (optional)"));
-    FolderField = new wxTextCtrl(folderGroup->GetStaticBox(), FolderWordsId, wxString(),
-                                 wxDefaultPosition, wxSize(400, -1));
+    FolderField = new wxTextCtrl(folderGroup->GetStaticBox(), FolderWordsId);
+    FolderField->SetMinSize(wxSize(400, -1));
     folderGroup->Add(FolderField, 0, wxALL, 5);
     wordSearch->Add(folderGroup, 0, wxALL, 5);
 
@@ -213,8 +215,8 @@ void Query::Reinitialize()
     ShowNoResults();
     // The further trees lie inside the main one: only from there can they all be searched.
     AllUsersBox->Show(Data.Trees.size() > 1 && Data.TreeName == Data.Trees.front());
-    Layout();
-    Fit();
+    // Fitted to the font the dialog took from its owner, not to the toolkit's former one.
+    SetFontRecursive(this, GetFont());
     Centre(wxBOTH);
     CaptionField->SetFocus();
 }

@@ -66,7 +66,8 @@ SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos
     ThumbnailsButton = new wxBitmapButton(this, ThumbnailsButtonId,
                                           FindCompiledImage("Matrix.xpm"), wxPoint(0, 0));
     ThumbnailsButton->Hide();
-    FocusField = new wxTextCtrl(this, FocusFieldId, wxString(), wxPoint(3000, 3000));
+    // Keys reach the show through a window that holds the focus; the picture is drawn over it.
+    FocusField = new wxWindow(this, FocusFieldId, wxPoint(0, 0), wxSize(1, 1));
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
     Move(0, 0);
 }

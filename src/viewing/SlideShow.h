@@ -122,7 +122,7 @@ public:
     SlideShowState State;
 
     wxBitmapButton* ThumbnailsButton = nullptr;
-    wxTextCtrl* FocusField = nullptr;
+    wxWindow* FocusField = nullptr;
     wxSlider* ZoomSlider = nullptr;
     wxTimer StepTimer;
     wxTimer MatrixTimer;

@@ -16,7 +16,9 @@
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 #include "mainpanel/StderrCapture.h"
+#include "platform/DisplayMetrics.h"
 #include "platform/FontMap.h"
+#include "platform/ToolkitStyle.h"
 #include "search/CorvaneChoice.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
@@ -27,8 +29,10 @@
 #include "settings/HowToDisplayer.h"
 #include "settings/QuitApp.h"
 #include "settings/Settings.h"
+#include "viewing/SlideShow.h"
 #include "base/FileOperations.h"
 #include "support/MessageRecorder.h"
+#include "support/PanelFixture.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
 
@@ -107,9 +111,9 @@ void CheckControls(const wxWindow* parent, const wxString& window, std::vector<w
         if (!Scrolls(child) && child->GetChildren().empty()) {
             wxSize asked = child->GetBestSize();
             // A text field's asked width is a default of the toolkit, not what its text needs:
-            // the text itself is checked below.
-            if (dynamic_cast<const wxTextCtrl*>(child))
-                asked.x = 0;
+            // the text itself is checked below. Its best height grows with the height it has.
+            if (dynamic_cast<const wxTextCtrl*>(child) || dynamic_cast<const wxComboBox*>(child))
+                asked = wxSize(0, NaturalHeight(const_cast<wxWindow*>(child)));
             if (rect.width < asked.x || rect.height < asked.y)
                 faults.push_back(what + wxString::Format(" is %dx%d, the toolkit asks %dx%d",
                                                          rect.width, rect.height, asked.x, asked.y));
@@ -138,14 +142,52 @@ std::vector<wxString> ToolkitComplaints(const std::string& log)
     return lines;
 }
 
-struct Opened {
-    wxTopLevelWindow* window = nullptr;
-    std::function<void()> close; // ends what the window started; empty: destroy it
-};
+// Opens a window, lets it be laid out and shown, and fails with every fault of its layout and
+// every complaint of the toolkit meanwhile. `close` ends it; by default it is destroyed.
+void CheckWindowLayout(const wxString& name, const std::function<wxTopLevelWindow*()>& open,
+                       const std::function<void()>& close = {})
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    std::vector<wxString> faults;
+    std::string log;
+    {
+        StderrCapture toolkit;
+        wxTopLevelWindow* window = open();
+        if (!window) {
+            ADD_FAILURE() << name << " did not open";
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            ProcessPending();
+            wxMilliSleep(10);
+        }
+        const wxString title = name + " '" + window->GetTitle() + "'";
+        wxRect rect = window->GetScreenRect();
+        // Without a window manager the toolkit covers the screen one pixel wider and higher.
+        if (window->IsFullScreen() && rect.GetTopLeft() == screen.GetTopLeft() &&
+            rect.GetSize() == screen.GetSize() + wxSize(1, 1))
+            rect.SetSize(screen.GetSize());
+        if (!screen.Contains(rect))
+            faults.push_back(title + wxString::Format(" at %d,%d %dx%d is not inside the %dx%d screen",
+                                                      rect.x, rect.y, rect.width, rect.height,
+                                                      screen.width, screen.height));
+        CheckControls(window, title, faults);
+        if (close)
+            close();
+        else
+            window->Destroy();
+        ProcessPending();
+        log = toolkit.Text();
+    }
+    for (const wxString& line : ToolkitComplaints(log))
+        faults.push_back(name + ": " + line);
+    for (const wxString& fault : faults)
+        ADD_FAILURE() << fault;
+}
 
 struct WindowCase {
     const char* name;
-    std::function<Opened(wxWindow* owner)> open;
+    std::function<wxTopLevelWindow*(wxWindow* owner)> open;
 };
 
 class DialogLayout : public ::testing::Test {
@@ -184,10 +226,10 @@ protected:
 };
 
 template <typename Dialog>
-Opened Shown(Dialog* dialog)
+wxTopLevelWindow* Shown(Dialog* dialog)
 {
     dialog->Show();
-    return {dialog, {}};
+    return dialog;
 }
 
 std::vector<WindowCase> DialogLayout::Cases()
@@ -386,36 +428,41 @@ TEST_F(DialogLayout, EveryWindowIsLaidOutWholeOnTheScreen)
 
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<wxString> faults;
-        std::string log;
-        {
-            StderrCapture toolkit;
-            Opened opened = c.open(owner);
-            ASSERT_NE(opened.window, nullptr);
-            for (int i = 0; i < 5; ++i) {
-                ProcessPending();
-                wxMilliSleep(10);
-            }
-            const wxString name = c.name + wxString(" '") + opened.window->GetTitle() + "'";
-            const wxRect rect = opened.window->GetScreenRect();
-            if (!screen.Contains(rect))
-                faults.push_back(name + wxString::Format(" at %d,%d %dx%d is not inside the "
-                                                         "%dx%d screen",
-                                                         rect.x, rect.y, rect.width, rect.height,
-                                                         screen.width, screen.height));
-            CheckControls(opened.window, name, faults);
-            if (opened.close)
-                opened.close();
-            else
-                opened.window->Destroy();
-            ProcessPending();
-            log = toolkit.Text();
-        }
-        for (const wxString& line : ToolkitComplaints(log))
-            faults.push_back(wxString(c.name) + ": " + line);
-        for (const wxString& fault : faults)
-            ADD_FAILURE() << fault;
+        CheckWindowLayout(c.name, [&] { return c.open(owner); });
     }
+}
+
+// The main window and the viewers it opens on a folder of camera pictures, sized as the program
+// sizes them for the screen.
+class ViewerLayout : public PanelFixture {
+protected:
+    ViewerLayout()
+    {
+        names = AddPictures(3, 2, "  Beach", true);
+        ShowFolder(names, 2);
+        panel->PicturePaths.Clear();
+        for (const wxString& entry : Entries())
+            panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+        frame->SetSize(DisplayMetrics::Current().workArea.GetSize());
+        frame->Centre();
+        ProcessPending();
+        panel->AdjustLayout();
+        ProcessPending();
+    }
+    std::vector<wxString> names;
+};
+
+TEST_F(ViewerLayout, TheMainWindowAndTheViewersAreLaidOutWholeOnTheScreen)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    SCOPED_TRACE(wxString::Format("screen %dx%d", screen.width, screen.height).ToStdString());
+    // The main window stays: it is the others' owner.
+    CheckWindowLayout("Main window", [this] { return frame; }, [] {});
+    CheckWindowLayout("Slide show", [this]() -> wxTopLevelWindow* {
+        Select({1});
+        ClickButton(panel->SlideShowButton);
+        return panel->SlideShowWindow;
+    });
 }
 
 } // namespace

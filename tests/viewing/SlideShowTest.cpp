@@ -9,6 +9,7 @@
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/slider.h>
@@ -170,6 +171,21 @@ TEST_F(SlideShowTest, ArrowKeysInManualModeStopAtBothEnds)
     PressShowKey(*show, WXK_LEFT);
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last picture", "First picture"}));
     EXPECT_EQ(show->State.Current(), 0);
+}
+
+// Keys typed on the keyboard reach the show, with the zoom slider shown beside the picture.
+TEST_F(SlideShowTest, TypedArrowKeysStepTheShow)
+{
+    AddPictures(3);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    show->Raise();
+    ProcessPending();
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(1)) << ::testing::PrintToString(painted);
+    keyboard.Char(WXK_LEFT);
+    ASSERT_TRUE(WaitPainted(0)) << ::testing::PrintToString(painted);
 }
 
 TEST_F(SlideShowTest, EscEndsTheShowAndNothingRunsAfterwards)
