@@ -44,6 +44,16 @@
 
 namespace {
 
+// The help at "A quick start", as the first run's greeting announces it.
+void OpenQuickStart(wxHtmlHelpController& help)
+{
+    // A missing help book leaves the greeting alone: there is nothing to open.
+    wxLogNull quiet;
+    if (help.GetHelpData()->GetBookRecArray().empty())
+        AddHelpBook(help);
+    help.Display(Translate("A quick start"));
+}
+
 wxString NowIsoText()
 {
     return wxDateTime::Now().Format("%Y-%m-%dT%H:%M:%S");
@@ -112,6 +122,8 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     if (!ReadSettingsAtStartup())
         return;
+    // Nothing but the greeting has written the settings file on a first run.
+    const bool firstRun = !wxFileName::Exists(SettingsFilePath);
 
     wxString heading = Translate("Names on disk");
     if (!RemoteMasterFolder.empty())
@@ -127,7 +139,15 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     bool rebuild = false;
     if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
-        if (!AskMasterFolderAtStartup(rebuild)) {
+        const bool chosen = AskMasterFolderAtStartup(rebuild);
+        // After the master-folder question, which is modal: opened before, the quick start
+        // would wait behind it, out of reach.
+        if (firstRun) {
+            LoadClock.Pause();
+            OpenQuickStart(*HelpController);
+            LoadClock.Resume();
+        }
+        if (!chosen) {
             RaiseHelpWindow();
             return;
         }
@@ -205,13 +225,6 @@ bool Vardelo::ReadSettingsAtStartup()
     LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "
                 "upcoming Help file");
-    {
-        // A missing help book leaves the greeting alone: there is nothing to open.
-        wxLogNull quiet;
-        if (HelpController->GetHelpData()->GetBookRecArray().empty())
-            AddHelpBook(*HelpController);
-        HelpController->Display(Translate("A quick start"));
-    }
     LoadClock.Resume();
     return true;
 }
