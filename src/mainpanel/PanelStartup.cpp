@@ -214,7 +214,8 @@ bool Vardelo::ReadSettingsAtStartup()
         return true;
     }
 
-    // A first run: the user is greeted and the help opens before anything is asked.
+    // A first run: the user is greeted before anything is asked; the quick start follows the
+    // master-folder question.
     MasterFolder.clear();
     CurrentFolder.clear();
     EmailClientCommand.clear();
