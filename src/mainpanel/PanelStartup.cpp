@@ -41,6 +41,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace {
 
@@ -95,11 +96,24 @@ private:
     MessagePresenter previous_;
 };
 
+// Whether the window's frame is on the screen. Under a window manager the toolkit shows a new
+// frame only once the manager has told the size of its borders; a box opened before has no
+// window to stand over, and the manager puts it in a corner of the screen.
+bool FrameOnScreen(wxWindow* window)
+{
+    using Mapped = int (*)(void*);
+    static const auto mapped =
+        reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    const wxWindow* frame = wxGetTopLevelParent(window);
+    return !mapped || !frame || !frame->GetHandle() || mapped(frame->GetHandle());
+}
+
 } // namespace
 
 void Vardelo::OnStartupTimer(wxTimerEvent&)
 {
-    if (OperationRunning()) {
+    // The greeting and the first questions are centred over the main window: it must be there.
+    if (OperationRunning() || !FrameOnScreen(this)) {
         StartupTimer.StartOnce(100);
         return;
     }

@@ -55,6 +55,25 @@ private:
     bool* helpShown_;
 };
 
+// A box opened while the main window is not on the screen has nothing to be centred over: the
+// start-up waits for the window, as it does for a running operation.
+TEST_F(Startup, TheFirstRunGreetsOnlyOnceTheMainWindowIsOnTheScreen)
+{
+    MakePanel();
+    frame_->Hide();
+    // A start-up that did not wait would ask for the master folder now.
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()).Optional());
+    EXPECT_TRUE(messages_.Texts().empty());
+    EXPECT_FALSE(panel_->SettingsTaken);
+    EXPECT_TRUE(panel_->StartupTimer.IsRunning());
+    panel_->StartupTimer.Stop();
+
+    frame_->Show();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()));
+    ASSERT_FALSE(messages_.Texts().empty());
+    EXPECT_EQ(messages_.Texts().front(), Welcome);
+}
+
 // The modal master-folder question would keep the quick start behind it and out of reach: the
 // quick start comes after it, whether a folder is chosen or not.
 TEST_F(Startup, TheFirstRunsQuickStartComesAfterTheMasterFolderQuestion)
