@@ -24,6 +24,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 // The year of a date text: its first four characters without trailing blanks, when they
@@ -274,7 +276,8 @@ void AcquirePictures::SizeControls()
     captionField->SetMinSize(wxSize(captionWidth, -1));
     // The row of "Auto rotate pictures" holds the rotation picture too, within the same width.
     const int pictureRoom = rotationPicture->GetSize().GetWidth() + 10;
-    autoRotateBox->SetMinSize(wxSize(captionWidth - pictureRoom, -1));
+    autoRotateBox->SetMinSize(
+        wxSize(std::max(captionWidth - pictureRoom, autoRotateBox->GetBestSize().GetWidth()), -1));
     keepOriginalsBox->SetMinSize(wxSize(captionWidth, -1));
     filesGauge->SetMinSize(wxSize(w, -1));
     bytesGauge->SetMinSize(wxSize(w, -1));
