@@ -24,6 +24,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 // The year of a date text: its first four characters without trailing blanks, when they
@@ -219,7 +221,9 @@ void AcquirePictures::CreateControls()
                                          FindCompiledImage("Rotate90.xpm"), wxDefaultPosition,
                                          wxSize(32, 32));
     rotationPicture->Disable();
-    rotateRow->Add(rotationPicture, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // Its place is kept while it is hidden: showing it during a transfer moves nothing.
+    rotateRow->Add(rotationPicture, 0, wxALIGN_CENTER_VERTICAL | wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN,
+                   5);
     boxes->Add(rotateRow);
     keepOriginalsBox = new wxCheckBox(this, KeepOriginalsId,
                                       Translate("Save original pictures before rotation"));
@@ -270,7 +274,10 @@ void AcquirePictures::SizeControls()
     existingFolderButton->SetMinSize(wxSize(w, 2 * h));
     const int captionWidth = w - g - dateField->GetSize().GetWidth();
     captionField->SetMinSize(wxSize(captionWidth, -1));
-    autoRotateBox->SetMinSize(wxSize(captionWidth, -1));
+    // The row of "Auto rotate pictures" holds the rotation picture too, within the same width.
+    const int pictureRoom = rotationPicture->GetSize().GetWidth() + 10;
+    autoRotateBox->SetMinSize(
+        wxSize(std::max(captionWidth - pictureRoom, autoRotateBox->GetBestSize().GetWidth()), -1));
     keepOriginalsBox->SetMinSize(wxSize(captionWidth, -1));
     filesGauge->SetMinSize(wxSize(w, -1));
     bytesGauge->SetMinSize(wxSize(w, -1));
@@ -674,7 +681,7 @@ void AcquirePictures::Rotating(bool shown)
 
 void AcquirePictures::FileCopied(const wxString& newName)
 {
-    copiedList->Append(newName);
+    copiedList->AppendAndEnsureVisible(newName);
 }
 
 bool AcquirePictures::Interrupted()
@@ -685,7 +692,8 @@ bool AcquirePictures::Interrupted()
 void AcquirePictures::OnBlinkTimer(wxTimerEvent&)
 {
     if (hintShown) {
-        okButton->SetLabel(wxString());
+        // An empty label would bring back the toolkit's own "OK" of this button.
+        okButton->SetLabel(" ");
         hintShown = false;
     } else {
         okButton->SetLabel(HintLabel());

@@ -46,6 +46,17 @@ bool HasSubFolders(const wxString& folder)
                        [](const DirectoryEntry& e) { return e.isFolder && !e.isLink; });
 }
 
+// The question before a deletion: it names the one entry deleted, or the number of entries.
+wxString DeletionQuestion(const wxString& entry, int count, int languageNumber)
+{
+    wxString question = count == 1 ? Translate("Delete") + " '" + entry + "'"
+                                   : MessageTokens().X(count).Apply(
+                                         Translate("Delete the x? selected pictures"));
+    if (languageNumber == wxLANGUAGE_FRENCH)
+        question += "  ";
+    return question + "?\n\n" + Translate("(This operation cannot be undone)");
+}
+
 bool SameFileBytes(const fs::path& a, const fs::path& b)
 {
     std::ifstream in1(a, std::ios::binary), in2(b, std::ios::binary);
@@ -388,6 +399,12 @@ void Vardelo::DeleteSelectedPictures()
         Translate("File '*' could not be deleted - it is probably used in another application");
 
     if (EmailFolderShown) {
+        const wxString first = PictureList->GetString(static_cast<unsigned>(SelectedIndices[0]));
+        if (PresentMessage(DeletionQuestion(first, count, LanguageNumber), Translate("Delete file"),
+                           wxYES_NO) != wxYES) {
+            PictureList->SetFocus();
+            return;
+        }
         if (count > 1) {
             ProgressGauge->SetRange(count);
             ProgressGauge->Show();
@@ -417,11 +434,8 @@ void Vardelo::DeleteSelectedPictures()
 
     const int index = SelectedIndices[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
-    wxString question = Translate("Delete") + " '" + entry + "'";
-    if (LanguageNumber == wxLANGUAGE_FRENCH)
-        question += "  ";
-    question += "?\n\n" + Translate("(This operation cannot be undone)");
-    if (PresentMessage(question, Translate("Delete file"), wxYES_NO) != wxYES) {
+    if (PresentMessage(DeletionQuestion(entry, 1, LanguageNumber), Translate("Delete file"),
+                       wxYES_NO) != wxYES) {
         UiState = 3;
         SetControlsState(3);
         PictureList->SetFocus();

@@ -161,6 +161,9 @@ void KeepDrawableSizes(wxWindow* window)
         if (!whole && !fullHeight)
             continue;
         wxSize least = child->GetMinSize();
+        // A label without a size of its own follows its text, whatever text it gets later.
+        if (dynamic_cast<wxStaticText*>(child) && least == wxDefaultSize)
+            continue;
         if (whole)
             least.IncTo(child->GetBestSize());
         else if (least.GetHeight() != wxDefaultCoord)

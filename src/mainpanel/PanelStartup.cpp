@@ -41,8 +41,19 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 
 namespace {
+
+// The help at "A quick start", as the first run's greeting announces it.
+void OpenQuickStart(wxHtmlHelpController& help)
+{
+    // A missing help book leaves the greeting alone: there is nothing to open.
+    wxLogNull quiet;
+    if (help.GetHelpData()->GetBookRecArray().empty())
+        AddHelpBook(help);
+    help.Display(Translate("A quick start"));
+}
 
 wxString NowIsoText()
 {
@@ -85,11 +96,24 @@ private:
     MessagePresenter previous_;
 };
 
+// Whether the window's frame is on the screen. Under a window manager the toolkit shows a new
+// frame only once the manager has told the size of its borders; a box opened before has no
+// window to stand over, and the manager puts it in a corner of the screen.
+bool FrameOnScreen(wxWindow* window)
+{
+    using Mapped = int (*)(void*);
+    static const auto mapped =
+        reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    const wxWindow* frame = wxGetTopLevelParent(window);
+    return !mapped || !frame || !frame->GetHandle() || mapped(frame->GetHandle());
+}
+
 } // namespace
 
 void Vardelo::OnStartupTimer(wxTimerEvent&)
 {
-    if (OperationRunning()) {
+    // The greeting and the first questions are centred over the main window: it must be there.
+    if (OperationRunning() || !FrameOnScreen(this)) {
         StartupTimer.StartOnce(100);
         return;
     }
@@ -112,6 +136,8 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     if (!ReadSettingsAtStartup())
         return;
+    // Nothing but the greeting has written the settings file on a first run.
+    const bool firstRun = !wxFileName::Exists(SettingsFilePath);
 
     wxString heading = Translate("Names on disk");
     if (!RemoteMasterFolder.empty())
@@ -127,7 +153,15 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     bool rebuild = false;
     if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
-        if (!AskMasterFolderAtStartup(rebuild)) {
+        const bool chosen = AskMasterFolderAtStartup(rebuild);
+        // After the master-folder question, which is modal: opened before, the quick start
+        // would wait behind it, out of reach.
+        if (firstRun) {
+            LoadClock.Pause();
+            OpenQuickStart(*HelpController);
+            LoadClock.Resume();
+        }
+        if (!chosen) {
             RaiseHelpWindow();
             return;
         }
@@ -194,7 +228,8 @@ bool Vardelo::ReadSettingsAtStartup()
         return true;
     }
 
-    // A first run: the user is greeted and the help opens before anything is asked.
+    // A first run: the user is greeted before anything is asked; the quick start follows the
+    // master-folder question.
     MasterFolder.clear();
     CurrentFolder.clear();
     EmailClientCommand.clear();
@@ -205,13 +240,6 @@ bool Vardelo::ReadSettingsAtStartup()
     LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "
                 "upcoming Help file");
-    {
-        // A missing help book leaves the greeting alone: there is nothing to open.
-        wxLogNull quiet;
-        if (HelpController->GetHelpData()->GetBookRecArray().empty())
-            AddHelpBook(*HelpController);
-        HelpController->Display(Translate("A quick start"));
-    }
     LoadClock.Resume();
     return true;
 }

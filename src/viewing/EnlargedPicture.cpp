@@ -100,6 +100,15 @@ void EnlargedGeometry::Zoom(int sliderValue)
         North = South = false;
 }
 
+wxSize WholePictureBox(const wxSize& picture, const wxSize& area)
+{
+    if (picture.x <= 0 || picture.y <= 0)
+        return area;
+    if (picture.x > picture.y)
+        return wxSize(int(std::min<long long>(area.x, 1LL * area.y * picture.x / picture.y)), area.y);
+    return wxSize(area.x, int(std::min<long long>(area.y, 1LL * area.x * picture.y / picture.x)));
+}
+
 int PanStepPixels(int scrollSpeed)
 {
     return 4 * std::max(1, scrollSpeed);
@@ -254,7 +263,8 @@ void EnlargedPicture::Refit()
         return;
     }
     const wxSize area = PictureArea();
-    const wxImage fitted = ScaleImageToFit(loaded_, area.x, area.y);
+    const wxSize box = WholePictureBox(loaded_.GetSize(), area);
+    const wxImage fitted = ScaleImageToFit(loaded_, box.x, box.y);
     if (!fitted.IsOk()) {
         displayed_ = wxBitmap();
         Refresh();

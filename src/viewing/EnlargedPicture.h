@@ -34,6 +34,11 @@ wxString GetEnlargeHintText();
 int CompassNumber(bool north, bool south, bool east, bool west);
 wxString CompassImageName(int number);
 
+// The box to hand to ScaleImageToFit so that a picture of the given size comes out whole
+// inside the area: that scaling fills the box's width with a landscape picture and its height
+// with any other, whatever the other side becomes.
+wxSize WholePictureBox(const wxSize& picture, const wxSize& area);
+
 // How far one arrow key or one wheel notch moves the picture, in pixels, for the user's
 // scroll speed (0 and below move as 1).
 int PanStepPixels(int scrollSpeed);

@@ -5,6 +5,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "support/CameraCard.h"
+#include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
@@ -16,6 +17,8 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
 #include <deque>
@@ -380,3 +383,79 @@ TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
 }
 
 } // namespace
+
+// The picture shown beside "Auto rotate pictures" while a picture is turned moves nothing: the
+// "Copied" list stays whole inside the dialog, and the dialog inside the screen.
+TEST_F(AcquirePicturesTest, TheCopiedListLiesInsideTheDialogWhetherAPictureIsTurnedOrNot)
+{
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        ProcessPending();
+        const wxRect screen = wxGetClientDisplayRect();
+        EXPECT_TRUE(screen.Contains(dialog->GetScreenRect()));
+        const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+        const wxRect still = dialog->CopiedList()->GetRect();
+        EXPECT_TRUE(client.Contains(still));
+        wxWindow* turning = dialog->FindWindow(AcquirePictures::RotationPictureId);
+        turning->Show();
+        dialog->Layout();
+        EXPECT_EQ(dialog->CopiedList()->GetRect(), still);
+        EXPECT_TRUE(client.Contains(turning->GetRect()));
+        ClickButton(dialog->CancelButton());
+    });
+}
+
+// A card with more pictures than the list shows at once: the list follows the copies, so that
+// the last one copied is in view.
+TEST_F(AcquirePicturesTest, TheCopiedListShowsTheLatestCopy)
+{
+    TempDir source;
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(WriteCameraJpeg(source / wxString::Format("IMG_%04d.JPG", i),
+                                    CameraJpeg{64, 48, "2008:05:30 10:00:00", 1}));
+    auto dialog = Open(source.Path(), "2008 05 30");
+    wxListBox* list = dialog->CopiedList();
+    // What the list shows while the summary is read over the dialog.
+    int top = -1, perPage = -1;
+    const MessagePresenter recorder =
+        SetMessagePresenter([&](const wxString&, const wxString&, long) {
+            ProcessPending();
+            top = list->GetTopItem();
+            perPage = list->GetCountPerPage();
+            return static_cast<int>(wxOK);
+        });
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        TypeText(dialog->CaptionField(), "Trip");
+        ClickButton(dialog->OkButton());
+    });
+    SetMessagePresenter(recorder);
+    ASSERT_EQ(list->GetCount(), 40u);
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage, 40);
+    EXPECT_GE(top + perPage, 40);
+}
+
+// While no caption is typed the hint on "Copy pictures" blinks with a blank button: the
+// toolkit's own label of an OK button never shows in between.
+TEST_F(AcquirePicturesTest, TheBlinkingHintAlternatesWithABlankButton)
+{
+    auto dialog = Open(card.PictureFolder(), "2008 05 30");
+    const wxString hint = "Copy pictures - to enable, type a caption";
+    RunModal(*dialog, [&] {
+        dialog->StartDateQuestions();
+        wxTimer blink(dialog.get(), AcquirePictures::BlinkTimerId);
+        int blanks = 0;
+        for (int i = 0; i < 4; ++i) {
+            wxTimerEvent tick(blink);
+            dialog->ProcessWindowEvent(tick);
+            wxString shown = dialog->OkButton()->GetLabel();
+            shown.Trim();
+            EXPECT_TRUE(shown == hint || shown.empty()) << i << ": " << shown.ToStdString();
+            blanks += shown.empty();
+        }
+        EXPECT_GE(blanks, 1);
+        ClickButton(dialog->CancelButton());
+    });
+}

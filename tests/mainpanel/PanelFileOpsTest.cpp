@@ -168,7 +168,7 @@ TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
         EXPECT_FALSE(text.StartsWith("Delete folder")) << text;
 }
 
-TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
+TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoAfterOneQuestionNamingTheirCount)
 {
     const int email = folder.AddSubFolder("Email");
     const wxString copies = folder.EventFolder() + "Email/";
@@ -183,7 +183,10 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
 
     panel->DeleteSelectedPictures();
 
-    EXPECT_TRUE(messages.Texts().empty());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Delete the 2 selected pictures?\n\n(This operation cannot be undone)");
+    EXPECT_EQ(messages.Messages()[0].caption, "Delete file");
     EXPECT_EQ(PictureFolderFixture::FileNames(copies), std::vector<wxString>{"02  Boat.JPG"});
     EXPECT_EQ(folder.Rows(email).size(), 1u);
     EXPECT_EQ(folder.Rows(email).count("02  Boat.JPG"), 1u);
@@ -193,6 +196,52 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
     // The pictures themselves stay.
     EXPECT_EQ(folder.RowCount(folder.FolderIndex()), 2);
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
+}
+
+// Each question names what Yes would delete: the event folder's view deletes its first selected
+// picture, the e-mail view all of them. No leaves files, rows and list as they were.
+TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
+{
+    const int email = folder.AddSubFolder("Email");
+    const wxString copies = folder.EventFolder() + "Email/";
+    for (const char* name : {"01  Anna.JPG", "02  Boat.JPG", "03  Cliff.JPG"})
+        folder.AddFile(copies, name, "2013:07:14 10:00:00", email);
+    struct Case {
+        bool emailView;
+        std::vector<int> selected;
+        const char* question;
+    };
+    const Case cases[] = {
+        {false, {1}, "Delete '02  Boat'?"},
+        {false, {0, 1}, "Delete '01  Anna'?"},
+        {true, {2}, "Delete '03  Cliff'?"},
+        {true, {0, 1, 2}, "Delete the 3 selected pictures?"},
+    };
+    const auto files = [&] {
+        return std::make_pair(TreeContent(folder.EventFolder()), folder.RowCount());
+    };
+    const auto before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        if (c.emailView) {
+            wxMouseEvent click(wxEVT_LEFT_UP);
+            panel->ShowEmailFolder(click);
+            ASSERT_TRUE(panel->EmailFolderShown);
+        }
+        const unsigned listed = panel->PictureList->GetCount();
+        Select(c.selected);
+        messages.Clear();
+        messages.QueueAnswer(wxNO);
+
+        panel->DeleteSelectedPictures();
+
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  wxString(c.question) + "\n\n(This operation cannot be undone)");
+        EXPECT_EQ(messages.Messages()[0].style & wxYES_NO, wxYES_NO);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(panel->PictureList->GetCount(), listed);
+    }
 }
 
 // Copied and moved entries leave the list's top where the user had scrolled it, one row up

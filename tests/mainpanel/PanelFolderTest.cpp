@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 #include "base/UserMessage.h"
 #include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -58,6 +59,30 @@ TEST_F(PanelFolder, OpeningAnUnrecordedFolderRecordsNumbersAndListsIt)
     EXPECT_EQ(master_.RowNames(index), rows);
     for (const FileRowText& row : master_.Rows())
         EXPECT_EQ(row.year, "2015") << row.name;
+}
+
+// Laid out for the display while it was still empty, the label beside the count shows its
+// whole text once a folder is open.
+TEST_F(PanelFolder, TheFilesLabelShowsItsWholeTextInAFolderView)
+{
+    const wxString trip = master_.EventFolder("2015 07 14 Trip");
+    master_.Put(trip + "IMG_1.JPG");
+    panel_->YearButton->SetLabel("2015");
+    panel_->AdjustLayout();
+    ProcessPending();
+
+    panel_->OpenPictureFolder(trip);
+    panel_->Layout();
+    ProcessPending();
+
+    wxStaticText* label = panel_->FilesLabel;
+    ASSERT_EQ(label->GetLabel(), "JPG files in:");
+    EXPECT_TRUE(label->IsShown());
+    const wxSize text = label->GetTextExtent(label->GetLabel());
+    EXPECT_GE(label->GetSize().GetWidth(), text.GetWidth());
+    EXPECT_GE(label->GetSize().GetHeight(), text.GetHeight());
+    // Beside the count, not over it.
+    EXPECT_GE(label->GetPosition().x, panel_->CountField->GetRect().GetRight());
 }
 
 TEST_F(PanelFolder, EmptyFolderIsRemovedOnlyWhenTheUserSaysYes)

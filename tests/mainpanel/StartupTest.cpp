@@ -30,6 +30,73 @@ const wxString NoMasterFolder =
 
 using Startup = StartupFixture;
 
+// Answers the master-folder dialog like AnswerMasterFolder, noting whether the help was on the
+// screen while the dialog was open.
+class AnswerMasterFolderSeeingTheHelp
+    : public wxExpectModalBase<MasterFolderInit, AnswerMasterFolderSeeingTheHelp> {
+public:
+    AnswerMasterFolderSeeingTheHelp(Vardelo* panel, const wxString& folder, bool& helpShown)
+        : panel_(panel), folder_(folder), helpShown_(&helpShown)
+    {
+    }
+
+protected:
+    int OnInvoked(MasterFolderInit* dialog) const override
+    {
+        const wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+        *helpShown_ = help && help->IsShown();
+        dialog->Data.MasterFolder = folder_;
+        return folder_.empty() ? wxID_CANCEL : wxID_OK;
+    }
+
+private:
+    Vardelo* panel_;
+    wxString folder_;
+    bool* helpShown_;
+};
+
+// A box opened while the main window is not on the screen has nothing to be centred over: the
+// start-up waits for the window, as it does for a running operation.
+TEST_F(Startup, TheFirstRunGreetsOnlyOnceTheMainWindowIsOnTheScreen)
+{
+    MakePanel();
+    frame_->Hide();
+    // A start-up that did not wait would ask for the master folder now.
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()).Optional());
+    EXPECT_TRUE(messages_.Texts().empty());
+    EXPECT_FALSE(panel_->SettingsTaken);
+    EXPECT_TRUE(panel_->StartupTimer.IsRunning());
+    panel_->StartupTimer.Stop();
+
+    frame_->Show();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()));
+    ASSERT_FALSE(messages_.Texts().empty());
+    EXPECT_EQ(messages_.Texts().front(), Welcome);
+}
+
+// The modal master-folder question would keep the quick start behind it and out of reach: the
+// quick start comes after it, whether a folder is chosen or not.
+TEST_F(Startup, TheFirstRunsQuickStartComesAfterTheMasterFolderQuestion)
+{
+    EventFolder("2015 07 14 Beach");
+    for (const wxString& answer : {StripTrailingSeparator(Master()), wxString()}) {
+        SCOPED_TRACE(answer.ToStdString());
+        MakePanel();
+        // The previous panel's exit wrote its settings: this run is a first one again.
+        wxRemoveFile(Data("Vardelo5.ini"));
+        bool helpShownDuringTheQuestion = true;
+        wxTEST_DIALOG(RunStartup(),
+                      AnswerMasterFolderSeeingTheHelp(panel_, answer, helpShownDuringTheQuestion));
+        EXPECT_FALSE(helpShownDuringTheQuestion);
+        wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->IsShown());
+        EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("quickstart.html"));
+        EXPECT_EQ(messages_.Texts().front(), Welcome);
+        messages_.Clear();
+    }
+}
+
 TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
 {
     MakePanel();

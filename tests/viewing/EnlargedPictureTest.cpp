@@ -1,5 +1,7 @@
 #include "viewing/EnlargedPicture.h"
 
+#include "base/FileOperations.h"
+
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
@@ -9,6 +11,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +147,48 @@ TEST_F(EnlargedView, ZoomsFromTheFittedPictureAndCloses)
     view->Close();
     EXPECT_FALSE(view->Data.IsOpen);
     EXPECT_FALSE(view->PictureLoaded());
+}
+
+// Whatever its shape and the area's, the picture comes out whole inside the area and fills it
+// one way.
+TEST(EnlargedGeometry, EveryPictureFitsWholeIntoItsArea)
+{
+    const wxSize pictures[] = {{400, 300}, {300, 400}, {200, 200}, {600, 200}, {200, 600}, {401, 400}};
+    const wxSize areas[] = {{600, 420}, {420, 600}, {500, 500}, {1000, 90}, {90, 1000}};
+    for (const wxSize& picture : pictures) {
+        const wxImage image(picture.x, picture.y);
+        for (const wxSize& area : areas) {
+            SCOPED_TRACE(wxString::Format("%dx%d into %dx%d", picture.x, picture.y, area.x, area.y)
+                             .ToStdString());
+            const wxSize box = WholePictureBox(picture, area);
+            const wxSize fitted = ScaleImageToFit(image, box.x, box.y).GetSize();
+            EXPECT_LE(fitted.x, area.x);
+            EXPECT_LE(fitted.y, area.y);
+            EXPECT_LE(std::min(area.x - fitted.x, area.y - fitted.y), 1);
+        }
+    }
+}
+
+// A landscape picture in a window wider than the picture: its bottom is not cut, and the
+// slider and compass under it lie inside the window.
+TEST_F(EnlargedView, ALandscapePictureIsShownWholeAboveTheSlider)
+{
+    CameraJpeg picture;
+    picture.width = 1200;
+    picture.height = 900;
+    ASSERT_TRUE(WriteCameraJpeg(dir / "landscape.JPG", picture));
+    Open(dir / "landscape.JPG");
+    ASSERT_TRUE(view->PictureLoaded());
+    const wxSize area = view->PictureArea();
+    ASSERT_GT(area.x * 3, area.y * 4);
+    const EnlargedGeometry& shown = view->Geometry();
+    const wxRect drawn(shown.Offset, shown.Displayed);
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), area).Contains(drawn))
+        << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    EXPECT_EQ(shown.Displayed.y, area.y);
+    const wxRect client(wxPoint(0, 0), view->GetClientSize());
+    EXPECT_TRUE(client.Contains(view->ZoomSlider()->GetRect()));
+    EXPECT_TRUE(client.Contains(view->Compass()->GetRect()));
 }
 
 TEST(EnlargedGeometry, StepsFollowTheScrollSpeed)
