@@ -46,12 +46,10 @@ bool HasSubFolders(const wxString& folder)
                        [](const DirectoryEntry& e) { return e.isFolder && !e.isLink; });
 }
 
-// The question before a deletion: it names the one entry deleted, or the number of entries.
-wxString DeletionQuestion(const wxString& entry, int count, int languageNumber)
+// The question before a deletion names the entry deleted, in every language.
+wxString DeletionQuestion(const wxString& entry, int languageNumber)
 {
-    wxString question = count == 1 ? Translate("Delete") + " '" + entry + "'"
-                                   : MessageTokens().X(count).Apply(
-                                         Translate("Delete the x? selected pictures"));
+    wxString question = Translate("Delete") + " '" + entry + "'";
     if (languageNumber == wxLANGUAGE_FRENCH)
         question += "  ";
     return question + "?\n\n" + Translate("(This operation cannot be undone)");
@@ -398,13 +396,8 @@ void Vardelo::DeleteSelectedPictures()
     const wxString failureText =
         Translate("File '*' could not be deleted - it is probably used in another application");
 
+    // The e-mail view holds copies only: they go without a question.
     if (EmailFolderShown) {
-        const wxString first = PictureList->GetString(static_cast<unsigned>(SelectedIndices[0]));
-        if (PresentMessage(DeletionQuestion(first, count, LanguageNumber), Translate("Delete file"),
-                           wxYES_NO) != wxYES) {
-            PictureList->SetFocus();
-            return;
-        }
         if (count > 1) {
             ProgressGauge->SetRange(count);
             ProgressGauge->Show();
@@ -434,7 +427,7 @@ void Vardelo::DeleteSelectedPictures()
 
     const int index = SelectedIndices[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
-    if (PresentMessage(DeletionQuestion(entry, 1, LanguageNumber), Translate("Delete file"),
+    if (PresentMessage(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"),
                        wxYES_NO) != wxYES) {
         UiState = 3;
         SetControlsState(3);

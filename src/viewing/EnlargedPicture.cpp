@@ -187,7 +187,7 @@ void EnlargedPicture::CreateControls()
     main->AddStretchSpacer(1);
     compass_ = new wxBitmapButton(this, CompassId, FindEmbeddedBitmap("Etoile.xpm"));
     main->Add(compass_, wxSizerFlags().CenterHorizontal().ReserveSpaceEvenIfHidden());
-    slider_ = new wxSlider(this, ZoomSliderId, 0, 0, 200, wxDefaultPosition, wxSize(300, 30),
+    slider_ = new wxSlider(this, ZoomSliderId, 0, 0, 200, wxDefaultPosition, wxSize(300, -1),
                            wxSL_HORIZONTAL);
     slider_->SetBackgroundColour(*wxWHITE);
     slider_->SetToolTip(GetEnlargeHintText());

@@ -111,7 +111,7 @@ void SlideShow::SetUp()
     ShowFullScreen(true, wxFULLSCREEN_ALL);
     const wxSize view = ViewSize();
     ZoomSlider = new wxSlider(this, ZoomSliderId, 0, 0, 200,
-                              wxPoint((view.x - 300) / 2, view.y - 100), wxSize(300, 30),
+                              wxPoint((view.x - 300) / 2, view.y - 100), wxSize(300, -1),
                               wxSL_HORIZONTAL);
     ZoomSlider->SetThumbLength(30);
     ZoomSlider->SetBackgroundColour(*wxWHITE);

@@ -29,6 +29,7 @@
 #include "settings/HowToDisplayer.h"
 #include "settings/QuitApp.h"
 #include "settings/Settings.h"
+#include "viewing/EnlargedPicture.h"
 #include "viewing/SlideShow.h"
 #include "base/FileOperations.h"
 #include "support/MessageRecorder.h"
@@ -458,6 +459,11 @@ TEST_F(ViewerLayout, TheMainWindowAndTheViewersAreLaidOutWholeOnTheScreen)
     SCOPED_TRACE(wxString::Format("screen %dx%d", screen.width, screen.height).ToStdString());
     // The main window stays: it is the others' owner.
     CheckWindowLayout("Main window", [this] { return frame; }, [] {});
+    CheckWindowLayout("Enlarged view", [this]() -> wxTopLevelWindow* {
+        panel->Vardelo::EnlargePicture(folder.EventFolder() + names[0] + ".JPG");
+        return panel->EnlargedPictureWindow;
+    });
+    panel->EnlargedOpen = false;
     CheckWindowLayout("Slide show", [this]() -> wxTopLevelWindow* {
         Select({1});
         ClickButton(panel->SlideShowButton);

@@ -168,7 +168,7 @@ TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
         EXPECT_FALSE(text.StartsWith("Delete folder")) << text;
 }
 
-TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoAfterOneQuestionNamingTheirCount)
+TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
 {
     const int email = folder.AddSubFolder("Email");
     const wxString copies = folder.EventFolder() + "Email/";
@@ -183,10 +183,7 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoAfterOneQuestionNamingTh
 
     panel->DeleteSelectedPictures();
 
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text,
-              "Delete the 2 selected pictures?\n\n(This operation cannot be undone)");
-    EXPECT_EQ(messages.Messages()[0].caption, "Delete file");
+    EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(PictureFolderFixture::FileNames(copies), std::vector<wxString>{"02  Boat.JPG"});
     EXPECT_EQ(folder.Rows(email).size(), 1u);
     EXPECT_EQ(folder.Rows(email).count("02  Boat.JPG"), 1u);
@@ -198,37 +195,29 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoAfterOneQuestionNamingTh
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
 }
 
-// Each question names what Yes would delete: the event folder's view deletes its first selected
-// picture, the e-mail view all of them. No leaves files, rows and list as they were.
+// The question names what Yes would delete: the first selected picture. No leaves files, rows
+// and list as they were.
 TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
 {
-    const int email = folder.AddSubFolder("Email");
-    const wxString copies = folder.EventFolder() + "Email/";
-    for (const char* name : {"01  Anna.JPG", "02  Boat.JPG", "03  Cliff.JPG"})
-        folder.AddFile(copies, name, "2013:07:14 10:00:00", email);
     struct Case {
-        bool emailView;
+        int language;
         std::vector<int> selected;
         const char* question;
     };
     const Case cases[] = {
-        {false, {1}, "Delete '02  Boat'?"},
-        {false, {0, 1}, "Delete '01  Anna'?"},
-        {true, {2}, "Delete '03  Cliff'?"},
-        {true, {0, 1, 2}, "Delete the 3 selected pictures?"},
+        {wxLANGUAGE_ENGLISH, {1}, "Delete '02  Boat'?"},
+        {wxLANGUAGE_ENGLISH, {0, 1}, "Delete '01  Anna'?"},
+        {wxLANGUAGE_GERMAN, {0, 2}, "Delete '01  Anna'?"},
     };
+    folder.AddPicture("03  Cliff.JPG", "2013:07:14 10:00:03");
+    ShowEntries({"01  Anna", "02  Boat", "03  Cliff"});
     const auto files = [&] {
         return std::make_pair(TreeContent(folder.EventFolder()), folder.RowCount());
     };
     const auto before = files();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
-        if (c.emailView) {
-            wxMouseEvent click(wxEVT_LEFT_UP);
-            panel->ShowEmailFolder(click);
-            ASSERT_TRUE(panel->EmailFolderShown);
-        }
-        const unsigned listed = panel->PictureList->GetCount();
+        panel->LanguageNumber = c.language;
         Select(c.selected);
         messages.Clear();
         messages.QueueAnswer(wxNO);
@@ -238,9 +227,10 @@ TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].text,
                   wxString(c.question) + "\n\n(This operation cannot be undone)");
+        EXPECT_EQ(messages.Messages()[0].caption, "Delete file");
         EXPECT_EQ(messages.Messages()[0].style & wxYES_NO, wxYES_NO);
         EXPECT_EQ(files(), before);
-        EXPECT_EQ(panel->PictureList->GetCount(), listed);
+        EXPECT_EQ(panel->PictureList->GetCount(), 3u);
     }
 }
 
