@@ -351,8 +351,10 @@ void PictureMatrix::ListChanged()
 
 void PictureMatrix::DestroyPage()
 {
-    for (Cell& cell : cells_)
-        cell.bar->Destroy();
+    for (Cell& cell : cells_) {
+        if (cell.bar)
+            cell.bar->Destroy();
+    }
     cells_.clear();
     if (lastBar_)
         lastBar_->Destroy();
@@ -365,6 +367,13 @@ void PictureMatrix::LayOutPage()
     layout_ = layouts_[size_t(rows_ - 1)];
     canvas_->SetLayout(layout_);
     placeholder_ = Placeholder(layout_.ThumbnailSide() / 2);
+    cells_.assign(size_t(layout_.CellsPerPage()), Cell());
+    rowsSlider_->SetValue(rows_);
+    Move(0, 0);
+}
+
+void PictureMatrix::CreateInsertionBars()
+{
     const int c = layout_.Cell;
     const int g = layout_.HorizontalGap;
     const wxBitmap blue = FilledBitmap(12, c / 2, wxColour(0, 0, 255));
@@ -377,16 +386,11 @@ void PictureMatrix::LayOutPage()
         return bar;
     };
     wxRect last;
-    for (int k = 0; k < layout_.CellsPerPage(); ++k) {
-        const wxRect frame = canvas_->CellRect(k);
-        Cell cell;
-        cell.bar = makeBar(wxPoint(frame.x - g / 2 - 6, frame.y + c / 2 - (c / 2) / 2));
-        cells_.push_back(cell);
-        last = frame;
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        last = canvas_->CellRect(int(k));
+        cells_[k].bar = makeBar(wxPoint(last.x - g / 2 - 6, last.y + c / 2 - (c / 2) / 2));
     }
     lastBar_ = makeBar(wxPoint(last.x + c + g / 2 - 6, last.y + c / 2 - (c / 2) / 2));
-    rowsSlider_->SetValue(rows_);
-    Move(0, 0);
 }
 
 wxRect PictureMatrix::CellRect(int cell) const
@@ -711,6 +715,8 @@ void PictureMatrix::ClickCell(int k, bool shift)
 
 void PictureMatrix::ShowInsertionBars()
 {
+    if (!lastBar_)
+        CreateInsertionBars();
     const int source = pictures_.IndexOf(moveSourceId_);
     const int count = PictureCount();
     for (size_t b = 0; b <= cells_.size(); ++b) {

@@ -147,6 +147,7 @@ public:
     wxRect CellRect(int cell) const;
     wxImage CellThumbnail(int cell) const;
     wxString CellLabel(int cell) const;
+    // Made with the first move on the page's layout; nullptr before.
     wxBitmapButton* InsertionBar(int bar) const;
     // The identity of the picture a cell shows; 0 when it shows none.
     uint64_t CellPicture(int cell) const;
@@ -195,6 +196,9 @@ private:
     void ApplyDeletedIndices();
     void RemovePicture(int index);
     void CancelMove();
+    // The bars between the cells are made for the first move on a page layout only: most
+    // matrices never move a picture.
+    void CreateInsertionBars();
     void ShowInsertionBars();
     void HideInsertionBars();
     void Finish(int clickedIndex, bool closed);
