@@ -144,12 +144,26 @@ int main(int argc, char** argv)
     }
     const int count = int(pictures.GetCount());
 
-    // What the toolkit itself takes for a window of the kind, before the matrix.
+    // What a first matrix costs once in a run, paid before the baseline by a small one on two
+    // of the pictures, shown until loaded and destroyed: the code and font pages the toolkit
+    // and the decoder bring in, and the allocator's heaps for the loader's threads, which later
+    // matrices use again. The program opens a matrix for folder after folder; the matrix
+    // measured is one of those.
     {
-        auto* warmUp = new wxDialog(nullptr, wxID_ANY, "warm-up");
+        wxArrayString few;
+        for (size_t i = 0; i < std::min<size_t>(2, pictures.size()); ++i)
+            few.Add(pictures[i]);
+        auto* warmUp = new PictureMatrix(nullptr, "warm-up", wxPoint(0, 0), wxSize(640, 480));
+        warmUp->Data.Pictures = few;
+        warmUp->Data.RealFolder = true;
+        warmUp->Data.WindowSize = wxSize(640, 480);
+        warmUp->Data.Rows = 1;
+        warmUp->Data.FirstShow = true;
         warmUp->Show();
-        warmUp->Destroy();
         double ignored = 0;
+        RunUntil([&] { return warmUp->PageLoaded(); }, ignored);
+        warmUp->Close();
+        warmUp->Destroy();
         int turns = 0;
         RunUntil([&] { return ++turns > 50; }, ignored);
     }

@@ -28,6 +28,7 @@ bool SwapsSides(int orientation)
 // Fits the decoded rows into the picture's fit of the box as they arrive, each output pixel the
 // average of the area of decoded pixels it covers, so that the decoded picture is never held
 // whole. A decode smaller than the fit (a picture enlarged) is held whole and scaled at the end.
+// The fitted pixels are in a buffer of their own, which the result can take over as it is.
 class FittingSink : public JpegRowSink {
 public:
     FittingSink(const wxSize& box, bool enlarge) : box_(box), enlarge_(enlarge) {}
@@ -43,9 +44,11 @@ public:
             image_.Create(width, height, false);
             return image_.IsOk();
         }
-        image_.Create(out_.x, out_.y, false);
-        if (!image_.IsOk())
+        pixels_.reset(static_cast<unsigned char*>(malloc(size_t(out_.x) * size_t(out_.y) * 3)));
+        if (!pixels_)
             return false;
+        // The image only lends its shape to the buffer, which stays the sink's.
+        image_ = wxImage(out_.x, out_.y, pixels_.get(), true);
         try {
             rows_.assign(size_t(width) * 3 * RowsAtOnce, 0);
             line_.assign(size_t(out_.x) * 3, 0.0f);
@@ -101,7 +104,21 @@ public:
         return image_.Scale(out_.x, out_.y, wxIMAGE_QUALITY_HIGH);
     }
 
+    // The buffer under a complete Result() of a streamed fit, given up by the sink (to be
+    // freed with free()); nullptr for any other result. The images of the sink then only
+    // borrow it.
+    unsigned char* ReleasePixels()
+    {
+        if (!streaming_ || done_ < out_.y)
+            return nullptr;
+        return pixels_.release();
+    }
+
 private:
+    struct Free {
+        void operator()(unsigned char* bytes) const { free(bytes); }
+    };
+
     static constexpr int RowsAtOnce = 4;
 
     struct Column {
@@ -169,6 +186,7 @@ private:
     wxSize out_;
     bool streaming_ = false;
     int done_ = 0;
+    std::unique_ptr<unsigned char, Free> pixels_;
     wxImage image_;
     std::vector<unsigned char> rows_;
     std::vector<float> line_;
@@ -263,7 +281,11 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     }
     if (fullWidth <= 0 || fullHeight <= 0 || !fitted.IsOk())
         return result;
-    result->SetImage(OrientedImage(fitted, orientation));
+    unsigned char* own = orientation >= 2 && orientation <= 8 ? nullptr : sink.ReleasePixels();
+    if (own)
+        result->AdoptPixels(fitted.GetSize(), own);
+    else
+        result->SetImage(OrientedImage(fitted, orientation));
     result->FullSize =
         SwapsSides(orientation) ? wxSize(fullHeight, fullWidth) : wxSize(fullWidth, fullHeight);
     return result;
@@ -295,6 +317,13 @@ void LoadedPicture::SetImage(const wxImage& image)
     }
     rgb_ = std::move(rgb);
     size_ = image.GetSize();
+}
+
+void LoadedPicture::AdoptPixels(const wxSize& size, unsigned char* rgb)
+{
+    alpha_.reset();
+    rgb_.reset(rgb);
+    size_ = rgb ? size : wxSize();
 }
 
 wxImage LoadedPicture::TakeImage()

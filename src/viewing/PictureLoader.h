@@ -54,6 +54,9 @@ public:
     wxSize ImageSize() const { return size_; }
     // Keeps a copy of the image's pixels (on the thread that made the image).
     void SetImage(const wxImage& image);
+    // Takes over `rgb`, size.x x size.y pixels of three bytes allocated with malloc, so that a
+    // picture made in a buffer of its own is handed on without a copy.
+    void AdoptPixels(const wxSize& size, unsigned char* rgb);
     // The pixels as an image that is the only one using them; the buffers go to the image,
     // so that a second call gives an empty one. On the GUI thread.
     wxImage TakeImage();

@@ -10,14 +10,12 @@
 #include "platform/MemoryReturn.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
+#include "viewing/MatrixCanvas.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/statbmp.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -25,7 +23,6 @@
 
 namespace {
 
-constexpr int RowCounts = 6;
 // Threads decoding thumbnails: enough to fill a page quickly, few enough that the decodes of
 // large pictures in flight stay small beside the thumbnails kept.
 constexpr int ThumbnailThreads = 2;
@@ -52,34 +49,6 @@ wxBitmap FilledBitmap(int width, int height, const wxColour& colour)
 }
 
 } // namespace
-
-wxSize MatrixPageBox(const wxSize& windowSize)
-{
-    return wxSize(windowSize.x - 8, windowSize.y - 222);
-}
-
-MatrixLayout LayOutMatrix(int width, int height, int rows)
-{
-    const int L = MatrixLabelAllowance;
-    rows = std::clamp(rows, 1, RowCounts);
-    // A box too low for that many rows of the smallest cells shows fewer rows.
-    rows = std::max(1, std::min(rows, height / (MatrixMinCell + L)));
-    MatrixLayout layout;
-    layout.Rows = rows;
-    int cell = (height - (rows + 2) * L) / rows;
-    int columns = cell + 12 > 0 ? (width - 12) / (cell + 12) : 0;
-    if (columns < 2) {
-        columns = 2;
-        cell = std::min(cell, (width - 12) / 2 - 12);
-    }
-    cell = std::max(cell, MatrixMinCell);
-    columns = std::min(columns, MatrixMaxCells / rows);
-    layout.Cell = cell;
-    layout.Columns = columns;
-    layout.HorizontalGap = std::max(0, (width - columns * cell) / (columns + 1));
-    layout.VerticalGap = std::max(0, (height - rows * cell) / (rows + 1));
-    return layout;
-}
 
 wxString MatrixLabelOf(const wxString& path)
 {
@@ -232,10 +201,14 @@ PictureMatrix::~PictureMatrix()
     rowsTimer_.Stop();
     if (moveWindow_)
         moveWindow_->Destroy();
-    // The thumbnails' memory, and the cells' copies of them, go back to the system with the
-    // window.
+    // The thumbnails' memory and the toolkit's for the page go back to the system with the
+    // window: the children go now rather than after this body, so that their memory is free
+    // when it is handed back.
     DestroyPage();
+    DestroyChildren();
+    canvas_ = nullptr;
     pictures_ = MatrixPictures();
+    placeholder_ = wxImage();
     ReturnFreeMemory();
 }
 
@@ -267,7 +240,7 @@ void PictureMatrix::CreateControls()
     auto* main = new wxBoxSizer(wxVERTICAL);
     SetSizer(main);
     pageRow_ = new wxBoxSizer(wxHORIZONTAL);
-    main->Add(pageRow_, 0, wxALL, 5);
+    main->Add(pageRow_, 0, 0, 0);
     auto* controls = new wxBoxSizer(wxHORIZONTAL);
     main->Add(controls, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     backButton_ = new wxBitmapButton(this, BackId, FindCompiledImage("Back.xpm"));
@@ -278,7 +251,7 @@ void PictureMatrix::CreateControls()
     auto* group = new wxBoxSizer(wxVERTICAL);
     rowsText_ = new wxStaticText(this, wxID_STATIC, Translate("Rows"));
     group->Add(rowsText_, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    rowsSlider_ = new wxSlider(this, RowsSliderId, 4, 1, RowCounts, wxDefaultPosition,
+    rowsSlider_ = new wxSlider(this, RowsSliderId, 4, 1, MatrixRowCounts, wxDefaultPosition,
                                wxSize(100, 45),
                                wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS |
                                    wxSL_MIN_MAX_LABELS | wxSL_VALUE_LABEL);
@@ -318,19 +291,21 @@ bool PictureMatrix::TransferDataToWindow()
     if (Data.FirstShow) {
         Data.FirstShow = false;
         baseTitle_ = GetTitle();
-        if (!pageBox_) {
-            pageBox_ = new wxStaticBox(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                       MatrixPageBox(Data.WindowSize));
-            pageRow_->Add(pageBox_, 0, 0, 0);
+        if (!canvas_) {
+            canvas_ = new MatrixCanvas(this, MatrixPageBox(Data.WindowSize));
+            canvas_->SetThumbnailTip(Translate("Click - Slide Show\nRight click - Delete\nSHIFT + click - move"));
+            canvas_->Bind(wxEVT_LEFT_UP, &PictureMatrix::OnThumbnailClick, this);
+            canvas_->Bind(wxEVT_RIGHT_UP, &PictureMatrix::DeletePicture, this);
+            pageRow_->Add(canvas_, 0, 0, 0);
         }
         for (wxWindow* w : {static_cast<wxWindow*>(backButton_), static_cast<wxWindow*>(rowsText_),
                             static_cast<wxWindow*>(rowsSlider_), static_cast<wxWindow*>(resumeButton_)})
             w->Show();
         wxDialog::Layout();
         const wxSize box = MatrixPageBox(Data.WindowSize);
-        for (int r = 1; r <= RowCounts; ++r)
+        for (int r = 1; r <= MatrixRowCounts; ++r)
             layouts_[size_t(r - 1)] = LayOutMatrix(Data.WindowSize.x, box.y, r);
-        rows_ = std::clamp(Data.Rows, 1, RowCounts);
+        rows_ = std::clamp(Data.Rows, 1, MatrixRowCounts);
         Data.Rows = rows_;
         loader_->Cancel();
         pictures_.Reset(paths);
@@ -338,6 +313,7 @@ bool PictureMatrix::TransferDataToWindow()
         moveState_ = NoMove;
         moveSourceId_ = 0;
         removalHelp_ = false;
+        forward_ = true;
         first_ = std::clamp(Data.StartIndex, 0, std::max(0, PictureCount() - 1));
         LayOutPage();
     } else {
@@ -376,10 +352,8 @@ void PictureMatrix::ListChanged()
 void PictureMatrix::DestroyPage()
 {
     for (Cell& cell : cells_) {
-        cell.frame->Destroy();
-        cell.thumbnail->Destroy();
-        cell.label->Destroy();
-        cell.bar->Destroy();
+        if (cell.bar)
+            cell.bar->Destroy();
     }
     cells_.clear();
     if (lastBar_)
@@ -391,55 +365,51 @@ void PictureMatrix::LayOutPage()
 {
     DestroyPage();
     layout_ = layouts_[size_t(rows_ - 1)];
+    canvas_->SetLayout(layout_);
+    placeholder_ = Placeholder(layout_.ThumbnailSide() / 2);
+    cells_.assign(size_t(layout_.CellsPerPage()), Cell());
+    rowsSlider_->SetValue(rows_);
+    Move(0, 0);
+}
+
+void PictureMatrix::CreateInsertionBars()
+{
     const int c = layout_.Cell;
     const int g = layout_.HorizontalGap;
-    const int v = layout_.VerticalGap;
-    const wxPoint origin = pageBox_->GetPosition();
     const wxBitmap blue = FilledBitmap(12, c / 2, wxColour(0, 0, 255));
     const wxBitmap red = FilledBitmap(12, c / 2, wxColour(255, 0, 0));
-    const wxFont labelFont = MakeMappedFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                                            wxFONTWEIGHT_NORMAL, false, "Arial");
     const auto makeBar = [&](const wxPoint& at) {
-        auto* bar = new wxBitmapButton(this, wxID_ANY, blue, at, wxDefaultSize, wxBORDER_NONE);
+        auto* bar = new wxBitmapButton(canvas_, wxID_ANY, blue, at, wxDefaultSize, wxBORDER_NONE);
         bar->SetBitmapCurrent(red);
         bar->Hide();
         bar->Bind(wxEVT_BUTTON, &PictureMatrix::MovePictureTo, this);
         return bar;
     };
-    wxPoint last;
-    for (int i = 0; i < layout_.Rows; ++i) {
-        for (int j = 0; j < layout_.Columns; ++j) {
-            const wxPoint at(origin.x + g + j * (c + g), origin.y + v + i * (c + v));
-            Cell cell;
-            cell.frame = new wxStaticBox(this, wxID_ANY, wxString(), at, wxSize(c, c));
-            cell.label = new wxTextCtrl(this, wxID_ANY, wxString(),
-                                        wxPoint(at.x + c / 2 - 25, at.y + c + 1),
-                                        wxSize(50, std::max(v - 3, 16)),
-                                        wxTE_READONLY | wxTE_CENTRE);
-            cell.label->SetFont(labelFont);
-            cell.label->Hide();
-            cell.bar = makeBar(wxPoint(at.x - g / 2 - 6, at.y + c / 2 - (c / 2) / 2));
-            cell.thumbnail = new wxStaticBitmap(this, wxID_ANY, wxBitmap(), at);
-            cell.thumbnail->Hide();
-            cell.thumbnail->Bind(wxEVT_LEFT_UP, &PictureMatrix::OnThumbnailClick, this);
-            cell.thumbnail->Bind(wxEVT_RIGHT_UP, &PictureMatrix::DeletePicture, this);
-            cells_.push_back(cell);
-            last = at;
-        }
+    wxRect last;
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        last = canvas_->CellRect(int(k));
+        cells_[k].bar = makeBar(wxPoint(last.x - g / 2 - 6, last.y + c / 2 - (c / 2) / 2));
     }
     lastBar_ = makeBar(wxPoint(last.x + c + g / 2 - 6, last.y + c / 2 - (c / 2) / 2));
-    rowsSlider_->SetValue(rows_);
-    Move(0, 0);
 }
 
-wxStaticBitmap* PictureMatrix::CellThumbnail(int cell) const
+wxRect PictureMatrix::CellRect(int cell) const
 {
-    return cell >= 0 && cell < int(cells_.size()) ? cells_[size_t(cell)].thumbnail : nullptr;
+    return canvas_ ? canvas_->CellRect(cell) : wxRect();
 }
 
-wxTextCtrl* PictureMatrix::CellLabel(int cell) const
+wxImage PictureMatrix::CellThumbnail(int cell) const
 {
-    return cell >= 0 && cell < int(cells_.size()) ? cells_[size_t(cell)].label : nullptr;
+    if (!canvas_ || cell < 0 || cell >= canvas_->Cells())
+        return wxImage();
+    return canvas_->CellContent(cell).Thumbnail;
+}
+
+wxString PictureMatrix::CellLabel(int cell) const
+{
+    if (!canvas_ || cell < 0 || cell >= canvas_->Cells())
+        return wxString();
+    return canvas_->CellContent(cell).Label;
 }
 
 wxBitmapButton* PictureMatrix::InsertionBar(int bar) const
@@ -492,35 +462,28 @@ void PictureMatrix::FillCell(int k)
     const int index = first_ + k;
     if (index >= PictureCount()) {
         cell.picture = 0;
-        cell.thumbnail->Hide();
-        cell.thumbnail->SetBitmap(wxBitmap());
-        cell.label->Clear();
-        cell.label->Hide();
+        canvas_->SetCell(k, MatrixCanvas::Content());
         return;
     }
     const MatrixPictures::Entry& entry = pictures_.At(size_t(index));
     cell.picture = entry.id;
-    cell.label->ChangeValue(MatrixLabelOf(entry.path));
-    cell.label->SetToolTip(Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path);
-    cell.label->Show();
-    const MatrixPictures::Thumbnail& thumbnail = entry.thumbnail;
-    wxImage image;
-    if (thumbnail.state == MatrixPictures::State::Loaded)
-        image = thumbnail.image;
-    else if (thumbnail.state == MatrixPictures::State::Failed)
-        image = Placeholder(layout_.ThumbnailSide() / 2);
-    if (!image.IsOk()) {
-        cell.thumbnail->Hide();
-        return;
-    }
-    const int c = layout_.Cell;
-    const wxPoint frame = cell.frame->GetPosition();
-    cell.thumbnail->SetBitmap(wxBitmap(image));
-    cell.thumbnail->SetSize(frame.x + (c - image.GetWidth()) / 2 + 1,
-                            frame.y + (c - image.GetHeight()) / 2 + 3, image.GetWidth(),
-                            image.GetHeight());
-    cell.thumbnail->SetToolTip(Translate("Click - Slide Show\nRight click - Delete\nSHIFT + click - move"));
-    cell.thumbnail->Show();
+    MatrixCanvas::Content content;
+    content.Filled = true;
+    content.Label = MatrixLabelOf(entry.path);
+    content.LabelTip = Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path;
+    if (entry.thumbnail.state == MatrixPictures::State::Loaded)
+        content.Thumbnail = entry.thumbnail.image;
+    else if (entry.thumbnail.state == MatrixPictures::State::Failed)
+        content.Thumbnail = placeholder_;
+    canvas_->SetCell(k, std::move(content));
+}
+
+MatrixPictures::Span PictureMatrix::AheadSpan() const
+{
+    const int perPage = std::max(1, layout_.CellsPerPage());
+    if (forward_)
+        return {first_ + perPage, std::min(PictureCount(), first_ + 2 * perPage)};
+    return {std::max(0, first_ - perPage), first_};
 }
 
 void PictureMatrix::RequestThumbnails()
@@ -528,12 +491,23 @@ void PictureMatrix::RequestThumbnails()
     loader_->Cancel();
     pictures_.ForgetRequests();
     const int perPage = std::max(1, layout_.CellsPerPage());
+    const int shownEnd = std::min(PictureCount(), first_ + perPage);
+    const MatrixPictures::Span ahead = AheadSpan();
+    // The neighbours keep one page of thumbnails at most: the page ahead in the direction of
+    // paging, and of the page behind what is nearest, as far as the page ahead leaves room.
+    const int behind = std::max(0, perPage - ahead.Length());
+    if (forward_)
+        pictures_.KeepThumbnails(size_t(std::max(0, first_ - behind)), size_t(std::max(shownEnd, ahead.end)));
+    else
+        pictures_.KeepThumbnails(size_t(ahead.begin), size_t(std::min(PictureCount(), shownEnd + behind)));
     const wxSize box = ThumbnailBox(rows_);
-    // The page before, the page shown and the next one stay; the others' pixels go.
-    pictures_.KeepThumbnails(size_t(std::max(0, first_ - perPage)), size_t(first_ + 2 * perPage));
-    // The page shown first, then the next one, which the user is likely to turn to.
-    const int end = std::min(PictureCount(), first_ + 2 * perPage);
-    for (int index = first_; index < end; ++index) {
+    // The page shown first, then the one the user is likely to turn to.
+    std::vector<int> wanted;
+    for (int index = first_; index < shownEnd; ++index)
+        wanted.push_back(index);
+    for (int index = ahead.begin; index < ahead.end; ++index)
+        wanted.push_back(forward_ ? index : ahead.end - 1 - (index - ahead.begin));
+    for (const int index : wanted) {
         MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index));
         if (thumbnail.state != MatrixPictures::State::None)
             continue;
@@ -553,9 +527,11 @@ void PictureMatrix::OnThumbnailLoaded(LoadedPicture& picture)
     if (!generation_.IsCurrent(picture) || index < 0 || index >= PictureCount() ||
         pictures_.At(size_t(index)).path != picture.Path)
         return;
-    // Only the pages kept get pixels: a picture paged away meanwhile stays without.
+    // Only the page shown and the page ahead get pixels: a picture paged away meanwhile stays
+    // without.
     const int perPage = std::max(1, layout_.CellsPerPage());
-    if (index < first_ - perPage || index >= first_ + 2 * perPage)
+    const MatrixPictures::Span ahead = AheadSpan();
+    if (!(index >= first_ && index < first_ + perPage) && !ahead.Contains(index))
         return;
     MatrixPictures::Thumbnail& thumbnail = pictures_.ThumbnailOf(size_t(index));
     if (thumbnail.state == MatrixPictures::State::Loaded)
@@ -599,6 +575,7 @@ void PictureMatrix::PageBack()
     if (first_ == 0)
         return;
     first_ = std::max(0, first_ - int(cells_.size()));
+    forward_ = false;
     ShowPage();
 }
 
@@ -607,6 +584,7 @@ void PictureMatrix::PageForward()
     if (first_ + int(cells_.size()) >= PictureCount())
         return;
     first_ += int(cells_.size());
+    forward_ = true;
     ShowPage();
 }
 
@@ -635,7 +613,7 @@ void PictureMatrix::OnRowsTimer(wxTimerEvent&)
 
 void PictureMatrix::ChangeRows(int rows)
 {
-    rows = std::clamp(rows, 1, RowCounts);
+    rows = std::clamp(rows, 1, MatrixRowCounts);
     if (rows == rows_)
         return;
     rows_ = rows;
@@ -648,26 +626,17 @@ void PictureMatrix::ChangeRows(int rows)
     ShowPage();
 }
 
-int PictureMatrix::CellOf(wxObject* control) const
-{
-    for (size_t k = 0; k < cells_.size(); ++k) {
-        if (cells_[k].thumbnail == control)
-            return int(k);
-    }
-    return -1;
-}
-
 void PictureMatrix::OnThumbnailClick(wxMouseEvent& event)
 {
     const bool shift = event.ShiftDown() && !event.ControlDown() && !event.AltDown() &&
                        !event.MetaDown();
-    ClickCell(CellOf(event.GetEventObject()), shift);
+    ClickCell(canvas_->ThumbnailAt(event.GetPosition()), shift);
 }
 
 void PictureMatrix::DeletePicture(wxMouseEvent& event)
 {
     event.Skip();
-    DeleteCell(CellOf(event.GetEventObject()));
+    DeleteCell(canvas_->ThumbnailAt(event.GetPosition()));
 }
 
 void PictureMatrix::MovePictureTo(wxCommandEvent& event)
@@ -722,12 +691,11 @@ void PictureMatrix::ClickCell(int k, bool shift)
     moveSource_ = index;
     moveSourceId_ = pictures_.At(size_t(index)).id;
     moveState_ = MovePending;
-    const Cell& cell = cells_[size_t(k)];
     const wxImage thumbnail = pictures_.At(size_t(index)).thumbnail.image;
     PictureToMoveDTX data;
     data.PicturePath = pictures_.At(size_t(index)).path;
-    data.ThumbnailSize = thumbnail.IsOk() ? thumbnail.GetSize() : cell.thumbnail->GetSize();
-    data.CellPosition = ClientToScreen(cell.frame->GetPosition());
+    data.ThumbnailSize = thumbnail.IsOk() ? thumbnail.GetSize() : canvas_->ThumbnailRect(k).GetSize();
+    data.CellPosition = canvas_->ClientToScreen(canvas_->CellRect(k).GetPosition());
     data.MatrixMoveState = &moveState_;
     data.Thumbnail = thumbnail;
     if (moveHintPending_) {
@@ -747,6 +715,8 @@ void PictureMatrix::ClickCell(int k, bool shift)
 
 void PictureMatrix::ShowInsertionBars()
 {
+    if (!lastBar_)
+        CreateInsertionBars();
     const int source = pictures_.IndexOf(moveSourceId_);
     const int count = PictureCount();
     for (size_t b = 0; b <= cells_.size(); ++b) {

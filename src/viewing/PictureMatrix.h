@@ -1,12 +1,13 @@
 // The thumbnail matrix: a paged grid of a picture list, shown beside its caller.
 #pragma once
 
+#include "viewing/MatrixLayout.h"
 #include "viewing/PictureLoader.h"
 #include "viewing/PictureToMove.h"
 #include "viewing/ViewerLifetime.h"
 
 #include <wx/arrstr.h>
-#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -18,14 +19,12 @@
 #include <memory>
 #include <vector>
 
+class MatrixCanvas;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxSlider;
 class wxSQLite3Database;
-class wxStaticBitmap;
-class wxStaticBox;
 class wxStaticText;
-class wxTextCtrl;
 
 // What the matrix shows and what it reports, by value: the caller hands it over before the
 // matrix is shown and reads it back from the window (held by a weak reference) once Done is set.
@@ -55,30 +54,6 @@ public:
     void CopyFrom(const PictureMatrixDTX& other) { *this = other; }
 };
 
-// Where the cells of a page go, for a page box of a given size and a row count.
-struct MatrixLayout {
-    int Rows = 0;
-    int Columns = 0;
-    int Cell = 0; // side of a cell's square frame
-    int HorizontalGap = 0;
-    int VerticalGap = 0;
-
-    int CellsPerPage() const { return Rows * Columns; }
-    // The side of the square a thumbnail is fitted into.
-    int ThumbnailSide() const { return Cell - 14; }
-};
-
-constexpr int MatrixLabelAllowance = 18;
-constexpr int MatrixMaxCells = 256;
-constexpr int MatrixMinCell = 32;
-
-// The page box of a matrix window derived from `windowSize`.
-wxSize MatrixPageBox(const wxSize& windowSize);
-// The page of `rows` rows (held to 1..6) for a window `width` wide and a page box `height` high: at
-// least two columns, cells of at least MatrixMinCell, the rows within the height (fewer rows
-// when the box cannot hold them), at most MatrixMaxCells cells.
-MatrixLayout LayOutMatrix(int width, int height, int rows);
-
 // The number a cell's label shows: the leading digits of the file name without extension.
 wxString MatrixLabelOf(const wxString& path);
 
@@ -91,6 +66,13 @@ public:
     struct Thumbnail {
         State state = State::None;
         wxImage image; // fitted to the thumbnail square of the row count shown
+    };
+    // Indices from `begin` up to (not including) `end`.
+    struct Span {
+        int begin = 0;
+        int end = 0;
+        int Length() const { return end > begin ? end - begin : 0; }
+        bool Contains(int index) const { return index >= begin && index < end; }
     };
     struct Entry {
         uint64_t id = 0;
@@ -157,9 +139,15 @@ public:
     int CurrentRows() const { return rows_; }
     // Every cell of the page holds its thumbnail (or the placeholder of an unreadable file).
     bool PageLoaded() const;
-    // Cells in page order; a cell shows picture FirstIndex() + cell while it is filled.
-    wxStaticBitmap* CellThumbnail(int cell) const;
-    wxTextCtrl* CellLabel(int cell) const;
+    // The window that draws the page and takes its clicks.
+    MatrixCanvas* PageCanvas() const { return canvas_; }
+    // Cells in page order; a cell shows picture FirstIndex() + cell while it is filled. Its
+    // square frame in the page window's coordinates, the image its thumbnail shows (not Ok
+    // while it shows none) and its label's text.
+    wxRect CellRect(int cell) const;
+    wxImage CellThumbnail(int cell) const;
+    wxString CellLabel(int cell) const;
+    // Made with the first move on the page's layout; nullptr before.
     wxBitmapButton* InsertionBar(int bar) const;
     // The identity of the picture a cell shows; 0 when it shows none.
     uint64_t CellPicture(int cell) const;
@@ -196,6 +184,9 @@ private:
     void DestroyPage();
     void ShowPage();
     void FillCell(int cell);
+    // The page the user is likely to turn to next: after the page shown, or before it when
+    // the last turn went back.
+    MatrixPictures::Span AheadSpan() const;
     void RequestThumbnails();
     void OnThumbnailLoaded(LoadedPicture& picture);
     // The list changed: what was asked for it is stale.
@@ -205,18 +196,17 @@ private:
     void ApplyDeletedIndices();
     void RemovePicture(int index);
     void CancelMove();
+    // The bars between the cells are made for the first move on a page layout only: most
+    // matrices never move a picture.
+    void CreateInsertionBars();
     void ShowInsertionBars();
     void HideInsertionBars();
     void Finish(int clickedIndex, bool closed);
-    int CellOf(wxObject* control) const;
     int PictureCount() const;
     wxSize ThumbnailBox(int rows) const;
 
     struct Cell {
-        wxStaticBox* frame = nullptr;
-        wxStaticBitmap* thumbnail = nullptr;
-        wxTextCtrl* label = nullptr;
-        wxBitmapButton* bar = nullptr;
+        wxBitmapButton* bar = nullptr; // before the cell
         uint64_t picture = 0; // identity of the picture shown
     };
 
@@ -226,7 +216,8 @@ private:
     std::array<MatrixLayout, 6> layouts_{};
     MatrixLayout layout_;
     wxBoxSizer* pageRow_ = nullptr;
-    wxStaticBox* pageBox_ = nullptr;
+    MatrixCanvas* canvas_ = nullptr;
+    wxImage placeholder_; // for a file that is no picture, at the page's size
     wxBitmapButton* backButton_ = nullptr;
     wxBitmapButton* resumeButton_ = nullptr;
     wxSlider* rowsSlider_ = nullptr;
@@ -236,6 +227,7 @@ private:
     wxString baseTitle_;
     bool removalHelp_ = false;
     int first_ = 0;
+    bool forward_ = true; // the last page turn went forward
     int rows_ = 4;
     bool closed_ = false;
 

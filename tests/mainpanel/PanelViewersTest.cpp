@@ -1,4 +1,5 @@
 #include "support/PanelFixture.h"
+#include "viewing/MatrixPointer.h"
 #include "support/WindowDriver.h"
 
 #include "base/FolderRecords.h"
@@ -55,7 +56,7 @@ TEST_F(PanelViewers, AThumbnailClickedStartsTheShowThere)
     EXPECT_TRUE(panel->PictureMatrixTimer.IsRunning());
     Tick();
     EXPECT_TRUE(matrix->IsShown());
-    ReleaseMouse(matrix->CellThumbnail(3));
+    ReleaseMouseOnCell(*matrix, 3);
     EXPECT_TRUE(matrix->Data.Done);
     Tick();
     EXPECT_TRUE(panel->MatrixRequest);
@@ -236,7 +237,7 @@ TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
     ASSERT_TRUE(matrix->Data.Deleted);
     EXPECT_EQ(matrix->Data.Pictures.size(), 3u);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "01  Beach.JPG"));
-    ReleaseMouse(matrix->CellThumbnail(1));
+    ReleaseMouseOnCell(*matrix, 1);
     Tick();
     EXPECT_TRUE(panel->PicturePaths.IsEmpty());
     EXPECT_FALSE(panel->PictureMatrixWindow);

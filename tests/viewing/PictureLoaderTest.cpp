@@ -299,6 +299,30 @@ TEST(LoadedPicture, HandsItsPixelsOverOnceWithTheirAlpha)
     EXPECT_FALSE(unreadable.TakeImage().IsOk());
 }
 
+// A fit made in a buffer of its own reaches the window as that very buffer.
+TEST(LoadedPicture, AdoptedPixelsGoToTheWindowWithoutACopy)
+{
+    const wxSize size(4, 3);
+    auto* rgb = static_cast<unsigned char*>(malloc(size_t(size.x) * size_t(size.y) * 3));
+    ASSERT_NE(rgb, nullptr);
+    for (int i = 0; i < size.x * size.y * 3; ++i)
+        rgb[i] = static_cast<unsigned char>(i);
+    LoadedPicture picture;
+    picture.AdoptPixels(size, rgb);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(picture.ImageSize(), size);
+    const wxImage taken = picture.TakeImage();
+    EXPECT_EQ(taken.GetData(), rgb);
+    EXPECT_EQ(taken.GetSize(), size);
+    EXPECT_FALSE(taken.HasAlpha());
+    EXPECT_EQ(taken.GetBlue(3, 2), 35);
+    EXPECT_FALSE(picture.HoldsPixels());
+
+    LoadedPicture none;
+    none.AdoptPixels(size, nullptr);
+    EXPECT_FALSE(none.IsOk());
+}
+
 // The worker still holds its result when the window gets it, and lets go of it only after the
 // window dropped what it made of it: the window's image is counted once, as its own, so that
 // no image is ever freed or copied on two threads at once.

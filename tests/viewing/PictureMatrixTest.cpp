@@ -1,5 +1,7 @@
 #include "viewing/PictureMatrix.h"
 
+#include "viewing/MatrixPointer.h"
+
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
@@ -8,9 +10,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
-#include <wx/statbmp.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <map>
@@ -147,17 +148,21 @@ protected:
             const int index = first + cell;
             if (index >= int(List().size())) {
                 EXPECT_EQ(matrix->CellPicture(cell), 0u) << cell;
-                EXPECT_FALSE(matrix->CellThumbnail(cell)->IsShown()) << cell;
+                EXPECT_FALSE(matrix->CellThumbnail(cell).IsOk()) << cell;
+                EXPECT_TRUE(matrix->CellLabel(cell).empty()) << cell;
                 continue;
             }
             const MatrixPictures::Entry& entry = matrix->Pictures().At(size_t(index));
             EXPECT_EQ(matrix->CellPicture(cell), entry.id) << cell;
             EXPECT_EQ(entry.path, List()[size_t(index)]) << cell;
-            EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), List()[size_t(index)].AfterLast('/').Left(2));
+            EXPECT_EQ(matrix->CellLabel(cell), List()[size_t(index)].AfterLast('/').Left(2));
             const int k = PictureOf(List()[size_t(index)]);
-            EXPECT_EQ(matrix->CellThumbnail(cell)->GetBitmap().GetSize(),
+            EXPECT_EQ(matrix->CellThumbnail(cell).GetSize(),
                       FittedSize(wxSize(WidthOf(k), Height), wxSize(side, side)))
                 << "cell " << cell << " shows another picture than " << List()[size_t(index)];
+            // Drawn inside its own cell.
+            EXPECT_TRUE(matrix->CellRect(cell).Contains(matrix->PageCanvas()->ThumbnailRect(cell)))
+                << cell;
             EXPECT_TRUE(wxFileName::FileExists(List()[size_t(index)]));
         }
         // The database follows the files.
@@ -203,7 +208,7 @@ TEST_F(MatrixFixture, ClickHandsThePictureBackAndCloseReportsNone)
     AddPictures(10);
     Open(3, 4);
     EXPECT_EQ(matrix->FirstIndex(), 4);
-    ReleaseMouse(matrix->CellThumbnail(2));
+    ReleaseMouseOnCell(*matrix, 2);
     EXPECT_TRUE(matrix->Data.Done);
     EXPECT_FALSE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, 6);
@@ -212,12 +217,76 @@ TEST_F(MatrixFixture, ClickHandsThePictureBackAndCloseReportsNone)
     // A cell after the list's end holds no picture: its clicks do nothing.
     matrix->Data.FirstShow = false;
     matrix->Show();
-    ReleaseMouse(matrix->CellThumbnail(15));
+    ReleaseMouseOnCell(*matrix, 15);
     EXPECT_FALSE(matrix->Data.Done);
     matrix->Close();
     EXPECT_TRUE(matrix->Data.Done);
     EXPECT_TRUE(matrix->Data.Closed);
     EXPECT_EQ(matrix->Data.ClickedIndex, -1);
+}
+
+// The page as painted: every thumbnail at its cell, pixel for pixel, and the empty cells after
+// the end of the list left blank.
+TEST_F(MatrixFixture, ThePageDrawsEachThumbnailInItsCell)
+{
+    AddPictures(4);
+    Open();
+    MatrixCanvas* canvas = matrix->PageCanvas();
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap page(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(page);
+        canvas->Draw(dc, wxRect(size));
+    }
+    const wxImage drawn = page.ConvertToImage();
+    for (int cell = 0; cell < 6; ++cell) {
+        const wxImage thumbnail = matrix->CellThumbnail(cell);
+        const wxRect at = canvas->ThumbnailRect(cell);
+        if (cell >= 4) {
+            EXPECT_FALSE(thumbnail.IsOk()) << cell;
+            const wxPoint middle = CellMiddle(*matrix, cell);
+            EXPECT_EQ(drawn.GetRed(middle.x, middle.y), 192) << cell;
+            continue;
+        }
+        ASSERT_TRUE(thumbnail.IsOk()) << cell;
+        EXPECT_EQ(at.GetSize(), thumbnail.GetSize()) << cell;
+        for (const wxPoint& p : {wxPoint(0, 0), wxPoint(thumbnail.GetWidth() - 1, thumbnail.GetHeight() - 1),
+                                 wxPoint(thumbnail.GetWidth() / 2, thumbnail.GetHeight() / 2)}) {
+            const wxPoint on = at.GetPosition() + p;
+            EXPECT_EQ(drawn.GetRed(on.x, on.y), thumbnail.GetRed(p.x, p.y)) << cell;
+            EXPECT_EQ(drawn.GetGreen(on.x, on.y), thumbnail.GetGreen(p.x, p.y)) << cell;
+            EXPECT_EQ(drawn.GetBlue(on.x, on.y), thumbnail.GetBlue(p.x, p.y)) << cell;
+        }
+        // The label's box under the thumbnail is drawn white.
+        const wxRect label = canvas->LabelRect(cell);
+        EXPECT_GT(label.y, at.GetBottom()) << cell;
+        EXPECT_EQ(drawn.GetRed(label.x + 2, label.y + 2), 255) << cell;
+    }
+}
+
+// The pointer over a thumbnail gets the help, over a label the picture's name, elsewhere none;
+// a click beside a thumbnail (in its frame, or after the list's end) chooses nothing.
+TEST_F(MatrixFixture, TooltipsAndClicksFollowThePointer)
+{
+    AddPictures(3);
+    Open();
+    MatrixCanvas* canvas = matrix->PageCanvas();
+    SendMouse(canvas, wxEVT_MOTION, CellMiddle(*matrix, 1));
+    EXPECT_EQ(canvas->GetToolTipText(), "Click - Slide Show\nRight click - Delete\nSHIFT + click - move");
+    SendMouse(canvas, wxEVT_MOTION, canvas->LabelRect(2).GetPosition() + wxPoint(2, 2));
+    EXPECT_EQ(canvas->GetToolTipText(), "03  P2");
+    SendMouse(canvas, wxEVT_MOTION, canvas->LabelRect(5).GetPosition() + wxPoint(2, 2));
+    EXPECT_EQ(canvas->GetToolTipText(), "");
+    SendMouse(canvas, wxEVT_MOTION, wxPoint(1, 1));
+    EXPECT_EQ(canvas->GetToolTipText(), "");
+
+    // The thumbnails are wider than high: the frame's top corner lies above the thumbnail.
+    ASSERT_LT(canvas->CellRect(0).y, canvas->ThumbnailRect(0).y);
+    SendMouse(canvas, wxEVT_LEFT_UP, canvas->CellRect(0).GetPosition() + wxPoint(1, 1));
+    EXPECT_FALSE(matrix->Data.Done);
+    SendMouse(canvas, wxEVT_LEFT_UP, canvas->ThumbnailRect(0).GetPosition());
+    EXPECT_TRUE(matrix->Data.Done);
+    EXPECT_EQ(matrix->Data.ClickedIndex, 0);
 }
 
 TEST_F(MatrixFixture, ClosingDuringTheLoadAndDestroyingAtOnce)
@@ -244,7 +313,7 @@ TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
     AddPictures(22);
     Open();
     messages.QueueAnswer(wxNO);
-    ReleaseMouse(matrix->CellThumbnail(3), true);
+    ReleaseMouseOnCell(*matrix, 3, true);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Delete picture '" + folder.EventFolder() +
                                                "04  P3.JPG'?\n\n(This operation cannot be undone)");
@@ -254,7 +323,7 @@ TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
     EXPECT_FALSE(matrix->Data.Deleted);
 
     messages.QueueAnswer(wxYES);
-    ReleaseMouse(matrix->CellThumbnail(3), true);
+    ReleaseMouseOnCell(*matrix, 3, true);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "04  P3.JPG"));
     EXPECT_EQ(folder.Rows().count("04  P3.JPG"), 0u);
     EXPECT_EQ(List().size(), 21u);
@@ -275,7 +344,7 @@ TEST_F(MatrixFixture, DeleteLeavesRowsOfFoldersOutsideTheMasterFolder)
     away.ExecuteUpdate();
     Open();
     messages.QueueAnswer(wxYES);
-    ReleaseMouse(matrix->CellThumbnail(1), true);
+    ReleaseMouseOnCell(*matrix, 1, true);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
     EXPECT_EQ(folder.Rows().count("02  P1.JPG"), 1u);
 }
@@ -284,7 +353,7 @@ TEST_F(MatrixFixture, DeletingTheLastPictureReportsAllDeleted)
 {
     AddPictures(1);
     Open();
-    ReleaseMouse(matrix->CellThumbnail(0), true);
+    ReleaseMouseOnCell(*matrix, 0, true);
     EXPECT_TRUE(List().empty());
     EXPECT_TRUE(matrix->Data.AllDeleted);
     EXPECT_TRUE(matrix->Data.Done);
@@ -300,8 +369,10 @@ TEST_F(MatrixFixture, UnreadablePictureHasAPlaceholderAndCanBeDeleted)
     WriteTextFile(paths[1], "");
     Open();
     EXPECT_EQ(matrix->Pictures().At(1).thumbnail.state, MatrixPictures::State::Failed);
-    EXPECT_TRUE(matrix->CellThumbnail(1)->IsShown());
-    ReleaseMouse(matrix->CellThumbnail(1), true);
+    // A grey square of half the thumbnail's side, drawn in the cell and taking its clicks.
+    const int half = matrix->PageLayout().ThumbnailSide() / 2;
+    EXPECT_EQ(matrix->CellThumbnail(1).GetSize(), wxSize(half, half));
+    ReleaseMouseOnCell(*matrix, 1, true);
     EXPECT_EQ(List().size(), 2u);
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "02  P1.JPG"));
 }
@@ -429,7 +500,10 @@ TEST_F(MatrixFixture, VirtualFolderRefusesMoves)
     Pick(1);
     ASSERT_EQ(messages.Texts(), std::vector<wxString>{"Move not available in virtual folder"});
     EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
-    EXPECT_EQ(matrix->CellLabel(1)->GetToolTipText(), paths[1]);
+    // A virtual folder's label tells where the picture lies.
+    MatrixCanvas* canvas = matrix->PageCanvas();
+    SendMouse(canvas, wxEVT_MOTION, canvas->LabelRect(1).GetPosition() + wxPoint(3, 3));
+    EXPECT_EQ(canvas->GetToolTipText(), paths[1]);
 }
 
 TEST_F(MatrixFixture, ClosingTheFloatingWindowOrDeletingCancelsTheMove)
@@ -448,7 +522,7 @@ TEST_F(MatrixFixture, ClosingTheFloatingWindowOrDeletingCancelsTheMove)
     EXPECT_EQ(matrix->MoveWindow(), nullptr);
 
     Pick(2);
-    ReleaseMouse(matrix->CellThumbnail(0), true);
+    ReleaseMouseOnCell(*matrix, 0, true);
     EXPECT_EQ(matrix->MoveState(), PictureMatrix::NoMove);
     const wxArrayString before = List();
     ClickButton(matrix->InsertionBar(0));
@@ -482,50 +556,77 @@ TEST_F(MatrixFixture, ShownAgainAfterDeletionsElsewhere)
     // Labels show the numbers of the names as they stand.
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     for (int cell = 0; cell < 21 && 8 + cell < int(paths.size()); ++cell)
-        EXPECT_EQ(matrix->CellLabel(cell)->GetValue(), MatrixLabelOf(paths[size_t(8 + cell)]));
+        EXPECT_EQ(matrix->CellLabel(cell), MatrixLabelOf(paths[size_t(8 + cell)]));
 }
 
-// Paging through a long list keeps the thumbnails of the page shown and of the pages on either
-// side only; a change of the rows drops those of the old size.
-TEST_F(MatrixFixture, ThumbnailsAreKeptForThePageAndItsNeighboursOnly)
+// Paging through a long list keeps the thumbnails of the page shown and one page of neighbours
+// at most: the page ahead in the direction of paging, which is loaded before it is asked for,
+// and of the page behind what room is left. A change of the rows drops those of the old size.
+TEST_F(MatrixFixture, ThumbnailsAreKeptForThePageAndOnePageOfNeighbours)
 {
     AddPictures(99);
     Open(3);
     const int perPage = matrix->PageLayout().CellsPerPage();
-    const auto expectKeptAroundThePage = [this](int perPage) {
+    const auto expectKeptAroundThePage = [this](int perPage, int aheadFrom, int aheadTo) {
         const int first = matrix->FirstIndex();
+        const int count = int(matrix->Pictures().Size());
+        aheadFrom = std::max(0, aheadFrom);
+        aheadTo = std::min(count, aheadTo);
+        ASSERT_TRUE(WaitUntil([&] {
+            for (int i = aheadFrom; i < aheadTo; ++i) {
+                if (matrix->Pictures().At(size_t(i)).thumbnail.state != MatrixPictures::State::Loaded)
+                    return false;
+            }
+            return true;
+        }));
+        const int side = matrix->PageLayout().ThumbnailSide();
         size_t bytes = 0;
-        for (size_t i = 0; i < matrix->Pictures().Size(); ++i) {
-            const MatrixPictures::Thumbnail& thumbnail = matrix->Pictures().At(i).thumbnail;
+        int neighbours = 0;
+        for (int i = 0; i < count; ++i) {
+            const MatrixPictures::Thumbnail& thumbnail = matrix->Pictures().At(size_t(i)).thumbnail;
             if (!thumbnail.image.IsOk())
                 continue;
-            EXPECT_GE(int(i), first - perPage) << i;
-            EXPECT_LT(int(i), first + 2 * perPage) << i;
-            const int side = matrix->PageLayout().ThumbnailSide();
+            EXPECT_GE(i, first - perPage) << i;
+            EXPECT_LT(i, first + 2 * perPage) << i;
+            neighbours += i < first || i >= first + perPage ? 1 : 0;
             EXPECT_LE(thumbnail.image.GetWidth(), side) << i;
             EXPECT_LE(thumbnail.image.GetHeight(), side) << i;
             bytes += size_t(thumbnail.image.GetWidth()) * size_t(thumbnail.image.GetHeight()) * 3;
         }
+        EXPECT_LE(neighbours, perPage);
         EXPECT_EQ(matrix->Pictures().ThumbnailBytes(), bytes);
-        EXPECT_LE(bytes, size_t(3 * perPage) * size_t(matrix->PageLayout().ThumbnailSide()) *
-                             size_t(matrix->PageLayout().ThumbnailSide()) * 3);
+        EXPECT_LE(bytes, size_t(2 * perPage) * size_t(side) * size_t(side) * 3);
     };
     for (int page = 0; page < 4; ++page) {
         matrix->PageForward();
         ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
-        expectKeptAroundThePage(perPage);
+        const int first = matrix->FirstIndex();
+        expectKeptAroundThePage(perPage, first + perPage, first + 2 * perPage);
     }
     EXPECT_EQ(matrix->FirstIndex(), 4 * perPage);
     EXPECT_EQ(matrix->Pictures().At(0).thumbnail.state, MatrixPictures::State::None);
+    // On the last page nothing lies ahead: the page behind stays and shows at once.
+    EXPECT_EQ(matrix->Pictures().At(size_t(3 * perPage)).thumbnail.state, MatrixPictures::State::Loaded);
+
+    // Paging back, the page before is the one prefetched and the page left behind goes.
+    matrix->PageBack();
+    EXPECT_TRUE(matrix->PageLoaded());
+    matrix->PageBack();
+    ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
+    EXPECT_EQ(matrix->FirstIndex(), 2 * perPage);
+    expectKeptAroundThePage(perPage, perPage, 2 * perPage);
+    EXPECT_EQ(matrix->Pictures().At(size_t(4 * perPage)).thumbnail.state, MatrixPictures::State::None);
 
     matrix->ChangeRows(1);
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     ExpectCellsMatchTheList();
-    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+    const int onePage = matrix->PageLayout().CellsPerPage();
+    expectKeptAroundThePage(onePage, matrix->FirstIndex() - onePage, matrix->FirstIndex());
     matrix->ChangeRows(6);
     ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     ExpectCellsMatchTheList();
-    expectKeptAroundThePage(matrix->PageLayout().CellsPerPage());
+    const int sixRows = matrix->PageLayout().CellsPerPage();
+    expectKeptAroundThePage(sixRows, matrix->FirstIndex() - sixRows, matrix->FirstIndex());
 }
 
 // The caller's copy of the list is emptied while the matrix is open (a search or an export
