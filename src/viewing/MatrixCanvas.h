@@ -26,8 +26,9 @@ public:
     };
 
     // The page box lies `Margin` inside the window, so that the insertion bars, children of the
-    // window, reach into the gaps around the first and last columns.
-    static constexpr int Margin = 5;
+    // window, reach into the gaps around the first and last columns. The page box is 8 pixels
+    // narrower than the window: the margins take them, no more.
+    static constexpr int Margin = 4;
 
     MatrixCanvas(wxWindow* parent, const wxSize& pageBox);
 

@@ -227,7 +227,11 @@ bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoin
     CreateControls();
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
     GetSizer()->SetSizeHints(this);
-    Move(0, 0);
+    // Shown at the size it was made with: a window first shown at its controls' small size is
+    // centred by the toolkit for that size, and the later move to the corner would change
+    // nothing the window knows of.
+    SetSize(size);
+    Move(pos);
     moveHintPending_ = true;
     return true;
 }
@@ -252,7 +256,7 @@ void PictureMatrix::CreateControls()
     rowsText_ = new wxStaticText(this, wxID_STATIC, Translate("Rows"));
     group->Add(rowsText_, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     rowsSlider_ = new wxSlider(this, RowsSliderId, 4, 1, MatrixRowCounts, wxDefaultPosition,
-                               wxSize(100, 45),
+                               wxSize(100, -1),
                                wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS |
                                    wxSL_MIN_MAX_LABELS | wxSL_VALUE_LABEL);
     group->Add(rowsSlider_, 0, wxALIGN_CENTER_HORIZONTAL, 0);

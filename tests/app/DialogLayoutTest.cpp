@@ -30,6 +30,7 @@
 #include "settings/QuitApp.h"
 #include "settings/Settings.h"
 #include "viewing/EnlargedPicture.h"
+#include "viewing/PictureMatrix.h"
 #include "viewing/SlideShow.h"
 #include "base/FileOperations.h"
 #include "support/MessageRecorder.h"
@@ -459,6 +460,15 @@ TEST_F(ViewerLayout, TheMainWindowAndTheViewersAreLaidOutWholeOnTheScreen)
     SCOPED_TRACE(wxString::Format("screen %dx%d", screen.width, screen.height).ToStdString());
     // The main window stays: it is the others' owner.
     CheckWindowLayout("Main window", [this] { return frame; }, [] {});
+    CheckWindowLayout("Thumbnail matrix", [this]() -> wxTopLevelWindow* {
+        panel->OpenPictureMatrix(folder.EventFolderName(), true);
+        PictureMatrix* matrix = panel->PictureMatrixWindow;
+        for (int i = 0; matrix && !matrix->PageLoaded() && i < 500; ++i) {
+            wxMilliSleep(10);
+            ProcessPending();
+        }
+        return matrix;
+    });
     CheckWindowLayout("Enlarged view", [this]() -> wxTopLevelWindow* {
         panel->Vardelo::EnlargePicture(folder.EventFolder() + names[0] + ".JPG");
         return panel->EnlargedPictureWindow;
