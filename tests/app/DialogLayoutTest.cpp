@@ -502,10 +502,24 @@ std::vector<WindowCase> DialogLayout::Cases()
              data.Thumbnail = wxImage(thumbnail);
              return Shown(window);
          }},
+        // Kept without controls of their own and opened by nothing: their bare window is
+        // checked.
         {"Slide show end",
          [](wxWindow* parent) {
              auto* dialog = new SlideShowEnd;
              dialog->Create(parent, wxID_ANY, "End of the slide show");
+             return Shown(dialog);
+         }},
+        {"Corvane group name",
+         [](wxWindow* parent) {
+             auto* dialog = new CorvaneGroupName;
+             dialog->Create(parent, wxID_ANY, "Collection name");
+             return Shown(dialog);
+         }},
+        {"Information",
+         [](wxWindow* parent) {
+             auto* dialog = new Information;
+             dialog->Create(parent, wxID_ANY, "Information");
              return Shown(dialog);
          }},
         {"Slide show welcome",
@@ -531,13 +545,6 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Anchor = wxPoint(130, 90);
              return Shown(dialog);
          }},
-        {"Corvane group name",
-         [](wxWindow* parent) {
-             auto* dialog = new CorvaneGroupName;
-             dialog->Create(parent, wxID_ANY, "Collection name");
-             dialog->Data.GroupName = "Beach holidays";
-             return Shown(dialog);
-         }},
         {"New version",
          [this](wxWindow* parent) {
              const wxSize display = wxGetDisplaySize();
@@ -548,12 +555,6 @@ std::vector<WindowCase> DialogLayout::Cases()
                                            folder.Master(), font, ".zip", "5.0101", "en_GB");
              dialog->LatestVersion = "50102";
              dialog->LatestVersionForDisplay = "5.0102";
-             return Shown(dialog);
-         }},
-        {"Information",
-         [](wxWindow* parent) {
-             auto* dialog = new Information;
-             dialog->Create(parent, wxID_ANY, "Information");
              return Shown(dialog);
          }},
         // The dialogs below build no controls of their own: they are given the controls they
