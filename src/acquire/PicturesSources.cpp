@@ -41,7 +41,7 @@ void PicturesSources::CreateControls()
                                Translate("Vardelo could not locate the standard DCIM folder of a "
                                          "camera or there are no pictures in DCIM/MyPhotos.\n\n"
                                          "Where do the pictures come from?"),
-                               wxDefaultPosition, wxSize(450, -1), wxALIGN_CENTRE_HORIZONTAL),
+                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     main->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

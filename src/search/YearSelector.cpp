@@ -69,8 +69,10 @@ bool YearSelector::TransferDataToWindow()
         const long first = years.front() / 10 * 10;
         const long last = years.back() / 10 * 10 + 9;
         for (long year = first; year <= last; ++year) {
+            // 60 pixels wide, wider when a year needs it in the font; as high as the toolkit asks.
             auto* button = new wxButton(box, FirstYearButtonId + static_cast<int>(year - first),
-                                        wxString(), wxDefaultPosition, wxSize(60, 30));
+                                        wxString(), wxDefaultPosition, wxSize(60, -1),
+                                        wxBU_EXACTFIT);
             button->Bind(wxEVT_BUTTON, &YearSelector::OnYearButton, this);
             button->Disable();
             YearGrid->Add(button);

@@ -28,6 +28,8 @@ bool Loading::TransferDataToWindow()
 {
     if (NoticeText) {
         NoticeText->SetLabel(LoadingNoticeText(Data.ExpectedSeconds));
+        // Fitted again: the notice is longer than the text the dialog was fitted to.
+        Fit();
         Refresh();
     }
     Timer.SetOwner(this, TimerId);

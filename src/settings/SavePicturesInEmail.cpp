@@ -18,9 +18,11 @@ bool SavePicturesInEmail::TransferDataToWindow()
         SetTitle(Data.Title);
         if (Notice)
             Notice->SetLabel(Data.NoticeText);
+        // Fitted again: the notice is not the text the dialog was fitted to.
+        Fit();
         Layout();
         const wxRect screen = wxDisplay(0u).GetClientArea();
-        Move(screen.GetWidth() - GetSize().GetWidth(), GetPosition().y);
+        Move(screen.GetRight() + 1 - GetSize().GetWidth(), GetPosition().y);
     }
     return wxDialog::TransferDataToWindow();
 }

@@ -2,6 +2,7 @@
 
 #include <wx/link.h>
 
+#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 
@@ -40,8 +41,10 @@ bool User::TransferDataToWindow()
         PromptText->SetLabel(Data.Prompt);
     if (EntryField)
         EntryField->ChangeValue(Data.EnteredText);
+    // Fitted again to the prompt and the names, which came after the dialog was fitted, in
+    // the font as the toolkit has taken it in.
     if (GetHandle())
-        Layout();
+        SetFontRecursive(this, GetFont());
     return wxDialog::TransferDataToWindow();
 }
 

@@ -20,6 +20,8 @@ bool YesNo::TransferDataToWindow()
 {
     if (MessageText) {
         MessageText->SetLabel(Data.Message);
+        // Fitted again: the message is not the text the dialog was fitted to.
+        Fit();
         Layout();
     }
     return wxDialog::TransferDataToWindow();

@@ -1,7 +1,9 @@
 #include "viewing/SlideShowWelcome.h"
 
+#include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/ToolkitStyle.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/bmpbuttn.h>
@@ -38,6 +40,7 @@ bool SlideShowWelcome::Create(wxWindow* parent, wxWindowID id, const wxString& c
     if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
         return false;
     CreateControls();
+    GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     return true;
 }
@@ -86,6 +89,9 @@ bool SlideShowWelcome::TransferDataToWindow()
 {
     Data.Rows = std::clamp(Data.Rows, 1, 6);
     RowsSlider->SetValue(Data.Rows);
+    // Sized in the dialog's font as the toolkit has taken it in; the texts of their own fonts
+    // follow.
+    SetFontRecursive(this, GetFont());
     Data.CaptionSize = Caption.SetUp(Data.InsertCaption, Data.InsertDate, Data.CaptionColour,
                                      Data.CaptionFont, Data.CaptionSize, Data.MinCaptionSize);
     wxFont bold = GetFont();
@@ -98,6 +104,10 @@ bool SlideShowWelcome::TransferDataToWindow()
     count.Replace("zz", wxString::Format("%d", Data.PictureCount));
     count.Replace("?", Data.PictureCount == 1 ? "" : "s");
     CountLine->SetLabel(count);
+    ApplyStyleNow(this);
+    for (wxWindow* text : {static_cast<wxWindow*>(FirstLine), static_cast<wxWindow*>(CountLine),
+                           static_cast<wxWindow*>(Caption.Sample)})
+        text->InvalidateBestSize();
     Fit();
     Layout();
     Centre(wxBOTH);

@@ -7,11 +7,15 @@
 #include "acquire/FolderSelector.h"
 #include "acquire/MasterFolderInit.h"
 #include "acquire/PicturesSources.h"
+#include "base/FileOperations.h"
 #include "base/PictureDatabase.h"
 #include "maintenance/GlobalNameCorrection.h"
 #include "maintenance/Maintenance.h"
+#include "maintenance/NormalizeDialog.h"
+#include "maintenance/Originofwords.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
+#include "maintenance/RenumberPictures.h"
 #include "maintenance/RepairDates.h"
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
@@ -20,19 +24,35 @@
 #include "platform/FontMap.h"
 #include "platform/ToolkitStyle.h"
 #include "search/CorvaneChoice.h"
+#include "search/CorvaneGroupName.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
 #include "search/Statistics.h"
+#include "search/YearSelector.h"
 #include "settings/EmailClient.h"
 #include "settings/Export.h"
+#include "settings/FileTypes.h"
 #include "settings/HowTo.h"
 #include "settings/HowToDisplayer.h"
+#include "settings/Information.h"
+#include "settings/Loading.h"
+#include "settings/NewVersion.h"
 #include "settings/QuitApp.h"
+#include "settings/SavePicturesInEmail.h"
 #include "settings/Settings.h"
+#include "settings/User.h"
+#include "settings/UserSelection.h"
+#include "settings/YesNo.h"
 #include "viewing/EnlargedPicture.h"
+#include "viewing/JumpToPicture.h"
 #include "viewing/PictureMatrix.h"
+#include "viewing/PictureToMove.h"
+#include "viewing/PicturesMatrixRows.h"
+#include "viewing/SelectTarget.h"
 #include "viewing/SlideShow.h"
-#include "base/FileOperations.h"
+#include "viewing/SlideShowEnd.h"
+#include "viewing/SlideShowNavigator.h"
+#include "viewing/SlideShowWelcome.h"
 #include "support/MessageRecorder.h"
 #include "support/PanelFixture.h"
 #include "support/PictureFolderFixture.h"
@@ -46,9 +66,11 @@
 #include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -214,6 +236,12 @@ protected:
         foundFolders.Add("2013 07 14 Beach");
         foundFolders.Add("2014 05 05 A trip with a long name along the coast");
         titleWords.Add("beach");
+        for (const wxString& name : names)
+            picturePaths.Add(folder.EventFolder() + name + ".JPG");
+        userNames.Add("Anna");
+        userNames.Add("Jean-Baptiste");
+        userNames.Add("Marie-Christine");
+        checkedTypes.Add("JPG");
     }
     ~DialogLayout() override { owner->Destroy(); }
 
@@ -224,7 +252,11 @@ protected:
     PictureFolderFixture folder;
     MessageRecorder messages;
     wxArrayString names, dates, years, types, foundFolders, titleWords;
+    wxArrayString picturePaths, userNames, checkedTypes, movedItems;
     int foundChoice = -1;
+    int matrixMoveState = 1;
+    // The slide show's caption font as the main window makes it from the settings.
+    const wxFont captionFont = wxFont(wxFontInfo(15).Bold());
 };
 
 template <typename Dialog>
@@ -407,6 +439,257 @@ std::vector<WindowCase> DialogLayout::Cases()
          }},
         {"Folder date",
          [](wxWindow* parent) { return Shown(new FolderDate(parent, "Folder date")); }},
+        {"Pictures sources",
+         [this](wxWindow* parent) {
+             auto* dialog = new PicturesSources(parent, "Pictures Sources", wxDefaultPosition,
+                                                wxSize(450, 300));
+             dialog->Data.Result = -1;
+             dialog->Data.KnownTypes = &types;
+             return Shown(dialog);
+         }},
+        {"Jump to picture",
+         [](wxWindow* parent) {
+             auto* dialog = new JumpToPicture(parent, JumpToPicture::DialogId, "Jump to picture");
+             dialog->Data.Step = 1;
+             return Shown(dialog);
+         }},
+        {"Slide show navigator",
+         [this](wxWindow* parent) {
+             auto* dialog = new SlideShowNavigator(parent, SlideShowNavigator::DialogId,
+                                                   "Slideshow navigator");
+             SlideShowNavigatorDTX& data = dialog->Data;
+             data.CurrentIndex = 1;
+             data.IntervalSeconds = 3;
+             data.Step = 1;
+             data.ShowDate = true;
+             data.ShowFolder = true;
+             data.InsertCaption = true;
+             data.CaptionFont = captionFont;
+             data.CaptionColour = wxColour(255, 0, 0);
+             data.CaptionSize = 15;
+             data.MinCaptionSize = 14;
+             data.Pictures = picturePaths;
+             data.RealFolder = true;
+             return Shown(dialog);
+         }},
+        {"Thumbnail rows",
+         [](wxWindow* parent) {
+             auto* dialog = new PicturesMatrixRows(parent);
+             dialog->Data.Title = "Thumbnails";
+             dialog->Data.Rows = 3;
+             return Shown(dialog);
+         }},
+        {"Targeted move",
+         [](wxWindow* parent) {
+             auto* dialog = new SelectTarget;
+             dialog->Create(parent, SelectTarget::DialogId, "Targeted move");
+             dialog->Data.LastNumber = "0002";
+             return Shown(dialog);
+         }},
+        {"Picture to move",
+         [this](wxWindow* parent) {
+             // The first move of a matrix window, picked in the last cell of its lowest row.
+             const wxSize thumbnail(240, 180);
+             const wxRect screen = wxDisplay(0u).GetGeometry();
+             const wxPoint cell(screen.GetRight() - thumbnail.x - 20,
+                                screen.GetBottom() - thumbnail.y - 60);
+             auto* window = new PictureToMove(parent, cell,
+                                              wxSize(thumbnail.x * 3 / 4, thumbnail.y * 3 / 4));
+             PictureToMoveDTX& data = window->Data;
+             data.HelpText = "To move picture, click on blue\nbar at destination (on any page)";
+             data.PicturePath = picturePaths[0];
+             data.CellPosition = cell;
+             data.ThumbnailSize = thumbnail;
+             data.MatrixMoveState = &matrixMoveState;
+             data.Thumbnail = wxImage(thumbnail);
+             return Shown(window);
+         }},
+        // Kept without controls of their own and opened by nothing: their bare window is
+        // checked.
+        {"Slide show end",
+         [](wxWindow* parent) {
+             auto* dialog = new SlideShowEnd;
+             dialog->Create(parent, wxID_ANY, "End of the slide show");
+             return Shown(dialog);
+         }},
+        {"Corvane group name",
+         [](wxWindow* parent) {
+             auto* dialog = new CorvaneGroupName;
+             dialog->Create(parent, wxID_ANY, "Collection name");
+             return Shown(dialog);
+         }},
+        {"Information",
+         [](wxWindow* parent) {
+             auto* dialog = new Information;
+             dialog->Create(parent, wxID_ANY, "Information");
+             return Shown(dialog);
+         }},
+        {"Slide show welcome",
+         [this](wxWindow* parent) {
+             auto* dialog = new SlideShowWelcome(parent, SlideShowWelcome::DialogId,
+                                                 "Vardelo Slide Show");
+             SlideShowWelcomeDTX& data = dialog->Data;
+             data.PictureCount = 2;
+             data.Rows = 3;
+             data.InsertCaption = true;
+             data.CaptionColour = wxColour(255, 0, 0);
+             data.CaptionFont = captionFont;
+             data.CaptionSize = 15;
+             data.MinCaptionSize = 14;
+             return Shown(dialog);
+         }},
+        {"Year selection",
+         [this](wxWindow* parent) {
+             auto* dialog = new YearSelector;
+             dialog->Create(parent, "Year selection");
+             dialog->Data.Years = years;
+             // Beside the main window's year button.
+             dialog->Data.Anchor = wxPoint(130, 90);
+             return Shown(dialog);
+         }},
+        {"New version",
+         [this](wxWindow* parent) {
+             const wxSize display = wxGetDisplaySize();
+             // No download address: the download it starts on showing is abandoned, and the
+             // message of that goes to the recorder.
+             auto* dialog = new NewVersion(parent, "New version",
+                                           wxPoint(display.x / 2, display.y / 2), "Vardelo",
+                                           folder.Master(), font, ".zip", "5.0101", "en_GB");
+             dialog->LatestVersion = "50102";
+             dialog->LatestVersionForDisplay = "5.0102";
+             return Shown(dialog);
+         }},
+        // The dialogs below build no controls of their own: they are given the controls they
+        // write into, as their owner builds them before showing them.
+        {"Loading",
+         [](wxWindow* parent) {
+             auto* dialog = new Loading;
+             dialog->Create(parent, wxID_ANY, "Loading database");
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             dialog->NoticeText = new wxStaticText(dialog, wxID_STATIC, wxString());
+             sizer->Add(dialog->NoticeText, 0, wxALL, 10);
+             dialog->Gauge = new wxGauge(dialog, wxID_ANY, 120);
+             sizer->Add(dialog->Gauge, 0, wxEXPAND | wxALL, 10);
+             dialog->SetSizerAndFit(sizer);
+             dialog->Data.ExpectedSeconds = 150;
+             return Shown(dialog);
+         }},
+        {"User",
+         [this](wxWindow* parent) {
+             auto* dialog = new User;
+             dialog->Create(parent, wxID_ANY, wxString());
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             dialog->PromptText = new wxStaticText(dialog, wxID_STATIC, wxString());
+             sizer->Add(dialog->PromptText, 0, wxALL, 5);
+             dialog->NameList = new wxListBox(dialog, User::NameListId);
+             sizer->Add(dialog->NameList, 1, wxEXPAND | wxALL, 5);
+             dialog->EntryField = new wxTextCtrl(dialog, User::EntryFieldId);
+             sizer->Add(dialog->EntryField, 0, wxEXPAND | wxALL, 5);
+             auto* buttons = new wxStdDialogButtonSizer;
+             auto* ok = new wxButton(dialog, wxID_OK, "&OK");
+             buttons->AddButton(ok);
+             buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "&Cancel"));
+             buttons->Realize();
+             sizer->Add(buttons, 0, wxALL, 5);
+             dialog->OkControl = ok;
+             dialog->SetSizerAndFit(sizer);
+             dialog->Data.Title = "User";
+             dialog->Data.Prompt = "Type your name or choose it in the list of known users";
+             dialog->Data.Names = &userNames;
+             dialog->Data.EnteredText = "Marie-Christine";
+             return Shown(dialog);
+         }},
+        {"User selection",
+         [this](wxWindow* parent) {
+             auto* dialog = new UserSelection;
+             dialog->Create(parent, wxID_ANY, wxString());
+             dialog->ButtonSizer = new wxBoxSizer(wxVERTICAL);
+             dialog->SetSizer(dialog->ButtonSizer);
+             dialog->Data.Title = "Who is looking at the pictures?";
+             dialog->Data.Entries = &userNames;
+             return Shown(dialog);
+         }},
+        {"Yes no",
+         [](wxWindow* parent) {
+             auto* dialog = new YesNo;
+             dialog->Create(parent, wxID_ANY, "Vardelo");
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             dialog->MessageText = new wxStaticText(dialog, wxID_STATIC, wxString());
+             sizer->Add(dialog->MessageText, 0, wxALL, 10);
+             auto* answers = new wxBoxSizer(wxHORIZONTAL);
+             const char* labels[] = {"Yes", "No", "Later", "Cancel"};
+             for (int i = 0; i < 4; ++i)
+                 answers->Add(new wxButton(dialog, YesNo::FirstAnswerId + i, labels[i]), 0,
+                              wxALL, 5);
+             sizer->Add(answers, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+             dialog->SetSizerAndFit(sizer);
+             dialog->Data.Message =
+                 "The folder '2014 05 05 A trip with a long name along the coast' holds pictures "
+                 "without a caption.\nGive them the caption of the folder?";
+             return Shown(dialog);
+         }},
+        {"Save pictures in e-mail",
+         [this](wxWindow* parent) {
+             auto* dialog = new SavePicturesInEmail;
+             dialog->Create(parent, wxID_ANY, wxString());
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             dialog->Notice = new wxStaticText(dialog, wxID_STATIC, wxString());
+             sizer->Add(dialog->Notice, 0, wxALL, 10);
+             dialog->SetSizerAndFit(sizer);
+             dialog->Data.Title = "E-mail";
+             dialog->Data.NoticeText = "Reducing the pictures for the e-mail:\n" + names[0];
+             return Shown(dialog);
+         }},
+        {"File types",
+         [this](wxWindow* parent) {
+             auto* dialog = new FileTypes;
+             dialog->Create(parent, wxID_ANY, "File types");
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             dialog->CheckSizer = new wxBoxSizer(wxVERTICAL);
+             sizer->Add(dialog->CheckSizer, 0, wxALL, 5);
+             auto* buttons = new wxStdDialogButtonSizer;
+             auto* ok = new wxButton(dialog, wxID_OK, "&OK");
+             buttons->AddButton(ok);
+             buttons->AddButton(new wxButton(dialog, wxID_CANCEL, "&Cancel"));
+             buttons->Realize();
+             sizer->Add(buttons, 0, wxALL, 5);
+             dialog->OkControl = ok;
+             dialog->SetSizer(sizer);
+             dialog->Data.Types = &types;
+             dialog->Data.Checked = &checkedTypes;
+             return Shown(dialog);
+         }},
+        {"Normalize folder",
+         [this](wxWindow* parent) {
+             auto* dialog = new NormalizeDialog;
+             dialog->Create(parent, wxID_ANY, "Normalize folder");
+             dialog->Data.FolderPath = folder.EventFolder();
+             dialog->Data.MasterFolder = folder.Master();
+             dialog->Data.MovedItems = &movedItems;
+             dialog->Data.Years = &years;
+             return Shown(dialog);
+         }},
+        {"Origin of words",
+         [this](wxWindow* parent) {
+             auto* dialog = new Originofwords;
+             dialog->Create(parent, wxID_ANY, "Origin of words");
+             dialog->Data.Font = font;
+             dialog->Data.Database = &folder.Db();
+             dialog->Data.Word = "Anna";
+             return Shown(dialog);
+         }},
+        {"Renumber pictures",
+         [](wxWindow* parent) {
+             auto* dialog = new RenumberPictures;
+             dialog->Create(parent, RenumberPictures::DialogId, "Renumber pictures",
+                            wxDefaultPosition, wxSize(400, 300));
+             dialog->StartField()->SetFocus();
+             dialog->Data.FirstNumber = "0001";
+             dialog->Data.Count = 2;
+             return Shown(dialog);
+         }},
+        {"Letter picker",
+         [](wxWindow* parent) { return Shown(new Lettres(parent)); }},
     };
 }
 

@@ -54,7 +54,9 @@ TEST_F(YearSelectorTest, OneRowOfTenButtonsPerDecadeWithTheRecordedYearsEnabled)
                 labels.push_back(b->GetLabel());
             }
         }
-        EXPECT_EQ(d.YearButtons.front()->GetSize(), wxSize(60, 30));
+        // 60 pixels wide, as high as the toolkit asks for a button.
+        const wxButton* first = d.YearButtons.front();
+        EXPECT_EQ(first->GetSize(), wxSize(60, first->GetBestSize().y));
         EXPECT_EQ(d.GetPosition(), wxPoint(120, 80));
         ClickButton(d.YearButtons[11]); // 2001
     });
