@@ -19,6 +19,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/Paths.h"
+#include "platform/ToolkitStyle.h"
 #include "platform/WorkerWait.h"
 #include "resources/HelpBook.h"
 #include "settings/NewVersion.h"
@@ -41,7 +42,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace {
 
@@ -96,24 +96,12 @@ private:
     MessagePresenter previous_;
 };
 
-// Whether the window's frame is on the screen. Under a window manager the toolkit shows a new
-// frame only once the manager has told the size of its borders; a box opened before has no
-// window to stand over, and the manager puts it in a corner of the screen.
-bool FrameOnScreen(wxWindow* window)
-{
-    using Mapped = int (*)(void*);
-    static const auto mapped =
-        reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-    const wxWindow* frame = wxGetTopLevelParent(window);
-    return !mapped || !frame || !frame->GetHandle() || mapped(frame->GetHandle());
-}
-
 } // namespace
 
 void Vardelo::OnStartupTimer(wxTimerEvent&)
 {
     // The greeting and the first questions are centred over the main window: it must be there.
-    if (OperationRunning() || !FrameOnScreen(this)) {
+    if (OperationRunning() || !FrameOnScreen(wxGetTopLevelParent(this))) {
         StartupTimer.StartOnce(100);
         return;
     }

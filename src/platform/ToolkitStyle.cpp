@@ -18,6 +18,7 @@ void gtk_widget_set_size_request(GtkWidget* widget, int width, int height);
 void gtk_widget_get_preferred_height(GtkWidget* widget, int* least, int* natural);
 int gtk_widget_get_visible(GtkWidget* widget);
 void gtk_widget_set_visible(GtkWidget* widget, int visible);
+int gtk_widget_get_mapped(GtkWidget* widget);
 }
 
 namespace {
@@ -56,4 +57,9 @@ int NaturalHeight(wxWindow* control)
         gtk_widget_set_visible(widget, 0);
     gtk_widget_set_size_request(widget, width, height);
     return natural;
+}
+
+bool FrameOnScreen(const wxWindow* frame)
+{
+    return !frame || !frame->GetHandle() || gtk_widget_get_mapped(frame->GetHandle());
 }

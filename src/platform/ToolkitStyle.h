@@ -1,4 +1,5 @@
-// What the toolkit under the windows takes their style and sizes to be, asked of it directly.
+// What the toolkit under the windows takes their style, sizes and state to be, asked of it
+// directly.
 #pragma once
 
 class wxWindow;
@@ -13,3 +14,8 @@ void ApplyStyleNow(wxWindow* window);
 // raising a field to it would make it taller at every layout, and a hidden control asks for
 // nothing.
 int NaturalHeight(wxWindow* control);
+
+// Whether the frame is on the screen. Under a window manager the toolkit shows a new frame only
+// once the manager has told the size of its borders; a box opened before has no window to stand
+// over, and the manager puts it in a corner of the screen.
+bool FrameOnScreen(const wxWindow* frame);

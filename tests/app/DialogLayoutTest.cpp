@@ -266,6 +266,17 @@ wxTopLevelWindow* Shown(Dialog* dialog)
     return dialog;
 }
 
+// A dialog made by its two-step creation and shown as it is.
+template <typename Dialog>
+std::function<wxTopLevelWindow*(wxWindow*)> Bare(const char* title)
+{
+    return [title](wxWindow* parent) {
+        auto* dialog = new Dialog;
+        dialog->Create(parent, wxID_ANY, title);
+        return Shown(dialog);
+    };
+}
+
 std::vector<WindowCase> DialogLayout::Cases()
 {
     return {
@@ -506,24 +517,9 @@ std::vector<WindowCase> DialogLayout::Cases()
          }},
         // Kept without controls of their own and opened by nothing: their bare window is
         // checked.
-        {"Slide show end",
-         [](wxWindow* parent) {
-             auto* dialog = new SlideShowEnd;
-             dialog->Create(parent, wxID_ANY, "End of the slide show");
-             return Shown(dialog);
-         }},
-        {"Corvane group name",
-         [](wxWindow* parent) {
-             auto* dialog = new CorvaneGroupName;
-             dialog->Create(parent, wxID_ANY, "Collection name");
-             return Shown(dialog);
-         }},
-        {"Information",
-         [](wxWindow* parent) {
-             auto* dialog = new Information;
-             dialog->Create(parent, wxID_ANY, "Information");
-             return Shown(dialog);
-         }},
+        {"Slide show end", Bare<SlideShowEnd>("End of the slide show")},
+        {"Corvane group name", Bare<CorvaneGroupName>("Collection name")},
+        {"Information", Bare<Information>("Information")},
         {"Slide show welcome",
          [this](wxWindow* parent) {
              auto* dialog = new SlideShowWelcome(parent, SlideShowWelcome::DialogId,
