@@ -181,7 +181,14 @@ void SetFontRecursive(wxWindow* window, const wxFont& font)
         if (w->GetFont() != font)
             w->SetFont(font);
     });
-    // Sizes asked before the toolkit has taken the font in are those of the former font.
+    FitToFonts(window);
+}
+
+void FitToFonts(wxWindow* window)
+{
+    if (!window)
+        return;
+    // Sizes asked before the toolkit has taken a font in are those of the former font.
     ApplyStyleNow(window);
     ForEachWindowOfLayout(window, [](wxWindow* w) {
         w->InvalidateBestSize();

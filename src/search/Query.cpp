@@ -216,7 +216,7 @@ void Query::Reinitialize()
     // The further trees lie inside the main one: only from there can they all be searched.
     AllUsersBox->Show(Data.Trees.size() > 1 && Data.TreeName == Data.Trees.front());
     // Fitted to the font the dialog took from its owner, not to the toolkit's former one.
-    SetFontRecursive(this, GetFont());
+    FitToFonts(this);
     Centre(wxBOTH);
     CaptionField->SetFocus();
 }

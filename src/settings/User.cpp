@@ -44,7 +44,7 @@ bool User::TransferDataToWindow()
     // Fitted again to the prompt and the names, which came after the dialog was fitted, in
     // the font as the toolkit has taken it in.
     if (GetHandle())
-        SetFontRecursive(this, GetFont());
+        FitToFonts(this);
     return wxDialog::TransferDataToWindow();
 }
 

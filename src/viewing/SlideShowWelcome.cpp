@@ -91,7 +91,7 @@ bool SlideShowWelcome::TransferDataToWindow()
     RowsSlider->SetValue(Data.Rows);
     // Sized in the dialog's font as the toolkit has taken it in; the texts of their own fonts
     // follow.
-    SetFontRecursive(this, GetFont());
+    FitToFonts(this);
     Data.CaptionSize = Caption.SetUp(Data.InsertCaption, Data.InsertDate, Data.CaptionColour,
                                      Data.CaptionFont, Data.CaptionSize, Data.MinCaptionSize);
     wxFont bold = GetFont();
