@@ -28,6 +28,23 @@ bool IsSkippedByFolderRead(const wxString& fileName)
            fileName == wxS("Vardelo5.db-journal") || IsTemporaryName(fileName);
 }
 
+namespace {
+
+// A kept file is named once a run: every later read of its folder would say the same again.
+void TellKeptLeftovers(const wxString& folder, const std::vector<wxString>& names,
+                       const char* message)
+{
+    static std::set<wxString> told;
+    wxString list;
+    for (const wxString& name : names)
+        if (told.insert(folder + name).second)
+            list << "\n" << folder << name;
+    if (!list.empty())
+        ShowMessage(message, MessageTokens().Star(list));
+}
+
+} // namespace
+
 void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
                             std::vector<long long>* sizes, std::vector<wxString>* otherNames)
 {
@@ -35,7 +52,7 @@ void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files
     if (otherNames)
         names.insert(names.end(), otherNames->begin(), otherNames->end());
     const LeftoverTemporaries leftovers = ClearLeftoverTemporaries(folder, names);
-    if (leftovers.removed.empty() && leftovers.kept.empty())
+    if (leftovers.removed.empty() && leftovers.kept.empty() && leftovers.differing.empty())
         return;
     for (size_t i = files.size(); i-- > 0;) {
         if (std::find(leftovers.removed.begin(), leftovers.removed.end(), files[i]) ==
@@ -48,14 +65,12 @@ void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files
     if (otherNames)
         for (const wxString& name : leftovers.removed)
             std::erase(*otherNames, name);
-    if (leftovers.kept.empty())
-        return;
-    wxString list;
-    for (const wxString& name : leftovers.kept)
-        list << "\n" << folder << name;
-    ShowMessage("An interrupted change left these temporary files, whose pictures are "
-                "missing; they were kept:*",
-                MessageTokens().Star(list));
+    TellKeptLeftovers(folder, leftovers.kept,
+                      "An interrupted change left these temporary files, whose pictures are "
+                      "missing; they were kept:*");
+    TellKeptLeftovers(folder, leftovers.differing,
+                      "These files are named like temporary files of an interrupted change, but "
+                      "their contents differ from their pictures; they were kept as they are:*");
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,

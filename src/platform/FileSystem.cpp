@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FaultPoint.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -329,4 +331,39 @@ bool IsSymbolicLink(const wxString& path)
     wxScopedCharBuffer h;
     struct stat st {};
     return lstat(Native(StripTrailingSeparator(path), h), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool SameFileBytes(const wxString& a, const wxString& b)
+{
+    Descriptor first(open(a.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Descriptor second(open(b.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat sa {}, sb {};
+    if (first.Get() < 0 || second.Get() < 0 || fstat(first.Get(), &sa) != 0 ||
+        fstat(second.Get(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size != sb.st_size)
+        return false;
+    constexpr size_t BlockSize = size_t(1) << 16;
+    const std::unique_ptr<char[]> blocks(new char[2 * BlockSize]);
+    char* const x = blocks.get();
+    char* const y = x + BlockSize;
+    off_t left = sa.st_size;
+    while (left > 0) {
+        const size_t n = static_cast<size_t>(std::min<off_t>(left, BlockSize));
+        const auto readAll = [n](int fd, char* into) {
+            size_t done = 0;
+            while (done < n) {
+                const ssize_t got = read(fd, into + done, n - done);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return false;
+                done += static_cast<size_t>(got);
+            }
+            return true;
+        };
+        if (!readAll(first.Get(), x) || !readAll(second.Get(), y) || std::memcmp(x, y, n) != 0)
+            return false;
+        left -= static_cast<off_t>(n);
+    }
+    return true;
 }

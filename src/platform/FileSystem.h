@@ -64,3 +64,7 @@ bool WriteAll(int fd, const void* data, size_t size);
 
 // True when the path names a symbolic link (not followed).
 bool IsSymbolicLink(const wxString& path);
+
+// True when both paths are regular files (links not followed) holding the same bytes; a file
+// that cannot be read counts as different.
+bool SameFileBytes(const wxString& a, const wxString& b);

@@ -1,5 +1,6 @@
 #include "platform/TemporaryNames.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <sys/stat.h>
@@ -85,14 +86,14 @@ std::optional<TemporaryName> ParseTemporaryName(const wxString& name)
         const std::optional<TemporaryKind> kind = KindOf(name[1]);
         if (!kind || name[2] != KindEnd)
             return std::nullopt;
-        return TemporaryName{*kind, name.substr(3)};
+        return TemporaryName{*kind, name.substr(3), true};
     }
     if (first != 'D' && first != 'C')
         return std::nullopt;
     const wxString rest = name.substr(1);
     if (!IsNumberedPictureName(rest))
         return std::nullopt;
-    return TemporaryName{*KindOf(first), rest};
+    return TemporaryName{*KindOf(first), rest, false};
 }
 
 bool IsTemporaryName(const wxString& name)
@@ -119,9 +120,19 @@ LeftoverTemporaries ClearLeftoverTemporaries(const wxString& folder,
         const std::optional<TemporaryName> temporary = ParseTemporaryName(name);
         if (!temporary || !IsRegularFile(folder + name))
             continue;
-        const bool replaceable = temporary->kind == TemporaryKind::Copy ||
-                                 IsRegularFile(folder + temporary->fileName);
-        if (replaceable && unlink((folder + name).fn_str()) == 0)
+        const wxString picture = folder + temporary->fileName;
+        // A copy's source stays until the copy is in place, so a copy's temporary is never
+        // the only one.
+        const bool copy = temporary->hidden && temporary->kind == TemporaryKind::Copy;
+        if (!copy && !IsRegularFile(picture)) {
+            result.kept.push_back(name);
+            continue;
+        }
+        if (!temporary->hidden && !SameFileBytes(folder + name, picture)) {
+            result.differing.push_back(name);
+            continue;
+        }
+        if (unlink((folder + name).fn_str()) == 0)
             result.removed.push_back(name);
         else
             result.kept.push_back(name);

@@ -23,12 +23,14 @@ wxString TemporaryPathFor(const wxString& path, TemporaryKind kind);
 struct TemporaryName {
     TemporaryKind kind = TemporaryKind::Copy;
     wxString fileName; // the name of the file it was to become
+    bool hidden = true; // false for the unhidden form of earlier versions
 };
 
 // Recognises a name (without folder) that a writer gives its temporary: the hidden forms, and
 // the unhidden ones that earlier versions left, "D" or "C" directly followed by a numbered
 // picture name ("D02--Paris.JPG"), which no picture of a folder read can carry. Anything else,
-// "Christmas.JPG" or a user's own hidden file, is no temporary.
+// "Christmas.JPG" or a user's own hidden file, is no temporary. An unhidden name may still be
+// a picture of the user's or of another program: only its bytes tell (ClearLeftoverTemporaries).
 std::optional<TemporaryName> ParseTemporaryName(const wxString& name);
 bool IsTemporaryName(const wxString& name);
 
@@ -38,11 +40,15 @@ bool ClearStaleTemporary(const wxString& temporaryPath);
 
 struct LeftoverTemporaries {
     std::vector<wxString> removed; // names removed
-    std::vector<wxString> kept;    // names kept: the picture they were to replace is missing
+    std::vector<wxString> kept;    // names kept: the picture they were to become is missing
+    std::vector<wxString> differing; // unhidden names kept: their bytes are not the picture's
 };
 
 // Among `names` (entries of `folder`, which ends with a separator), the temporaries that are
-// regular files: a copy's is removed (its source is still whole), a rewritten picture's is
-// removed when the picture still exists, and kept otherwise, as it may be the only copy left.
+// regular files. Only what is certainly a leftover and certainly not needed is removed: a
+// copy's hidden temporary (its source is still whole), a rewritten picture's hidden temporary
+// whose picture exists, and an unhidden one whose bytes equal its picture's. Every other is
+// kept: where the picture is missing it may be the only copy left, and an unhidden name with
+// bytes of its own is somebody's picture.
 LeftoverTemporaries ClearLeftoverTemporaries(const wxString& folder,
                                              const std::vector<wxString>& names);

@@ -239,8 +239,8 @@ TEST(InterruptedWrites, ALeftoverTemporaryDoesNotBlockTheNextWrite)
 }
 
 // Leftovers of earlier versions stand unhidden beside the pictures: the read removes those
-// whose picture is there, keeps and tells the one whose picture is missing, and numbers
-// real pictures whose names merely begin with "C" or "D".
+// that are copies of their picture, keeps and tells the one whose picture is missing, and
+// numbers real pictures whose names merely begin with "C" or "D".
 TEST(InterruptedWrites, TheFolderReadPutsLeftoversOfEveryFormRight)
 {
     MasterFolder m;
@@ -257,4 +257,36 @@ TEST(InterruptedWrites, TheFolderReadPutsLeftoversOfEveryFormRight)
     EXPECT_EQ(m.RowNames(), (std::vector<wxString>{"01--Paris.JPG", "02--Christmas.JPG"}));
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].Contains(m.event + "D07--Lost.JPG")) << messages.Texts()[0];
+}
+
+// A user's or another program's picture named like an old temporary, beside the picture its
+// name points to but with other bytes, is never removed: it stays with its bytes and the user
+// is told once where it is, however often the folder is read.
+TEST(InterruptedWrites, APictureNamedLikeAnOldTemporaryIsKeptAndNamedOnce)
+{
+    MasterFolder m;
+    const std::string picture = Picture("2015:07:14 10:00:05");
+    const std::string own = Picture("2015:07:14 10:00:09", 80);
+    const std::string family = Picture("2016:01:02 11:00:00", 96);
+    const std::vector<wxString> numbered = {"01--Arc.JPG", "02--Louvre.JPG", "03--Seine.JPG",
+                                            "04--Tower.JPG", "05--IMG_0005.JPG"};
+    for (const wxString& name : numbered)
+        ASSERT_TRUE(WriteTextFile(m.event + name, name == "05--IMG_0005.JPG" ? picture
+                                                                            : Picture("2015:07:14 10:00:01")));
+    ASSERT_TRUE(WriteTextFile(m.event + "D05--IMG_0005.JPG", own));
+    ASSERT_TRUE(WriteTextFile(m.event + "C03--Seine.JPG", family));
+    MessageRecorder messages;
+    m.Read();
+    EXPECT_EQ(ReadWholeFile(m.event + "D05--IMG_0005.JPG"), own);
+    EXPECT_EQ(ReadWholeFile(m.event + "C03--Seine.JPG"), family);
+    EXPECT_EQ(ReadWholeFile(m.event + "05--IMG_0005.JPG"), picture);
+    EXPECT_EQ(m.RowNames(), numbered);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].Contains(m.event + "D05--IMG_0005.JPG")) << messages.Texts()[0];
+    EXPECT_TRUE(messages.Texts()[0].Contains(m.event + "C03--Seine.JPG")) << messages.Texts()[0];
+
+    m.Read();
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(ReadWholeFile(m.event + "D05--IMG_0005.JPG"), own);
+    EXPECT_EQ(ReadWholeFile(m.event + "C03--Seine.JPG"), family);
 }

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 TEST(TemporaryNames, EveryKindIsHiddenAndReadsBackAsTheNameItBecomes)
 {
     for (const TemporaryKind kind :
@@ -61,37 +63,67 @@ TEST(TemporaryNames, OnlyTheWritersOwnNamesAreRecognised)
     }
 }
 
-TEST(TemporaryNames, LeftoversGoWhereTheirPictureIsWholeAndStayWhereItIsMissing)
+// Only what is certainly ours and certainly not needed goes: a copy's temporary, whose source
+// is still whole, a rewrite's hidden temporary whose picture is there, an unhidden one whose
+// bytes are the picture's. A rewrite's temporary whose picture is missing may be its only
+// copy, and an unhidden name with bytes of its own is somebody's picture.
+TEST(TemporaryNames, LeftoversGoOnlyWhenTheyAreCertainlyOursAndNotNeeded)
 {
+    enum Outcome { Removed, Kept, Differing };
+    struct Case {
+        wxString name;
+        const char* picture; // the bytes of the picture it points to, nullptr: no picture
+        const char* bytes;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {TemporaryNameFor("01--a.JPG", TemporaryKind::DateWrite), "pic", "other", Removed},
+        {TemporaryNameFor("02--b.JPG", TemporaryKind::PictureSave), "pic", "pic", Removed},
+        {TemporaryNameFor("03--c.JPG", TemporaryKind::Copy), "pic", "part", Removed},
+        {TemporaryNameFor("04--d.JPG", TemporaryKind::DateWrite), nullptr, "only", Kept},
+        {TemporaryNameFor("05--e.JPG", TemporaryKind::PictureSave), nullptr, "only", Kept},
+        {TemporaryNameFor("06--f.JPG", TemporaryKind::Copy), nullptr, "part", Removed},
+        {"D07--g.JPG", "same bytes", "same bytes", Removed},
+        {"C08  h.JPG", "same bytes", "same bytes", Removed},
+        {"D09--IMG_0009.JPG", "the camera's", "the user's own", Differing},
+        {"C10  Family.JPG", "family", "familY", Differing},
+        {"D11--i.JPG", "", "x", Differing},
+        {"D12--j.JPG", nullptr, "only", Kept},
+    };
     TempDir folder;
-    const auto put = [&](const wxString& name) { ASSERT_TRUE(WriteTextFile(folder / name, "x")); };
-    put("01--Paris.JPG");
-    put(TemporaryNameFor("01--Paris.JPG", TemporaryKind::DateWrite));
-    put("C01--Paris.JPG");
-    put(TemporaryNameFor("02--Lost.JPG", TemporaryKind::PictureSave));
-    put(TemporaryNameFor("03--Part.JPG", TemporaryKind::Copy));
-    put("Christmas.JPG");
-    // A folder under a temporary's name is not a leftover file.
-    ASSERT_TRUE(MakeFolders(folder / TemporaryNameFor("01--Paris.JPG", TemporaryKind::Copy)));
+    std::vector<wxString> names;
+    for (const Case& c : cases) {
+        const std::optional<TemporaryName> temporary = ParseTemporaryName(c.name);
+        ASSERT_TRUE(temporary.has_value()) << c.name;
+        if (c.picture) {
+            ASSERT_TRUE(WriteTextFile(folder / temporary->fileName, c.picture));
+        }
+        ASSERT_TRUE(WriteTextFile(folder / c.name, c.bytes));
+        names.push_back(c.name);
+    }
+    // Neither a folder under a temporary's name nor a picture's own name is a leftover.
+    const wxString inTheWay = TemporaryNameFor("01--a.JPG", TemporaryKind::Copy);
+    ASSERT_TRUE(MakeFolders(folder / inTheWay));
+    names.push_back(inTheWay);
+    names.push_back("01--a.JPG");
 
-    std::vector<wxString> names = {"01--Paris.JPG",
-                                   TemporaryNameFor("01--Paris.JPG", TemporaryKind::DateWrite),
-                                   "C01--Paris.JPG",
-                                   TemporaryNameFor("02--Lost.JPG", TemporaryKind::PictureSave),
-                                   TemporaryNameFor("03--Part.JPG", TemporaryKind::Copy),
-                                   TemporaryNameFor("01--Paris.JPG", TemporaryKind::Copy),
-                                   "Christmas.JPG"};
     const LeftoverTemporaries result = ClearLeftoverTemporaries(folder.Path(), names);
-    const std::vector<wxString> removed = {
-        TemporaryNameFor("01--Paris.JPG", TemporaryKind::DateWrite), "C01--Paris.JPG",
-        TemporaryNameFor("03--Part.JPG", TemporaryKind::Copy)};
-    EXPECT_EQ(result.removed, removed);
-    EXPECT_EQ(result.kept,
-              std::vector<wxString>{TemporaryNameFor("02--Lost.JPG", TemporaryKind::PictureSave)});
-    for (const wxString& name : removed)
-        EXPECT_FALSE(wxFileExists(folder / name)) << name;
-    EXPECT_TRUE(wxFileExists(folder / TemporaryNameFor("02--Lost.JPG", TemporaryKind::PictureSave)));
-    EXPECT_TRUE(wxFileExists(folder / "01--Paris.JPG"));
-    EXPECT_TRUE(wxFileExists(folder / "Christmas.JPG"));
-    EXPECT_TRUE(wxDirExists(folder / TemporaryNameFor("01--Paris.JPG", TemporaryKind::Copy)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto in = [&](const std::vector<wxString>& list) {
+            return std::find(list.begin(), list.end(), c.name) != list.end();
+        };
+        EXPECT_EQ(in(result.removed), c.outcome == Removed);
+        EXPECT_EQ(in(result.kept), c.outcome == Kept);
+        EXPECT_EQ(in(result.differing), c.outcome == Differing);
+        if (c.outcome == Removed) {
+            EXPECT_FALSE(wxFileExists(folder / c.name));
+        } else {
+            EXPECT_EQ(ReadWholeFile(folder / c.name), c.bytes);
+        }
+        if (c.picture) {
+            EXPECT_EQ(ReadWholeFile(folder / ParseTemporaryName(c.name)->fileName), c.picture);
+        }
+    }
+    EXPECT_TRUE(wxDirExists(folder / inTheWay));
 }
