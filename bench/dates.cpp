@@ -3,7 +3,9 @@
 // against a plain copy of the same files with a flush of each. The worker's thread is left out:
 // it is the dialog's way of keeping its window alive, not part of the writing.
 //
-//   dates --make DIR --pictures N    write N camera pictures into DIR
+//   dates --make DIR --pictures N [--undated | --no-exif]
+//                                    write N camera pictures into DIR: with a camera date,
+//                                    with EXIF but no date field, or without EXIF
 //   dates DIR DATE                   write DATE ("YYYY:MM:DD HH:MM:SS") into every JPEG below DIR
 //
 // Prints "dates_N measured reference ratio" (seconds).
@@ -35,12 +37,14 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: dates --make DIR --pictures N\n"
+    std::fprintf(stderr, "usage: dates --make DIR --pictures N [--undated | --no-exif]\n"
                          "       dates DIR DATE\n");
     return 2;
 }
 
-int Make(const wxString& folder, int count)
+enum class Kind { Dated, Undated, NoExif };
+
+int Make(const wxString& folder, int count, Kind kind)
 {
     if (count <= 0 || (!wxDirExists(folder) && !wxMkdir(folder)))
         return Usage();
@@ -52,8 +56,13 @@ int Make(const wxString& folder, int count)
                                                     i / 60 % 60, i % 60)
                                        .ToStdString();
         picture.make = "Testcam";
+        if (kind != Kind::Dated)
+            picture.dateTimeOriginal.clear();
+        Bytes bytes = MakeCameraJpeg(picture);
+        if (kind == Kind::NoExif)
+            bytes = JpegBuilder().Soi().Jfif().Image(picture.width, picture.height).Data();
         const wxString path = folder + wxString::Format("%04d  Camera.JPG", i);
-        if (!WriteCameraJpeg(path, picture)) {
+        if (!WriteBytes(path, bytes)) {
             std::fprintf(stderr, "cannot write %s\n", (const char*)path.utf8_str());
             return 1;
         }
@@ -79,8 +88,17 @@ int main(int argc, char** argv)
 {
     wxInitializer initializer;
     wxInitAllImageHandlers();
-    if (argc == 5 && std::strcmp(argv[1], "--make") == 0 && std::strcmp(argv[3], "--pictures") == 0)
-        return Make(EnsureTrailingSeparator(wxString::FromUTF8(argv[2])), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--make") == 0 &&
+        std::strcmp(argv[3], "--pictures") == 0) {
+        Kind kind = Kind::Dated;
+        if (argc == 6 && std::strcmp(argv[5], "--undated") == 0)
+            kind = Kind::Undated;
+        else if (argc == 6 && std::strcmp(argv[5], "--no-exif") == 0)
+            kind = Kind::NoExif;
+        else if (argc == 6)
+            return Usage();
+        return Make(EnsureTrailingSeparator(wxString::FromUTF8(argv[2])), std::atoi(argv[4]), kind);
+    }
     if (argc != 3)
         return Usage();
     const wxString folder = EnsureTrailingSeparator(wxString::FromUTF8(argv[1]));

@@ -1,10 +1,12 @@
 // The date writer's in-place patch on arbitrary picture bytes: a patch changes only the 19 bytes
 // of the date, which then read back as the new date at the same place; every other outcome leaves
-// the bytes as they were, and a re-encoding is asked for only where the picture has no date field.
-// The minimal header of any date text reads back as that text.
+// the bytes as they were, and an addition is asked for only where the picture has no date field.
+// A planned addition keeps every byte of the picture but a link and a length field, and the
+// new date reads back where the plan put it.
 #pragma once
 
 #include "base/DateWriter.h"
+#include "base/ExifDateAddition.h"
 #include "base/ExifReader.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -23,8 +25,8 @@ inline void CheckPatch(const std::vector<unsigned char>& original, const wxStrin
     if (patch.Outcome != DateWriteOutcome::Patched) {
         if (bytes != original)
             FuzzFail("bytes changed without a patch", oldDate);
-        if (patch.Outcome == DateWriteOutcome::Reencoded && !held.empty())
-            FuzzFail("a picture with a date is to be re-encoded", oldDate);
+        if (patch.Outcome == DateWriteOutcome::Added && !held.empty())
+            FuzzFail("a picture with a date is to get another one", oldDate);
         if (patch.Outcome == DateWriteOutcome::Unchanged && newDate != held)
             FuzzFail("unchanged although the date differs", oldDate);
         if (oldDate != held && patch.Outcome != DateWriteOutcome::Failed)
@@ -59,18 +61,28 @@ inline void CheckDatePatchInput(const uint8_t* data, size_t size)
     CheckPatch(original, heldText, heldText, heldText);
     CheckPatch(original, "1999:12:31 23:59:59", NewDate, heldText);
 
-    // The first bytes as a date text of printable characters, as the writer takes them.
-    wxString date;
-    for (size_t i = 0; i < ExifDateLength && i < size; ++i)
-        date += wxUniChar(0x20 + data[i] % 95);
-    const auto header = MinimalExifHeader(date);
-    std::vector<unsigned char> picture(header.begin(), header.end());
-    picture.push_back(0xFF);
-    picture.push_back(0xD9);
-    ExifReader headerReader;
-    headerReader.LoadFromMemory(picture.data(), picture.size());
-    if (std::memcmp(headerReader.Info->DateTimeOriginal, header.data() + MinimalExifDatePosition,
-                    ExifDateLength) != 0 ||
-        headerReader.Info->DateTimeOriginalPosition != static_cast<int64_t>(MinimalExifDatePosition))
-        FuzzFail("the minimal header does not read back", date);
+    if (!held.empty())
+        return;
+    const DateAddition addition = PlanDateAddition(original.data(), original.size(), NewDate);
+    if (!addition.Ok)
+        return;
+    const std::vector<unsigned char> added =
+        WithDateAdded(original.data(), original.size(), addition);
+    if (added.size() != original.size() + addition.Inserted.size())
+        FuzzFail("the addition lost bytes", NewDate);
+    std::vector<bool> patched(original.size(), false);
+    for (const DateAddition::BytePatch& patch : addition.Patches)
+        for (size_t i = 0; i < patch.Bytes.size(); ++i)
+            patched.at(patch.Position + i) = true;
+    for (size_t i = 0; i < original.size(); ++i) {
+        const size_t at = i < addition.InsertAt ? i : i + addition.Inserted.size();
+        if (!patched[i] && added[at] != original[i])
+            FuzzFail("a byte of the picture changed", NewDate);
+    }
+    ExifReader addedReader;
+    addedReader.LoadFromMemory(added.data(), added.size());
+    // A picture whose other fields hide the added date fails the writer's read-back.
+    if (std::strcmp(addedReader.Info->DateTimeOriginal, NewDate) == 0 &&
+        addedReader.Info->DateTimeOriginalPosition != static_cast<int64_t>(addition.DatePosition))
+        FuzzFail("the added date reads back elsewhere", NewDate);
 }

@@ -1,16 +1,13 @@
 #include "base/DateWriter.h"
 
+#include "base/ExifDateAddition.h"
 #include "base/ExifReader.h"
-#include "base/JpegCodec.h"
 #include "base/ReadOnlyPicture.h"
-#include "base/TurnedPicture.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
-
-#include <wx/image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,20 +74,6 @@ void GiveBackIfLarge(FileBytes& buffer)
         FileBytes().swap(buffer);
 }
 
-const unsigned char HeaderTemplate[MinimalExifHeaderSize] = {
-    0xFF, 0xD8,                         // SOI
-    0xFF, 0xE1, 0x00, 0x36,             // APP1, length 54
-    'E', 'x', 'i', 'f', 0x00, 0x00,     //
-    'I', 'I', 0x2A, 0x00,               // little-endian TIFF
-    0x08, 0x00, 0x00, 0x00,             // first IFD at 8
-    0x01, 0x00,                         // one entry
-    0x03, 0x90, 0x02, 0x00,             // DateTimeOriginal, ASCII
-    0x14, 0x00, 0x00, 0x00,             // 20 characters
-    0x16, 0x00, 0x00, 0x00,             // at 22
-    '9', '9', '9', '9', ':', '9', '9', ':', '9', '9', ' ', '9', '9', ':', '9', '9', ':', '0', '0',
-    0x00, 0x00, 0x00, 0x00, 0x00,
-};
-
 std::string AsciiText(const wxString& text)
 {
     std::string out;
@@ -144,7 +127,7 @@ bool ReadDescriptor(int fd, FileBytes& bytes, struct stat* info)
 // flushes it and reads it back into `written`. A partial copy is removed.
 bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mode,
                     std::initializer_list<std::pair<const void*, size_t>> parts,
-                    const JpegEncoding* encoded, FileBytes& written)
+                    FileBytes& written)
 {
     // A copy left by a process that died: the picture it was made from is still whole.
     if (!ClearStaleTemporary(path))
@@ -161,8 +144,6 @@ bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mod
     bool ok = fchmod(file.Get(), mode) == 0;
     for (const auto& part : parts)
         ok = ok && WriteAll(file.Get(), part.first, part.second);
-    if (encoded)
-        ok = ok && encoded->WriteTo(file.Get(), EncoderPrefixSize);
     ok = ok && fsync(file.Get()) == 0 && ReadDescriptor(file.Get(), written, nullptr);
     if (!file.Close() || !ok) {
         unlink(path.fn_str());
@@ -179,42 +160,24 @@ bool CarriesDate(const FileBytes& bytes, const std::string& date)
     return date == reader.Info->DateTimeOriginal;
 }
 
-// The pixels as the Orientation value says they are to be shown: turned (3, 6, 8) and
-// mirrored (2, 4, 5, 7).
-wxImage Upright(const FileBytes& bytes, int orientation)
+// The copy read back holds the new date at its place, and every other value the picture held.
+bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::string& date,
+                   size_t datePosition)
 {
-    int angle = 0;
-    switch (orientation) {
-    case 3:
-    case 4:
-        angle = 180;
-        break;
-    case 5:
-    case 6:
-        angle = 90;
-        break;
-    case 7:
-    case 8:
-        angle = 270;
-        break;
-    default:
-        break;
-    }
-    wxImage image;
-    if (IsJpegData(bytes.data(), bytes.size())) {
-        DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, image);
-    } else {
-        image = DecodePicture(bytes.data(), bytes.size());
-        if (angle != 0)
-            image = RotatedImage(image, angle);
-    }
-    if (image.IsOk() && (orientation == 2 || orientation == 4 || orientation == 5 ||
-                         orientation == 7))
-        image = image.Mirror(true);
-    return image;
+    ExifReader reader;
+    reader.LoadFromMemory(bytes.data(), bytes.size());
+    const PictureExifInfo& a = *before.Info;
+    const PictureExifInfo& b = *reader.Info;
+    const auto same = [](const char* x, const char* y) { return std::strcmp(x, y) == 0; };
+    return b.HasExif && date == b.DateTimeOriginal &&
+           b.DateTimeOriginalPosition == int64_t(datePosition) &&
+           same(a.Make, b.Make) && same(a.Model, b.Model) && same(a.DateTime, b.DateTime) &&
+           same(a.DateTimeDigitized, b.DateTimeDigitized) && same(a.ExifVersion, b.ExifVersion) &&
+           a.Orientation == b.Orientation && a.Width == b.Width && a.Height == b.Height &&
+           a.ThumbnailSize == b.ThumbnailSize && a.IsoSpeed == b.IsoSpeed;
 }
 
-// How many names "Original" is searched for a free one before a re-encoding is refused.
+// How many names "Original" is searched for a free one before an addition is refused.
 const int MaxOriginalNames = 999;
 
 // The file is a regular file holding exactly these bytes.
@@ -255,7 +218,7 @@ private:
     bool KeepOriginal(wxString& kept);
     // Writes the bytes patched in memory.
     DateWriteResult Patch();
-    DateWriteResult Reencode(int orientation);
+    DateWriteResult Add();
     // Puts the checked temporary copy in place of the picture.
     bool Replace();
 
@@ -294,7 +257,7 @@ DateWriteResult DateWrite::Run()
                                               request_.NewDate);
     switch (patch.Outcome) {
     case DateWriteOutcome::Patched: return Patch();
-    case DateWriteOutcome::Reencoded: return Reencode(patch.Orientation);
+    case DateWriteOutcome::Added: return Add();
     case DateWriteOutcome::Unchanged: result_.Outcome = DateWriteOutcome::Unchanged; return result_;
     case DateWriteOutcome::Failed: break;
     }
@@ -304,8 +267,7 @@ DateWriteResult DateWrite::Run()
 DateWriteResult DateWrite::Patch()
 {
     FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, nullptr,
-                        written))
+    if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, written))
         return Fail("The temporary copy cannot be written");
     if (written != bytes_ ||
         !CarriesDate(written, newDate_)) {
@@ -318,44 +280,52 @@ DateWriteResult DateWrite::Patch()
     return result_;
 }
 
-DateWriteResult DateWrite::Reencode(int orientation)
+DateWriteResult DateWrite::Add()
 {
-    const wxImage image = Upright(bytes_, orientation);
-    if (!image.IsOk())
-        return Fail("The picture cannot be loaded");
-    JpegEncoding encoded;
-    if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
-        return Fail("The picture cannot be encoded");
-    const auto header = MinimalExifHeader(wxString::FromAscii(newDate_.c_str()));
-    FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, picture_, NewMode(), {{header.data(), header.size()}},
-                        &encoded, written))
-        return Fail("The temporary copy cannot be written");
-    const bool sound =
-        written.size() > header.size() &&
-        std::memcmp(written.data(), header.data(), header.size()) == 0 &&
-        encoded.Matches(written.data() + header.size(), written.size() - header.size(),
-                        EncoderPrefixSize) &&
-        JpegHeaderParsesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight()) &&
-        CarriesDate(written, newDate_);
-    if (!sound) {
-        unlink(temporary_.fn_str());
-        return Fail("The temporary copy does not read back");
-    }
-
+    const DateAddition addition = PlanDateAddition(bytes_.data(), bytes_.size(), newDate_);
+    if (!addition.Ok)
+        return Fail(addition.Error);
+    ExifReader before;
+    before.LoadFromMemory(bytes_.data(), bytes_.size());
+    // The original is kept before its bytes change in memory.
     wxString kept;
-    if (request_.KeepOriginal && !KeepOriginal(kept)) {
-        unlink(temporary_.fn_str());
+    if (request_.KeepOriginal && !KeepOriginal(kept))
         return Fail("The picture cannot be kept in \"Original\"");
-    }
-    if (!Replace()) {
+    const auto undoKept = [&kept] {
         if (!kept.empty())
             unlink(kept.fn_str());
+    };
+    for (const DateAddition::BytePatch& patch : addition.Patches)
+        std::memcpy(bytes_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
+    const size_t at = addition.InsertAt;
+    FileBytes& written = written_;
+    if (!WriteTemporary(temporary_, picture_, NewMode(),
+                        {{bytes_.data(), at},
+                         {addition.Inserted.data(), addition.Inserted.size()},
+                         {bytes_.data() + at, bytes_.size() - at}},
+                        written)) {
+        undoKept();
+        return Fail("The temporary copy cannot be written");
+    }
+    const size_t inserted = addition.Inserted.size();
+    const bool sound =
+        written.size() == bytes_.size() + inserted &&
+        std::memcmp(written.data(), bytes_.data(), at) == 0 &&
+        std::memcmp(written.data() + at, addition.Inserted.data(), inserted) == 0 &&
+        std::memcmp(written.data() + at + inserted, bytes_.data() + at, bytes_.size() - at) == 0 &&
+        ReadsAsBefore(written, before, newDate_, addition.DatePosition);
+    if (!sound) {
+        unlink(temporary_.fn_str());
+        undoKept();
+        return Fail("The temporary copy does not read back");
+    }
+    if (!Replace()) {
+        undoKept();
         return Fail("The picture cannot be replaced");
     }
     result_.OriginalKept = !kept.empty();
     result_.OriginalPath = kept;
-    result_.Outcome = DateWriteOutcome::Reencoded;
+    result_.Outcome = DateWriteOutcome::Added;
     return result_;
 }
 
@@ -450,19 +420,8 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
         patch.Position = size_t(position);
         return patch;
     }
-    patch.Outcome = DateWriteOutcome::Reencoded;
-    patch.Orientation = info.Orientation;
+    patch.Outcome = DateWriteOutcome::Added;
     return patch;
-}
-
-std::array<unsigned char, MinimalExifHeaderSize> MinimalExifHeader(const wxString& date)
-{
-    std::array<unsigned char, MinimalExifHeaderSize> header;
-    std::memcpy(header.data(), HeaderTemplate, MinimalExifHeaderSize);
-    const std::string text = AsciiText(date);
-    std::memcpy(header.data() + MinimalExifDatePosition, text.data(),
-                std::min(text.size(), ExifDateLength));
-    return header;
 }
 
 wxString DateWriteTemporaryPath(const wxString& picturePath)

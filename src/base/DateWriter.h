@@ -1,50 +1,41 @@
 // Writing a picture's EXIF DateTimeOriginal: the one way every tool changes a picture's date.
 //
 // When the picture holds the value at a known position and the 19 bytes there are its date, only
-// those bytes change. A picture without the value is re-encoded, turned upright first, behind a
-// minimal EXIF header that holds nothing but the new date. Either way the new content goes to a
-// temporary copy beside the picture (hidden, see TemporaryNames), written whole, flushed, read back and
-// parsed, and then replaces the picture in one rename that keeps its mode. Any failure leaves
-// the picture byte-identical and removes the copy. A read-only picture is never written, and a
-// picture that does not decode cleanly (see JpegCodec.h) is never re-encoded.
+// those bytes change. A JPEG without the value gets it added to its EXIF segment, or a new EXIF
+// segment, every byte it holds kept (see ExifDateAddition.h); a picture is never re-encoded for
+// its date. Either way the new content goes to a temporary copy beside the picture (hidden, see
+// TemporaryNames), written whole, flushed, read back and parsed, and then replaces the picture
+// in one rename that keeps its mode. Any failure leaves the picture byte-identical and removes
+// the copy. A read-only picture is never written.
 #pragma once
 
 #include <wx/string.h>
 
-#include <array>
 #include <cstddef>
 
 // The length of an EXIF date text, "YYYY:MM:DD HH:MM:SS".
 inline constexpr size_t ExifDateLength = 19;
-inline constexpr size_t MinimalExifHeaderSize = 58;
-// Where the date text stands in the minimal header.
-inline constexpr size_t MinimalExifDatePosition = 34;
-
-// SOI and one APP1 segment with a little-endian TIFF structure whose only entry is the
-// DateTimeOriginal `date`, copied over the template "9999:99:99 99:99:00" (a shorter text leaves
-// the template's remaining characters; a character outside ASCII becomes "_").
-std::array<unsigned char, MinimalExifHeaderSize> MinimalExifHeader(const wxString& date);
 
 struct DateWriteRequest {
     wxString PicturePath;
     // 19 ASCII characters.
     wxString NewDate;
     // The date the caller saw in the picture; the picture must still hold exactly this date.
-    // Empty: the picture holds no date, and it is re-encoded.
+    // Empty: the picture holds no date, and one is added.
     wxString OldDate;
-    // Before a re-encoding, keep the untouched picture in the sub-folder "Original" of its
+    // Before a date is added, keep the untouched picture in the sub-folder "Original" of its
     // folder (created when missing), under its own name or, when that is taken by another
     // file, the first free "<name> (2).JPG", "<name> (3).JPG"... A copy there that is already
     // byte for byte the picture is enough. An existing file there is never replaced; when no
-    // copy can be kept the picture is not re-encoded.
+    // copy can be kept the date is not added.
     bool KeepOriginal = false;
 };
 
 enum class DateWriteOutcome {
     // The 19 bytes of the date were replaced in place.
     Patched,
-    // The picture was encoded anew behind the minimal header.
-    Reencoded,
+    // The picture had no date field: the date was added to its EXIF data.
+    Added,
     // The picture already held the new date: nothing was written.
     Unchanged,
     // The picture is read-only: nothing was written.
@@ -63,17 +54,16 @@ struct DateWriteResult {
 
     bool Written() const
     {
-        return Outcome == DateWriteOutcome::Patched || Outcome == DateWriteOutcome::Reencoded;
+        return Outcome == DateWriteOutcome::Patched || Outcome == DateWriteOutcome::Added;
     }
 };
 
 struct DatePatch {
-    // Patched: the 19 bytes at Position now hold the new date. Reencoded: the picture has no
-    // date field and must be encoded anew (its Orientation given); nothing was changed. Unchanged
-    // and Failed (see Error): nothing was changed.
+    // Patched: the 19 bytes at Position now hold the new date. Added: the picture has no date
+    // field and the date must be added; nothing was changed. Unchanged and Failed (see Error):
+    // nothing was changed.
     DateWriteOutcome Outcome = DateWriteOutcome::Failed;
     size_t Position = 0;
-    int Orientation = 0;
     wxString Error;
 };
 

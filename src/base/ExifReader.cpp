@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int MaxFillBytes = 6;
 // IFD0, its Exif directory and that one's interoperability directory need three levels, IFD1
 // a second one behind IFD0; the rest is headroom for unusual but sound layouts.
 constexpr int MaxDirectoryDepth = 5;
@@ -236,6 +235,8 @@ void ExifReader::StartClean()
     MotorolaOrder = 0;
     SamplePrecision = 0;
     ComponentCount = 0;
+    ExifSegmentsSeen = 0;
+    ExifSegmentPosition = 0;
 }
 
 void ExifReader::DropLastSection()
@@ -276,19 +277,26 @@ bool ExifReader::Walk(Input& input)
         return false;
     }
 
-    // The first EXIF segment is the picture's: a later one (an editor's copy, a broken
-    // leftover) changes nothing.
-    bool exifSeen = false;
     for (;;) {
-        unsigned char code = 0xFF;
-        for (int fill = 0; code == 0xFF; ++fill) {
-            if (fill > MaxFillBytes) {
-                LastError = "Too many fill bytes before a marker";
-                return false;
-            }
+        unsigned char code = 0;
+        if (!input.ReadByte(code)) {
+            LastError = "Premature end of file?";
+            return false;
+        }
+        // Fill bytes before a marker, and markers that stand alone (restart, TEM), carry no
+        // length: they are stepped over.
+        while (code == 0xFF) {
             if (!input.ReadByte(code)) {
                 LastError = "Premature end of file?";
                 return false;
+            }
+            if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) {
+                if (!input.ReadByte(code)) {
+                    LastError = "Premature end of file?";
+                    return false;
+                }
+            } else if (code != 0xFF) {
+                break;
             }
         }
         const int32_t marker = code;
@@ -341,12 +349,13 @@ bool ExifReader::Walk(Input& input)
         } else if (marker == MarkerApp0) {
             DropLastSection();
         } else if (marker == MarkerApp1) {
-            if (!exifSeen && length >= 6 && std::memcmp(data + 2, "Exif", 4) == 0) {
-                exifSeen = true;
-                Info->HasExif = ParseExifSegment(section.Data.get() + 2, length, dataPosition);
-            } else {
+            const bool exif = length >= 6 && std::memcmp(data + 2, "Exif", 4) == 0;
+            if (exif)
+                ++ExifSegmentsSeen;
+            if (exif && !Info->HasExif && ReadExifSegment(section, dataPosition))
+                Info->HasExif = true;
+            else
                 DropLastSection();
-            }
         } else if (marker == MarkerCom) {
             const bool firstComment = [&] {
                 for (int32_t i = 0; i + 1 < SectionCount; ++i)
@@ -365,6 +374,24 @@ bool ExifReader::Walk(Input& input)
             return false;
         }
     }
+}
+
+bool ExifReader::ReadExifSegment(JpegSection& section, int64_t dataPosition)
+{
+    // The first readable EXIF segment is the picture's: a later one (an editor's copy, a
+    // broken leftover) changes nothing, and a broken one ahead of it hides nothing. What a
+    // broken one left behind is undone.
+    const PictureExifInfo before = *Info;
+    const int32_t widthBefore = ExifImageWidth;
+    const int32_t orderBefore = MotorolaOrder;
+    if (ParseExifSegment(section.Data.get() + 2, section.Size, dataPosition)) {
+        ExifSegmentPosition = dataPosition - 4;
+        return true;
+    }
+    *Info = before;
+    ExifImageWidth = widthBefore;
+    MotorolaOrder = orderBefore;
+    return false;
 }
 
 void ExifReader::StoreComment(const JpegSection& section)
@@ -530,9 +557,11 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
         const uint32_t tag = Get16u(entry);
         const uint32_t format = Get16u(entry + 2);
         const uint32_t components = Get32u(entry + 4);
+        // An entry that cannot be read is skipped and the directory read on, as other readers
+        // do: one bad entry must not hide the camera's date behind it.
         if (format > 12) {
             LastError = "Illegal format code in EXIF dir";
-            return false;
+            continue;
         }
         const uint64_t bytes = uint64_t{components} * FormatSizes[format];
         unsigned char* value = const_cast<unsigned char*>(entry + 8);
@@ -541,7 +570,7 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
             valueOffset = Get32u(entry + 8);
             if (uint64_t{valueOffset} + bytes > tiffLength) {
                 LastError = "Illegal pointer offset value in EXIF.";
-                return false;
+                continue;
             }
             value = tiff + valueOffset;
         }
@@ -590,7 +619,7 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
             const uint32_t offset = Get32u(value);
             if (offset >= tiffLength) {
                 LastError = "Illegal subdirectory link";
-                return false;
+                break;
             }
             follow(offset, describesThumbnail);
             break;
@@ -685,11 +714,10 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
     if (directoryEnd + 4 <= tiffLength)
         nextOffset = Get32u(tiff + directoryEnd);
     if (nextOffset != 0) {
-        if (nextOffset >= tiffLength) {
+        if (nextOffset >= tiffLength)
             LastError = "Illegal subdirectory link";
-            return false;
-        }
-        follow(nextOffset, true);
+        else
+            follow(nextOffset, true);
     }
 
     if (thumbnailOffset != 0 && thumbnailLength != 0 &&

@@ -80,7 +80,8 @@ public:
 
     // Walks the file's sections from SOI to SOS; true when SOS was reached. Each call starts
     // from an empty record; whatever the result, `Info` describes what was found before the
-    // walk ended and `LastError` says why it failed. Only the first EXIF segment is read.
+    // walk ended and `LastError` says why it failed (or what was skipped). The first EXIF
+    // segment that reads is the picture's; inside it an entry that cannot be read is skipped.
     bool Load(const wxString& path);
     // The same walk over a whole file's bytes in memory; positions count from `data`.
     bool LoadFromMemory(const unsigned char* data, size_t size);
@@ -101,6 +102,10 @@ public:
     bool OwnsInfo = true;
     int32_t SamplePrecision = 0;
     int32_t ComponentCount = 0;
+    // EXIF APP1 segments met before SOS, readable or not.
+    int32_t ExifSegmentsSeen = 0;
+    // The file position of the 0xFF that begins the segment read (0 when none was).
+    int64_t ExifSegmentPosition = 0;
 
 private:
     class Input;
@@ -110,6 +115,7 @@ private:
     void StartClean();
     void DropLastSection();
     void StoreComment(const JpegSection& section);
+    bool ReadExifSegment(JpegSection& section, int64_t dataPosition);
     bool ParseExifSegment(unsigned char* exifData, int32_t sectionLength, int64_t filePosition);
     bool ParseDirectory(uint32_t directoryOffset, unsigned char* tiff, uint32_t tiffLength,
                         PictureExifInfo* info, DirectoryWalk& walk, int depth,

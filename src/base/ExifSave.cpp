@@ -63,10 +63,26 @@ bool IsExifSection(int fd, off_t position, unsigned marker, unsigned length)
            std::memcmp(b, "Exif", 4) == 0;
 }
 
+// The file's first `end` bytes hold an EXIF segment the reader reads.
+bool ReadsExif(int fd, off_t end)
+{
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(size_t(end));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!ReadAt(fd, bytes.data(), bytes.size(), 0))
+        return false;
+    ExifReader reader;
+    reader.LoadFromMemory(bytes.data(), bytes.size());
+    return reader.Info->HasExif;
+}
+
 // The picture's SOI, its APP0 when one follows, and its first APP1 or APP2 section, whole.
-// When that section is not the EXIF data but further application sections lead to it (an
-// ICC profile in front of the EXIF APP1), the header runs on to the end of the EXIF section,
-// so that no picture loses its dates and camera.
+// When that section is not the EXIF data the reader reads but further application sections
+// lead to it (an ICC profile, or a broken EXIF segment, in front of the picture's), the header
+// runs on to the end of that EXIF section, so that no picture loses its dates and camera.
 Leading ReadLeadingSections(const wxString& path, std::vector<unsigned char>& header, mode_t& mode)
 {
     Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
@@ -89,13 +105,13 @@ Leading ReadLeadingSections(const wxString& path, std::vector<unsigned char>& he
     if (marker != 0xE1 && marker != 0xE2)
         return Leading::NotExif;
     off_t end = position + 2 + off_t(length);
-    if (!IsExifSection(file.Get(), position, marker, length)) {
+    if (!IsExifSection(file.Get(), position, marker, length) || !ReadsExif(file.Get(), end)) {
         off_t next = end;
         for (int sections = 0; sections < 20; ++sections) {
             if (!ReadSectionStart(file.Get(), next, marker, length) || marker < 0xE0 || marker > 0xEF)
                 break;
             const off_t after = next + 2 + off_t(length);
-            if (IsExifSection(file.Get(), next, marker, length)) {
+            if (IsExifSection(file.Get(), next, marker, length) && ReadsExif(file.Get(), after)) {
                 end = after;
                 break;
             }

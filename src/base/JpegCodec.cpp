@@ -137,6 +137,7 @@ struct DecodeErrors {
     jpeg_error_mgr manager;
     jmp_buf jump;
     JpegDecodeStatus status;
+    bool tolerant;
 };
 
 void Stop(j_common_ptr info, JpegDecodeStatus status)
@@ -152,13 +153,138 @@ void OnDecodeError(j_common_ptr info)
                                                           : JpegDecodeStatus::Damaged);
 }
 
-// A warning is corrupt or missing data (the decoder would go on with grey blocks): the first
-// one ends the decoding. Trace messages are dropped.
+// A warning is corrupt or missing data (the decoder goes on with grey blocks): the first one
+// ends a strict decoding. Trace messages are dropped.
 void OnDecodeMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
+    if (level < 0 && !reinterpret_cast<DecodeErrors*>(info->err)->tolerant)
         Stop(info, JpegDecodeStatus::Damaged);
 }
+
+// Called while a progressive picture's scans are read: stops one that holds more than the
+// bytes' count promised (the input may not have been counted beforehand).
+void WatchScans(j_common_ptr info)
+{
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MaxJpegScans)
+        Stop(info, JpegDecodeStatus::Refused);
+}
+
+// libjpeg-turbo's fast Huffman decoder, taken whenever a few kB of input are at hand (as with
+// a whole file in memory), decodes a bad code as zero without a warning; its careful decoder
+// warns as djpeg does. A strict decoding therefore gets its input in pieces too small for the
+// fast one.
+constexpr size_t CarefulPiece = 256;
+
+// A picture in memory as the decoder's input, a piece at a time.
+struct PieceSource {
+    jpeg_source_mgr manager;
+    const unsigned char* data;
+    size_t size;
+    size_t delivered;
+};
+
+boolean FillPiece(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<PieceSource*>(info->src);
+    if (source->delivered >= source->size) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = EndOfImage;
+        source->manager.bytes_in_buffer = sizeof EndOfImage;
+        return TRUE;
+    }
+    const size_t n = std::min(CarefulPiece, source->size - source->delivered);
+    source->manager.next_input_byte = source->data + source->delivered;
+    source->manager.bytes_in_buffer = n;
+    source->delivered += n;
+    return TRUE;
+}
+
+void SkipPieces(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<PieceSource*>(info->src);
+    jpeg_source_mgr* manager = info->src;
+    if (count <= 0)
+        return;
+    if (size_t(count) <= manager->bytes_in_buffer) {
+        manager->next_input_byte += count;
+        manager->bytes_in_buffer -= size_t(count);
+        return;
+    }
+    const size_t beyond = size_t(count) - manager->bytes_in_buffer;
+    source->delivered = std::min(source->size, source->delivered + beyond);
+    manager->bytes_in_buffer = 0;
+    FillPiece(info);
+}
+
+// Counts SOS markers as the bytes go by: the sections before the first scan are stepped over
+// by their lengths (an embedded thumbnail has scans of its own), behind it every 0xFF 0xDA
+// is a scan (entropy-coded data never holds one).
+class ScanCounter {
+public:
+    void Feed(const unsigned char* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            const unsigned char byte = data[i];
+            switch (state_) {
+            case State::Prefix:
+                state_ = byte == 0xFF ? State::Code : State::Entropy;
+                break;
+            case State::Code:
+                if (byte == 0xDA) {
+                    ++scans_;
+                    state_ = State::Entropy;
+                } else if (byte == 0xD8 || byte == 0x01 || (byte >= 0xD0 && byte <= 0xD7)) {
+                    state_ = State::Prefix;
+                } else if (byte != 0xFF) {
+                    state_ = State::LengthHigh;
+                }
+                break;
+            case State::LengthHigh:
+                skip_ = size_t(byte) << 8;
+                state_ = State::LengthLow;
+                break;
+            case State::LengthLow:
+                skip_ |= byte;
+                if (skip_ < 2) {
+                    state_ = State::Entropy;
+                } else {
+                    skip_ -= 2;
+                    state_ = skip_ == 0 ? State::Prefix : State::Skip;
+                }
+                break;
+            case State::Skip: {
+                const size_t n = std::min(skip_, size - i);
+                skip_ -= n;
+                i += n - 1;
+                if (skip_ == 0)
+                    state_ = State::Prefix;
+                break;
+            }
+            case State::Entropy:
+                if (afterFF_) {
+                    afterFF_ = byte == 0xFF;
+                    if (byte == 0xDA)
+                        ++scans_;
+                } else if (byte == 0xFF) {
+                    afterFF_ = true;
+                } else {
+                    const void* next = std::memchr(data + i + 1, 0xFF, size - i - 1);
+                    i = next ? size_t(static_cast<const unsigned char*>(next) - data) - 1 : size - 1;
+                }
+                break;
+            }
+        }
+    }
+    int Scans() const { return scans_; }
+
+private:
+    enum class State { Prefix, Code, LengthHigh, LengthLow, Skip, Entropy };
+    State state_ = State::Prefix;
+    size_t skip_ = 0;
+    bool afterFF_ = false;
+    int scans_ = 0;
+};
 
 // Every 8x8 block of a Huffman-coded component costs at least one bit (its DC code), so the
 // compressed bytes behind the scan header bound the size a picture can truly have. Arithmetic
@@ -222,6 +348,8 @@ struct DecodeJob {
     int boxHeight;
     // The quickest decoding that still reads every block: for checking an encoder's output.
     bool quick;
+    // Warnings (corrupt or missing data) do not end the decoding.
+    bool tolerant;
     // Null: the rows are read and dropped.
     JpegRowSink* sink;
     int fullWidth;
@@ -233,15 +361,20 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
     jpeg_decompress_struct info;
     DecodeErrors errors;
     GrowingSource source;
+    PieceSource pieces;
+    jpeg_progress_mgr progress{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = OnDecodeError;
     errors.manager.emit_message = OnDecodeMessage;
     errors.status = JpegDecodeStatus::Damaged;
+    errors.tolerant = job.tolerant;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return errors.status;
     }
     jpeg_create_decompress(&info);
+    progress.progress_monitor = WatchScans;
+    info.progress = &progress;
     if (job.growing) {
         source.manager.init_source = InitSource;
         source.manager.fill_input_buffer = FillInput;
@@ -263,15 +396,33 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
         job.file->manager.next_input_byte = job.data;
         job.file->manager.bytes_in_buffer = job.size;
         info.src = &job.file->manager;
+    } else if (!job.tolerant) {
+        pieces.manager.init_source = InitSource;
+        pieces.manager.fill_input_buffer = FillPiece;
+        pieces.manager.skip_input_data = SkipPieces;
+        pieces.manager.resync_to_restart = jpeg_resync_to_restart;
+        pieces.manager.term_source = TermSource;
+        pieces.manager.next_input_byte = nullptr;
+        pieces.manager.bytes_in_buffer = 0;
+        pieces.data = job.data;
+        pieces.size = job.size;
+        pieces.delivered = 0;
+        info.src = &pieces.manager;
     } else {
         jpeg_mem_src(&info, job.data, static_cast<unsigned long>(job.size));
     }
     jpeg_read_header(&info, TRUE);
     job.fullWidth = int(info.image_width);
     job.fullHeight = int(info.image_height);
-    const size_t afterHeader =
-        job.file ? job.fileSize - std::min(job.fileSize, job.file->delivered - info.src->bytes_in_buffer)
-                 : info.src->bytes_in_buffer;
+    // Bytes behind the header: the whole input less what the decoder has taken of it.
+    const auto behind = [&](size_t total, size_t delivered) {
+        return total - std::min(total, delivered - info.src->bytes_in_buffer);
+    };
+    size_t afterHeader = info.src->bytes_in_buffer;
+    if (job.file)
+        afterHeader = behind(job.fileSize, job.file->delivered);
+    else if (info.src == &pieces.manager)
+        afterHeader = behind(pieces.size, pieces.delivered);
     if (!PlausibleSize(info, afterHeader, !job.growing)) {
         jpeg_destroy_decompress(&info);
         return JpegDecodeStatus::Refused;
@@ -334,7 +485,7 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
 // reads every block), and checks its size.
 bool DecodesAs(JpegEncoding& encoding, int width, int height)
 {
-    DecodeJob job{nullptr, 0, &encoding, nullptr, 0, 0, 0, true, nullptr, 0, 0};
+    DecodeJob job{nullptr, 0, &encoding, nullptr, 0, 0, 0, true, false, nullptr, 0, 0};
     return RunDecoder(job) == JpegDecodeStatus::Decoded && job.fullWidth == width &&
            job.fullHeight == height;
 }
@@ -375,14 +526,19 @@ uint64_t DeclaredPixels(const unsigned char* data, size_t size)
 } // namespace
 
 JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
-                            JpegRowSink& sink)
+                            JpegRowSink& sink, JpegDecodeMode mode)
 {
     JpegDecoding result;
     if (!IsJpegData(data, size)) {
         result.Status = JpegDecodeStatus::NotJpeg;
         return result;
     }
-    DecodeJob job{data, size, nullptr, nullptr, 0, boxWidth, boxHeight, false, &sink, 0, 0};
+    if (CountJpegScans(data, size) > MaxJpegScans) {
+        result.Status = JpegDecodeStatus::Refused;
+        return result;
+    }
+    const bool tolerant = mode == JpegDecodeMode::Tolerant;
+    DecodeJob job{data, size, nullptr, nullptr, 0, boxWidth, boxHeight, false, tolerant, &sink, 0, 0};
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;
     result.FullHeight = job.fullHeight;
@@ -390,7 +546,7 @@ JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth
 }
 
 JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeight,
-                                JpegRowSink& sink)
+                                JpegRowSink& sink, JpegDecodeMode mode)
 {
     JpegDecoding result;
     result.Status = JpegDecodeStatus::NotJpeg;
@@ -404,16 +560,35 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
         result.Status = JpegDecodeStatus::NoMemory;
         return result;
     }
-    const size_t first = file.Read(buffer.get(), Block);
+    const bool tolerant = mode == JpegDecodeMode::Tolerant;
+    // See CarefulPiece.
+    const size_t piece = tolerant ? Block : CarefulPiece;
+    // The scans are counted over the whole file first: a picture of too many costs its
+    // reading only.
+    {
+        ScanCounter counter;
+        size_t got = 0;
+        do {
+            got = file.Read(buffer.get(), Block);
+            counter.Feed(buffer.get(), got);
+        } while (got == Block && counter.Scans() <= MaxJpegScans);
+        if (counter.Scans() > MaxJpegScans) {
+            result.Status = JpegDecodeStatus::Refused;
+            return result;
+        }
+        if (!file.Open(path))
+            return result;
+    }
+    const size_t first = file.Read(buffer.get(), piece);
     if (!IsJpegData(buffer.get(), first))
         return result;
     FileSource source{};
     source.file = &file;
     source.buffer = buffer.get();
-    source.capacity = Block;
+    source.capacity = piece;
     source.delivered = first;
     DecodeJob job{buffer.get(), first, nullptr, &source, size_t(std::max<off_t>(st.st_size, 0)),
-                  boxWidth, boxHeight, false, &sink, 0, 0};
+                  boxWidth, boxHeight, false, tolerant, &sink, 0, 0};
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;
     result.FullHeight = job.fullHeight;
@@ -421,13 +596,22 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
 }
 
 JpegDecoding DecodeJpeg(const unsigned char* data, size_t size, wxImage& image, int boxWidth,
-                        int boxHeight)
+                        int boxHeight, JpegDecodeMode mode)
 {
     ImageSink sink(image);
-    const JpegDecoding result = DecodeJpegRows(data, size, boxWidth, boxHeight, sink);
+    const JpegDecoding result = DecodeJpegRows(data, size, boxWidth, boxHeight, sink, mode);
     if (!result.Ok())
         image = wxImage();
     return result;
+}
+
+int CountJpegScans(const unsigned char* data, size_t size, int limit)
+{
+    ScanCounter counter;
+    constexpr size_t Step = 64 * 1024;
+    for (size_t at = 0; at < size && counter.Scans() <= limit; at += Step)
+        counter.Feed(data + at, std::min(Step, size - at));
+    return counter.Scans();
 }
 
 bool IsJpegData(const unsigned char* data, size_t size)
@@ -463,11 +647,11 @@ bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes)
     return true;
 }
 
-wxImage DecodePicture(const unsigned char* data, size_t size)
+wxImage DecodePicture(const unsigned char* data, size_t size, JpegDecodeMode mode)
 {
     wxImage image;
     if (IsJpegData(data, size)) {
-        DecodeJpeg(data, size, image);
+        DecodeJpeg(data, size, image, 0, 0, mode);
         return image;
     }
     if (size == 0 || DeclaredPixels(data, size) > MaxPicturePixels)
@@ -487,6 +671,14 @@ wxImage LoadPictureFile(const wxString& path)
     return DecodePicture(bytes.data(), bytes.size());
 }
 
+wxImage LoadPictureToShow(const wxString& path)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadPictureBytes(path, bytes))
+        return wxImage();
+    return DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+}
+
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height)
 {
     jpeg_decompress_struct info;
@@ -494,6 +686,7 @@ bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int h
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = OnDecodeError;
     errors.manager.emit_message = OnDecodeMessage;
+    errors.tolerant = false;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;

@@ -1,7 +1,9 @@
-// The program's one way to decode and encode JPEG pictures. Decoding is strict: an error, any
-// warning of the decoder (corrupt data) or data that ends early fails the picture, and a picture
-// whose declared size cannot come from its bytes, or is above MaxPicturePixels, is refused
-// before anything is decoded. Encoding goes through the toolkit's JPEG writer, whose output is
+// The program's one way to decode and encode JPEG pictures. A picture whose declared size cannot
+// come from its bytes, or is above MaxPicturePixels, or that holds more than MaxJpegScans scans,
+// is refused before anything is decoded. Strict decoding (for everything that writes a picture)
+// also fails at an error, any warning of the decoder (corrupt data) or data that ends early;
+// tolerant decoding (for what only shows a picture) fails at errors only, and shows grey where
+// data is missing, as other viewers do. Encoding goes through the toolkit's JPEG writer, whose output is
 // decoded again while the writer is still at work, so that checking it costs almost no time.
 #pragma once
 
@@ -18,16 +20,21 @@
 // The most pixels a picture may declare and still be decoded: 256 megapixels. A 200-megapixel
 // phone picture fits; its pixels alone take 768 MiB.
 inline constexpr uint64_t MaxPicturePixels = uint64_t(256) << 20;
+// The most scans a progressive picture may hold: every scan costs a pass over all of the
+// picture's blocks, and encoders write ten or so (libjpeg-turbo's own advice for a limit).
+inline constexpr int MaxJpegScans = 500;
+
+enum class JpegDecodeMode { Strict, Tolerant };
 
 enum class JpegDecodeStatus {
     Decoded,
     // The bytes do not begin with SOI.
     NotJpeg,
-    // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold;
-    // nothing was decoded.
+    // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold,
+    // or holds more than MaxJpegScans scans; nothing was decoded.
     Refused,
-    // The decoder failed, warned about corrupt data or ran out of data, or the picture's
-    // colours are of a kind it cannot give as RGB.
+    // The decoder failed, warned about corrupt data or ran out of data (strict decoding only),
+    // or the picture's colours are of a kind it cannot give as RGB.
     Damaged,
     // The pixels could not be allocated.
     NoMemory,
@@ -61,14 +68,18 @@ struct JpegDecoding {
 // picture as large as its fit into the box; otherwise it is decoded at its full size. The
 // orientation tag is not applied.
 JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth, int boxHeight,
-                            JpegRowSink& sink);
+                            JpegRowSink& sink, JpegDecodeMode mode = JpegDecodeMode::Strict);
 // The same for a JPEG file, read a small block at a time so that the file is never held whole.
 // NotJpeg when the file cannot be read or does not begin with SOI.
 JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeight,
-                                JpegRowSink& sink);
+                                JpegRowSink& sink, JpegDecodeMode mode = JpegDecodeMode::Strict);
 // The same into an image, which is emptied unless the picture decoded.
 JpegDecoding DecodeJpeg(const unsigned char* data, size_t size, wxImage& image, int boxWidth = 0,
-                        int boxHeight = 0);
+                        int boxHeight = 0, JpegDecodeMode mode = JpegDecodeMode::Strict);
+
+// The scans of a JPEG's bytes, counted up to `limit` + 1: SOS markers behind the sections that
+// lead to the first one.
+int CountJpegScans(const unsigned char* data, size_t size, int limit = MaxJpegScans);
 
 // True when the bytes begin with SOI.
 bool IsJpegData(const unsigned char* data, size_t size);
@@ -77,10 +88,13 @@ bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes);
 
 // Any picture held in memory at full size: a JPEG (told by its SOI) as DecodeJpeg decodes it,
 // any other type through the toolkit's loaders, silently, unless its header declares more than
-// MaxPicturePixels. Not Ok when it cannot be read, is damaged or is refused.
-wxImage DecodePicture(const unsigned char* data, size_t size);
+// MaxPicturePixels. Not Ok when it cannot be read, is damaged (strictly) or is refused.
+wxImage DecodePicture(const unsigned char* data, size_t size,
+                      JpegDecodeMode mode = JpegDecodeMode::Strict);
 // The same for a picture file; every decoder of the program goes through one of the two.
 wxImage LoadPictureFile(const wxString& path);
+// A picture file for a preview, decoded tolerantly.
+wxImage LoadPictureToShow(const wxString& path);
 
 // True when the bytes read as a JPEG whose frame has this size, up to its start of scan.
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height);

@@ -39,7 +39,7 @@ void Vardelo::ShowCollection(const wxString& collectionFolder)
     for (size_t i = 0; i < pictures.size() && i < CollectionButtons.size(); ++i) {
         const wxString caption = CollectionCaption(pictures[i]);
         CollectionNames.Add(caption);
-        const wxImage image = LoadPictureFile(pictures[i]);
+        const wxImage image = LoadPictureToShow(pictures[i]);
         if (image.IsOk())
             CollectionButtons[i]->SetBitmap(wxBitmap(image), wxLEFT);
         CollectionButtons[i]->Show();

@@ -205,7 +205,7 @@ void Vardelo::ShowEmailPicture(const wxString& entry)
     if (ShownFileType != MainFileType)
         return;
     FirstPicturePath = GetEntryPath(entry);
-    LastPictureImage = LoadPictureFile(FirstPicturePath);
+    LastPictureImage = LoadPictureToShow(FirstPicturePath);
     if (!LastPictureImage.IsOk())
         return;
     const wxImage scaled =

@@ -35,7 +35,7 @@ bool Originofwords::TransferDataToWindow()
     if (FolderLabel)
         FolderLabel->SetLabel(Folder);
     if (!File.empty() && !Folder.empty() && File.Upper().EndsWith(".JPG")) {
-        const wxImage image = LoadPictureFile(JoinPath(Folder, File));
+        const wxImage image = LoadPictureToShow(JoinPath(Folder, File));
         if (image.IsOk())
             Picture = ScaleImageToFit(image, PreviewSize, PreviewSize);
         if (PictureArea && Picture.IsOk())

@@ -305,7 +305,7 @@ size_t RepairDates::NextMismatch(size_t from)
 
 void RepairDates::ShowPreview(const wxString& path)
 {
-    PreviewImage = LoadPictureFile(path);
+    PreviewImage = LoadPictureToShow(path);
     Preview->Hide();
     if (!PreviewImage.IsOk())
         return;

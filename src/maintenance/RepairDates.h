@@ -23,7 +23,7 @@ class RepairDatesDTX {
 public:
     wxSQLite3Database* Database = nullptr;
     wxString Folder; // whose JPEG files are examined
-    bool KeepOriginals = false; // before a re-encoding, the untouched picture goes to "Original"
+    bool KeepOriginals = false; // before a date is added, the untouched picture goes to "Original"
 
     void CopyFrom(const RepairDatesDTX& other) { *this = other; }
 };

@@ -245,6 +245,18 @@ wxImage OrientedImage(const wxImage& image, int orientation)
     }
 }
 
+wxImage UnreadablePicture(int side)
+{
+    side = std::max(side, 8);
+    wxImage image(side, side);
+    image.SetRGB(wxRect(0, 0, side, side), 170, 170, 170);
+    for (int i = 0; i < side; ++i) {
+        image.SetRGB(i, i, 90, 90, 90);
+        image.SetRGB(side - 1 - i, i, 90, 90, 90);
+    }
+    return image;
+}
+
 std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
 {
     auto result = std::make_shared<LoadedPicture>();
@@ -260,9 +272,11 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     int fullWidth = 0;
     int fullHeight = 0;
     FittingSink sink(storedBox, request.Enlarge);
-    const JpegDecoding decoded = DecodeJpegFileRows(request.Path, storedBox.x, storedBox.y, sink);
+    // A viewer shows what decodes, grey where data is missing, as other viewers do.
+    const JpegDecoding decoded = DecodeJpegFileRows(request.Path, storedBox.x, storedBox.y, sink,
+                                                    JpegDecodeMode::Tolerant);
     if (decoded.Status != JpegDecodeStatus::NotJpeg) {
-        // A damaged or refused JPEG shows as unreadable; no other loader gets it.
+        // A JPEG that does not decode or is refused shows as unreadable; no other loader gets it.
         if (!decoded.Ok())
             return result;
         fitted = sink.Result();

@@ -94,6 +94,9 @@ private:
 // picture's own size for a box without area or, without `enlarge`, for a smaller picture.
 wxSize FittedSize(const wxSize& picture, const wxSize& box, bool enlarge = true);
 
+// What a viewer shows for a file that cannot be shown: a grey square with a dark cross.
+wxImage UnreadablePicture(int side);
+
 // The image turned and mirrored as an EXIF orientation (1 to 8) says, so that it shows
 // upright; any other value leaves it as it is.
 wxImage OrientedImage(const wxImage& image, int orientation);

@@ -27,19 +27,6 @@ namespace {
 // large pictures in flight stay small beside the thumbnails kept.
 constexpr int ThumbnailThreads = 2;
 
-// What a cell shows for a file that is no picture: a grey square with a dark cross.
-wxImage Placeholder(int side)
-{
-    side = std::max(side, 8);
-    wxImage image(side, side);
-    image.SetRGB(wxRect(0, 0, side, side), 170, 170, 170);
-    for (int i = 0; i < side; ++i) {
-        image.SetRGB(i, i, 90, 90, 90);
-        image.SetRGB(side - 1 - i, i, 90, 90, 90);
-    }
-    return image;
-}
-
 wxBitmap FilledBitmap(int width, int height, const wxColour& colour)
 {
     wxImage image(std::max(width, 1), std::max(height, 1));
@@ -370,7 +357,7 @@ void PictureMatrix::LayOutPage()
     DestroyPage();
     layout_ = layouts_[size_t(rows_ - 1)];
     canvas_->SetLayout(layout_);
-    placeholder_ = Placeholder(layout_.ThumbnailSide() / 2);
+    placeholder_ = UnreadablePicture(layout_.ThumbnailSide() / 2);
     cells_.assign(size_t(layout_.CellsPerPage()), Cell());
     rowsSlider_->SetValue(rows_);
     Move(0, 0);

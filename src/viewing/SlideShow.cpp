@@ -15,7 +15,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcbuffer.h>
-#include <wx/filename.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
@@ -266,10 +265,6 @@ void SlideShow::ShowPicture(int index)
     decoded_.swap(kept);
 
     auto current = decoded_.find(path);
-    if (current != decoded_.end() && current->second->failed) {
-        ShowDecoded(current->second);
-        return;
-    }
     if (current != decoded_.end()) {
         shown_ = current->second;
         currentReady_ = true;
@@ -364,8 +359,11 @@ void SlideShow::OnDecoded(LoadedPicture& picture)
     auto decoded = std::make_shared<Decoded>();
     decoded->path = picture.Path;
     decoded->failed = !picture.IsOk();
-    if (!decoded->failed)
-        decoded->bitmap = wxBitmap(picture.TakeImage());
+    // A picture that cannot be decoded shows as unreadable, and the show goes on.
+    const wxSize view = ViewSize();
+    decoded->bitmap = wxBitmap(decoded->failed
+                                   ? UnreadablePicture(std::min(view.x, view.y) / 2)
+                                   : picture.TakeImage());
     decoded_[picture.Path] = decoded;
     const int current = State.Current();
     if (current < static_cast<int>(Data.Pictures.GetCount()) && Data.Pictures[current] == picture.Path)
@@ -374,13 +372,6 @@ void SlideShow::OnDecoded(LoadedPicture& picture)
 
 void SlideShow::ShowDecoded(const std::shared_ptr<Decoded>& decoded)
 {
-    if (decoded->failed) {
-        PresentMessage(wxFileName(decoded->path).GetName()
-                           + Translate(": cannot determine image size. Abandon"),
-                       "Message", MessageStyle);
-        CloseShow();
-        return;
-    }
     if (currentReady_)
         return;
     shown_ = decoded;

@@ -161,7 +161,7 @@ private:
     // Hands the path to the loader; the result comes back to OnDecoded on the GUI thread.
     void StartDecode(const wxString& path, wxSize box, int zoomValue);
     void OnDecoded(LoadedPicture& picture);
-    // A failed decode of the current picture ends the show.
+    // The current picture decoded (or its unreadable placeholder) is shown.
     void ShowDecoded(const std::shared_ptr<Decoded>& decoded);
     // The list or the view's size changed: nothing decoded or asked for is of use.
     void ForgetDecoded();

@@ -1,22 +1,24 @@
 #include "base/DateWriter.h"
 
 #include "base/ExifReader.h"
+#include "base/ExifDateAddition.h"
 #include "base/JpegCodec.h"
-#include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
 
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -60,62 +62,94 @@ std::vector<size_t> Differences(const Bytes& a, const Bytes& b)
     return at;
 }
 
-// A picture whose four quarters have four colours, so that a turn or a mirror shows.
-wxImage QuarterImage(int width, int height)
+// What exiv2 prints for a file, standard error included; its own EXIF reading serves as the
+// reference for every tag kept.
+std::string Exiv2Listing(const wxString& path)
 {
-    wxImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool right = x >= width / 2;
-            const bool bottom = y >= height / 2;
-            image.SetRGB(x, y, right ? 255 : 0, bottom ? 255 : 0, right && bottom ? 0 : 128);
-        }
-    return image;
-}
-
-// The encoder's bytes of an image, without their SOI and JFIF segment.
-Bytes EncodedSections(const wxImage& image)
-{
-    JpegEncoding encoded;
-    EXPECT_TRUE(encoded.Encode(image));
-    TempDir dir;
-    const wxString path = dir / "e.bin";
-    {
-        wxFile file(path, wxFile::write);
-        encoded.WriteTo(file.fd(), 20);
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const std::string file = path.utf8_string();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        execlp("exiv2", "exiv2", "-pa", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return ReadBytes(path);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
 }
 
-struct Colour {
-    int r, g, b;
-};
-
-Colour At(const wxImage& image, int x, int y)
+// The listing without the lines that adding a date changes: the date itself and the link to
+// the Exif directory, which points to its copy.
+std::string WithoutDateLines(const std::string& listing)
 {
-    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    std::istringstream lines(listing);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("DateTimeOriginal") == std::string::npos &&
+            line.find("Exif.Image.ExifTag") == std::string::npos)
+            kept += line + "\n";
+    return kept;
 }
 
-bool Near(Colour a, Colour b)
+// The picture's pixels as the program's decoder gives them; empty when it does not decode.
+Bytes Pixels(const Bytes& jpeg)
 {
-    return std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
+    wxImage image;
+    if (!DecodeJpeg(jpeg.data(), jpeg.size(), image).Ok())
+        return {};
+    return Bytes(image.GetData(), image.GetData() + size_t(image.GetWidth()) * image.GetHeight() * 3);
+}
+
+// A camera file of the fixtures whose DateTimeOriginal entry is renamed to an unknown tag, as
+// in pictures whose camera wrote no date: its maker notes and thumbnail stay where they are.
+Bytes WithoutDateTag(const Bytes& file)
+{
+    ExifReader reader;
+    reader.LoadFromMemory(file.data(), file.size());
+    Bytes bytes = file;
+    const size_t tiff = size_t(reader.Info->TiffHeaderPosition);
+    const bool motorola = bytes[tiff] == 'M';
+    const auto get16 = [&](size_t at) {
+        return motorola ? (bytes[at] << 8) | bytes[at + 1] : (bytes[at + 1] << 8) | bytes[at];
+    };
+    const auto get32 = [&](size_t at) {
+        return motorola ? (uint32_t(get16(at)) << 16) | get16(at + 2)
+                        : (uint32_t(get16(at + 2)) << 16) | get16(at);
+    };
+    std::function<bool(size_t)> rename = [&](size_t directory) {
+        for (int e = 0; e < get16(directory); ++e) {
+            const size_t entry = directory + 2 + 12 * e;
+            if (get16(entry) == 0x9003) {
+                bytes[entry + (motorola ? 1 : 0)] = 0x11;
+                return true;
+            }
+            if (get16(entry) == 0x8769 && rename(tiff + get32(entry + 8)))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rename(tiff + get32(tiff + 4)));
+    return bytes;
+}
+
+Bytes FixtureBytes(const char* name)
+{
+    return ReadBytes(FixturePath(name));
 }
 
 } // namespace
-
-TEST(MinimalExifHeaderTest, IsTheSpecifiedBlockWithTheDateInPlace)
-{
-    const unsigned char expected[MinimalExifHeaderSize] = {
-        0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x36, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0,
-        1, 0, 0x03, 0x90, 2, 0, 0x14, 0, 0, 0, 0x16, 0, 0, 0,
-        '2', '0', '2', '1', ':', '0', '5', ':', '0', '3', ' ', '0', '8', ':', '0', '9', ':', '0', '0',
-        0, 0, 0, 0, 0};
-    const auto header = MinimalExifHeader(NewDate);
-    EXPECT_EQ(0, std::memcmp(header.data(), expected, MinimalExifHeaderSize));
-    // A short text leaves the template's remaining characters.
-    const auto shorter = MinimalExifHeader("2019");
-    EXPECT_EQ("2019:99:99 99:99:00", std::string(shorter.begin() + 34, shorter.begin() + 53));
-}
 
 TEST(DateWriterTest, PatchChangesExactlyTheNineteenDateBytesOfACameraPicture)
 {
@@ -220,7 +254,7 @@ TEST(DateWriterTest, TheInPlacePatchOfABufferChangesOnlyTheDateBytes)
          DateWriteOutcome::Failed},
         {"no new date", true, "2013:07:14 10:11:12", "2013:07:14 10:11:12", "2014:01:02",
          DateWriteOutcome::Failed},
-        {"no date field", false, "", "", "2014:01:02 03:04:05", DateWriteOutcome::Reencoded},
+        {"no date field", false, "", "", "2014:01:02 03:04:05", DateWriteOutcome::Added},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +268,6 @@ TEST(DateWriterTest, TheInPlacePatchOfABufferChangesOnlyTheDateBytes)
         EXPECT_EQ(patch.Outcome, c.outcome) << patch.Error;
         if (c.outcome != DateWriteOutcome::Patched) {
             EXPECT_EQ(bytes, file);
-            if (c.outcome == DateWriteOutcome::Reencoded)
-                EXPECT_EQ(patch.Orientation, 6);
             continue;
         }
         EXPECT_EQ(std::string(bytes.begin() + patch.Position, bytes.begin() + patch.Position + 19),
@@ -265,93 +297,11 @@ TEST(DateWriterTest, ABlankDateFieldShorterThanADateIsNotPatched)
     EXPECT_EQ(bytes, file);
 }
 
-TEST(DateWriterTest, PictureWithoutDateGetsTheMinimalHeaderAndStaysUpright)
-{
-    // Stored on its side: orientation 6 shows it turned a quarter clockwise.
-    const wxImage stored = QuarterImage(64, 32);
-    ExifBuilder exif;
-    exif.Make("Phone").Orientation(6);
-    Bytes file = JpegBuilder().Soi().Exif(exif).Data();
-    const Bytes sections = EncodedSections(stored);
-    file.insert(file.end(), sections.begin(), sections.end());
-    TempDir dir;
-    const wxString path = dir / "05  Phone.JPG";
-    ASSERT_TRUE(WriteBytes(path, file));
-    ASSERT_EQ(0, chmod(path.fn_str(), 0604));
-
-    const DateWriteResult result = Write(path, "");
-
-    ASSERT_EQ(DateWriteOutcome::Reencoded, result.Outcome) << result.Error;
-    const Bytes after = ReadBytes(path);
-    const auto header = MinimalExifHeader(NewDate);
-    ASSERT_GT(after.size(), header.size());
-    EXPECT_EQ(0, std::memcmp(after.data(), header.data(), header.size()));
-    const PictureExifInfo info = ReadExif(path);
-    EXPECT_STREQ(NewDate, info.DateTimeOriginal);
-    EXPECT_EQ(0, info.Orientation);
-
-    wxMemoryInputStream stream(after.data(), after.size());
-    wxImage upright;
-    ASSERT_TRUE(upright.LoadFile(stream, wxBITMAP_TYPE_JPEG));
-    ASSERT_EQ(32, upright.GetWidth());
-    ASSERT_EQ(64, upright.GetHeight());
-    // Turned clockwise, the stored bottom-left quarter comes to the top left.
-    EXPECT_TRUE(Near(At(stored, 8, 24), At(upright, 8, 8)));
-    EXPECT_TRUE(Near(At(stored, 8, 8), At(upright, 24, 8)));
-    EXPECT_TRUE(Near(At(stored, 56, 24), At(upright, 8, 56)));
-    // What follows the header is the encoder's output for the turned pixels, behind its own
-    // 20-byte start.
-    const wxString copy = dir / "copy.JPG";
-    ASSERT_TRUE(WriteBytes(copy, file));
-    JpegEncoding encoded;
-    ASSERT_TRUE(encoded.Encode(LoadTurnedPicture(copy, 90)));
-    EXPECT_TRUE(encoded.Matches(after.data() + header.size(), after.size() - header.size(), 20));
-    struct stat st {};
-    ASSERT_EQ(0, stat(path.fn_str(), &st));
-    EXPECT_EQ(0604u, st.st_mode & 07777);
-}
-
-TEST(DateWriterTest, MirroredOrientationsComeOutUpright)
-{
-    const wxImage upright = QuarterImage(48, 32);
-    struct Case {
-        int orientation;
-        wxImage stored;
-    };
-    // Each stored form is what a camera writes for the orientation value.
-    const Case cases[] = {
-        {2, upright.Mirror(true)},
-        {4, upright.Mirror(false)},
-        {5, upright.Rotate90(false).Mirror(false)},
-        {7, upright.Rotate90(true).Mirror(false)},
-        {8, upright.Rotate90(true)},
-        {3, upright.Rotate180()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.orientation);
-        ExifBuilder exif;
-        exif.Orientation(uint16_t(c.orientation));
-        Bytes file = JpegBuilder().Soi().Exif(exif).Data();
-        const Bytes sections = EncodedSections(c.stored);
-        file.insert(file.end(), sections.begin(), sections.end());
-        TempDir dir;
-        const wxString path = dir / "06  Turned.JPG";
-        ASSERT_TRUE(WriteBytes(path, file));
-        ASSERT_EQ(DateWriteOutcome::Reencoded, Write(path, "").Outcome);
-        wxImage shown;
-        ASSERT_TRUE(shown.LoadFile(path, wxBITMAP_TYPE_JPEG));
-        ASSERT_EQ(48, shown.GetWidth());
-        ASSERT_EQ(32, shown.GetHeight());
-        for (const wxPoint& p : {wxPoint(8, 8), wxPoint(40, 8), wxPoint(8, 24), wxPoint(40, 24)})
-            EXPECT_TRUE(Near(At(upright, p.x, p.y), At(shown, p.x, p.y))) << p.x << "," << p.y;
-    }
-}
-
 TEST(DateWriterTest, ADirectoryWhereTheTemporaryCopyGoesLeavesThePictureUnchanged)
 {
     TempDir dir;
     for (const std::string& date : {std::string("2013:07:14 10:11:12"), std::string()}) {
-        SCOPED_TRACE(date.empty() ? "re-encoding" : "patching");
+        SCOPED_TRACE(date.empty() ? "adding" : "patching");
         const wxString path = dir / "07  Blocked.JPG";
         CameraJpeg picture;
         picture.dateTimeOriginal = date;
@@ -375,7 +325,7 @@ TEST(DateWriterTest, OriginalKeepsTheFirstVersionAndIsNeverReplaced)
     const Bytes first = ReadBytes(path);
 
     const DateWriteResult once = Write(path, "", true);
-    EXPECT_EQ(DateWriteOutcome::Reencoded, once.Outcome);
+    EXPECT_EQ(DateWriteOutcome::Added, once.Outcome);
     EXPECT_TRUE(once.OriginalKept);
     EXPECT_EQ(first, ReadBytes(dir / "Original/08  Scan.JPG"));
 
@@ -405,16 +355,25 @@ TEST(DateWriterTest, AFileInTheWayOfTheOriginalFolderStopsTheRewrite)
     EXPECT_EQ((std::vector<wxString>{"09  Scan.JPG", "Original"}), SortedFolderEntries(dir.Path()));
 }
 
-TEST(DateWriterTest, APictureThatDoesNotLoadIsNeverReplaced)
+TEST(DateWriterTest, APictureWhoseSectionsDoNotReadIsNeverReplaced)
 {
     TempDir dir;
     const wxString path = dir / "10  Broken.JPG";
-    Bytes broken = JpegBuilder().Soi().Jfif().FrameHeader(64, 48).StartOfScan().Data();
-    broken.resize(broken.size() + 40, 0x11);
-    ASSERT_TRUE(WriteBytes(path, broken));
-    EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "").Outcome);
-    EXPECT_EQ(broken, ReadBytes(path));
-    EXPECT_EQ(std::vector<wxString>{"10  Broken.JPG"}, SortedFolderEntries(dir.Path()));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"no start of scan", JpegBuilder().Soi().Jfif().FrameHeader(64, 48).Data()},
+        {"a section cut short", JpegBuilder().Soi().Raw({0xFF, 0xE2, 0x01, 0x00, 1, 2}).Data()},
+        {"no JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "").Outcome);
+        EXPECT_EQ(c.bytes, ReadBytes(path));
+        EXPECT_EQ(std::vector<wxString>{"10  Broken.JPG"}, SortedFolderEntries(dir.Path()));
+    }
 }
 
 TEST(DateWriterTest, AnUnsetCameraClockIsPatchedAndTheSameDateWritesNothing)
@@ -471,39 +430,48 @@ TEST(DateWriterTest, ALinkToAPictureIsNeverWrittenThrough)
     EXPECT_FALSE(wxFileExists(DateWriteTemporaryPath(link)));
 }
 
-// Pictures that decode only with errors, or declare a size their bytes cannot hold, are never
-// re-encoded: each stays byte for byte as it was, and no copy is left beside it.
-TEST(DateWriterTest, PicturesThatDoNotDecodeCleanlyStayIdentical)
+// Dating decodes nothing: pictures that decode only with errors, or declare a size their bytes
+// cannot hold, get their date like any other, every byte of their image data kept.
+TEST(DateWriterTest, PicturesThatDoNotDecodeCleanlyKeepTheirImageData)
 {
     CameraJpeg undated;
     undated.width = 640;
     undated.height = 480;
     undated.make.clear();
     const Bytes whole = MakeCameraJpeg(undated);
-    undated.orientation = 6;
-    const Bytes turned = MakeCameraJpeg(undated);
     struct Case {
         const char* name;
         Bytes bytes;
     } cases[] = {
         {"truncated", TruncatedJpeg(whole, whole.size() / 2)},
-        {"truncated, orientation 6", TruncatedJpeg(turned, turned.size() * 2 / 5)},
         {"damaged scan", DamagedScanJpeg(whole)},
-        {"damaged scan, orientation 6", DamagedScanJpeg(turned)},
         {"104 bytes declaring 20000 x 20000", OversizedJpeg(20000, 20000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const bool keep : {false, true}) {
-            TempDir dir;
-            const wxString path = dir / "12  Cut.JPG";
-            ASSERT_TRUE(WriteBytes(path, c.bytes));
-            const DateWriteResult result = Write(path, "", keep);
-            EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
-            EXPECT_FALSE(result.OriginalKept);
-            EXPECT_EQ(c.bytes, ReadBytes(path));
-            EXPECT_EQ(std::vector<wxString>{"12  Cut.JPG"}, SortedFolderEntries(dir.Path()));
+        TempDir dir;
+        const wxString path = dir / "12  Cut.JPG";
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        const DateWriteResult result = Write(path, "");
+        ASSERT_EQ(DateWriteOutcome::Added, result.Outcome) << result.Error;
+        const Bytes after = ReadBytes(path);
+        ASSERT_GT(after.size(), c.bytes.size());
+        const size_t added = after.size() - c.bytes.size();
+        // Everything behind the EXIF segment (or SOI, where a new one went) is the picture's
+        // own, shifted by what it gained.
+        ExifReader reader;
+        reader.LoadFromMemory(c.bytes.data(), c.bytes.size());
+        size_t front = 2;
+        size_t end = 2;
+        if (reader.Info->HasExif) {
+            const size_t at = size_t(reader.ExifSegmentPosition);
+            front = at + 2;
+            end = at + 2 + ((size_t(c.bytes[at + 2]) << 8) | c.bytes[at + 3]);
         }
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.begin() + front, after.begin()));
+        EXPECT_TRUE(std::equal(c.bytes.begin() + end, c.bytes.end(), after.begin() + end + added));
+        EXPECT_STREQ(NewDate, ReadExif(path).DateTimeOriginal);
+        EXPECT_EQ(std::vector<wxString>{"12  Cut.JPG"}, SortedFolderEntries(dir.Path()));
     }
 }
 
@@ -515,7 +483,7 @@ TEST(DateWriterTest, AReadOnlyPictureIsLeftAlone)
         const char* oldDate;
     } cases[] = {
         {"patched in place", CameraJpeg{64, 48, "2013:07:14 10:00:01"}, "2013:07:14 10:00:01"},
-        {"re-encoded", CameraJpeg{64, 48, "", 0, ""}, ""},
+        {"added", CameraJpeg{64, 48, "", 0, ""}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,7 +518,7 @@ TEST(DateWriterTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
 
     const DateWriteResult result = Write(path, "", true);
 
-    EXPECT_EQ(DateWriteOutcome::Reencoded, result.Outcome);
+    EXPECT_EQ(DateWriteOutcome::Added, result.Outcome);
     EXPECT_TRUE(result.OriginalKept);
     EXPECT_EQ(result.OriginalPath, dir / "Original/14  Beach (3).JPG");
     EXPECT_EQ(untouched, ReadBytes(dir / "Original/14  Beach (3).JPG"));
@@ -572,12 +540,12 @@ TEST(DateWriterTest, AnOriginalThatIsAlreadyThePictureIsEnough)
 
     const DateWriteResult result = Write(path, "", true);
 
-    EXPECT_EQ(DateWriteOutcome::Reencoded, result.Outcome);
+    EXPECT_EQ(DateWriteOutcome::Added, result.Outcome);
     EXPECT_FALSE(result.OriginalKept);
     EXPECT_EQ(std::vector<wxString>{"15  Scan.JPG"}, SortedFolderEntries(dir / "Original"));
 }
 
-TEST(DateWriterTest, NoFreeOriginalNameRefusesTheReencoding)
+TEST(DateWriterTest, NoFreeOriginalNameRefusesTheAddition)
 {
     TempDir dir;
     const wxString path = dir / "16  Full.JPG";
@@ -594,4 +562,182 @@ TEST(DateWriterTest, NoFreeOriginalNameRefusesTheReencoding)
     EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "", true).Outcome);
     EXPECT_EQ(untouched, ReadBytes(path));
     EXPECT_EQ(std::vector<wxString>({"16  Full.JPG", "Original"}), SortedFolderEntries(dir.Path()));
+}
+
+TEST(NewExifSegmentTest, IsWellFormedTiffThatReadsBack)
+{
+    const std::vector<unsigned char> segment = NewExifSegment(NewDate);
+    ASSERT_EQ(segment.size(), 74u);
+    EXPECT_EQ(Bytes(segment.begin(), segment.begin() + 18),
+              (Bytes{0xFF, 0xE1, 0, 72, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0}));
+    // Both directories end with a next offset of 0.
+    EXPECT_EQ(Bytes(segment.begin() + 10 + 22, segment.begin() + 10 + 26), Bytes(4, 0));
+    EXPECT_EQ(Bytes(segment.begin() + 10 + 40, segment.begin() + 10 + 44), Bytes(4, 0));
+    Bytes picture = {0xFF, 0xD8};
+    picture.insert(picture.end(), segment.begin(), segment.end());
+    const Bytes image = EncodeImageSections(16, 16);
+    picture.insert(picture.end(), image.begin(), image.end());
+    ExifReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(picture.data(), picture.size())) << reader.LastError;
+    EXPECT_TRUE(reader.Info->HasExif);
+    EXPECT_EQ(reader.LastError, "");
+    EXPECT_STREQ(reader.Info->DateTimeOriginal, NewDate);
+    EXPECT_EQ(reader.Info->DateTimeOriginalPosition, 2 + 10 + 44);
+    TempDir dir;
+    ASSERT_TRUE(WriteBytes(dir / "new.JPG", picture));
+    EXPECT_EQ(Exiv2Listing(dir / "new.JPG"),
+              "Exif.Image.ExifTag                           Long        1  26\n"
+              "Exif.Photo.DateTimeOriginal                  Ascii      20  2021:05:03 08:09:00\n");
+}
+
+// Every kind of picture gets its date without losing anything: the date reads back from where
+// the reader says it stands, every other tag reads as before (exiv2's listing), no new warning
+// appears, and the decoded pixels are those of before.
+TEST(DateWriterTest, EachKindOfPictureGetsItsDateAndKeepsEverythingElse)
+{
+    ExifBuilder withExifDirectory(ExifByteOrder::Intel);
+    withExifDirectory.Make("Testcam").Model("TC-1").Orientation(6).DateTime("2013:07:14 10:11:12")
+        .DateTimeDigitized("2013:07:14 10:11:12").Thumbnail(EncodeImageSections(8, 8));
+    ExifBuilder motorola(ExifByteOrder::Motorola);
+    motorola.Make("Bigcam").Orientation(8).DateTimeDigitized("2012:01:02 03:04:05");
+    ExifBuilder ifd0Only;
+    ifd0Only.Make("Scanner").Orientation(3);
+    ExifBuilder badEntryAhead;
+    badEntryAhead.Make("Cam").RawEntry(ExifDirectory::Ifd0, 0x011A, 13, 1, 0)
+        .DateTimeDigitized("2013:07:14 10:11:12");
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* oldDate;
+        DateWriteOutcome outcome;
+    } cases[] = {
+        {"a date field", FixtureBytes("Canon_40D.jpg"), "2008:05:30 15:56:01",
+         DateWriteOutcome::Patched},
+        {"an Exif directory without a date",
+         JpegBuilder().Soi().Exif(withExifDirectory).Image(48, 32).Data(), "",
+         DateWriteOutcome::Added},
+        {"big-endian EXIF without a date",
+         JpegBuilder().Soi().Jfif().Exif(motorola).Image(32, 48).Data(), "",
+         DateWriteOutcome::Added},
+        {"EXIF without an Exif directory", JpegBuilder().Soi().Exif(ifd0Only).Image(33, 17).Data(),
+         "", DateWriteOutcome::Added},
+        {"a bad entry ahead of the Exif link",
+         JpegBuilder().Soi().Exif(badEntryAhead).Image(16, 16).Data(), "",
+         DateWriteOutcome::Added},
+        {"no EXIF behind JFIF", JpegBuilder().Soi().Jfif().Image(40, 30).Data(), "",
+         DateWriteOutcome::Added},
+        {"no EXIF at all", JpegBuilder().Soi().Comment("scan").Image(40, 30).Data(), "",
+         DateWriteOutcome::Added},
+        {"a camera picture saved by an editor", FixtureBytes("Canon_40D_photoshop_import.jpg"), "",
+         DateWriteOutcome::Added},
+        {"a camera picture without its date tag", WithoutDateTag(FixtureBytes("gps_DSCN0010.jpg")),
+         "", DateWriteOutcome::Added},
+        {"a camera picture with maker notes, without its date tag",
+         WithoutDateTag(FixtureBytes("Canon_40D.jpg")), "", DateWriteOutcome::Added},
+        {"a picture with JFIF, CIFF and JFXX segments and no EXIF",
+         FixtureBytes("exif-org_sony-powershota5.jpg"), "", DateWriteOutcome::Added},
+        {"an orientation-8 picture without a date field",
+         FixtureBytes("orientation_portrait_8.jpg"), "", DateWriteOutcome::Added},
+        {"a segment with just room for the date",
+         JpegBuilder().Soi().Exif(ExifBuilder().Make("Full").Thumbnail(Bytes(65300, 0x5A)))
+             .Image(16, 16).Data(),
+         "", DateWriteOutcome::Added},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "20  Kind.JPG";
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        ASSERT_EQ(0, chmod(path.fn_str(), 0640));
+        const std::string listing = Exiv2Listing(path);
+        const PictureExifInfo before = ReadExif(path);
+
+        const DateWriteResult result = Write(path, c.oldDate);
+
+        ASSERT_EQ(result.Outcome, c.outcome) << result.Error;
+        const Bytes after = ReadBytes(path);
+        ExifReader reader;
+        reader.LoadFromMemory(after.data(), after.size());
+        const PictureExifInfo& info = *reader.Info;
+        EXPECT_STREQ(info.DateTimeOriginal, NewDate);
+        ASSERT_GT(info.DateTimeOriginalPosition, 0);
+        EXPECT_EQ(std::string(after.begin() + info.DateTimeOriginalPosition,
+                              after.begin() + info.DateTimeOriginalPosition + 19),
+                  NewDate);
+        EXPECT_STREQ(info.Make, before.Make);
+        EXPECT_EQ(info.Orientation, before.Orientation);
+        EXPECT_EQ(info.ThumbnailSize, before.ThumbnailSize);
+        const std::string listed = Exiv2Listing(path);
+        EXPECT_NE(listed.find(std::string("Exif.Photo.DateTimeOriginal                  Ascii      20  ") +
+                              NewDate),
+                  std::string::npos)
+            << listed;
+        EXPECT_EQ(WithoutDateLines(listed), WithoutDateLines(listing));
+        const Bytes pixels = Pixels(after);
+        EXPECT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == Pixels(c.bytes));
+        struct stat st {};
+        ASSERT_EQ(0, stat(path.fn_str(), &st));
+        EXPECT_EQ(0640u, st.st_mode & 07777);
+        EXPECT_EQ(std::vector<wxString>{"20  Kind.JPG"}, SortedFolderEntries(dir.Path()));
+        // Dated now, the next date is patched in place.
+        EXPECT_EQ(PatchDateInMemory(std::vector<unsigned char>(after).data(), after.size(), NewDate,
+                                    "2022:02:02 02:02:02")
+                      .Outcome,
+                  DateWriteOutcome::Patched);
+    }
+}
+
+// Where a date cannot be added without losing something the picture stays byte for byte.
+TEST(DateWriterTest, PicturesThatCannotTakeADateStayIdentical)
+{
+    ExifBuilder broken;
+    broken.Make("Cam").Magic(7);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"its only EXIF segment is unreadable", JpegBuilder().Soi().Exif(broken).Image(16, 16).Data()},
+        {"its EXIF segments are all unreadable",
+         JpegBuilder().Soi().Exif(broken).Exif(broken).Image(16, 16).Data()},
+        {"its EXIF segment would grow past 64 kB",
+         JpegBuilder().Soi().Exif(ExifBuilder().Make("Full").Thumbnail(Bytes(65400, 0x5A)))
+             .Image(16, 16).Data()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool keep : {false, true}) {
+            TempDir dir;
+            const wxString path = dir / "21  Kept.JPG";
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+            const DateWriteResult result = Write(path, "", keep);
+            EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+            EXPECT_FALSE(result.Error.empty());
+            EXPECT_FALSE(result.OriginalKept);
+            EXPECT_EQ(c.bytes, ReadBytes(path));
+            EXPECT_EQ(std::vector<wxString>{"21  Kept.JPG"}, SortedFolderEntries(dir.Path()));
+        }
+    }
+}
+
+// Pictures that an earlier version dated behind its malformed minimal header (the date where
+// IFD0's next-directory offset belongs) read with their date, which is patched in place.
+TEST(DateWriterTest, PicturesDatedBehindTheOldMalformedHeaderReadAndPatch)
+{
+    Bytes file = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x36, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0,
+                  8,    0,    0,    0,    1,    0,    0x03, 0x90, 2, 0, 0x14, 0, 0, 0, 0x16, 0, 0, 0};
+    const std::string date = "2013:07:14 10:11:12";
+    file.insert(file.end(), date.begin(), date.end());
+    file.insert(file.end(), 5, 0);
+    const Bytes image = EncodeImageSections(16, 16);
+    file.insert(file.end(), image.begin(), image.end());
+    TempDir dir;
+    const wxString path = dir / "22  Old.JPG";
+    ASSERT_TRUE(WriteBytes(path, file));
+    const PictureExifInfo info = ReadExif(path);
+    EXPECT_TRUE(info.HasExif);
+    EXPECT_STREQ(info.DateTimeOriginal, date.c_str());
+    EXPECT_EQ(info.DateTimeOriginalPosition, 34);
+    EXPECT_EQ(DateWriteOutcome::Patched, Write(path, date).Outcome);
+    EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate);
 }

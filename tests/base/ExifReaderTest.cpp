@@ -127,9 +127,16 @@ TEST(ExifReader, SectionWalkEndsAsTheFileSays)
         {"six fill bytes",
          JpegBuilder().Soi().Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Exif(exif).StartOfScan().Data(),
          true, nullptr},
-        {"seven fill bytes",
-         JpegBuilder().Soi().Raw(Bytes(6, 0xFF)).Exif(exif).StartOfScan().Data(), false,
-         "Too many fill bytes before a marker", ""},
+        {"forty fill bytes",
+         JpegBuilder().Soi().Raw(Bytes(39, 0xFF)).Exif(exif).StartOfScan().Data(), true,
+         nullptr},
+        {"restart markers between sections",
+         JpegBuilder().Soi().Raw({0xFF, 0xD0, 0xFF, 0xD7}).Exif(exif).StartOfScan().Data(),
+         true, nullptr},
+        {"TEM and fill bytes behind the EXIF segment",
+         JpegBuilder().Soi().Exif(exif).Raw({0xFF, 0xFF, 0x01, 0xFF}).FrameHeader(16, 8)
+             .StartOfScan().Data(),
+         true, nullptr},
         {"marker without leading 0xFF",
          JpegBuilder().Soi().Exif(exif).Raw({0xDA, 0x00, 0x02}).Data(), true, nullptr},
         {"EOI before SOS", JpegBuilder().Soi().Exif(exif).Eoi().StartOfScan().Data(), false,
@@ -451,7 +458,8 @@ TEST(ExifReader, UserCommentText)
     }
 }
 
-TEST(ExifReader, DirectoryFaultsStopOnlyTheirDirectory)
+// An entry that cannot be read is skipped and its directory read on, as other readers do.
+TEST(ExifReader, DirectoryFaultsStopOnlyTheirEntry)
 {
     const uint32_t far = 0xFFFFFFF0u;
     struct Case {
@@ -474,24 +482,24 @@ TEST(ExifReader, DirectoryFaultsStopOnlyTheirDirectory)
          [](ExifBuilder& e) { e.FirstDirectoryOffset(uint32_t(e.Tiff().size()) - 1); }, false,
          "Suspicious offset of first IFD value", "", ""},
         {"format 13 in IFD0",
-         [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x0110, 13, 1, 0); }, false,
-         "Illegal format code in EXIF dir", "Cam", ""},
+         [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x0110, 13, 1, 0); }, true,
+         "Illegal format code in EXIF dir", "Cam", "2013:07:14 10:11:12"},
         {"value past the end in IFD0",
          [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x0110, ExifAscii, 20, 4000); },
-         false, "Illegal pointer offset value in EXIF.", "Cam", ""},
+         true, "Illegal pointer offset value in EXIF.", "Cam", "2013:07:14 10:11:12"},
         {"offset that wraps in 32 bits",
          [=](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x0110, ExifAscii, 0x20, far); },
-         false, "Illegal pointer offset value in EXIF.", "Cam", ""},
+         true, "Illegal pointer offset value in EXIF.", "Cam", "2013:07:14 10:11:12"},
         {"count that overflows",
          [](ExifBuilder& e) {
              e.RawEntry(ExifDirectory::Ifd0, 0x0110, ExifDouble, 0x80000000u, 8);
          },
-         false, "Illegal pointer offset value in EXIF.", "Cam", ""},
+         true, "Illegal pointer offset value in EXIF.", "Cam", "2013:07:14 10:11:12"},
         {"Exif link past the end",
-         [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x8769, ExifLong, 1, 5000); }, false,
+         [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Ifd0, 0x8769, ExifLong, 1, 5000); }, true,
          "Illegal subdirectory link", "Cam", ""},
         {"next directory past the end",
-         [](ExifBuilder& e) { e.NextDirectoryOffset(ExifDirectory::Ifd0, 5000); }, false,
+         [](ExifBuilder& e) { e.NextDirectoryOffset(ExifDirectory::Ifd0, 5000); }, true,
          "Illegal subdirectory link", "Cam", "2013:07:14 10:11:12"},
         {"fault in the Exif directory leaves IFD0 going",
          [](ExifBuilder& e) { e.RawEntry(ExifDirectory::Exif, 0x9004, 99, 1, 0); }, true,
@@ -580,7 +588,7 @@ TEST(ExifReader, TagsCountInWhicheverDirectoryTheyStand)
     EXPECT_STREQ(reader.Info->Make, "FromInterop");
 }
 
-TEST(ExifReader, FirstExifSectionIsThePictures)
+TEST(ExifReader, FirstReadableExifSectionIsThePictures)
 {
     ExifBuilder first;
     first.Make("First").Model("Kept model").DateTimeOriginal("2001:01:01 01:01:01");
@@ -597,15 +605,16 @@ TEST(ExifReader, FirstExifSectionIsThePictures)
     } cases[] = {
         {"a valid later segment", {&first, &second}, true, "First", "2001:01:01 01:01:01"},
         {"a broken later segment", {&first, &broken}, true, "First", "2001:01:01 01:01:01"},
-        {"a broken first segment", {&broken, &second}, false, "", ""},
+        {"a broken first segment", {&broken, &second}, true, "Second", "2002:02:02 02:02:02"},
+        {"two broken segments", {&broken, &broken}, false, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        size_t tiff = 0;
+        size_t tiffs[2] = {};
         const Bytes bytes = JpegBuilder()
                                 .Soi()
-                                .Exif(*c.segments[0], &tiff)
-                                .Exif(*c.segments[1])
+                                .Exif(*c.segments[0], &tiffs[0])
+                                .Exif(*c.segments[1], &tiffs[1])
                                 .FrameHeader(64, 48)
                                 .StartOfScan()
                                 .Data();
@@ -614,11 +623,14 @@ TEST(ExifReader, FirstExifSectionIsThePictures)
         EXPECT_EQ(reader.Info->HasExif, c.hasExif);
         EXPECT_STREQ(reader.Info->Make, c.make);
         EXPECT_STREQ(reader.Info->DateTimeOriginal, c.date);
-        // The later segment is not kept: SOI's EXIF, the frame header and the scan.
-        EXPECT_EQ(reader.SectionCount, 3);
+        // Only the segment read is kept, with the frame header and the scan.
+        EXPECT_EQ(reader.SectionCount, c.hasExif ? 3 : 2);
+        EXPECT_EQ(reader.ExifSegmentsSeen, 2);
         if (!c.hasExif)
             continue;
+        const size_t tiff = tiffs[c.segments[0] == &broken ? 1 : 0];
         EXPECT_EQ(reader.Info->TiffHeaderPosition, static_cast<int64_t>(tiff));
+        EXPECT_EQ(reader.ExifSegmentPosition, static_cast<int64_t>(tiff) - 10);
         EXPECT_EQ(std::string(bytes.begin() + reader.Info->DateTimeOriginalPosition,
                               bytes.begin() + reader.Info->DateTimeOriginalPosition + 19),
                   c.date);
@@ -662,7 +674,7 @@ TEST(ExifReader, ShortAndForeignApp1Sections)
     struct Case {
         const char* name;
         Bytes data;
-        bool kept;
+        bool exif; // an EXIF segment, unreadable
         const char* error;
     } cases[] = {
         {"empty", {}, false, ""},
@@ -678,7 +690,9 @@ TEST(ExifReader, ShortAndForeignApp1Sections)
         ASSERT_TRUE(LoadBoth(reader, JpegBuilder().Soi().App1(c.data).StartOfScan().Data()));
         EXPECT_FALSE(reader.Info->HasExif);
         EXPECT_EQ(reader.LastError, c.error);
-        EXPECT_EQ(reader.SectionCount, c.kept ? 2 : 1);
+        // An unreadable segment is not kept: a later one may be the picture's.
+        EXPECT_EQ(reader.SectionCount, 1);
+        EXPECT_EQ(reader.ExifSegmentsSeen, c.exif ? 1 : 0);
     }
 }
 

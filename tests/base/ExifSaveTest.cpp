@@ -162,6 +162,27 @@ TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
     }
 }
 
+// A broken EXIF segment ahead of the picture's hides nothing: the turned picture keeps both.
+TEST(RotatePictureFile, KeepsTheReadableExifSegmentBehindABrokenOne)
+{
+    ExifBuilder broken;
+    broken.Make("Broken").Magic(7);
+    ExifBuilder good;
+    good.Make("Goodcam").Orientation(6).DateTimeOriginal("2013:07:14 10:11:12");
+    const Bytes file = JpegBuilder().Soi().Exif(broken).Exif(good).Image(64, 48).Data();
+    TempDir dir;
+    const wxString path = dir / "07  Lake.JPG";
+    ASSERT_TRUE(WriteBytes(path, file));
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+    ExifReader reader;
+    reader.Load(path);
+    EXPECT_STREQ(reader.Info->Make, "Goodcam");
+    EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
+    EXPECT_EQ(reader.Info->Orientation, 1);
+    EXPECT_EQ(reader.Info->Width, 48);
+}
+
 TEST(RotatePictureFile, HalfTurnIsTwoQuarterTurns)
 {
     const wxImage image = Decode(FixtureFolder + "orientation_landscape_1.jpg");
@@ -226,6 +247,8 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     const Bytes orientation6 = MakeCameraJpeg(turned);
     const Bytes huge = OversizedJpeg(20000, 20000);
     const Bytes hugeImage(huge.begin() + 2, huge.end());
+    const Bytes progressive = ManyScanJpeg(256, 256, 63);
+    const Bytes manyScans(progressive.begin() + 2, progressive.end());
     const std::string notExifMessage =
         "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
         "Open and Overwrite with GIMP) and retry";
@@ -247,6 +270,10 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         {"truncated", AsText(TruncatedJpeg(orientation6, orientation6.size() * 2 / 5)),
          ExifSaveImageFailed, cannotLoad},
         {"damaged scan", AsText(DamagedScanJpeg(orientation6)), ExifSaveImageFailed, cannotLoad},
+        {"a bad Huffman code", AsText(BadHuffmanCodeJpeg()), ExifSaveImageFailed, cannotLoad},
+        {"704 scans",
+         AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(manyScans).Data()),
+         ExifSaveImageFailed, cannotLoad},
         {"104-byte image declaring 20000 x 20000",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(hugeImage).Data()),
          ExifSaveImageFailed, cannotLoad},

@@ -59,12 +59,13 @@ public:
 };
 
 // The file's decoding, read block by block, as DecodeJpeg gives the same bytes in memory.
-JpegDecoding DecodeFile(const Bytes& bytes, const wxSize& box, wxImage& image)
+JpegDecoding DecodeFile(const Bytes& bytes, const wxSize& box, wxImage& image,
+                        JpegDecodeMode mode = JpegDecodeMode::Strict)
 {
     TempDir dir;
     EXPECT_TRUE(WriteBytes(dir / "picture.JPG", bytes));
     ImageRows rows;
-    const JpegDecoding decoded = DecodeJpegFileRows(dir / "picture.JPG", box.x, box.y, rows);
+    const JpegDecoding decoded = DecodeJpegFileRows(dir / "picture.JPG", box.x, box.y, rows, mode);
     image = decoded.Ok() ? rows.image : wxImage();
     return decoded;
 }
@@ -317,4 +318,112 @@ TEST(DecodeJpeg, CmykPicturesGiveTheToolkitsColours)
     for (size_t i = 0; i < n; ++i)
         worst = std::max(worst, std::abs(int(ours.GetData()[i]) - int(toolkit.GetData()[i])));
     EXPECT_LE(worst, 2);
+}
+
+// What only shows a picture shows what decodes of it, grey where data is missing; what cannot
+// be decoded at all still fails.
+TEST(DecodeJpeg, TolerantDecodingShowsDamagedPictures)
+{
+    const Bytes whole = MakeCameraJpeg(CameraJpeg{320, 240});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        JpegDecodeStatus status;
+    } cases[] = {
+        {"cut in the scan", TruncatedJpeg(whole, whole.size() / 2), JpegDecodeStatus::Decoded},
+        {"cut before its end marker", TruncatedJpeg(whole, whole.size() - 2),
+         JpegDecodeStatus::Decoded},
+        {"scan data missing in the middle", DamagedScanJpeg(whole), JpegDecodeStatus::Decoded},
+        {"a bad Huffman code", BadHuffmanCodeJpeg(), JpegDecodeStatus::Decoded},
+        {"cut in the header", TruncatedJpeg(whole, 100), JpegDecodeStatus::Damaged},
+        {"no SOI", Bytes(whole.begin() + 2, whole.end()), JpegDecodeStatus::NotJpeg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage image;
+        const JpegDecoding decoded =
+            DecodeJpeg(c.bytes.data(), c.bytes.size(), image, 0, 0, JpegDecodeMode::Tolerant);
+        EXPECT_EQ(decoded.Status, c.status);
+        EXPECT_EQ(image.IsOk(), decoded.Ok());
+        if (decoded.Ok())
+            EXPECT_EQ(image.GetSize(), wxSize(decoded.FullWidth, decoded.FullHeight));
+        wxImage fromFile;
+        EXPECT_EQ(DecodeFile(c.bytes, wxSize(40, 30), fromFile, JpegDecodeMode::Tolerant).Status,
+                  c.status);
+        TempDir dir;
+        ASSERT_TRUE(WriteBytes(dir / "shown.JPG", c.bytes));
+        EXPECT_EQ(LoadPictureToShow(dir / "shown.JPG").IsOk(), decoded.Ok());
+    }
+}
+
+// libjpeg-turbo's fast Huffman decoder, which a whole file in memory gets, decodes a bad code as
+// zero without a warning; the strict decoding must see it as djpeg does.
+TEST(DecodeJpeg, ABadHuffmanCodeFailsTheStrictDecoding)
+{
+    const Bytes bytes = BadHuffmanCodeJpeg();
+    for (const wxSize box : {wxSize(0, 0), wxSize(80, 60)}) {
+        wxImage image;
+        EXPECT_EQ(DecodeJpeg(bytes.data(), bytes.size(), image, box.x, box.y).Status,
+                  JpegDecodeStatus::Damaged);
+        EXPECT_FALSE(image.IsOk());
+        wxImage fromFile;
+        EXPECT_EQ(DecodeFile(bytes, box, fromFile).Status, JpegDecodeStatus::Damaged);
+    }
+    EXPECT_FALSE(DecodePicture(bytes.data(), bytes.size()).IsOk());
+    // The undamaged picture decodes strictly, to the pixels the fast decoder gives.
+    std::vector<unsigned char> clean;
+    ASSERT_TRUE(ReadPictureBytes(
+        wxString(VARDELO_FIXTURES_DIR) + "/camera/orientation_landscape_8.jpg", clean));
+    wxImage strict;
+    wxImage tolerant;
+    ASSERT_TRUE(DecodeJpeg(clean.data(), clean.size(), strict).Ok());
+    ASSERT_TRUE(DecodeJpeg(clean.data(), clean.size(), tolerant, 0, 0, JpegDecodeMode::Tolerant).Ok());
+    ASSERT_EQ(strict.GetSize(), tolerant.GetSize());
+    EXPECT_EQ(std::memcmp(strict.GetData(), tolerant.GetData(),
+                          size_t(strict.GetWidth()) * strict.GetHeight() * 3),
+              0);
+}
+
+// Every scan of a progressive picture costs a pass over all its blocks: one of more than
+// MaxJpegScans is refused, by every way of decoding, before anything is decoded.
+TEST(DecodeJpeg, PicturesOfTooManyScansAreRefused)
+{
+    const Bytes many = ManyScanJpeg(256, 256, 63);
+    ASSERT_EQ(CountJpegScans(many.data(), many.size(), 1000), 704);
+    for (const JpegDecodeMode mode : {JpegDecodeMode::Strict, JpegDecodeMode::Tolerant}) {
+        wxImage image;
+        EXPECT_EQ(DecodeJpeg(many.data(), many.size(), image, 0, 0, mode).Status,
+                  JpegDecodeStatus::Refused);
+        EXPECT_FALSE(image.IsOk());
+        wxImage fromFile;
+        EXPECT_EQ(DecodeFile(many, wxSize(64, 64), fromFile, mode).Status,
+                  JpegDecodeStatus::Refused);
+    }
+    TempDir dir;
+    ASSERT_TRUE(WriteBytes(dir / "many.JPG", many));
+    EXPECT_FALSE(LoadPictureFile(dir / "many.JPG").IsOk());
+    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").IsOk());
+
+    // Within the limit a picture of many scans decodes.
+    const Bytes fewer = ManyScanJpeg(64, 64, 40);
+    ASSERT_EQ(CountJpegScans(fewer.data(), fewer.size()), 452);
+    wxImage image;
+    EXPECT_TRUE(DecodeJpeg(fewer.data(), fewer.size(), image).Ok());
+    EXPECT_EQ(image.GetSize(), wxSize(64, 64));
+    wxImage fromFile;
+    EXPECT_TRUE(DecodeFile(fewer, wxSize(0, 0), fromFile).Ok());
+}
+
+// The scans of an embedded thumbnail, or bytes in other sections that look like a scan's
+// marker, are not the picture's.
+TEST(CountJpegScans, CountsThePicturesScansOnly)
+{
+    ExifBuilder exif;
+    exif.Make("Cam").Thumbnail(MakeCameraJpeg(CameraJpeg{16, 16}));
+    const Bytes withThumbnail = JpegBuilder().Soi().Exif(exif).Image(32, 32).Data();
+    EXPECT_EQ(CountJpegScans(withThumbnail.data(), withThumbnail.size()), 1);
+    const Bytes marked = JpegBuilder().Soi().Comment("\xFF\xDA\xFF\xDA").Image(32, 32).Data();
+    EXPECT_EQ(CountJpegScans(marked.data(), marked.size()), 1);
+    const Bytes progressive = ManyScanJpeg(32, 32, 0);
+    EXPECT_EQ(CountJpegScans(progressive.data(), progressive.size()), 12);
 }

@@ -301,19 +301,20 @@ TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
               messages.Texts());
 }
 
-// Read-only pictures and pictures that do not decode cleanly are left byte for byte as they
+// Read-only pictures and pictures that cannot take a date without losing something (unreadable
+// EXIF data, no room left in it, sections that do not read) are left byte for byte as they
 // were, their rows too, and the summary says so.
 TEST_F(PictureDateDialogTest, ReadOnlyAndBrokenPicturesStayAsTheyWere)
 {
     AddPictures({{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"2013:07:14 10:00:00", ""}});
-    CameraJpeg undated;
-    undated.width = 320;
-    undated.height = 240;
-    undated.make.clear();
-    const Bytes whole = MakeCameraJpeg(undated);
-    ASSERT_TRUE(WriteBytes(Path(2), TruncatedJpeg(whole, whole.size() / 2)));
-    ASSERT_TRUE(WriteBytes(Path(3), DamagedScanJpeg(whole)));
-    ASSERT_TRUE(WriteBytes(Path(4), OversizedJpeg(20000, 20000)));
+    ASSERT_TRUE(WriteBytes(
+        Path(2), JpegBuilder().Soi().Exif(ExifBuilder().Make("Cam").Magic(7)).Image(320, 240).Data()));
+    ASSERT_TRUE(WriteBytes(Path(3), JpegBuilder()
+                                        .Soi()
+                                        .Exif(ExifBuilder().Make("Full").Thumbnail(Bytes(65400, 1)))
+                                        .Image(320, 240)
+                                        .Data()));
+    ASSERT_TRUE(WriteBytes(Path(4), JpegBuilder().Soi().Jfif().FrameHeader(320, 240).Data()));
     ASSERT_EQ(chmod(Path(5).fn_str(), 0444), 0);
     std::vector<std::string> before;
     for (int number = 2; number <= 5; ++number)

@@ -213,18 +213,14 @@ TEST_F(RepairDatesDialogTest, AReadOnlyPictureIsLeftAloneAndTheUserTold)
     EXPECT_EQ("2012:12:31 10:00:00", fixture.Rows()["02  B.JPG"]);
 }
 
-// Modify re-encodes a picture without a date as the dating does: its original is kept when the
-// setting says so, under a free name when its own is taken; a picture that does not decode
-// cleanly stays as it was.
-TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndNeverReencodesABrokenPicture)
+// Modify adds the date to a picture without one as the dating does: its original is kept when
+// the setting says so, under a free name when its own is taken; a picture whose EXIF data
+// cannot be read stays as it was.
+TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndLeavesUnreadableExifAlone)
 {
     const wxString folder = fixture.EventFolder();
-    CameraJpeg undated;
-    undated.width = 320;
-    undated.height = 240;
-    undated.make.clear();
-    const Bytes whole = MakeCameraJpeg(undated);
-    const Bytes broken = TruncatedJpeg(whole, whole.size() / 2);
+    const Bytes broken =
+        JpegBuilder().Soi().Exif(ExifBuilder().Make("Cam").Magic(7)).Image(320, 240).Data();
     fixture.AddFile(folder, "04  D.JPG", "2013", -1, std::string(broken.begin(), broken.end()));
     const std::string untouched = ReadWholeFile(folder + "03  C.JPG");
     ASSERT_TRUE(MakeFolders(folder + "Original/"));

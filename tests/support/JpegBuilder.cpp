@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include <jpeglib.h>
 
@@ -495,6 +496,75 @@ Bytes EncodeImageSections(int width, int height, int quality)
     Bytes out(buffer + 2, buffer + size);
     free(buffer);
     return out;
+}
+
+Bytes ManyScanJpeg(int width, int height, int separatedCoefficients)
+{
+    // libjpeg's limit on the successive approximation bit of an 8-bit picture.
+    constexpr int LowestFirstBit = 10;
+    std::vector<jpeg_scan_info> scans;
+    const auto bitByBit = [&](int coefficient) {
+        for (int bit = LowestFirstBit; bit >= 0; --bit) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = 0;
+            scan.Ss = scan.Se = coefficient;
+            scan.Ah = bit == LowestFirstBit ? 0 : bit + 1;
+            scan.Al = bit;
+            scans.push_back(scan);
+        }
+    };
+    for (int coefficient = 0; coefficient <= separatedCoefficients; ++coefficient)
+        bitByBit(coefficient);
+    if (separatedCoefficients < 63) {
+        jpeg_scan_info rest{};
+        rest.comps_in_scan = 1;
+        rest.Ss = separatedCoefficients + 1;
+        rest.Se = 63;
+        scans.push_back(rest);
+    }
+
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<JSAMPLE>((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    free(buffer);
+    return out;
+}
+
+Bytes BadHuffmanCodeJpeg()
+{
+    std::ifstream in(VARDELO_FIXTURES_DIR "/camera/orientation_landscape_8.jpg", std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t Changed = 115768;
+    EXPECT_GT(bytes.size(), Changed + 4);
+    if (bytes.size() < Changed + 4)
+        return bytes;
+    const uint8_t damaged[4] = {0x64, 0xB5, 0x0B, 0x8D};
+    std::copy(damaged, damaged + 4, bytes.begin() + Changed);
+    return bytes;
 }
 
 Bytes MakeCameraJpeg(const CameraJpeg& picture)

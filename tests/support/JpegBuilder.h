@@ -204,5 +204,14 @@ Bytes DamagedScanJpeg(const Bytes& jpeg);
 // scan header and eight bytes of data: 104 bytes that claim a picture of any size.
 Bytes OversizedJpeg(uint16_t width, uint16_t height);
 
+// A whole grey progressive picture whose DC and first `separatedCoefficients` (0 to 63) AC
+// coefficients come a bit at a time, each bit in a scan of its own, and the other coefficients
+// in one more scan: 11 * (separatedCoefficients + 1) scans and that one (704 at 63).
+Bytes ManyScanJpeg(int width, int height, int separatedCoefficients);
+
+// The orientation-8 camera picture of the fixtures with four bytes changed inside its scan:
+// djpeg stops there with "Corrupt JPEG data: bad Huffman code".
+Bytes BadHuffmanCodeJpeg();
+
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteBytes(const wxString& path, const Bytes& bytes);

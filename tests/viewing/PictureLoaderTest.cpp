@@ -161,9 +161,9 @@ TEST(LoadPicture, FittedWhileDecodingAsTheWholePictureScaled)
     }
 }
 
-// What a lenient decoder would show grey-padded, or decode at a cost of gigabytes, shows as an
-// unreadable file: no other loader gets a JPEG the one decoder refused.
-TEST(LoadPicture, BrokenAndOversizedJpegsGiveNoImage)
+// A viewer shows what decodes of a damaged picture, grey where data is missing, as other
+// viewers do, upright and at its full size.
+TEST(LoadPicture, DamagedJpegsShowWhatDecodes)
 {
     const Bytes whole = MakeCameraJpeg(SizedJpeg(640, 480, 6));
     const struct {
@@ -172,8 +172,30 @@ TEST(LoadPicture, BrokenAndOversizedJpegsGiveNoImage)
     } cases[] = {
         {"truncated.JPG", TruncatedJpeg(whole, whole.size() / 2)},
         {"damaged.JPG", DamagedScanJpeg(whole)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(dir / c.name, c.bytes));
+        PictureRequest request;
+        request.Path = dir / c.name;
+        request.Box = wxSize(160, 120);
+        const auto loaded = LoadPicture(request);
+        EXPECT_TRUE(loaded->IsOk()) << c.name;
+        EXPECT_EQ(loaded->FullSize, wxSize(480, 640)) << c.name;
+    }
+}
+
+// What would decode at a cost of gigabytes or minutes shows as an unreadable file: no other
+// loader gets a JPEG the one decoder refused.
+TEST(LoadPicture, OversizedAndManyScanJpegsGiveNoImage)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
         {"huge.JPG", OversizedJpeg(20000, 20000)},
         {"wide.JPG", OversizedJpeg(56303, 2048)},
+        {"scans.JPG", ManyScanJpeg(512, 512, 63)},
     };
     TempDir dir;
     for (const auto& c : cases) {

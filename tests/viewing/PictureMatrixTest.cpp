@@ -378,8 +378,9 @@ TEST_F(MatrixFixture, UnreadablePictureHasAPlaceholderAndCanBeDeleted)
 }
 
 // A card may hold a few bytes that claim a gigapixel picture, or a picture cut short: the page
-// still loads, those cells get the placeholder, and the others their thumbnails.
-TEST_F(MatrixFixture, OversizedAndBrokenPicturesGetThePlaceholder)
+// still loads, the oversized one gets the placeholder, the one cut short shows what decodes,
+// and the others their thumbnails.
+TEST_F(MatrixFixture, OversizedPicturesGetThePlaceholderAndBrokenOnesShowWhatDecodes)
 {
     AddPictures(4);
     ASSERT_TRUE(WriteBytes(paths[1], OversizedJpeg(20000, 20000)));
@@ -388,7 +389,7 @@ TEST_F(MatrixFixture, OversizedAndBrokenPicturesGetThePlaceholder)
     Open();
     EXPECT_EQ(matrix->Pictures().At(0).thumbnail.state, MatrixPictures::State::Loaded);
     EXPECT_EQ(matrix->Pictures().At(1).thumbnail.state, MatrixPictures::State::Failed);
-    EXPECT_EQ(matrix->Pictures().At(2).thumbnail.state, MatrixPictures::State::Failed);
+    EXPECT_EQ(matrix->Pictures().At(2).thumbnail.state, MatrixPictures::State::Loaded);
     EXPECT_EQ(matrix->Pictures().At(3).thumbnail.state, MatrixPictures::State::Loaded);
 }
 

@@ -311,19 +311,33 @@ TEST_F(SlideShowTest, SpaceSwitchesModesWithTheirTitleSliderAndButton)
     EXPECT_NE(show->Data.InsertCaption, caption);
 }
 
-TEST_F(SlideShowTest, AFileThatIsNotAPictureEndsTheShowWithItsName)
+// A picture cut short shows what decodes of it; a file that does not decode at all shows the
+// unreadable placeholder, and the show goes on to the next picture.
+TEST_F(SlideShowTest, DamagedPicturesShowAndTheShowGoesOn)
 {
     AddPictures(1);
-    const wxString broken = folder.EventFolder() + "02  Broken.JPG";
+    const wxString cut = folder.EventFolder() + "02  Cut.JPG";
+    const Bytes whole = MakeCameraJpeg(CameraJpeg{320, 240, "2013:07:14 10:11:12"});
+    ASSERT_TRUE(WriteBytes(cut, TruncatedJpeg(whole, whole.size() / 2)));
+    pictures.Add(cut);
+    const wxString broken = folder.EventFolder() + "03  Broken.JPG";
     ASSERT_TRUE(WriteTextFile(broken, "not a picture"));
     pictures.Add(broken);
+    const wxString last = folder.EventFolder() + "04  Last.JPG";
+    ASSERT_TRUE(WriteCameraJpeg(last, CameraJpeg{200, 120, "2013:07:14 10:11:14"}));
+    pictures.Add(last);
     Open(1, 0);
     ASSERT_TRUE(WaitPainted(0));
     PressShowKey(*show, WXK_RIGHT);
-    ASSERT_TRUE(RunUntil([&] { return show->IsClosed(); }));
-    EXPECT_TRUE(show->Data.Ended);
-    ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "02  Broken: cannot determine image size. Abandon");
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_TRUE(show->IsDecoded(1));
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(2));
+    EXPECT_FALSE(show->IsDecoded(2));
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(3));
+    EXPECT_FALSE(show->IsClosed());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST_F(SlideShowTest, JumpGoesToTheTypedNumber)

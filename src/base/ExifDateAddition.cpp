@@ -1,0 +1,275 @@
+#include "base/ExifDateAddition.h"
+
+#include "base/ExifReader.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t TagExifDirectory = 0x8769;
+constexpr uint16_t TagDateTimeOriginal = 0x9003;
+constexpr uint16_t FormatAscii = 2;
+constexpr uint16_t FormatLong = 4;
+constexpr uint16_t FormatIfd = 13;
+constexpr size_t EntrySize = 12;
+// The date's 19 characters and their NUL.
+constexpr uint32_t DateValueSize = 20;
+
+// The TIFF data of one EXIF segment, read and written in its own byte order.
+class Tiff {
+public:
+    Tiff(const unsigned char* data, size_t size, bool motorola)
+        : data_(data), size_(size), motorola_(motorola)
+    {}
+
+    size_t Size() const { return size_; }
+    uint32_t Get16(size_t at) const
+    {
+        const unsigned char* p = data_ + at;
+        return motorola_ ? (uint32_t{p[0]} << 8) | p[1] : (uint32_t{p[1]} << 8) | p[0];
+    }
+    uint32_t Get32(size_t at) const
+    {
+        const unsigned char* p = data_ + at;
+        if (motorola_)
+            return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+    void Put16(std::vector<unsigned char>& out, uint32_t value) const
+    {
+        const unsigned char high = static_cast<unsigned char>(value >> 8);
+        const unsigned char low = static_cast<unsigned char>(value);
+        out.push_back(motorola_ ? high : low);
+        out.push_back(motorola_ ? low : high);
+    }
+    void Put32(std::vector<unsigned char>& out, uint32_t value) const
+    {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = motorola_ ? 24 - 8 * i : 8 * i;
+            out.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    }
+    const unsigned char* At(size_t at) const { return data_ + at; }
+    // A directory whose entry list lies inside the data.
+    bool IsDirectory(uint64_t offset) const
+    {
+        return offset >= 8 && offset + 2 <= size_ &&
+               offset + 2 + EntrySize * uint64_t{Get16(size_t(offset))} <= size_;
+    }
+    // The next-directory offset behind a directory; 0 where the data ends before it.
+    uint32_t NextOf(size_t offset) const
+    {
+        const size_t end = offset + 2 + EntrySize * Get16(offset);
+        return end + 4 <= size_ ? Get32(end) : 0;
+    }
+
+private:
+    const unsigned char* data_;
+    size_t size_;
+    bool motorola_;
+};
+
+// The entries of the directory at `offset` that are not of `tag`.
+uint32_t EntriesWithout(const Tiff& tiff, size_t offset, uint16_t tag)
+{
+    uint32_t kept = 0;
+    for (uint32_t e = 0; e < tiff.Get16(offset); ++e)
+        if (tiff.Get16(offset + 2 + EntrySize * e) != tag)
+            ++kept;
+    return kept;
+}
+
+// A copy of the directory at `offset` at `newOffset`, entries of `tag` left out and `entry`
+// placed where the tag order puts it, followed by the next offset the directory had.
+void CopyDirectory(const Tiff& tiff, size_t offset, uint16_t tag,
+                   const std::vector<unsigned char>& entry, std::vector<unsigned char>& out)
+{
+    const uint32_t count = tiff.Get16(offset);
+    std::vector<unsigned char> entries;
+    bool placed = false;
+    for (uint32_t e = 0; e < count; ++e) {
+        const size_t at = offset + 2 + EntrySize * e;
+        const uint32_t entryTag = tiff.Get16(at);
+        if (entryTag == tag)
+            continue;
+        if (!placed && entryTag > tag) {
+            entries.insert(entries.end(), entry.begin(), entry.end());
+            placed = true;
+        }
+        entries.insert(entries.end(), tiff.At(at), tiff.At(at) + EntrySize);
+    }
+    if (!placed)
+        entries.insert(entries.end(), entry.begin(), entry.end());
+    tiff.Put16(out, uint32_t(entries.size() / EntrySize));
+    out.insert(out.end(), entries.begin(), entries.end());
+    tiff.Put32(out, tiff.NextOf(offset));
+}
+
+std::vector<unsigned char> Entry(const Tiff& tiff, uint16_t tag, uint16_t format, uint32_t count,
+                                 uint32_t value)
+{
+    std::vector<unsigned char> entry;
+    tiff.Put16(entry, tag);
+    tiff.Put16(entry, format);
+    tiff.Put32(entry, count);
+    tiff.Put32(entry, value);
+    return entry;
+}
+
+void AppendDate(std::vector<unsigned char>& out, const std::string& date)
+{
+    out.insert(out.end(), date.begin(), date.end());
+    out.push_back(0);
+}
+
+DateAddition Refused(const char* why)
+{
+    DateAddition addition;
+    addition.Error = why;
+    return addition;
+}
+
+// The date added to the readable EXIF segment that begins at `segment`.
+DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segment,
+                          const std::string& date)
+{
+    if (segment + 10 > size || bytes[segment] != 0xFF || bytes[segment + 1] != 0xE1)
+        return Refused("The picture's EXIF segment cannot be found");
+    const size_t length = (size_t{bytes[segment + 2]} << 8) | bytes[segment + 3];
+    const size_t end = segment + 2 + length;
+    const size_t tiffStart = segment + 10;
+    if (end > size || end < tiffStart + 8)
+        return Refused("The picture's EXIF segment cannot be found");
+    const Tiff tiff(bytes + tiffStart, end - tiffStart, bytes[tiffStart] == 'M');
+    const uint32_t ifd0 = tiff.Get32(4);
+    if (!tiff.IsDirectory(ifd0))
+        return Refused("The picture's EXIF directory cannot be read");
+
+    // The link to the Exif directory, when IFD0 holds one that leads to a directory.
+    size_t link = 0;
+    for (uint32_t e = 0; e < tiff.Get16(ifd0); ++e) {
+        const size_t at = ifd0 + 2 + EntrySize * e;
+        if (tiff.Get16(at) != TagExifDirectory)
+            continue;
+        const uint32_t format = tiff.Get16(at + 2);
+        if ((format == FormatLong || format == FormatIfd) && tiff.Get32(at + 4) == 1 &&
+            tiff.IsDirectory(tiff.Get32(at + 8)))
+            link = at;
+        break;
+    }
+
+    DateAddition addition;
+    // Directories start on an even offset.
+    const size_t start = tiff.Size() + (tiff.Size() & 1);
+    std::vector<unsigned char>& out = addition.Inserted;
+    if (tiff.Size() & 1)
+        out.push_back(0);
+    DateAddition::BytePatch relink;
+    if (link != 0) {
+        const size_t exif = tiff.Get32(link + 8);
+        // A directory that held an unusable date field loses that entry in its copy.
+        const size_t entries = EntriesWithout(tiff, exif, TagDateTimeOriginal) + 1;
+        const auto dateAt = uint32_t(start + 2 + EntrySize * entries + 4);
+        CopyDirectory(tiff, exif, TagDateTimeOriginal,
+                      Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, dateAt), out);
+        addition.DatePosition = tiffStart + dateAt;
+        AppendDate(out, date);
+        relink.Position = tiffStart + link + 8;
+        tiff.Put32(relink.Bytes, uint32_t(start));
+    } else {
+        const size_t entries = EntriesWithout(tiff, ifd0, TagExifDirectory) + 1;
+        const auto exifAt = uint32_t(start + 2 + EntrySize * entries + 4);
+        CopyDirectory(tiff, ifd0, TagExifDirectory,
+                      Entry(tiff, TagExifDirectory, FormatLong, 1, exifAt), out);
+        tiff.Put16(out, 1);
+        const std::vector<unsigned char> dateEntry =
+            Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, exifAt + 18);
+        out.insert(out.end(), dateEntry.begin(), dateEntry.end());
+        tiff.Put32(out, 0);
+        addition.DatePosition = tiffStart + exifAt + 18;
+        AppendDate(out, date);
+        relink.Position = tiffStart + 4;
+        tiff.Put32(relink.Bytes, uint32_t(start));
+    }
+    const size_t newLength = length + out.size();
+    if (newLength - 2 > MaxSegmentData)
+        return Refused("The picture's EXIF segment has no room for a date");
+    DateAddition::BytePatch lengthField;
+    lengthField.Position = segment + 2;
+    lengthField.Bytes = {static_cast<unsigned char>(newLength >> 8),
+                         static_cast<unsigned char>(newLength)};
+    addition.Patches = {lengthField, relink};
+    addition.InsertAt = end;
+    addition.Ok = true;
+    return addition;
+}
+
+} // namespace
+
+std::vector<unsigned char> NewExifSegment(const std::string& date)
+{
+    const Tiff tiff(nullptr, 0, false);
+    std::vector<unsigned char> out = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
+                                      'I',  'I',  0x2A, 0, 8, 0, 0, 0};
+    // IFD0 at 8 links the Exif directory at 26, whose date stands at 44.
+    tiff.Put16(out, 1);
+    const std::vector<unsigned char> link = Entry(tiff, TagExifDirectory, FormatLong, 1, 26);
+    out.insert(out.end(), link.begin(), link.end());
+    tiff.Put32(out, 0);
+    tiff.Put16(out, 1);
+    const std::vector<unsigned char> entry =
+        Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, 44);
+    out.insert(out.end(), entry.begin(), entry.end());
+    tiff.Put32(out, 0);
+    AppendDate(out, date);
+    const size_t length = out.size() - 2;
+    out[2] = static_cast<unsigned char>(length >> 8);
+    out[3] = static_cast<unsigned char>(length);
+    return out;
+}
+
+DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std::string& date)
+{
+    if (date.size() + 1 != DateValueSize)
+        return Refused("The new date is not a date text");
+    if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return Refused("The picture is no JPEG");
+    ExifReader reader;
+    if (!reader.LoadFromMemory(bytes, size))
+        return Refused("The picture's sections cannot be read");
+    if (reader.Info->DateTimeOriginal[0] != '\0')
+        return Refused("The picture holds a date already");
+    if (reader.Info->HasExif)
+        return AddToSegment(bytes, size, size_t(reader.ExifSegmentPosition), date);
+    // An EXIF segment that cannot be read may still hold what other programs read: it is
+    // never replaced or hidden behind a new one.
+    if (reader.ExifSegmentsSeen > 0)
+        return Refused("The picture's EXIF data cannot be read");
+
+    // Behind the APP0 segments that lead the file: a JFIF extension must follow its JFIF
+    // segment directly.
+    DateAddition addition;
+    addition.InsertAt = 2;
+    for (size_t at = 2; at + 4 <= size && bytes[at] == 0xFF && bytes[at + 1] == 0xE0;) {
+        const size_t end = at + 2 + ((size_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+        if (end > size)
+            break;
+        addition.InsertAt = at = end;
+    }
+    addition.Inserted = NewExifSegment(date);
+    addition.DatePosition = addition.InsertAt + 10 + 44;
+    addition.Ok = true;
+    return addition;
+}
+
+std::vector<unsigned char> WithDateAdded(const unsigned char* bytes, size_t size,
+                                         const DateAddition& addition)
+{
+    std::vector<unsigned char> out(bytes, bytes + addition.InsertAt);
+    for (const DateAddition::BytePatch& patch : addition.Patches)
+        std::memcpy(out.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
+    out.insert(out.end(), addition.Inserted.begin(), addition.Inserted.end());
+    out.insert(out.end(), bytes + addition.InsertAt, bytes + size);
+    return out;
+}
