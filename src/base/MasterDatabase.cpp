@@ -2,6 +2,7 @@
 
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "filechanges/FileRenameBatch.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -34,13 +35,6 @@ wxString ExchangedCaptionName(const wxString& name, const wxString& separator)
 
 namespace {
 
-struct PlannedRename {
-    wxLongLong id;
-    wxString from;
-    wxString to;
-    wxString newName;
-};
-
 bool ReadExchangeFlag(wxSQLite3Database& db)
 {
     wxSQLite3ResultSet flag = db.ExecuteQuery("SELECT Moved FROM MovePostFixes");
@@ -53,75 +47,76 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
                                            const wxString& separator)
 {
     CaptionExchangeResult result;
-    std::vector<PlannedRename> renamed;
+    std::vector<FileWithRows> files;
+    std::unordered_map<wxString, size_t> byPath;
     try {
-        // Taken for writing at once, so that no other program changes a row between the
-        // reading and the renames.
-        db.ExecuteUpdate("BEGIN IMMEDIATE TRANSACTION");
         if (ReadExchangeFlag(db)) {
-            db.ExecuteUpdate("COMMIT TRANSACTION");
             result.done = true;
             result.alreadyDone = true;
             return result;
         }
-
         std::unordered_map<long long, wxString> folders;
         {
             wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
             while (rows.NextRow())
                 folders.emplace(rows.GetInt64(0).GetValue(), rows.GetAsString(1));
         }
-
-        std::vector<PlannedRename> plan;
-        {
-            wxSQLite3Statement query = db.PrepareStatement(
-                "SELECT id, FolderIndex, FileName FROM Files WHERE instr(FileName, ?) > 0 "
-                "ORDER BY id");
-            query.Bind(1, separator);
-            wxSQLite3ResultSet rows = query.ExecuteQuery();
-            while (rows.NextRow()) {
-                const wxString name = rows.GetAsString(2);
-                const wxString newName = ExchangedCaptionName(name, separator);
-                if (newName.empty())
-                    continue;
-                const auto folder = folders.find(rows.GetInt64(1).GetValue());
-                if (folder == folders.end() || !IsPathInside(folder->second, masterFolder) ||
-                    !IsSafePathComponent(name) || !IsSafePathComponent(newName)) {
-                    ++result.leftAlone;
-                    continue;
-                }
-                plan.push_back({rows.GetInt64(0), JoinPath(folder->second, name),
-                                JoinPath(folder->second, newName), newName});
-            }
-        }
-
-        wxSQLite3Statement update = db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
-        for (const PlannedRename& step : plan) {
-            if (!RenameNoReplace(step.from, step.to)) {
+        wxSQLite3Statement query = db.PrepareStatement(
+            "SELECT id, FolderIndex, FileName FROM Files WHERE instr(FileName, ?) > 0 ORDER BY id");
+        query.Bind(1, separator);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        while (rows.NextRow()) {
+            const wxString name = rows.GetAsString(2);
+            const wxString newName = ExchangedCaptionName(name, separator);
+            if (newName.empty())
+                continue;
+            const auto folder = folders.find(rows.GetInt64(1).GetValue());
+            if (folder == folders.end() || !IsPathInside(folder->second, masterFolder) ||
+                !IsSafePathComponent(name) || !IsSafePathComponent(newName)) {
                 ++result.leftAlone;
                 continue;
             }
-            renamed.push_back(step);
-            update.Bind(1, step.newName);
-            update.Bind(2, step.id);
-            update.ExecuteUpdate();
-            update.Reset();
+            // Rows that bear the same name in the same folder follow one file.
+            const wxString from = JoinPath(folder->second, name);
+            const auto known = byPath.find(from);
+            if (known != byPath.end()) {
+                files[known->second].rowIds.push_back(rows.GetAsString(0));
+                continue;
+            }
+            byPath.emplace(from, files.size());
+            // A file that cannot be renamed keeps its name and its rows; the others go on.
+            files.push_back({{from, JoinPath(folder->second, newName), wxString(), true},
+                             {rows.GetAsString(0)},
+                             newName});
         }
-        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
-        db.ExecuteUpdate("COMMIT TRANSACTION");
     } catch (const wxSQLite3Exception&) {
-        std::vector<wxString> notPutBack;
-        for (auto step = renamed.rbegin(); step != renamed.rend(); ++step)
-            if (!RenameNoReplace(step->to, step->from))
-                notPutBack.push_back(step->to);
-        RollbackIfOpen(db);
-        result = CaptionExchangeResult();
         result.failed = true;
-        result.notPutBack = std::move(notPutBack);
+        return result;
+    }
+
+    FileRenameBatch batch;
+    batch.SetChange({JournalChange::Kind::CaptionExchange});
+    // The flag is set with the rows, in the same transaction; another program that did the
+    // exchange meanwhile stops this one.
+    const BatchOutcome outcome = RenameFilesWithRows(db, files, batch, nullptr, [&db] {
+        if (ReadExchangeFlag(db))
+            return false;
+        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
+        return true;
+    });
+    if (outcome != BatchOutcome::Done) {
+        result.failed = true;
+        result.journalFailed = outcome == BatchOutcome::JournalFailed;
+        result.notPutBack = batch.NotPutBack();
         return result;
     }
     result.done = true;
-    result.renamed = static_cast<int>(renamed.size());
+    for (size_t i = 0; i < batch.Size(); ++i) {
+        if (batch.Reached(i))
+            ++result.renamed;
+        else
+            ++result.leftAlone;
+    }
     return result;
 }
 

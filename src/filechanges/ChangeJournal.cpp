@@ -2,6 +2,7 @@
 
 #include "base/UserMessage.h"
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/FolderRemoval.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
@@ -9,6 +10,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -17,7 +19,9 @@
 
 namespace {
 
-const char Heading[] = "Vardelo change journal 1";
+const char Heading[] = "Vardelo change journal 2";
+// Written before the change line was; read still.
+const char FirstHeading[] = "Vardelo change journal 1";
 const char Ending[] = "end";
 
 wxString FolderOf(const wxString& path)
@@ -90,15 +94,81 @@ const char* TableName(JournalRows::Table table)
     case JournalRows::Table::Files: return "Files";
     case JournalRows::Table::Folders: return "Folders";
     case JournalRows::Table::FolderFiles: return "FolderFiles";
+    case JournalRows::Table::RemovedFolders: return "RemovedFolders";
     case JournalRows::Table::None: break;
     }
     return "-";
 }
 
+JournalRows::Table TableOf(const wxString& name)
+{
+    for (JournalRows::Table table : {JournalRows::Table::Files, JournalRows::Table::Folders,
+                                     JournalRows::Table::FolderFiles,
+                                     JournalRows::Table::RemovedFolders})
+        if (name == TableName(table))
+            return table;
+    return JournalRows::Table::None;
+}
+
+const char* KindName(JournalChange::Kind kind)
+{
+    switch (kind) {
+    case JournalChange::Kind::CaptionSwitch: return "switch";
+    case JournalChange::Kind::CaptionExchange: return "exchange";
+    case JournalChange::Kind::FolderRemoval: return "folder-removal";
+    case JournalChange::Kind::Renames: break;
+    }
+    return "renames";
+}
+
+bool KindOf(const wxString& name, JournalChange::Kind& kind)
+{
+    for (JournalChange::Kind k : {JournalChange::Kind::Renames, JournalChange::Kind::CaptionSwitch,
+                                  JournalChange::Kind::CaptionExchange,
+                                  JournalChange::Kind::FolderRemoval}) {
+        if (name == KindName(k)) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the user is told the change was.
+wxString KindText(JournalChange::Kind kind)
+{
+    switch (kind) {
+    case JournalChange::Kind::CaptionSwitch: return Translate("The switch of prefix and postfix");
+    case JournalChange::Kind::CaptionExchange: return Translate("The exchange of the caption parts");
+    case JournalChange::Kind::FolderRemoval: return Translate("The removal of a folder");
+    case JournalChange::Kind::Renames: break;
+    }
+    return Translate("A change of names");
+}
+
 enum class RowState { Unknown, Old, New };
+
+// "(1,2,3)": the ids are numbers of the journal's own, read as such.
+wxString IdList(const std::vector<long long>& ids)
+{
+    wxString list = "(";
+    for (size_t i = 0; i < ids.size(); ++i)
+        list << (i ? "," : "") << wxString::Format("%lld", ids[i]);
+    return list + ")";
+}
 
 RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
 {
+    if (rows.table == JournalRows::Table::RemovedFolders) {
+        if (rows.ids.empty())
+            return RowState::Unknown;
+        const std::set<long long> distinct(rows.ids.begin(), rows.ids.end());
+        const int left =
+            db.ExecuteScalar("SELECT COUNT(*) FROM Folders WHERE FolderIndex IN " + IdList(rows.ids));
+        return left == 0 ? RowState::New
+               : static_cast<size_t>(left) == distinct.size() ? RowState::Old
+                                                               : RowState::Unknown;
+    }
     if (rows.table == JournalRows::Table::None || rows.ids.empty() || rows.oldValue == rows.newValue)
         return RowState::Unknown;
     if (rows.table == JournalRows::Table::FolderFiles) {
@@ -109,28 +179,62 @@ RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
         wxSQLite3ResultSet result = query.ExecuteQuery();
         return result.NextRow() && result.GetInt(0) > 0 ? RowState::New : RowState::Old;
     }
-    wxSQLite3Statement query = db.PrepareStatement(
-        rows.table == JournalRows::Table::Files ? "SELECT FileName FROM Files WHERE id = ?"
-                                                : "SELECT FolderName FROM Folders WHERE FolderIndex = ?");
+    wxSQLite3ResultSet result = db.ExecuteQuery(
+        (rows.table == JournalRows::Table::Files ? "SELECT FileName FROM Files WHERE id IN "
+                                                 : "SELECT FolderName FROM Folders WHERE FolderIndex IN ")
+        + IdList(rows.ids));
     int olds = 0, news = 0, others = 0;
-    for (long long id : rows.ids) {
-        query.Bind(1, wxLongLong(id));
-        wxSQLite3ResultSet result = query.ExecuteQuery();
-        if (result.NextRow()) {
-            const wxString value = result.GetAsString(0);
-            if (value == rows.newValue)
-                ++news;
-            else if (value == rows.oldValue)
-                ++olds;
-            else
-                ++others;
-        }
-        result.Finalize();
-        query.Reset();
+    while (result.NextRow()) {
+        const wxString value = result.GetAsString(0);
+        if (value == rows.newValue)
+            ++news;
+        else if (value == rows.oldValue)
+            ++olds;
+        else
+            ++others;
     }
     if (others > 0 || (news > 0 && olds > 0))
         return RowState::Unknown;
     return news > 0 ? RowState::New : olds > 0 ? RowState::Old : RowState::Unknown;
+}
+
+bool IsRegularFile(const wxString& path)
+{
+    struct stat st {};
+    return lstat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Where the entry's file stands now: the first of its three names that holds it.
+wxString WhereFileIs(const JournalEntry& e)
+{
+    for (const wxString* candidate : {&e.from, &e.temporary, &e.to})
+        if (!candidate->empty() && e.inode != 0 && InodeOf(*candidate) == e.inode)
+            return *candidate;
+    return wxString();
+}
+
+// Moves a journal that cannot be read whole to the first free name beside it; empty when no
+// name could be had.
+wxString KeepAside(const wxString& path)
+{
+    for (int number = 1; number <= 99; ++number) {
+        const wxString aside = path + (number == 1 ? wxString("-damaged")
+                                                   : wxString::Format("-damaged%d", number));
+        int error = 0;
+        if (RenameNoReplace(path, aside, &error)) {
+            SyncFolder(FolderOf(path));
+            return aside;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    return wxString();
+}
+
+std::function<bool(bool)>& ModeKeeper()
+{
+    static std::function<bool(bool)> keeper;
+    return keeper;
 }
 
 } // namespace
@@ -153,10 +257,20 @@ wxString ChangeJournalPath(wxSQLite3Database& db)
     }
 }
 
+wxString JournalWritingPath(const wxString& journalPath)
+{
+    return journalPath + ".new";
+}
+
 bool ChangeJournal::Write(int* error)
 {
     std::string text = Heading;
     text += '\n';
+    AppendField(text, KindName(change_.kind));
+    AppendField(text, change_.kind == JournalChange::Kind::CaptionSwitch
+                          ? wxString(change_.prefixMode ? "Prefix" : "Postfix")
+                          : wxString());
+    text.back() = '\n';
     for (JournalEntry& e : entries_) {
         e.inode = InodeOf(e.from);
         AppendField(text, e.from);
@@ -175,23 +289,38 @@ bool ChangeJournal::Write(int* error)
     text += Ending;
     text += '\n';
 
-    const int fd = open(path_.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const auto fail = [error](int failure) {
         if (error)
-            *error = errno;
+            *error = failure;
         return false;
-    }
+    };
+    if (path_.empty())
+        return fail(ENOENT);
+    // One left by a kill while it was written never reached its place: nothing followed it.
+    const wxString writing = JournalWritingPath(path_);
+    if (IsRegularFile(writing))
+        unlink(writing.fn_str());
+    const int fd = open(writing.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return fail(errno);
     Descriptor file(fd);
     bool ok = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    const int failure = ok ? 0 : errno;
-    ok = file.Close() && ok;
-    if (ok)
-        ok = SyncFolder(FolderOf(path_));
+    int failure = ok ? 0 : errno;
+    if (!file.Close() && ok) {
+        ok = false;
+        failure = errno;
+    }
+    FaultPoint("journal.written-aside");
+    if (ok && !RenameNoReplace(writing, path_, &failure))
+        ok = false;
     if (!ok) {
-        if (error)
-            *error = failure ? failure : errno;
+        unlink(writing.fn_str());
+        return fail(failure);
+    }
+    if (!SyncFolder(FolderOf(path_))) {
+        failure = errno;
         unlink(path_.fn_str());
-        return false;
+        return fail(failure);
     }
     written_ = true;
     return true;
@@ -220,12 +349,19 @@ void ChangeJournal::Remove()
     unlink(path_.fn_str());
 }
 
-bool ChangeJournal::Read()
+ChangeJournal::State ChangeJournal::Read()
 {
     entries_.clear();
-    const int fd = open(path_.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    change_ = JournalChange();
+    written_ = false;
+    struct stat st {};
+    if (lstat(path_.fn_str(), &st) != 0)
+        return errno == ENOENT ? State::None : State::NotAFile;
+    if (!S_ISREG(st.st_mode))
+        return State::NotAFile;
+    const int fd = open(path_.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return State::Damaged;
     Descriptor file(fd);
     std::string text;
     char buffer[65536];
@@ -234,63 +370,108 @@ bool ChangeJournal::Read()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return State::Damaged;
         if (n == 0)
             break;
         text.append(buffer, static_cast<size_t>(n));
     }
-    written_ = true;
-    size_t start = 0;
+    // Every line read is kept, so that a damaged journal still tells what it can.
     std::vector<std::string> lines;
+    size_t start = 0;
+    bool cut = false;
     while (start < text.size()) {
         const size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            return false; // cut short while written
+        if (end == std::string::npos) {
+            cut = true;
+            break;
+        }
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    if (lines.size() < 2 || lines.front() != Heading || lines.back() != Ending)
-        return false;
+    if (lines.empty() || (lines.front() != Heading && lines.front() != FirstHeading))
+        return State::Damaged;
     std::vector<wxString> f;
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (!SplitFields(lines[i] + '\t', f) || f.size() != 8)
-            return false;
+    size_t first = 1;
+    if (lines.front() == Heading) {
+        if (lines.size() < 2 || !SplitFields(lines[1] + '\t', f) || f.size() != 2
+            || !KindOf(f[0], change_.kind))
+            return State::Damaged;
+        change_.prefixMode = f[1] != "Postfix";
+        first = 2;
+    }
+    bool whole = !cut && lines.size() > first && lines.back() == Ending;
+    const size_t entryEnd = whole ? lines.size() - 1 : lines.size();
+    for (size_t i = first; i < entryEnd; ++i) {
+        if (!SplitFields(lines[i] + '\t', f) || f.size() != 8) {
+            whole = false;
+            break;
+        }
         JournalEntry e{f[0], f[1], f[2], {}, 0};
-        if (!f[3].ToULongLong(&e.inode))
-            return false;
-        e.rows.table = f[4] == "Files"         ? JournalRows::Table::Files
-                       : f[4] == "Folders"     ? JournalRows::Table::Folders
-                       : f[4] == "FolderFiles" ? JournalRows::Table::FolderFiles
-                                               : JournalRows::Table::None;
+        if (!f[3].ToULongLong(&e.inode)) {
+            whole = false;
+            break;
+        }
+        e.rows.table = TableOf(f[4]);
         e.rows.oldValue = f[5];
         e.rows.newValue = f[6];
+        bool idsRead = true;
         if (!f[7].empty()) {
             for (const wxString& id : wxSplit(f[7], ',', 0)) {
                 long long value = 0;
-                if (!id.ToLongLong(&value))
-                    return false;
+                idsRead = idsRead && id.ToLongLong(&value);
                 e.rows.ids.push_back(value);
             }
         }
+        if (!idsRead) {
+            whole = false;
+            break;
+        }
         entries_.push_back(std::move(e));
     }
-    return true;
+    if (!whole)
+        return State::Damaged;
+    written_ = true;
+    return State::Whole;
 }
 
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
 {
     RecoveryOutcome outcome;
     const wxString path = ChangeJournalPath(db);
-    struct stat st {};
-    if (path.empty() || lstat(path.fn_str(), &st) != 0)
+    if (path.empty())
         return outcome;
+    const wxString writing = JournalWritingPath(path);
+    if (IsRegularFile(writing))
+        unlink(writing.fn_str());
     ChangeJournal journal(path);
-    if (!journal.Read()) {
-        // Cut short while it was written: not one file had moved yet.
-        journal.Remove();
+    switch (journal.Read()) {
+    case ChangeJournal::State::None:
         return outcome;
+    case ChangeJournal::State::NotAFile:
+        // Not ours to remove: the opening of the master folder tells what to do about it.
+        outcome.blocked = true;
+        return outcome;
+    case ChangeJournal::State::Damaged:
+        // Without the whole list no file may move: a guess could undo what the user did.
+        outcome.found = true;
+        outcome.damaged = true;
+        outcome.change = journal.Change();
+        for (const JournalEntry& e : journal.Entries()) {
+            const wxString at = WhereFileIs(e);
+            if (at.empty())
+                outcome.notPutRight.push_back(e.from);
+            else
+                outcome.where.push_back(at);
+        }
+        outcome.keptAs = KeepAside(path);
+        if (outcome.keptAs.empty())
+            outcome.keptAs = path;
+        return outcome;
+    case ChangeJournal::State::Whole:
+        break;
     }
     outcome.found = true;
+    outcome.change = journal.Change();
     const std::vector<JournalEntry>& entries = journal.Entries();
 
     std::vector<RowState> states;
@@ -316,13 +497,10 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
             continue; // the file was missing before the change began
         const bool toNew = states[i] == RowState::New || (states[i] == RowState::Unknown && committed);
         const wxString& wanted = toNew ? e.to : e.from;
-        wxString found;
-        for (const wxString* candidate : {&e.from, &e.temporary, &e.to}) {
-            if (!candidate->empty() && InodeOf(*candidate) == e.inode) {
-                found = *candidate;
-                break;
-            }
-        }
+        const wxString found = WhereFileIs(e);
+        // A removed folder whose hidden copy is gone already needs nothing more.
+        if (found.empty() && toNew && journal.Change().kind == JournalChange::Kind::FolderRemoval)
+            continue;
         if (found.empty()) {
             outcome.notPutRight.push_back(e.from);
             continue;
@@ -346,6 +524,17 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
     }
     if (!entries.empty())
         journal.SyncFolders();
+    if (outcome.change.kind == JournalChange::Kind::FolderRemoval && committed) {
+        // Only the folder the journal moved, known by its identity, under its hidden name.
+        for (const JournalEntry& e : entries) {
+            if (e.inode == 0 || InodeOf(e.to) != e.inode)
+                continue;
+            RemoveFolderTree(e.to);
+        }
+    }
+    if (outcome.change.kind == JournalChange::Kind::CaptionSwitch
+        && !KeepCaptionMode(committed == outcome.change.prefixMode))
+        return outcome;
     FaultPoint("recovery.done");
     journal.Remove();
     return outcome;
@@ -353,6 +542,25 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
 
 wxString RecoveryText(const RecoveryOutcome& outcome)
 {
+    if (outcome.damaged) {
+        wxString text = MessageTokens()
+                            .Star(KindText(outcome.change.kind))
+                            .Apply(Translate("* was cut short and its journal cannot be read "
+                                             "whole: no file was moved."));
+        text << "\n" << MessageTokens().Star(outcome.keptAs).Apply(Translate("The journal lies at '*'."));
+        wxString list;
+        for (const wxString& path : outcome.where)
+            list << "\n" << path;
+        if (!list.empty())
+            text << "\n" << MessageTokens().Star(list).Apply(Translate("Its files stand at:*"));
+        list.clear();
+        for (const wxString& path : outcome.notPutRight)
+            list << "\n" << path;
+        if (!list.empty())
+            text << "\n" << MessageTokens().Star(list).Apply(
+                                Translate("Not found under any of their names:*"));
+        return text;
+    }
     if (!outcome.Changed())
         return wxString();
     wxString text = MessageTokens()
@@ -377,4 +585,52 @@ RecoveryOutcome RecoverInterruptedChangeAndTell(wxSQLite3Database& db)
     if (!text.empty())
         ShowTranslatedMessage(text);
     return outcome;
+}
+
+void SetCaptionModeKeeper(std::function<bool(bool prefixMode)> keeper)
+{
+    ModeKeeper() = std::move(keeper);
+}
+
+bool KeepCaptionMode(bool prefixMode)
+{
+    return !ModeKeeper() || ModeKeeper()(prefixMode);
+}
+
+wxString JournalPathProblem(const wxString& databaseFile)
+{
+    const wxString path = ChangeJournalPath(databaseFile);
+    struct stat st {};
+    if (lstat(path.fn_str(), &st) == 0) {
+        const char* text =
+            S_ISREG(st.st_mode) ? nullptr
+            : S_ISDIR(st.st_mode)
+                ? "A folder stands where the journal of the changes must be written: '*'.\n\n"
+                  "No picture of this master folder can be renamed or numbered until it is "
+                  "moved elsewhere or removed."
+            : S_ISLNK(st.st_mode)
+                ? "A link stands where the journal of the changes must be written: '*'.\n\n"
+                  "No picture of this master folder can be renamed or numbered until it is "
+                  "removed."
+                : "Something other than a file stands where the journal of the changes must "
+                  "be written: '*'.\n\nNo picture of this master folder can be renamed or "
+                  "numbered until it is removed.";
+        return text ? MessageTokens().Star(path).Apply(Translate(text)) : wxString();
+    }
+    // Nothing there: the folder must take a new file.
+    const wxString writing = JournalWritingPath(path);
+    if (IsRegularFile(writing))
+        unlink(writing.fn_str());
+    const int fd = open(writing.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        close(fd);
+        unlink(writing.fn_str());
+        return wxString();
+    }
+    return MessageTokens()
+        .Star(path)
+        .X(wxString::FromUTF8(strerror(errno)))
+        .Apply(Translate("The journal of the changes cannot be written at '*' (x?).\n\nNo "
+                         "picture of this master folder can be renamed or numbered until its "
+                         "folder takes new files."));
 }

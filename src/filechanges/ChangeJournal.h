@@ -1,11 +1,13 @@
 // The lasting record of a change of several files (renames of pictures, the move of a
-// folder). It is written and flushed beside the database before the first file moves and
-// removed after the commit, so that a change cut short by a crash can be finished or undone
-// later: every file then stands again under the name its rows hold.
+// folder, the removal of a folder). It is written whole under a name of its own, flushed and
+// put in place beside the database before the first file moves, and removed after the
+// commit, so that a change cut short by a crash can be finished or undone later: every file
+// then stands again under the name its rows hold.
 #pragma once
 
 #include <wx/string.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,9 +15,10 @@ class wxSQLite3Database;
 
 // The rows whose value tells whether the change of one path was committed. FolderFiles: a
 // file that had no row gets one in the change; the change was committed when the folder
-// `ids[0]` has a Files row of the new name.
+// `ids[0]` has a Files row of the new name. RemovedFolders: the change deletes the Folders
+// rows `ids`; it was committed when none of them is left.
 struct JournalRows {
-    enum class Table { None, Files, Folders, FolderFiles };
+    enum class Table { None, Files, Folders, FolderFiles, RemovedFolders };
     Table table = Table::None;
     std::vector<long long> ids;  // Files.id, Folders.FolderIndex, or the FolderIndex
     wxString oldValue;           // FileName or FolderName before the change
@@ -32,6 +35,20 @@ struct JournalEntry {
     unsigned long long inode = 0;
 };
 
+// What the change is, told to the user when it was cut short, and what the recovery must
+// finish besides the names.
+struct JournalChange {
+    enum class Kind {
+        Renames,         // renames of pictures with their rows
+        CaptionSwitch,   // the switch of every caption to the other mode
+        CaptionExchange, // the one-time exchange of caption parts
+        FolderRemoval,   // a folder moved to its hidden name, its rows deleted, then removed
+    };
+    Kind kind = Kind::Renames;
+    // CaptionSwitch: the mode the switch leads to.
+    bool prefixMode = true;
+};
+
 // Where the journal of the database file `databaseFile` lives: a hidden file beside it, so
 // that it travels with the master folder.
 wxString ChangeJournalPath(const wxString& databaseFile);
@@ -44,10 +61,13 @@ public:
 
     void Add(JournalEntry entry) { entries_.push_back(std::move(entry)); }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
+    void SetChange(const JournalChange& change) { change_ = change; }
+    const JournalChange& Change() const { return change_; }
 
-    // Notes each file's identity, then writes the journal and flushes it and its folder.
-    // False (errno in `error`) when that fails: nothing may then be changed. A journal that
-    // stands there already is never replaced.
+    // Notes each file's identity, then writes the journal under its writing name, flushes
+    // it, and puts it in place with its folder flushed. False (errno in `error`) when that
+    // fails: nothing may then be changed. A journal that stands there already is never
+    // replaced.
     bool Write(int* error = nullptr);
     // Flushes the folders the entries change, so that the renames last before the rows that
     // follow them are committed.
@@ -55,15 +75,24 @@ public:
     // Removes the journal written.
     void Remove();
 
-    // Reads a journal; false when there is none or it was cut short while being written (no
-    // file was touched then).
-    bool Read();
+    enum class State {
+        None,     // no journal
+        Whole,    // read to its end line
+        Damaged,  // a file that does not read whole: the entries read are kept
+        NotAFile, // a folder, a link or another kind of file stands at its place
+    };
+    State Read();
 
 private:
     wxString path_;
     std::vector<JournalEntry> entries_;
+    JournalChange change_;
     bool written_ = false;
 };
+
+// The name a journal is written under before it is put in place; one left there was never
+// put in place, so no file of its change was touched.
+wxString JournalWritingPath(const wxString& journalPath);
 
 struct RecoveryOutcome {
     bool found = false;                 // a change had been cut short
@@ -71,6 +100,15 @@ struct RecoveryOutcome {
     int undone = 0;                     // paths given their former names back
     std::vector<wxString> notPutRight;  // paths that could not be put where their rows say
     bool databaseFailed = false;        // the rows could not be read: the journal is kept
+    JournalChange change;
+    // The journal could not be read whole: nothing was put right, it was kept aside at
+    // `keptAs` (its own place when no free name could be had), `where` tells where the files
+    // of the entries read stand now and `notPutRight` those found under none of their names.
+    bool damaged = false;
+    wxString keptAs;
+    std::vector<wxString> where;
+    // Something that is not a journal stands at the journal's place; it is left alone.
+    bool blocked = false;
 
     bool Changed() const { return finished > 0 || undone > 0 || !notPutRight.empty(); }
 };
@@ -78,11 +116,24 @@ struct RecoveryOutcome {
 // Puts right the change whose journal stands beside the database: every path recorded goes
 // to the name its rows hold, and a path without rows to the name the whole change reached
 // (the new one when the rows of the others show the change committed, else the former
-// one). The journal is removed afterwards; a kill during this leaves it for the next time.
+// one). A committed folder removal is finished, and a switch's mode given to the mode
+// keeper. The journal is removed afterwards; a kill during this leaves it for the next time.
+// A journal that does not read whole is kept aside untouched, its files left where they are.
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db);
 
-// The same, telling the user in one message what was put right.
+// The same, telling the user in one message what was put right or what was kept aside.
 RecoveryOutcome RecoverInterruptedChangeAndTell(wxSQLite3Database& db);
 
-// The one message that tells what a recovery did; empty when nothing was changed.
+// The one message that tells what a recovery did; empty when nothing was changed or kept.
 wxString RecoveryText(const RecoveryOutcome& outcome);
+
+// Where the prefix/postfix mode is kept (the settings): a switch calls it after its commit
+// and the recovery of a cut-short switch with the mode its names are in, both before the
+// journal goes; false keeps the journal, so that the next recovery tries again. Without a
+// keeper nothing is kept and the journal goes.
+void SetCaptionModeKeeper(std::function<bool(bool prefixMode)> keeper);
+bool KeepCaptionMode(bool prefixMode);
+
+// What stands in the way of the journal of the database file `databaseFile`, as the message
+// that tells the user what to do; empty when a journal can be written there.
+wxString JournalPathProblem(const wxString& databaseFile);

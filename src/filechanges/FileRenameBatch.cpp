@@ -80,6 +80,7 @@ void FileRenameBatch::ChooseTemporaries()
 ChangeJournal FileRenameBatch::Journal(const wxString& path) const
 {
     ChangeJournal journal(path);
+    journal.SetChange(change_);
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
         if (r.from != r.to)
@@ -293,7 +294,9 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
             FaultPoint("renames.before-commit");
             db.Commit();
             FaultPoint("renames.committed");
-            journal.Remove();
+            const JournalChange& change = batch.Change();
+            if (change.kind != JournalChange::Kind::CaptionSwitch || KeepCaptionMode(change.prefixMode))
+                journal.Remove();
             TellFilesLeftRenamed(batch.NotPutBack());
             return BatchOutcome::Done;
         }

@@ -34,6 +34,9 @@ public:
     // Gives every rename with a temporary name the one it will use: the name wanted, or a
     // variant of it when that is taken on disk or by the batch. Run does it when not done.
     void ChooseTemporaries();
+    // What the batch's journal tells the change is (renames of pictures when not set).
+    void SetChange(const JournalChange& change) { change_ = change; }
+    const JournalChange& Change() const { return change_; }
     // The journal of the batch, to be written before it runs.
     ChangeJournal Journal(const wxString& path) const;
 
@@ -74,6 +77,7 @@ private:
     std::vector<JournalRows> rows_;
     std::vector<Where> where_;
     bool temporariesChosen_ = false;
+    JournalChange change_;
     // The moment after each rename, at which tests stop the process.
     const char* renamedSite_ = "renames.renamed";
     std::vector<Step> journal_;
@@ -92,7 +96,9 @@ enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 // files are put back. No database exception leaves this function; its text goes to
 // `databaseError`. Files that could not get their names back are told to the user.
 // Before the first rename the batch's journal is written beside the database; it is removed
-// when the batch has ended, so that only a crash leaves it for the recovery.
+// when the batch has ended, so that only a crash leaves it for the recovery. A switch of the
+// captions' mode gives its new mode to the mode keeper after the commit, before the journal
+// goes; when the keeper fails the journal stays for the next recovery to try again.
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               const std::function<bool()>& updateRows,
                               wxString* databaseError = nullptr);

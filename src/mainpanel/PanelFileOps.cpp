@@ -8,6 +8,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/EmptiedFolder.h"
+#include "filechanges/FolderRemoval.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -24,18 +25,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FsPath(const wxString& path)
-{
-    return fs::path(path.ToStdString(wxConvUTF8));
-}
 
 bool HasSubFolders(const wxString& folder)
 {
@@ -53,121 +44,6 @@ wxString DeletionQuestion(const wxString& entry, int languageNumber)
     if (languageNumber == wxLANGUAGE_FRENCH)
         question += "  ";
     return question + "?\n\n" + Translate("(This operation cannot be undone)");
-}
-
-bool SameFileBytes(const fs::path& a, const fs::path& b)
-{
-    std::ifstream in1(a, std::ios::binary), in2(b, std::ios::binary);
-    if (!in1 || !in2)
-        return false;
-    char buffer1[65536], buffer2[65536];
-    for (;;) {
-        in1.read(buffer1, sizeof buffer1);
-        in2.read(buffer2, sizeof buffer2);
-        const std::streamsize n1 = in1.gcount(), n2 = in2.gcount();
-        if (n1 != n2 || !std::equal(buffer1, buffer1 + n1, buffer2))
-            return false;
-        if (n1 == 0)
-            return true;
-    }
-}
-
-// Two trees hold the same names, kinds, link targets and file bytes. Links are compared, not
-// followed.
-bool SameTree(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    std::vector<fs::path> namesA, namesB;
-    for (const auto& entry : fs::directory_iterator(a, ec))
-        namesA.push_back(entry.path().filename());
-    if (ec)
-        return false;
-    for (const auto& entry : fs::directory_iterator(b, ec))
-        namesB.push_back(entry.path().filename());
-    if (ec)
-        return false;
-    std::sort(namesA.begin(), namesA.end());
-    std::sort(namesB.begin(), namesB.end());
-    if (namesA != namesB)
-        return false;
-    for (const fs::path& name : namesA) {
-        const fs::file_status sa = fs::symlink_status(a / name, ec);
-        const fs::file_status sb = fs::symlink_status(b / name, ec);
-        if (ec || sa.type() != sb.type())
-            return false;
-        if (fs::is_symlink(sa)) {
-            if (fs::read_symlink(a / name, ec) != fs::read_symlink(b / name, ec) || ec)
-                return false;
-        } else if (fs::is_directory(sa)) {
-            if (!SameTree(a / name, b / name))
-                return false;
-        } else if (fs::is_regular_file(sa)) {
-            if (fs::file_size(a / name, ec) != fs::file_size(b / name, ec) || ec
-                || !SameFileBytes(a / name, b / name))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Copies `from` into `to` (made when missing) entry by entry: links as links, files without
-// replacing any, folders recursively. Entries already in `to` are left alone, so the same call
-// puts back what a partial removal took away.
-bool CopyTreeExact(const fs::path& from, const fs::path& to)
-{
-    std::error_code ec, walk;
-    if (!fs::is_directory(fs::symlink_status(to, ec)) && !fs::create_directory(to, ec))
-        return false;
-    for (const auto& entry : fs::directory_iterator(from, walk)) {
-        const fs::path target = to / entry.path().filename();
-        const fs::file_status status = fs::symlink_status(entry.path(), ec);
-        if (ec)
-            return false;
-        // A missing target is the usual case, not a failure.
-        std::error_code absent;
-        const bool present = fs::exists(fs::symlink_status(target, absent));
-        if (fs::is_symlink(status)) {
-            if (!present) {
-                fs::copy_symlink(entry.path(), target, ec);
-                if (ec)
-                    return false;
-            }
-        } else if (fs::is_directory(status)) {
-            if (!CopyTreeExact(entry.path(), target))
-                return false;
-        } else if (fs::is_regular_file(status)) {
-            if (!present
-                && !CopyNoReplace(wxString::FromUTF8(entry.path().string()),
-                                  wxString::FromUTF8(target.string())))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return !walk;
-}
-
-bool IsDecadeName(const wxString& name)
-{
-    return name.length() == 5 && AllDigits(name.Left(4)) && name[4] == 's';
-}
-
-bool IsYearName(const wxString& name)
-{
-    return name.length() == 4 && AllDigits(name);
-}
-
-// The recorded folders at `folder` (ending with a separator) and below it: their indexes.
-std::vector<int> RecordedFoldersAtOrBelow(wxSQLite3Database& db, const wxString& folder)
-{
-    std::vector<int> indexes;
-    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
-    while (rows.NextRow())
-        if (rows.GetAsString(1).StartsWith(folder))
-            indexes.push_back(rows.GetInt(0));
-    return indexes;
 }
 
 wxString PluralFiles(const wxString& translated, int count, const wxString& languageCode)
@@ -562,92 +438,29 @@ bool Vardelo::RemoveEmptiedFolderShown(const wxString& folder, bool clearFolderF
 
 bool Vardelo::RemoveFolder(const wxString& folder)
 {
-    const wxString path = StripTrailingSeparator(folder);
-    const wxString withSeparator = EnsureTrailingSeparator(path);
-    const wxString leaf = PathLeaf(path);
-    const wxString parentLeaf = PathLeaf(ParentFolder(path));
-
-    // Only a recorded folder strictly inside the master folder, never a decade or year folder
-    // and never a link, is removed.
-    bool recorded = false;
-    try {
-        wxSQLite3Statement find =
-            Database.PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
-        find.Bind(1, withSeparator);
-        recorded = find.ExecuteScalar() > 0;
-    } catch (const wxSQLite3Exception& failure) {
-        TellDatabaseFailure(failure);
-        SetControlsState(1);
-        return false;
-    }
-    const bool removable = recorded && IsPathInside(path, CurrentMasterFolder)
-                           && StripTrailingSeparator(CurrentMasterFolder) != path
-                           && !IsSymbolicLink(path) && wxFileName::DirExists(path)
-                           && !IsDecadeName(leaf) && !(IsYearName(leaf) && IsDecadeName(parentLeaf));
-    wxString backup;
-    for (int number = 1; removable && number <= 9 && backup.empty(); ++number) {
-        const wxString candidate = wxString::Format("%s - %s%d", path, "Copy", number);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(FsPath(candidate), ec)))
-            backup = candidate;
-    }
-    if (!removable || backup.empty()) {
-        ShowMessage("Removal of folder failed");
-        SetControlsState(1);
-        return false;
-    }
-
-    std::error_code ec;
-    const fs::path folderPath = FsPath(path), backupPath = FsPath(backup);
-    if (!CopyTreeExact(folderPath, backupPath) || !SameTree(folderPath, backupPath)) {
-        fs::remove_all(backupPath, ec);
-        ShowMessage("Removal of folder failed");
-        SetControlsState(1);
-        return false;
-    }
-
-    // The rows go in the same transaction as the files: when either fails, the files come
-    // back from the backup and the rows stay.
-    bool removed = false;
-    try {
-        Database.Begin();
-        fs::remove_all(folderPath, ec);
-        std::error_code absent;
-        if (!ec && !fs::exists(fs::symlink_status(folderPath, absent))) {
-            for (const int index : RecordedFoldersAtOrBelow(Database, withSeparator)) {
-                wxSQLite3Statement files = Database.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
-                files.Bind(1, index);
-                files.ExecuteUpdate();
-                wxSQLite3Statement folders =
-                    Database.PrepareStatement("DELETE FROM Folders WHERE FolderIndex = ?");
-                folders.Bind(1, index);
-                folders.ExecuteUpdate();
-            }
-            Database.Commit();
-            removed = true;
-        } else {
-            RollbackIfOpen(Database);
-        }
-    } catch (const wxSQLite3Exception&) {
-        RollbackIfOpen(Database);
-    }
-
-    if (removed) {
-        fs::remove_all(backupPath, ec);
+    wxString databaseError;
+    switch (RemoveRecordedFolder(Database, CurrentMasterFolder, folder, &databaseError)) {
+    case FolderRemovalOutcome::Removed:
         if (RemoteMode)
             RemoteDatabaseChanged = true;
         PictureList->Clear();
         FolderField->Clear();
         PrefixField->ChangeValue(PrefixHint);
         SelectFolder(YearButton->GetLabel(), wxString());
-    } else {
-        // The backup is discarded only once the folder is back whole.
-        if (CopyTreeExact(backupPath, folderPath) && SameTree(folderPath, backupPath))
-            fs::remove_all(backupPath, ec);
+        SetControlsState(1);
+        return true;
+    case FolderRemovalOutcome::DatabaseFailed:
+        ShowMessage("Database error: *", MessageTokens().Star(databaseError));
+        break;
+    case FolderRemovalOutcome::JournalFailed:
+        break;
+    case FolderRemovalOutcome::Refused:
+    case FolderRemovalOutcome::Failed:
         ShowMessage("Removal of folder failed");
+        break;
     }
     SetControlsState(1);
-    return removed;
+    return false;
 }
 
 bool Vardelo::CreateNewFolder(const wxString& path)

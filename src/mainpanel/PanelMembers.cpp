@@ -6,6 +6,7 @@
 #include "mainpanel/PanelSetup.h"
 
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/DataFolders.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
@@ -84,12 +85,17 @@ Vardelo::Vardelo(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     EnlargedPictureTimer.SetOwner(this, ID_ENLARGED_PICTURE_TIMER);
 
     InitMembers();
+    // The recovery of a cut-short switch of the captions' mode hands the mode to this panel.
+    SetCaptionModeKeeper([this](bool prefixMode) { return KeepPrefixMode(prefixMode); });
     // Without its data folders the program cannot run: the owner sees the flag and ends it.
     if (DataFoldersCreated)
         Create(parent, id, pos, size, style);
 }
 
-Vardelo::~Vardelo() = default;
+Vardelo::~Vardelo()
+{
+    SetCaptionModeKeeper({});
+}
 
 void Vardelo::InitMembers()
 {

@@ -46,15 +46,25 @@ bool MasterFolderUsable(const wxString& folder)
 
 } // namespace
 
-void Vardelo::WriteSettingsFile()
+bool Vardelo::WriteSettingsFile()
 {
     SaveAppDataThread saver(this, SettingsFilePath);
     if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver))
-        return;
-    if (!saver.Written())
-        ShowMessage("The settings could not be written to '*'",
-                    MessageTokens().Star(SettingsFilePath.empty() ? SettingsFileInDataFolder()
-                                                                  : SettingsFilePath));
+        return false;
+    if (saver.Written())
+        return true;
+    ShowMessage("The settings could not be written to '*'",
+                MessageTokens().Star(SettingsFilePath.empty() ? SettingsFileInDataFolder()
+                                                              : SettingsFilePath));
+    return false;
+}
+
+bool Vardelo::KeepPrefixMode(bool prefixMode)
+{
+    PrefixMode = prefixMode;
+    PrefixHint = Translate(prefixMode ? "Prefix" : "Postfix");
+    PrefixField->ChangeValue(PrefixHint);
+    return WriteSettingsFile();
 }
 
 void Vardelo::ShowYearsOfMasterFolder()
@@ -248,16 +258,17 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
         // The switch reads the rows again and reports the failure.
     }
     const CaptionSwitchOutcome outcome =
-        SwitchAllCaptions(Database, CurrentMasterFolder, PrefixSeparator);
+        SwitchAllCaptions(Database, CurrentMasterFolder, PrefixSeparator, prefixMode);
     if (outcome.renames.Failed()) {
         ShowTranslatedMessage("Switch failed");
         return false;
     }
     if (RemoteMode && outcome.renames.renamed > 0)
         RemoteDatabaseChanged = true;
-    PrefixMode = prefixMode;
-    PrefixHint = Translate(prefixMode ? "Prefix" : "Postfix");
-    PrefixField->ChangeValue(PrefixHint);
+    // The switch that renamed gave its mode to the keeper before its journal went; the mode
+    // is written before the summary in any case, so that names and settings never disagree.
+    if (PrefixMode != prefixMode)
+        KeepPrefixMode(prefixMode);
     if (currentFolderHolds && outcome.renames.renamed > 0 && !CurrentFolder.empty())
         LoadFolder(CurrentFolder);
     wxString summary = Translate("Prefix and Postfix switched for all relevant pictures");

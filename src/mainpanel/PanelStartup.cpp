@@ -462,16 +462,20 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         // The flag is this database's own, read by the check of the database just opened.
         CheckDatabaseTables(Database, PostfixesMoved);
         RecoverInterruptedChangeAndTell(Database);
+        // Told once here: every change and folder read would fail on it without saying why.
+        const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
+        if (!journalProblem.empty())
+            ShowTranslatedMessage(journalProblem);
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
                 ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);
             PostfixesMoved = exchange.done;
-            if (exchange.failed && exchange.notPutBack.empty())
+            // Files that kept an exchanged name and a journal that could not be written
+            // were told already.
+            if (exchange.failed && exchange.notPutBack.empty() && !exchange.journalFailed)
                 ShowMessage("The caption parts of the picture names could not be exchanged; "
                             "nothing was changed");
-            else if (exchange.failed)
-                TellFilesLeftRenamed(exchange.notPutBack);
-            else if (exchange.leftAlone > 0)
+            else if (!exchange.failed && exchange.leftAlone > 0)
                 ShowMessage("The caption parts of x? picture names? could not be exchanged",
                             MessageTokens().X(exchange.leftAlone).Plural(exchange.leftAlone));
         }

@@ -250,8 +250,11 @@ public:
     // The master-folder choice filled with the further master folders of the base, each with
     // its database made; hidden when there is none.
     void ShowMasterFoldersOfBase();
-    // Writes the settings file through its worker; a failed write is told.
-    void WriteSettingsFile();
+    // Writes the settings file through its worker; a failed write is told and gives false.
+    bool WriteSettingsFile();
+    // Takes the captions' mode and writes it to the settings file at once; false when the
+    // file could not be written.
+    bool KeepPrefixMode(bool prefixMode);
 
     // ---- New pictures hand-off (PanelNewPictures.cpp)
     virtual void AcquireNewPictures(wxCommandEvent& event);

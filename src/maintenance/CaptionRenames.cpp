@@ -53,7 +53,8 @@ std::vector<FileNameRow> ReadFileNameRowsHolding(wxSQLite3Database& db, const wx
 
 CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
                                         const std::vector<CaptionRename>& renames,
-                                        const std::function<bool()>& moreRows)
+                                        const std::function<bool()>& moreRows,
+                                        const JournalChange& change)
 {
     CaptionRenameOutcome result;
     std::map<int, wxString> folders;
@@ -133,6 +134,7 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
     if (files.empty())
         return result;
     FileRenameBatch batch;
+    batch.SetChange(change);
     result.outcome = RenameFilesWithRows(db, files, batch, &result.problem, moreRows);
     if (result.outcome == BatchOutcome::RenameFailed)
         result.problem = batch.FailedFrom();
@@ -172,7 +174,7 @@ std::vector<CaptionRename> PlanCaptionSwitch(const std::vector<FileNameRow>& row
 }
 
 CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
-                                       const wxString& separator)
+                                       const wxString& separator, std::optional<bool> newPrefixMode)
 {
     CaptionSwitchOutcome result;
     std::vector<FileNameRow> rows;
@@ -185,7 +187,10 @@ CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& ma
     }
     const std::vector<CaptionRename> renames =
         PlanCaptionSwitch(rows, separator, &result.notSwitchable);
-    result.renames = RenameCaptionFiles(db, masterFolder, renames);
+    JournalChange change;
+    if (newPrefixMode)
+        change = {JournalChange::Kind::CaptionSwitch, *newPrefixMode};
+    result.renames = RenameCaptionFiles(db, masterFolder, renames, {}, change);
     return result;
 }
 

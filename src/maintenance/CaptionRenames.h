@@ -50,10 +50,12 @@ struct CaptionRenameOutcome {
 // folder follow one file. Files that are missing, whose new name is taken by a file that stays
 // or by another rename of the set, or whose new name is not a file name, are counted and left
 // alone with their rows. `moreRows` runs in the same transaction after the Files rows, and only
-// when at least one file is renamed. No database exception leaves this function.
+// when at least one file is renamed. `change` is what the journal tells the change is. No
+// database exception leaves this function.
 CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
                                         const std::vector<CaptionRename>& renames,
-                                        const std::function<bool()>& moreRows = {});
+                                        const std::function<bool()>& moreRows = {},
+                                        const JournalChange& change = {});
 
 // The renames that replace the whole word or words `find` by `replacement` in the captions of
 // `rows`, comparing without regard to letter case.
@@ -73,8 +75,11 @@ struct CaptionSwitchOutcome {
     CaptionRenameOutcome renames;
     int notSwitchable = 0; // hold the separator but not in the form of a picture name
 };
+// With `newPrefixMode` the switch is the change of the captions' mode: the mode keeper gets
+// the new mode after the commit, within the change's journal.
 CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
-                                       const wxString& separator = " -- ");
+                                       const wxString& separator = " -- ",
+                                       std::optional<bool> newPrefixMode = std::nullopt);
 
 // The translated lines that tell what a rename left alone (empty when nothing).
 wxString LeftAloneText(const CaptionRenameOutcome& outcome);

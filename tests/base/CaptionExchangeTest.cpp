@@ -175,9 +175,11 @@ TEST(CaptionExchange, FilesThatCannotGoBackAreListed)
     ASSERT_TRUE(f.db.CreateFunction("occupy", 0, occupy));
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'refused'); END");
+    MessageRecorder messages;
     const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.notPutBack, std::vector<wxString>{f.folder + "01  Beach -- Anna.JPG"});
+    EXPECT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(ReadWholeFile(f.folder + "01  Beach -- Anna.JPG"), "bytes of 01  Anna -- Beach.JPG");
     EXPECT_TRUE(f.OnDisk("02  Tom -- Sea.JPG"));
 }

@@ -1,5 +1,6 @@
 #include "filechanges/ChangeJournal.h"
 
+#include "base/MasterDatabase.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
@@ -17,10 +18,12 @@
 #include <wx/wxsqlite3.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,7 +49,7 @@ void Collect(const wxString& root, const wxString& below, Tree& tree)
             Collect(root, path + "/", tree);
             continue;
         }
-        if (below.empty() && (name.StartsWith("Vardelo5.db") || name == JournalName()))
+        if (below.empty() && (name.StartsWith("Vardelo5.db") || name.StartsWith(JournalName())))
             continue;
         tree[path] = ReadWholeFile(root + path);
     }
@@ -152,6 +155,14 @@ std::vector<Change> Changes()
              ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr);
          },
          4, true},
+        {"exchange of the caption parts",
+         [](PictureFolderFixture& f) {
+             f.AddJpegPicture("01  Anna -- Beach.JPG", "2013:07:14 10:00:01");
+             f.AddJpegPicture("02  Tom -- Sea.JPG", "2013:07:14 10:00:02");
+             f.AddJpegPicture("03  Hill.JPG", "2013:07:14 10:00:03");
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) { ExchangeCaptionParts(db, f.Master()); },
+         2, false},
         {"folder renaming",
          [](PictureFolderFixture& f) {
              f.AddJpegPicture("01  Sea.JPG", "2013:07:14 10:00:01");
@@ -359,23 +370,218 @@ TEST(ChangeJournal, AJournalThatCannotBeWrittenStopsTheChangeBeforeAnyFile)
     }
 }
 
-// A journal cut short while it was written belongs to a change that touched no file: it is
-// dropped, and its renames are not done.
-TEST(ChangeJournal, AJournalCutShortWhileWrittenIsDropped)
+// A journal is written under a name of its own and put in place whole: one left under that
+// name by a kill belongs to a change that touched no file, and is dropped.
+TEST(ChangeJournal, AJournalKilledWhileWrittenIsDroppedAndNothingMoved)
 {
-    PictureFolderFixture f;
-    f.AddJpegPicture("0001  Paris.JPG", "2013:07:14 10:00:01");
-    const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
-    const std::string whole = "Vardelo change journal 1\n" + std::string(f.EventFolder().utf8_str())
-                              + "0001  Paris.JPG\t" + std::string(f.EventFolder().utf8_str())
-                              + "0001  Lyon.JPG\t\t1\t-\t\t\t\nend\n";
-    const Tree before = FilesBelow(f.Master());
-    for (size_t cut : {whole.size() - 4, whole.size() - 1, size_t(10)}) {
-        ASSERT_TRUE(WriteTextFile(journal, whole.substr(0, cut)));
-        MessageRecorder messages;
+    MessageRecorder messages;
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.name);
+        PictureFolderFixture f;
+        change.setUp(f);
+        const Tree before = FilesBelow(f.Master());
+        const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
+        ASSERT_TRUE(RunKilled(f, change, {"journal.written-aside", 1, false}));
+        EXPECT_TRUE(wxFileExists(JournalWritingPath(journal)));
         EXPECT_FALSE(RecoverInterruptedChangeAndTell(f.Db()).found);
+        EXPECT_FALSE(wxFileExists(JournalWritingPath(journal)));
         EXPECT_TRUE(messages.Texts().empty());
         ExpectPutRight(f, before);
+    }
+}
+
+// A 50-file rename killed after 25 files, then its journal damaged: nothing is guessed. The
+// journal is kept aside under a free name, the files stay where the kill left them, and the
+// user is told which change was cut short, where the journal lies and where the files stand.
+// A folder or a link at the journal's place is not a journal and is left alone.
+TEST(ChangeJournal, ADamagedJournalIsKeptAsideAndTold)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const wxString& journal, const std::string& whole)> apply;
+        bool regular;
+    };
+    const std::vector<Damage> damages = {
+        {"cut before its end line",
+         [](const wxString& j, const std::string& w) { WriteTextFile(j, w.substr(0, w.size() - 30)); },
+         true},
+        {"halved", [](const wxString& j, const std::string& w) { WriteTextFile(j, w.substr(0, w.size() / 2)); },
+         true},
+        {"a bad escape",
+         [](const wxString& j, const std::string& w) {
+             std::string bad = w;
+             bad.insert(bad.find('\n', bad.find('\n') + 1) + 1, "\\q");
+             WriteTextFile(j, bad);
+         },
+         true},
+        {"emptied", [](const wxString& j, const std::string&) { WriteTextFile(j, ""); }, true},
+        {"a folder",
+         [](const wxString& j, const std::string&) {
+             wxRemoveFile(j);
+             MakeFolders(j);
+         },
+         false},
+        {"a link",
+         [](const wxString& j, const std::string&) {
+             wxRemoveFile(j);
+             ASSERT_EQ(symlink("elsewhere", j.fn_str()), 0);
+         },
+         false},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        PictureFolderFixture f;
+        for (int i = 1; i <= 50; ++i)
+            f.AddPicture(wxString::Format("%02d  Paris.JPG", i), "2013:07:14 10:00:01");
+        const Change change{
+            "caption rename", nullptr,
+            [](wxSQLite3Database& db, PictureFolderFixture& fixture) {
+                RenameCaptionFiles(db, fixture.Master(),
+                                   PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon"));
+            },
+            50, false};
+        ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", 25, false}));
+        const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
+        const std::string whole = ReadWholeFile(journal);
+        damage.apply(journal, whole);
+        const std::string damaged = damage.regular ? ReadWholeFile(journal) : std::string();
+        const Tree killed = FilesBelow(f.Master());
+        int renamed = 0;
+        for (const auto& [path, content] : killed)
+            renamed += path.Contains("Lyon") ? 1 : 0;
+        ASSERT_EQ(renamed, 25);
+
+        MessageRecorder messages;
+        const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+        EXPECT_EQ(FilesBelow(f.Master()), killed);
+        if (!damage.regular) {
+            EXPECT_TRUE(outcome.blocked);
+            EXPECT_FALSE(outcome.found);
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_TRUE(wxFileName::Exists(journal, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+            EXPECT_FALSE(JournalPathProblem(DatabasePathOf(f.Master())).empty());
+            continue;
+        }
+        EXPECT_TRUE(outcome.found);
+        EXPECT_TRUE(outcome.damaged);
+        EXPECT_EQ(outcome.keptAs, journal + "-damaged");
+        EXPECT_EQ(ReadWholeFile(journal + "-damaged"), damaged);
+        EXPECT_FALSE(wxFileName::Exists(journal, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        const wxString text = messages.Texts()[0];
+        EXPECT_TRUE(text.StartsWith("A change of names was cut short and its journal cannot be "
+                                    "read whole: no file was moved.\nThe journal lies at '"
+                                    + journal + "-damaged'."))
+            << text;
+        // Every entry read names the file where it stands: renamed or not.
+        for (const wxString& at : outcome.where) {
+            EXPECT_TRUE(text.Contains("\n" + at));
+            EXPECT_TRUE(killed.count(at.Mid(f.Master().length())) == 1) << at;
+        }
+        if (std::string(damage.name) == "cut before its end line") {
+            EXPECT_EQ(outcome.where.size(), 49u);
+            EXPECT_TRUE(text.Contains("\n" + f.EventFolder() + "01  Lyon.JPG"));
+            EXPECT_TRUE(text.Contains("\n" + f.EventFolder() + "26  Paris.JPG"));
+        }
+        // The next start finds nothing more to do, and a second damaged journal takes the
+        // next free name.
+        messages.Clear();
+        EXPECT_FALSE(RecoverInterruptedChangeAndTell(f.Db()).found);
+        EXPECT_TRUE(messages.Texts().empty());
+        WriteTextFile(journal, "Vardelo change");
+        EXPECT_EQ(RecoverInterruptedChange(f.Db()).keptAs, journal + "-damaged2");
+    }
+}
+
+// The switch of the captions' mode killed at any moment, the settings kept by a keeper in a
+// file: after the recovery the mode written says the mode the names are in.
+TEST(ChangeJournal, ASwitchKilledAtAnyMomentLeavesNamesAndModeAgreeing)
+{
+    MessageRecorder messages;
+    const Change change = Changes()[1];
+    struct Kill {
+        const char* site; // nullptr: in the keeper, once it has written the mode
+        int count;
+    };
+    const std::vector<Kill> kills = {{"renames.journal-written", 1}, {"renames.renamed", 2},
+                                     {"renames.renamed", 4},         {"renames.before-commit", 1},
+                                     {"renames.committed", 1},       {nullptr, 1}};
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(kill.site ? kill.site : "the keeper");
+        PictureFolderFixture f;
+        change.setUp(f);
+        const Tree before = FilesBelow(f.Master());
+        TempDir settingsFolder;
+        const wxString settings = settingsFolder / "Vardelo5.ini";
+        ASSERT_TRUE(WriteTextFile(settings, "Prefix"));
+        const auto keepIn = [settings](bool prefixMode) {
+            return WriteTextFile(settings, prefixMode ? "Prefix" : "Postfix");
+        };
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+            if (kill.site) {
+                KillAtFaultPoint(kill.site, kill.count);
+                SetCaptionModeKeeper(keepIn);
+            } else {
+                SetCaptionModeKeeper([keepIn](bool mode) {
+                    keepIn(mode);
+                    raise(SIGKILL);
+                    return true;
+                });
+            }
+            SwitchAllCaptions(db, f.Master(), " -- ", false);
+        });
+        ASSERT_TRUE(end.killed);
+        SetCaptionModeKeeper(keepIn);
+        RecoverInterruptedChange(f.Db());
+        SetCaptionModeKeeper({});
+        const bool switched = FilesBelow(f.Master()) != before;
+        EXPECT_EQ(ReadWholeFile(settings), switched ? "Postfix" : "Prefix");
+        EXPECT_EQ(RowPaths(f.Db(), f.Master()), PathsOf(FilesBelow(f.Master())));
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(DatabasePathOf(f.Master())),
+                                        wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    }
+}
+
+// The one-time exchange killed after 10 of 30 renames gives every name back and leaves the
+// flag unset, so that the next opening exchanges all 30; killed after its commit, all 30
+// stay exchanged with the flag set.
+TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
+{
+    MessageRecorder messages;
+    for (const char* site : {"renames.renamed", "renames.committed"}) {
+        SCOPED_TRACE(site);
+        PictureFolderFixture f;
+        for (int i = 1; i <= 30; ++i)
+            f.AddPicture(wxString::Format("%02d  Anna -- Beach%d.JPG", i, i), "2013:07:14 10:00:01");
+        const Tree before = FilesBelow(f.Master());
+        const bool committed = std::string(site) == "renames.committed";
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+            KillAtFaultPoint(site, committed ? 1 : 10);
+            ExchangeCaptionParts(db, f.Master());
+        });
+        ASSERT_TRUE(end.killed);
+        RecoverInterruptedChangeAndTell(f.Db());
+        const Tree after = FilesBelow(f.Master());
+        EXPECT_EQ(RowPaths(f.Db(), f.Master()), PathsOf(after));
+        wxString flag;
+        {
+            wxSQLite3ResultSet row = f.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
+            if (row.NextRow())
+                flag = row.GetAsString(0);
+        }
+        if (committed) {
+            EXPECT_EQ(flag, "true");
+            EXPECT_EQ(after.count("2010s/2013/2013 07 14 Beach/07  Beach7 -- Anna.JPG"), 1u);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(flag, "false");
+            const CaptionExchangeResult again = ExchangeCaptionParts(f.Db(), f.Master());
+            EXPECT_EQ(again.renamed, 30);
+        }
     }
 }
 
@@ -389,7 +595,7 @@ TEST(ChangeJournal, NamesComeBackFromTheJournalAsWritten)
     written.Add({odd, dir / "new", dir / "~tmp", {JournalRows::Table::Files, {4, 17}, "a\tb", "new"}});
     ASSERT_TRUE(written.Write());
     ChangeJournal read(dir / ".journal");
-    ASSERT_TRUE(read.Read());
+    ASSERT_EQ(read.Read(), ChangeJournal::State::Whole);
     ASSERT_EQ(read.Entries().size(), 1u);
     const JournalEntry& e = read.Entries()[0];
     EXPECT_EQ(e.from, odd);

@@ -2,6 +2,7 @@
 // together, all or nothing.
 #include "support/PanelFixture.h"
 
+#include "base/SettingsFile.h"
 #include "platform/Paths.h"
 
 #include <wx/filename.h>
@@ -79,6 +80,27 @@ TEST_F(PanelCaptionSwitch, AFailureKeepsEveryFileRowAndTheMode)
     EXPECT_TRUE(panel->PrefixMode);
     EXPECT_EQ(panel->PrefixHint, "Prefix");
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed"}));
+}
+
+// The settings file holds the new mode by the time the summary is on screen: a kill then
+// leaves names and mode agreeing.
+TEST_F(PanelCaptionSwitch, TheNewModeIsWrittenBeforeTheSummary)
+{
+    // 1 Prefix, 0 Postfix, -1 no mode in a settings file.
+    std::vector<int> writtenModes;
+    const MessagePresenter recorder = SetMessagePresenter({});
+    SetMessagePresenter([&](const wxString& text, const wxString& caption, long style) {
+        const std::string settings = ReadWholeFile(SettingsFileInDataFolder());
+        writtenModes.push_back(settings.find("\n[Captions]\nPrefix\n") != std::string::npos    ? 1
+                               : settings.find("\n[Captions]\nPostfix\n") != std::string::npos ? 0
+                                                                                            : -1);
+        return recorder(text, caption, style);
+    });
+    ChooseMode(false);
+    SetMessagePresenter(recorder);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Prefix and Postfix switched for all relevant pictures"}));
+    EXPECT_EQ(writtenModes, std::vector<int>{0});
 }
 
 TEST_F(PanelCaptionSwitch, TheSameModeSwitchesNothing)

@@ -404,23 +404,26 @@ TEST_F(RemoveFolderTest, AFailureAtTheDeletionLeavesTheFolderByteIdentical)
               std::vector<wxString>{folder.EventFolderName()});
 }
 
-TEST_F(RemoveFolderTest, NineBackupNamesTakenRefusesTheRemoval)
+// The folder leaves through a hidden name, not a copy: folders named like the copies of
+// earlier versions stay as they are, and nothing else appears beside them.
+TEST_F(RemoveFolderTest, FoldersNamedLikeBackupsBesideItAreLeftAlone)
 {
+    const wxString path = StripTrailingSeparator(folder.EventFolder());
     for (int i = 1; i <= 9; ++i)
-        MakeFolders(wxString::Format("%s - Copy%d", StripTrailingSeparator(folder.EventFolder()), i));
-    EXPECT_FALSE(panel->RemoveFolder(folder.EventFolder()));
-    EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
-    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"});
-}
+        MakeFolders(wxString::Format("%s - Copy%d", path, i));
+    WriteTextFile(path + " - Copy1/mine.txt", "not a backup");
+    const std::map<std::string, std::string> before = TreeContent(folder.Master() + "2010s/2013");
 
-TEST_F(RemoveFolderTest, BackupTakesTheFirstFreeNumber)
-{
-    const wxString copy1 = StripTrailingSeparator(folder.EventFolder()) + " - Copy1";
-    MakeFolders(copy1);
-    WriteTextFile(copy1 + "/mine.txt", "not a backup");
     EXPECT_TRUE(panel->RemoveFolder(folder.EventFolder()));
-    EXPECT_EQ(ReadWholeFile(copy1 + "/mine.txt"), "not a backup");
-    EXPECT_FALSE(wxFileName::DirExists(StripTrailingSeparator(folder.EventFolder()) + " - Copy2"));
+
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, content] : before)
+        if (name.rfind(folder.EventFolderName().ToStdString() + "/", 0) != 0
+            && name != folder.EventFolderName().ToStdString())
+            expected[name] = content;
+    EXPECT_EQ(TreeContent(folder.Master() + "2010s/2013"), expected);
+    EXPECT_EQ(ReadWholeFile(path + " - Copy1/mine.txt"), "not a backup");
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 } // namespace

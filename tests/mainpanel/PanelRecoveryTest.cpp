@@ -1,4 +1,9 @@
 #include "filechanges/ChangeJournal.h"
+#include "base/PictureDatabase.h"
+#include "base/SettingsFile.h"
+#include "maintenance/CaptionRenames.h"
+#include "platform/FileSystem.h"
+#include "support/KillChild.h"
 #include "support/PanelFixture.h"
 
 #include <wx/filefn.h>
@@ -6,6 +11,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -57,5 +64,72 @@ TEST_F(PanelRecovery, AChangeCutShortIsUndoneWhenTheMasterFolderOpensOrAFolderIs
                                        "new names completed, 1 former names given back.");
         if (moment.lists)
             EXPECT_EQ(Entries(), names);
+    }
+}
+
+// A folder or a link where the journal must be written is told once when the master folder
+// opens, with what to do; nothing is said when the place is free.
+TEST_F(PanelRecovery, AJournalPlaceThatCannotBeUsedIsToldOnceWhenTheMasterFolderOpens)
+{
+    const wxString journal = ChangeJournalPath(DatabasePathOf(folder.Master()));
+    messages.Clear();
+    panel->OpenMasterDatabase(folder.Master());
+    EXPECT_TRUE(messages.Texts().empty());
+
+    ASSERT_TRUE(MakeFolders(journal));
+    panel->OpenMasterDatabase(folder.Master());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"A folder stands where the journal of the changes must be "
+                                    "written: '" + journal + "'.\n\nNo picture of this master "
+                                    "folder can be renamed or numbered until it is moved "
+                                    "elsewhere or removed."});
+    ASSERT_TRUE(wxRmdir(journal));
+
+    ASSERT_EQ(symlink("elsewhere", journal.fn_str()), 0);
+    messages.Clear();
+    panel->OpenMasterDatabase(folder.Master());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"A link stands where the journal of the changes must be "
+                                    "written: '" + journal + "'.\n\nNo picture of this master "
+                                    "folder can be renamed or numbered until it is removed."});
+    // The link is not the program's to remove.
+    EXPECT_TRUE(IsSymbolicLink(journal));
+}
+
+// The switch of the captions' mode killed before or after its commit: when the master folder
+// opens again, the panel's mode and the settings file say the mode the names are in.
+TEST_F(PanelRecovery, ASwitchCutShortLeavesTheModeAgreeingWithTheNames)
+{
+    // The one-time exchange of caption parts is done: it must not run on these names.
+    folder.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
+    for (const char* site : {"renames.renamed", "renames.committed"}) {
+        SCOPED_TRACE(site);
+        const bool committed = std::string(site) == "renames.committed";
+        folder.Db().ExecuteUpdate("DELETE FROM Files");
+        for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder()))
+            wxRemoveFile(folder.EventFolder() + name);
+        AddPictures(3, 2, "  Ann -- Beach");
+        panel->PrefixMode = true;
+        ASSERT_TRUE(panel->WriteSettingsFile());
+
+        const ChildEnd end = RunInChild([&] {
+            SetCaptionModeKeeper({});
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(folder.Master()));
+            KillAtFaultPoint(site, committed ? 1 : 2);
+            SwitchAllCaptions(db, folder.Master(), " -- ", false);
+        });
+        ASSERT_TRUE(end.killed);
+        messages.Clear();
+        panel->OpenMasterDatabase(folder.Master());
+
+        const std::vector<wxString> names = PictureFolderFixture::FileNames(folder.EventFolder());
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[0], committed ? "01  Beach -- Ann.JPG" : "01  Ann -- Beach.JPG");
+        EXPECT_EQ(panel->PrefixMode, !committed);
+        EXPECT_NE(ReadWholeFile(SettingsFileInDataFolder())
+                      .find(committed ? "\n[Captions]\nPostfix\n" : "\n[Captions]\nPrefix\n"),
+                  std::string::npos);
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Database)));
     }
 }

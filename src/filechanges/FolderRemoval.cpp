@@ -1,0 +1,161 @@
+#include "filechanges/FolderRemoval.h"
+
+#include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
+#include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
+#include "platform/FaultPoint.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDecadeName(const wxString& name)
+{
+    return name.length() == 5 && AllDigits(name.Left(4)) && name[4] == 's';
+}
+
+bool IsYearName(const wxString& name)
+{
+    return name.length() == 4 && AllDigits(name);
+}
+
+bool PathTaken(const wxString& path)
+{
+    return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// The recorded folders at `folder` (ending with a separator) and below it.
+std::vector<long long> RecordedFoldersAtOrBelow(wxSQLite3Database& db, const wxString& folder)
+{
+    std::vector<long long> indexes;
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+    while (rows.NextRow())
+        if (rows.GetAsString(1).StartsWith(folder))
+            indexes.push_back(rows.GetInt64(0).GetValue());
+    return indexes;
+}
+
+void RemoveTree(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(path, ec))
+            entries.push_back(entry.path());
+        for (const fs::path& entry : entries)
+            RemoveTree(entry);
+    }
+    fs::remove(path, ec);
+    FaultPoint("removal.entry-removed");
+}
+
+} // namespace
+
+void RemoveFolderTree(const wxString& path)
+{
+    RemoveTree(fs::path(std::string(path.fn_str())));
+}
+
+wxString HiddenRemovalPath(const wxString& folderPath)
+{
+    const wxString base = ParentFolder(folderPath) + "." + PathLeaf(folderPath) + ".removed";
+    wxString candidate = base;
+    for (int k = 2; PathTaken(candidate); ++k)
+        candidate = wxString::Format("%s~%d", base, k);
+    return candidate;
+}
+
+FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
+                                          const wxString& folder, wxString* databaseError)
+{
+    const wxString path = StripTrailingSeparator(folder);
+    const wxString withSeparator = EnsureTrailingSeparator(path);
+    const wxString leaf = PathLeaf(path);
+    const wxString parentLeaf = PathLeaf(ParentFolder(path));
+
+    // A change cut short before is put right first: its journal must not be overwritten.
+    const wxString journalPath = ChangeJournalPath(db);
+    if (!journalPath.empty() && PathTaken(journalPath))
+        RecoverInterruptedChangeAndTell(db);
+
+    std::vector<long long> indexes;
+    try {
+        wxSQLite3Statement find = db.PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
+        find.Bind(1, withSeparator);
+        if (find.ExecuteScalar() > 0)
+            indexes = RecordedFoldersAtOrBelow(db, withSeparator);
+    } catch (const wxSQLite3Exception& e) {
+        if (databaseError)
+            *databaseError = e.GetMessage();
+        return FolderRemovalOutcome::DatabaseFailed;
+    }
+    // Only a recorded folder strictly inside the master folder, never a decade or year folder
+    // and never a link, is removed.
+    const bool removable = !indexes.empty() && IsPathInside(path, masterFolder)
+                           && StripTrailingSeparator(masterFolder) != path && !IsSymbolicLink(path)
+                           && wxFileName::DirExists(path) && !IsDecadeName(leaf)
+                           && !(IsYearName(leaf) && IsDecadeName(parentLeaf));
+    if (!removable)
+        return FolderRemovalOutcome::Refused;
+
+    const wxString hidden = HiddenRemovalPath(path);
+    ChangeJournal journal(journalPath);
+    journal.SetChange({JournalChange::Kind::FolderRemoval});
+    journal.Add({path, hidden, wxString(), {JournalRows::Table::RemovedFolders, indexes, {}, {}}});
+    if (journalPath.empty() || !journal.Write()) {
+        ShowMessage("The list of the renames could not be written to '*': nothing was changed",
+                    MessageTokens().Star(journalPath));
+        return FolderRemovalOutcome::JournalFailed;
+    }
+    FaultPoint("removal.journal-written");
+    if (!RenameNoReplace(path, hidden) || !journal.SyncFolders()) {
+        RenameNoReplace(hidden, path);
+        journal.Remove();
+        return FolderRemovalOutcome::Failed;
+    }
+    FaultPoint("removal.moved");
+
+    try {
+        db.Begin();
+        wxSQLite3Statement files = db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ?");
+        wxSQLite3Statement folders = db.PrepareStatement("DELETE FROM Folders WHERE FolderIndex = ?");
+        for (const long long index : indexes) {
+            files.Bind(1, wxLongLong(index));
+            files.ExecuteUpdate();
+            files.Reset();
+            folders.Bind(1, wxLongLong(index));
+            folders.ExecuteUpdate();
+            folders.Reset();
+        }
+        FaultPoint("removal.before-commit");
+        db.Commit();
+    } catch (const wxSQLite3Exception& e) {
+        if (databaseError)
+            *databaseError = e.GetMessage();
+        RollbackIfOpen(db);
+        if (!RenameNoReplace(hidden, path)) {
+            // The journal stays: the recovery brings the folder back at the next start.
+            TellFilesLeftRenamed({hidden});
+            return FolderRemovalOutcome::Failed;
+        }
+        journal.SyncFolders();
+        journal.Remove();
+        return FolderRemovalOutcome::Failed;
+    }
+    FaultPoint("removal.committed");
+    RemoveFolderTree(hidden);
+    FaultPoint("removal.cleared");
+    journal.Remove();
+    return FolderRemovalOutcome::Removed;
+}

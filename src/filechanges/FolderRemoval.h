@@ -1,0 +1,29 @@
+// Removing a whole event folder with its files, its sub-folders and their rows as one unit:
+// the folder leaves the collection by one rename to a hidden name beside it, its rows are
+// deleted in one transaction, and only then is the hidden folder removed. The change's
+// journal lets the recovery finish or undo it after a kill at any moment, so that the folder
+// is either there whole with its rows or gone with them.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+enum class FolderRemovalOutcome {
+    Removed,
+    Refused,        // not a recorded folder strictly inside the master folder, a decade or
+                    // year folder, a link or no folder: nothing changed
+    Failed,         // the rename or the rows failed: folder and rows are as they were
+    DatabaseFailed, // the rows could not be read: nothing changed
+    JournalFailed,  // the journal could not be written (the user was told): nothing changed
+};
+
+FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
+                                          const wxString& folder, wxString* databaseError = nullptr);
+
+// The hidden name beside `folderPath` (without a trailing separator) that a removal moves it
+// to: ".<name>.removed", or with "~2", "~3" when that is taken.
+wxString HiddenRemovalPath(const wxString& folderPath);
+
+// Removes the tree at `path` entry by entry, deepest first, never following a link.
+void RemoveFolderTree(const wxString& path);
