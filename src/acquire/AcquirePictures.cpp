@@ -11,6 +11,7 @@
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -204,8 +205,7 @@ void AcquirePictures::CreateControls()
     existingFolderButton = new wxButton(this, ExistingFolderId,
                                         Translate("Add pictures to an existing folder"));
     destination->Add(existingFolderButton, wxGBPosition(1, 0), wxGBSpan(2, 1), wxALL, 5);
-    dateField = new wxTextCtrl(this, DateFieldId, wxString(), wxDefaultPosition, wxSize(100, -1),
-                               wxTE_CENTRE);
+    dateField = new FittedTextField(this, DateFieldId, wxString(), 100, "0000 00 00", wxTE_CENTRE);
     dateField->Disable();
     destination->Add(dateField, wxGBPosition(1, 1), wxDefaultSpan, wxALL, 5);
     captionField = new wxTextCtrl(this, CaptionFieldId);
@@ -278,7 +278,8 @@ void AcquirePictures::SizeControls()
     const int pictureRoom = rotationPicture->GetSize().GetWidth() + 10;
     autoRotateBox->SetMinSize(
         wxSize(std::max(captionWidth - pictureRoom, autoRotateBox->GetBestSize().GetWidth()), -1));
-    keepOriginalsBox->SetMinSize(wxSize(captionWidth, -1));
+    keepOriginalsBox->SetMinSize(
+        wxSize(std::max(captionWidth, keepOriginalsBox->GetBestSize().GetWidth()), -1));
     filesGauge->SetMinSize(wxSize(w, -1));
     bytesGauge->SetMinSize(wxSize(w, -1));
     const int gaugeHeight = filesGauge->GetSize().GetHeight();

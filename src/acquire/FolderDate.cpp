@@ -3,6 +3,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -63,12 +64,9 @@ void FolderDate::CreateControls()
     for (const char* label : {"Year", "Month", "Day"})
         grid->Add(new wxStaticText(this, wxID_STATIC, Translate(label)), 0,
                   wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    year = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(60, -1),
-                          wxTE_CENTRE);
-    month = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(30, -1),
-                           wxTE_CENTRE);
-    day = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(30, -1),
-                         wxTE_CENTRE);
+    year = new FittedTextField(this, YearId, wxString(), 60, "0000", wxTE_CENTRE);
+    month = new FittedTextField(this, MonthId, wxString(), 30, "00", wxTE_CENTRE);
+    day = new FittedTextField(this, DayId, wxString(), 30, "00", wxTE_CENTRE);
     for (wxTextCtrl* field : {year, month, day})
         grid->Add(field, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     month->Disable();

@@ -7,6 +7,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -181,12 +182,9 @@ void FolderSelector::CreateControls()
         grid->Add(label, 0, wxALIGN_CENTER_HORIZONTAL);
         newFolderWindows.push_back(label);
     }
-    yearField = new wxTextCtrl(this, YearFieldId, wxString(), wxDefaultPosition, wxSize(60, -1),
-                               wxTE_CENTRE);
-    monthField = new wxTextCtrl(this, MonthFieldId, wxString(), wxDefaultPosition,
-                                wxSize(30, -1), wxTE_CENTRE);
-    dayField = new wxTextCtrl(this, DayFieldId, wxString(), wxDefaultPosition, wxSize(30, -1),
-                              wxTE_CENTRE);
+    yearField = new FittedTextField(this, YearFieldId, wxString(), 60, "0000", wxTE_CENTRE);
+    monthField = new FittedTextField(this, MonthFieldId, wxString(), 30, "00", wxTE_CENTRE);
+    dayField = new FittedTextField(this, DayFieldId, wxString(), 30, "00", wxTE_CENTRE);
     captionField = new wxTextCtrl(this, CaptionFieldId, wxString(), wxDefaultPosition,
                                   wxSize(282, -1));
     for (wxTextCtrl* field : {yearField, monthField, dayField, captionField}) {
@@ -290,6 +288,8 @@ void FolderSelector::BuildTree()
         tree->SetFont(Data.Font);
     GetSizer()->Fit(this);
     Layout();
+    // Centred in the size the tree gave it.
+    Centre(wxBOTH);
 }
 
 void FolderSelector::Preselect()

@@ -2,6 +2,7 @@
 #include "app/VardeloMain.h"
 
 #include "base/UserMessage.h"
+#include "platform/FrameExtents.h"
 #include "platform/SingleInstance.h"
 
 #include <wx/image.h>
@@ -44,6 +45,7 @@ VardeloMain* CreateMainWindow()
 bool StartProgram(std::unique_ptr<SingleInstance>& instance)
 {
     RegisterImageHandlers();
+    KeepFrameExtentsOfHiddenWindows();
     if (!ClaimSingleInstance(instance))
         return false;
     return CreateMainWindow() != nullptr;

@@ -87,6 +87,8 @@ bool Maintenance::TransferDataToWindow()
     Layout();
     if (GetSizer())
         GetSizer()->Fit(this);
+    // Centred in the size its font gave it.
+    Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
 }
 

@@ -5,6 +5,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/datetime.h>
@@ -245,8 +246,8 @@ void PictureDateDialog::CreateControls()
         wxBoxSizer* row = rows[i < 3 ? 0 : 1];
         row->Add(new wxStaticText(this, wxID_STATIC, Translate(fields[i].label)), 0,
                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        Fields[i] = new wxTextCtrl(this, fields[i].id, wxString(), wxDefaultPosition,
-                                   wxSize(50, -1), wxTE_CENTRE);
+        Fields[i] = new FittedTextField(this, fields[i].id, wxString(), 50,
+                                        wxString('0', fields[i].length), wxTE_CENTRE);
         Fields[i]->SetMaxLength(fields[i].length);
         Fields[i]->Enable(i == 0);
         row->Add(Fields[i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -292,6 +293,8 @@ bool PictureDateDialog::TransferDataToWindow()
         }
     }
     Fit();
+    // Centred in the size its font and values gave it.
+    Centre(wxBOTH);
     Dating = false;
     return wxDialog::TransferDataToWindow();
 }

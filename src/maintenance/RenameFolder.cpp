@@ -7,6 +7,7 @@
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/icon.h>
@@ -241,9 +242,9 @@ void RenameFolder::CreateControls()
     grid->Add(new wxStaticText(this, MonthLabelId, Translate("Month")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     grid->Add(new wxStaticText(this, DayLabelId, Translate("Day")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     grid->Add(new wxStaticText(this, CaptionLabelId, Translate("Caption")), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    YearField = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
-    MonthField = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(30, -1), wxTE_CENTRE);
-    DayField = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(30, -1), wxTE_CENTRE);
+    YearField = new FittedTextField(this, YearId, wxString(), 60, "0000", wxTE_CENTRE);
+    MonthField = new FittedTextField(this, MonthId, wxString(), 30, "00", wxTE_CENTRE);
+    DayField = new FittedTextField(this, DayId, wxString(), 30, "00", wxTE_CENTRE);
     CaptionField = new wxTextCtrl(this, CaptionId, wxString(), wxDefaultPosition, wxSize(300, -1), wxTE_CENTRE);
     for (wxTextCtrl* field : {YearField, MonthField, DayField, CaptionField})
         grid->Add(field, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -276,6 +277,7 @@ bool RenameFolder::TransferDataToWindow()
     const wxRect ok = OkButton->GetRect();
     SetSize(ok.GetRight() + 15 + (GetSize().GetWidth() - GetClientSize().GetWidth()), -1);
     Layout();
+    Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
 }
 

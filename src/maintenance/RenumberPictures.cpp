@@ -1,8 +1,10 @@
 #include "maintenance/RenumberPictures.h"
 
+#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -57,7 +59,7 @@ void RenumberPictures::CreateControls()
     main->Add(grid, 0, wxALL, 5);
     const auto pair = [this, grid](int labelId, const char* label, int fieldId, const wxString& value) {
         grid->Add(new wxStaticText(this, labelId, Translate(label)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        auto* field = new wxTextCtrl(this, fieldId, value, wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
+        auto* field = new FittedTextField(this, fieldId, value, 60, "000000", wxTE_CENTRE);
         grid->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return field;
     };
@@ -83,6 +85,12 @@ bool RenumberPictures::TransferDataToWindow()
     StartValid = true;
     DigitsValid = true;
     OkButton->Enable();
+    // Fitted and centred again once shown: the fields measure their digits in the font the
+    // toolkit then has.
+    FitToFonts(this);
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
     return true;
 }
 

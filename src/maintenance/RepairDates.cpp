@@ -10,6 +10,7 @@
 #include "platform/FolderWalk.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -186,7 +187,7 @@ void RepairDates::CreateControls()
     // Its title is set again at Start.
     StartYearBox = new wxStaticBox(this, wxID_ANY, Translate("Start year"));
     auto* startBox = new wxStaticBoxSizer(StartYearBox, wxVERTICAL);
-    StartYearField = new wxTextCtrl(this, StartYearId, wxString(), wxDefaultPosition, wxSize(40, -1));
+    StartYearField = new FittedTextField(this, StartYearId, wxString(), 40, "0000");
     StartYearField->SetMaxLength(4);
     startBox->Add(StartYearField, 0, wxALL, 5);
     row->Add(startBox, 0, wxALL, 5);
@@ -197,9 +198,9 @@ void RepairDates::CreateControls()
     auto* grid = new wxFlexGridSizer(3, 0, 0);
     for (const char* label : {"Year", "Month", "Day"})
         grid->Add(new wxStaticText(this, wxID_STATIC, Translate(label)), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
-    YearField = new wxTextCtrl(this, YearId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
-    MonthField = new wxTextCtrl(this, MonthId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
-    DayField = new wxTextCtrl(this, DayId, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
+    YearField = new FittedTextField(this, YearId, wxString(), 50, "0000", wxTE_CENTRE);
+    MonthField = new FittedTextField(this, MonthId, wxString(), 50, "00", wxTE_CENTRE);
+    DayField = new FittedTextField(this, DayId, wxString(), 50, "00", wxTE_CENTRE);
     YearField->SetMaxLength(4);
     MonthField->SetMaxLength(2);
     DayField->SetMaxLength(2);

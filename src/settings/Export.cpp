@@ -73,6 +73,8 @@ bool Export::TransferDataToWindow()
     DestinationText->ChangeValue(Data.Destination);
     GetSizer()->SetSizeHints(this);
     Layout();
+    // Centred again in the size that the owner's font gave it.
+    Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
 }
 

@@ -7,12 +7,14 @@
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "settings/EmailClient.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
@@ -27,6 +29,11 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+
+namespace {
+// Narrow enough for the dialog to fit a 1366-pixel screen in the main window's font.
+constexpr int PathFieldWidth = 240;
+} // namespace
 
 wxString SettingsFolderAnswer(const wxString& folder)
 {
@@ -124,10 +131,9 @@ void Settings::CreateControls()
         // The button takes the width of its text: a fixed one cuts it in a larger font.
         button = new wxButton(parent, buttonId, Translate(label));
         sizer->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        // Narrow enough for the dialog to fit a 1366-pixel screen in the main window's font;
-        // a longer path scrolls in its field.
-        text = new wxTextCtrl(parent, textId, wxString(), wxDefaultPosition, wxSize(240, -1),
-                              wxTE_READONLY);
+        // A longer path scrolls in its field.
+        text = new wxTextCtrl(parent, textId, wxString(), wxDefaultPosition,
+                              wxSize(PathFieldWidth, -1), wxTE_READONLY);
         sizer->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     };
     const auto group = [&](const wxString& title, int orientation) {
@@ -197,9 +203,8 @@ void Settings::CreateControls()
     ScrollSpeedMinus = bitmapButton(scroll->GetStaticBox(), ScrollSpeedMinusId, "MinusMini.xpm",
                                     "MinusMiniDisabled.xpm");
     scroll->Add(ScrollSpeedMinus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    ScrollSpeedText = new wxTextCtrl(scroll->GetStaticBox(), ScrollSpeedTextId, wxString(),
-                                     wxDefaultPosition, wxSize(50, -1),
-                                     wxTE_READONLY | wxTE_CENTER);
+    ScrollSpeedText = new FittedTextField(scroll->GetStaticBox(), ScrollSpeedTextId, wxString(),
+                                          50, "00", wxTE_READONLY | wxTE_CENTER);
     scroll->Add(ScrollSpeedText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     ScrollSpeedPlus = bitmapButton(scroll->GetStaticBox(), ScrollSpeedPlusId, "PlusMini.xpm",
                                    "PlusMiniDisabled.xpm");
@@ -273,8 +278,8 @@ void Settings::CreateControls()
                                    "MinusMiniDisabled.xpm");
     globalSize->Add(GlobalSizeMinus, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* sizeColumn = new wxBoxSizer(wxVERTICAL);
-    GlobalSizeText = new wxTextCtrl(globalBox, GlobalSizeTextId, wxString(), wxDefaultPosition,
-                                    wxSize(50, -1), wxTE_READONLY | wxTE_CENTER);
+    GlobalSizeText = new FittedTextField(globalBox, GlobalSizeTextId, wxString(), 50, "00",
+                                         wxTE_READONLY | wxTE_CENTER);
     sizeColumn->Add(GlobalSizeText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     GlobalSample = new wxStaticText(globalBox, wxID_STATIC, SampleText);
     sizeColumn->Add(GlobalSample, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -383,10 +388,30 @@ bool Settings::TransferDataToWindow()
     NameCorrectionEnable->SetValue(Data.GlobalNameCorrection);
     NameCorrectionDisable->SetValue(!Data.GlobalNameCorrection);
 
+    FitFolderFields();
     Layout();
     Fit();
     Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
+}
+
+void Settings::FitFolderFields()
+{
+    // The master folders are shown whole as far as the screen has room; a longer path scrolls.
+    int widest = PathFieldWidth;
+    for (wxTextCtrl* field : {BaseMasterFolderText, RemoteMasterFolderText}) {
+        field->SetMinSize(wxSize(PathFieldWidth, -1));
+        widest = std::max(widest,
+                          field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x);
+    }
+    if (widest == PathFieldWidth)
+        return;
+    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    InvalidateBestSize();
+    const int room = std::max(0, area.width - GetBestSize().x);
+    for (wxTextCtrl* field : {BaseMasterFolderText, RemoteMasterFolderText})
+        field->SetMinSize(wxSize(std::min(widest, PathFieldWidth + room), -1));
 }
 
 bool Settings::TransferDataFromWindow()

@@ -187,6 +187,7 @@ private:
     void ShowCaptionSample();
     void ShowGlobalSample();
     void UpdateLowerBoundButtons();
+    void FitFolderFields();
 
     wxFont SampleCaptionFont;
     wxFont SampleGlobalFont;

@@ -3,6 +3,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -43,14 +44,12 @@ void JumpToPicture::CreateControls()
     main->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     grid->Add(new wxStaticText(this, TargetLabelId, Translate("Target")), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    TargetField = new wxTextCtrl(this, TargetId, wxString(), wxDefaultPosition, wxSize(40, -1),
-                                 wxTE_CENTRE);
+    TargetField = new FittedTextField(this, TargetId, wxString(), 40, "0000", wxTE_CENTRE);
     grid->Add(TargetField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* intervalLabel = new wxStaticText(this, wxID_STATIC, Translate("Picture interval"));
     intervalLabel->Hide();
     grid->Add(intervalLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    IntervalField = new wxTextCtrl(this, IntervalId, "1", wxDefaultPosition, wxSize(40, -1),
-                                   wxTE_CENTRE);
+    IntervalField = new FittedTextField(this, IntervalId, "1", 40, "00", wxTE_CENTRE);
     IntervalField->Hide();
     grid->Add(IntervalField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;

@@ -3,6 +3,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -45,8 +46,7 @@ void SelectTarget::CreateControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_STATIC, Translate("After this Vardelo number")), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    NumberField = new wxTextCtrl(this, NumberId, wxString(), wxDefaultPosition, wxSize(50, -1),
-                                 wxTE_CENTRE);
+    NumberField = new FittedTextField(this, NumberId, wxString(), 50, "0000", wxTE_CENTRE);
     row->Add(NumberField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     main->Add(row, 0, wxALL, 5);
     AfterLast = new wxCheckBox(this, AfterLastId, Translate("After last"), wxDefaultPosition,

@@ -5,6 +5,7 @@
 #include "platform/FontMap.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "viewing/SlideShowState.h"
+#include "platform/FittedTextField.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -61,8 +62,7 @@ void SlideShowNavigator::CreateControls()
     main->Add(top, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     top->Add(new wxStaticText(this, wxID_STATIC, Translate("Jump to picture")), 0,
              wxALIGN_CENTER_VERTICAL);
-    TargetField = new wxTextCtrl(this, TargetId, wxString(), wxDefaultPosition, wxSize(50, -1),
-                                 wxTE_CENTRE);
+    TargetField = new FittedTextField(this, TargetId, wxString(), 50, "0000", wxTE_CENTRE);
     top->Add(TargetField, 0, wxALIGN_CENTER_VERTICAL);
     BackButton = new wxBitmapButton(this, BackId, FindCompiledImage("Back.xpm"));
     BackButton->SetBitmapDisabled(FindCompiledImage("BackDisabled.xpm"));
@@ -72,7 +72,7 @@ void SlideShowNavigator::CreateControls()
              wxALIGN_CENTER_VERTICAL);
     top->Add(new wxStaticText(this, wxID_STATIC, Translate("Pictures interval")), 0,
              wxALIGN_CENTER_VERTICAL);
-    StepField = new wxTextCtrl(this, StepId, "1", wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
+    StepField = new FittedTextField(this, StepId, "1", 50, "00", wxTE_CENTRE);
     top->Add(StepField, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* settings =

@@ -1,7 +1,11 @@
 // Every dialog and window of the program, opened on real data on the screen the test runs on
 // (CTest runs it at 1920 x 1080 and at 1366 x 768): each control gets at least the size the
 // toolkit asks for it, lies inside its window and the window inside the screen, no text is
-// cut, and the toolkit warns of nothing while the window is laid out.
+// cut, the values a user types fit their fields, a dialog the program centres stands in the middle
+// of its parent, and the toolkit warns of nothing while the window is laid out. Each window is
+// opened twice, as the second opening of a dialog meets what the first one left; the main
+// window's dialogs are opened through its own controls. A window manager runs when one is
+// installed, as on a user's desktop.
 #include "acquire/AcquirePictures.h"
 #include "acquire/FolderDate.h"
 #include "acquire/FolderSelector.h"
@@ -23,6 +27,7 @@
 #include "platform/DisplayMetrics.h"
 #include "platform/FontMap.h"
 #include "platform/ToolkitStyle.h"
+#include "mainpanel/ControlIds.h"
 #include "search/CorvaneChoice.h"
 #include "search/CorvaneGroupName.h"
 #include "search/FoldersList.h"
@@ -57,6 +62,7 @@
 #include "support/PanelFixture.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -75,17 +81,28 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Room a text field needs around its text: the frame and the inner padding of the entry.
+// Room a choice needs around its text: the frame and the inner padding of the entry.
 constexpr int TextFieldPadding = 8;
+// How far a centred window may stand from the middle of its parent: the window manager's
+// borders are not always those the toolkit reckoned with.
+constexpr int CentringSlack = 12;
+
+// The width a single-line field needs to show the text whole, as the toolkit pads its entries.
+int FieldWidthFor(const wxTextCtrl* field, const wxString& text)
+{
+    return field->GetSizeFromTextSize(field->GetTextExtent(text).x).x;
+}
 
 wxString Describe(const wxWindow* control)
 {
@@ -110,7 +127,7 @@ bool Scrolls(const wxWindow* control)
 int TextWidth(const wxWindow* control)
 {
     if (const auto* text = dynamic_cast<const wxTextCtrl*>(control))
-        return text->IsMultiLine() ? 0 : control->GetTextExtent(text->GetValue()).x + TextFieldPadding;
+        return text->IsMultiLine() ? 0 : FieldWidthFor(text, text->GetValue());
     if (dynamic_cast<const wxStaticText*>(control)) {
         int width = 0;
         for (const wxString& line : wxSplit(control->GetLabel(), '\n', '\0'))
@@ -166,12 +183,86 @@ std::vector<wxString> ToolkitComplaints(const std::string& log)
     return lines;
 }
 
+// Lets the toolkit and the window manager map and place the window.
+void WaitUntilPlaced(wxTopLevelWindow* window)
+{
+    for (int i = 0; i < 300 && !FrameOnScreen(window); ++i) {
+        ProcessPending();
+        wxMilliSleep(10);
+    }
+    for (int i = 0; i < 10; ++i) {
+        ProcessPending();
+        wxMilliSleep(10);
+    }
+}
+
+// A value a user types into a field of the window.
+struct TypedValue {
+    int id;
+    const char* text;
+};
+
+// The place of a window centred on its parent, as far as the screen the parent is on lets it.
+wxPoint CentredPlace(const wxRect& window, const wxRect& parent, const wxRect& area)
+{
+    wxPoint place(parent.x + (parent.width - window.width) / 2,
+                  parent.y + (parent.height - window.height) / 2);
+    place.x = std::max(area.x, std::min(place.x, area.GetRight() + 1 - window.width));
+    place.y = std::max(area.y, std::min(place.y, area.GetBottom() + 1 - window.height));
+    return place;
+}
+
+// Every fault of a window shown on the screen: its place, the values typed in, its controls.
+void CheckShownWindow(const wxString& title, wxTopLevelWindow* window, bool centred,
+                      const std::vector<TypedValue>& typed, std::vector<wxString>& faults)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    wxRect rect = window->GetScreenRect();
+    // Without a window manager the toolkit covers the screen one pixel wider and higher.
+    if (window->IsFullScreen() && rect.GetTopLeft() == screen.GetTopLeft() &&
+        rect.GetSize() == screen.GetSize() + wxSize(1, 1))
+        rect.SetSize(screen.GetSize());
+    if (!screen.Contains(rect))
+        faults.push_back(title + wxString::Format(" at %d,%d %dx%d is not inside the %dx%d screen",
+                                                  rect.x, rect.y, rect.width, rect.height,
+                                                  screen.width, screen.height));
+    // The parent is the window the dialog is made for: the main window's panel or a frame.
+    const wxWindow* parent = window->GetParent();
+    if (centred && parent) {
+        const wxRect parentRect = parent->GetScreenRect();
+        const int display = wxDisplay::GetFromWindow(parent);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        const wxPoint place = CentredPlace(rect, parentRect, area);
+        if (std::abs(place.x - rect.x) > CentringSlack || std::abs(place.y - rect.y) > CentringSlack)
+            faults.push_back(title + wxString::Format(" stands at %d,%d, not centred on its parent "
+                                                      "(%d,%d %dx%d) at %d,%d",
+                                                      rect.x, rect.y, parentRect.x, parentRect.y,
+                                                      parentRect.width, parentRect.height,
+                                                      place.x, place.y));
+    }
+    for (const TypedValue& value : typed) {
+        auto* field = dynamic_cast<wxTextCtrl*>(window->FindWindow(value.id));
+        if (!field) {
+            faults.push_back(title + wxString::Format(": no field #%d to type into", value.id));
+            continue;
+        }
+        field->ChangeValue(value.text);
+        const int needed = FieldWidthFor(field, value.text);
+        if (needed > field->GetSize().x)
+            faults.push_back(title + wxString::Format(": '%s' typed into field #%d is cut: %d of %d "
+                                                      "pixels shown",
+                                                      value.text, value.id, field->GetSize().x,
+                                                      needed));
+    }
+    CheckControls(window, title, faults);
+}
+
 // Opens a window, lets it be laid out and shown, and fails with every fault of its layout and
 // every complaint of the toolkit meanwhile. `close` ends it; by default it is destroyed.
 void CheckWindowLayout(const wxString& name, const std::function<wxTopLevelWindow*()>& open,
-                       const std::function<void()>& close = {})
+                       const std::function<void()>& close = {}, bool centred = false,
+                       const std::vector<TypedValue>& typed = {})
 {
-    const wxRect screen = wxDisplay(0u).GetGeometry();
     std::vector<wxString> faults;
     std::string log;
     {
@@ -181,21 +272,8 @@ void CheckWindowLayout(const wxString& name, const std::function<wxTopLevelWindo
             ADD_FAILURE() << name << " did not open";
             return;
         }
-        for (int i = 0; i < 5; ++i) {
-            ProcessPending();
-            wxMilliSleep(10);
-        }
-        const wxString title = name + " '" + window->GetTitle() + "'";
-        wxRect rect = window->GetScreenRect();
-        // Without a window manager the toolkit covers the screen one pixel wider and higher.
-        if (window->IsFullScreen() && rect.GetTopLeft() == screen.GetTopLeft() &&
-            rect.GetSize() == screen.GetSize() + wxSize(1, 1))
-            rect.SetSize(screen.GetSize());
-        if (!screen.Contains(rect))
-            faults.push_back(title + wxString::Format(" at %d,%d %dx%d is not inside the %dx%d screen",
-                                                      rect.x, rect.y, rect.width, rect.height,
-                                                      screen.width, screen.height));
-        CheckControls(window, title, faults);
+        WaitUntilPlaced(window);
+        CheckShownWindow(name + " '" + window->GetTitle() + "'", window, centred, typed, faults);
         if (close)
             close();
         else
@@ -212,15 +290,34 @@ void CheckWindowLayout(const wxString& name, const std::function<wxTopLevelWindo
 struct WindowCase {
     const char* name;
     std::function<wxTopLevelWindow*(wxWindow* owner)> open;
+    // The program centres it on its owner.
+    bool centred = true;
+    std::vector<TypedValue> typed = {};
+};
+
+// The window manager of every test of this file, started before their first window.
+class DesktopSuite {
+public:
+    static void Start() { manager = std::make_unique<WindowManager>(); }
+    static void Stop() { manager.reset(); }
+
+private:
+    static inline std::unique_ptr<WindowManager> manager;
 };
 
 class DialogLayout : public ::testing::Test {
 protected:
-    DialogLayout() : owner(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(800, 600)))
+
+    // The owner stands where the main window stands: over the whole work area.
+    DialogLayout()
+        : owner(new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition,
+                            DisplayMetrics::Current().workArea.GetSize()))
     {
         // The windows get the main window's font, as the main window hands it to them.
         owner->SetFont(font);
+        owner->Centre();
         owner->Show();
+        WaitUntilPlaced(owner);
         folder.AddPicture("0001  Anna, Tour Eiffel (nuit).JPG", "2013:07:14 10:00:01");
         folder.AddPicture("0002  Paris -- Louvre.JPG", "2013:07:14 10:00:02");
         names.Add("0001  Anna, Tour Eiffel (nuit)");
@@ -285,7 +382,8 @@ std::vector<WindowCase> DialogLayout::Cases()
              auto* dialog = new Settings(parent, "Vardelo Settings");
              SettingsDTX& data = dialog->Data;
              data.GlobalFont = font;
-             data.BaseMasterFolder = folder.Master();
+             // A master folder where a user keeps one: the whole path is shown.
+             data.BaseMasterFolder = "/home/marie/Pictures/Vardelo/";
              data.CollectionFileTypes = types;
              data.RawType = "NEF";
              data.FontSize = 11;
@@ -315,7 +413,11 @@ std::vector<WindowCase> DialogLayout::Cases()
              data.Dates = &dates;
              data.DateLength = 19;
              return Shown(dialog);
-         }},
+         },
+         true,
+         {{PictureDateDialog::YearId, "0000"},
+          {PictureDateDialog::MonthId, "00"},
+          {PictureDateDialog::DayId, "00"}}},
         {"Query",
          [this](wxWindow* parent) {
              auto* dialog = new Query(parent, "Query");
@@ -343,7 +445,12 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Database = &folder.Db();
              dialog->Data.Folder = folder.Master();
              return Shown(dialog);
-         }},
+         },
+         true,
+         {{RepairDates::StartYearId, "0000"},
+          {RepairDates::YearId, "0000"},
+          {RepairDates::MonthId, "00"},
+          {RepairDates::DayId, "00"}}},
         {"Repair names",
          [this](wxWindow* parent) {
              auto* dialog = new RepairNames(parent, RepairNames::DialogId, "Repair names");
@@ -375,7 +482,11 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.FolderPath = folder.EventFolder();
              dialog->Data.MasterFolder = folder.Master();
              return Shown(dialog);
-         }},
+         },
+         true,
+         {{RenameFolder::YearId, "0000"},
+          {RenameFolder::MonthId, "00"},
+          {RenameFolder::DayId, "00"}}},
         {"Statistics",
          [this](wxWindow* parent) {
              // The folder the user would have chosen in the selector opened first.
@@ -401,7 +512,11 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Database = &folder.Db();
              dialog->Data.AllowNewFolder = true;
              return Shown(dialog);
-         }},
+         },
+         true,
+         {{FolderSelector::YearFieldId, "0000"},
+          {FolderSelector::MonthFieldId, "00"},
+          {FolderSelector::DayFieldId, "00"}}},
         {"Export",
          [this](wxWindow* parent) {
              auto* dialog = new Export(parent, "Export");
@@ -416,7 +531,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.NoticeTitle = "Reminder";
              dialog->Data.NoticeText = "To reactivate Vardelo quit PhotoTool";
              return Shown(dialog);
-         }},
+         }, false},
         {"How to",
          [this](wxWindow* parent) {
              auto* dialog = new HowTo(parent, HowTo::DialogId, "How to");
@@ -424,7 +539,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              return Shown(dialog);
          }},
         {"Corvane collections",
-         [](wxWindow* parent) { return Shown(new CorvaneChoice(parent, "Corvane collections")); }},
+         [](wxWindow* parent) { return Shown(new CorvaneChoice(parent, "Corvane collections")); }, false},
         {"Folders for",
          [this](wxWindow* parent) {
              auto* list = new FoldersList;
@@ -435,7 +550,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              list->Data.TitleWords = &titleWords;
              list->Data.Anchor = wxPoint(wxGetDisplaySize().x, wxGetDisplaySize().y);
              return Shown(list);
-         }},
+         }, false},
         {"Acquisition",
          [this](wxWindow* parent) {
              auto* dialog = new AcquirePictures(parent, "New pictures");
@@ -449,7 +564,11 @@ std::vector<WindowCase> DialogLayout::Cases()
              return Shown(dialog);
          }},
         {"Folder date",
-         [](wxWindow* parent) { return Shown(new FolderDate(parent, "Folder date")); }},
+         [](wxWindow* parent) { return Shown(new FolderDate(parent, "Folder date")); },
+         true,
+         {{FolderDate::YearId, "0000"},
+          {FolderDate::MonthId, "00"},
+          {FolderDate::DayId, "00"}}},
         {"Pictures sources",
          [this](wxWindow* parent) {
              auto* dialog = new PicturesSources(parent, "Pictures Sources", wxDefaultPosition,
@@ -463,7 +582,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              auto* dialog = new JumpToPicture(parent, JumpToPicture::DialogId, "Jump to picture");
              dialog->Data.Step = 1;
              return Shown(dialog);
-         }},
+         }, true, {{JumpToPicture::TargetId, "0000"}}},
         {"Slide show navigator",
          [this](wxWindow* parent) {
              auto* dialog = new SlideShowNavigator(parent, SlideShowNavigator::DialogId,
@@ -482,7 +601,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              data.Pictures = picturePaths;
              data.RealFolder = true;
              return Shown(dialog);
-         }},
+         }, true, {{SlideShowNavigator::TargetId, "0000"}}},
         {"Thumbnail rows",
          [](wxWindow* parent) {
              auto* dialog = new PicturesMatrixRows(parent);
@@ -496,7 +615,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Create(parent, SelectTarget::DialogId, "Targeted move");
              dialog->Data.LastNumber = "0002";
              return Shown(dialog);
-         }},
+         }, true, {{SelectTarget::NumberId, "0000"}}},
         {"Picture to move",
          [this](wxWindow* parent) {
              // The first move of a matrix window, picked in the last cell of its lowest row.
@@ -514,12 +633,12 @@ std::vector<WindowCase> DialogLayout::Cases()
              data.MatrixMoveState = &matrixMoveState;
              data.Thumbnail = wxImage(thumbnail);
              return Shown(window);
-         }},
+         }, false},
         // Kept without controls of their own and opened by nothing: their bare window is
         // checked.
-        {"Slide show end", Bare<SlideShowEnd>("End of the slide show")},
-        {"Corvane group name", Bare<CorvaneGroupName>("Collection name")},
-        {"Information", Bare<Information>("Information")},
+        {"Slide show end", Bare<SlideShowEnd>("End of the slide show"), false},
+        {"Corvane group name", Bare<CorvaneGroupName>("Collection name"), false},
+        {"Information", Bare<Information>("Information"), false},
         {"Slide show welcome",
          [this](wxWindow* parent) {
              auto* dialog = new SlideShowWelcome(parent, SlideShowWelcome::DialogId,
@@ -542,7 +661,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              // Beside the main window's year button.
              dialog->Data.Anchor = wxPoint(130, 90);
              return Shown(dialog);
-         }},
+         }, false},
         {"New version",
          [this](wxWindow* parent) {
              const wxSize display = wxGetDisplaySize();
@@ -554,9 +673,9 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->LatestVersion = "50102";
              dialog->LatestVersionForDisplay = "5.0102";
              return Shown(dialog);
-         }},
+         }, false},
         // The dialogs below build no controls of their own: they are given the controls they
-        // write into, as their owner builds them before showing them.
+        // write into, as their owner builds them before showing them, and placed by it.
         {"Loading",
          [](wxWindow* parent) {
              auto* dialog = new Loading;
@@ -569,7 +688,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->SetSizerAndFit(sizer);
              dialog->Data.ExpectedSeconds = 150;
              return Shown(dialog);
-         }},
+         }, false},
         {"User",
          [this](wxWindow* parent) {
              auto* dialog = new User;
@@ -594,7 +713,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Names = &userNames;
              dialog->Data.EnteredText = "Marie-Christine";
              return Shown(dialog);
-         }},
+         }, false},
         {"User selection",
          [this](wxWindow* parent) {
              auto* dialog = new UserSelection;
@@ -604,7 +723,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Title = "Who is looking at the pictures?";
              dialog->Data.Entries = &userNames;
              return Shown(dialog);
-         }},
+         }, false},
         {"Yes no",
          [](wxWindow* parent) {
              auto* dialog = new YesNo;
@@ -623,7 +742,7 @@ std::vector<WindowCase> DialogLayout::Cases()
                  "The folder '2014 05 05 A trip with a long name along the coast' holds pictures "
                  "without a caption.\nGive them the caption of the folder?";
              return Shown(dialog);
-         }},
+         }, false},
         {"Save pictures in e-mail",
          [this](wxWindow* parent) {
              auto* dialog = new SavePicturesInEmail;
@@ -635,7 +754,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Title = "E-mail";
              dialog->Data.NoticeText = "Reducing the pictures for the e-mail:\n" + names[0];
              return Shown(dialog);
-         }},
+         }, false},
         {"File types",
          [this](wxWindow* parent) {
              auto* dialog = new FileTypes;
@@ -654,7 +773,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Types = &types;
              dialog->Data.Checked = &checkedTypes;
              return Shown(dialog);
-         }},
+         }, false},
         {"Normalize folder",
          [this](wxWindow* parent) {
              auto* dialog = new NormalizeDialog;
@@ -664,7 +783,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.MovedItems = &movedItems;
              dialog->Data.Years = &years;
              return Shown(dialog);
-         }},
+         }, false},
         {"Origin of words",
          [this](wxWindow* parent) {
              auto* dialog = new Originofwords;
@@ -673,7 +792,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Database = &folder.Db();
              dialog->Data.Word = "Anna";
              return Shown(dialog);
-         }},
+         }, false},
         {"Renumber pictures",
          [](wxWindow* parent) {
              auto* dialog = new RenumberPictures;
@@ -683,7 +802,7 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.FirstNumber = "0001";
              dialog->Data.Count = 2;
              return Shown(dialog);
-         }},
+         }, true, {{RenumberPictures::StartId, "0000"}}},
         {"Letter picker",
          [](wxWindow* parent) { return Shown(new Lettres(parent)); }},
     };
@@ -707,10 +826,13 @@ TEST_F(DialogLayout, EveryWindowIsLaidOutWholeOnTheScreen)
                              return Shown(page);
                          }});
 
-    for (const WindowCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CheckWindowLayout(c.name, [&] { return c.open(owner); });
-    }
+    // The second opening meets what the first one left behind when it closed.
+    for (const WindowCase& c : cases)
+        for (const char* opening : {"first opening", "second opening"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + opening);
+            CheckWindowLayout(wxString(c.name) + " (" + opening + ")", [&] { return c.open(owner); },
+                              {}, c.centred, c.typed);
+        }
 }
 
 // The main window and the viewers it opens on a folder of camera pictures, sized as the program
@@ -758,6 +880,116 @@ TEST_F(ViewerLayout, TheMainWindowAndTheViewersAreLaidOutWholeOnTheScreen)
         ClickButton(panel->SlideShowButton);
         return panel->SlideShowWindow;
     });
+}
+
+// The modal dialog on the screen, if any.
+wxDialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+// Watches from inside the modal loop for the dialog that a control of the main window opened;
+// once the window manager has placed it, checks it and presses its button `answer`.
+class DialogAnswer : public wxTimer {
+public:
+    DialogAnswer(std::function<void(wxDialog*)> check, int answer)
+        : check_(std::move(check)), answer_(answer)
+    {
+        Start(20);
+    }
+    void Notify() override
+    {
+        wxDialog* dialog = ModalDialog();
+        if (!dialog || !FrameOnScreen(dialog)) {
+            if (++waited_ > 500)
+                Stop();
+            return;
+        }
+        if (++placed_ < 10)
+            return;
+        Stop();
+        answered = true;
+        check_(dialog);
+        if (wxWindow* button = dialog->FindWindow(answer_))
+            ClickButton(button);
+        else
+            dialog->EndModal(answer_);
+    }
+    bool answered = false;
+
+private:
+    std::function<void(wxDialog*)> check_;
+    int answer_;
+    int waited_ = 0;
+    int placed_ = 0;
+};
+
+// The main window as the program shows it, and the dialogs its controls open.
+class MainWindowDialogs : public PanelFixture {
+protected:
+    static void SetUpTestSuite() { DesktopSuite::Start(); }
+    static void TearDownTestSuite() { DesktopSuite::Stop(); }
+
+    MainWindowDialogs()
+    {
+        names = AddPictures(3, 2, "  Beach", true);
+        ShowFolder(names, 2);
+        panel->BaseMasterFolder = folder.Master();
+        panel->MasterFolder = folder.Master();
+        frame->SetSize(DisplayMetrics::Current().workArea.GetSize());
+        frame->Centre();
+        WaitUntilPlaced(frame);
+        panel->AdjustLayout();
+        ProcessPending();
+    }
+
+    // Opens the dialog as `press` reaches it, checks it on the screen and ends it with the
+    // button `answer`.
+    void CheckOpening(const wxString& name, const std::function<void()>& press, int answer)
+    {
+        SCOPED_TRACE(name.ToStdString());
+        std::vector<wxString> faults;
+        std::string log;
+        {
+            StderrCapture toolkit;
+            DialogAnswer watcher(
+                [&](wxDialog* dialog) {
+                    CheckShownWindow(name + " '" + dialog->GetTitle() + "'", dialog, true, {},
+                                     faults);
+                },
+                answer);
+            press();
+            ProcessPending();
+            EXPECT_TRUE(watcher.answered) << name << " did not open";
+            log = toolkit.Text();
+        }
+        for (const wxString& line : ToolkitComplaints(log))
+            faults.push_back(name + ": " + line);
+        for (const wxString& fault : faults)
+            ADD_FAILURE() << fault;
+    }
+
+    std::vector<wxString> names;
+};
+
+TEST_F(MainWindowDialogs, OpenWholeAndCentredAgainAfterCancelAndAfterApply)
+{
+    const auto settings = [this] { ReleaseMouse(panel->SettingsButton); };
+    CheckOpening("Settings, first opening", settings, wxID_CANCEL);
+    CheckOpening("Settings after Cancel", settings, wxID_OK);
+    CheckOpening("Settings after Apply", settings, wxID_CANCEL);
+
+    const auto exporting = [this] { ClickButton(panel->ExportButton); };
+    CheckOpening("Export, first opening", exporting, wxID_CANCEL);
+    CheckOpening("Export after Cancel", exporting, wxID_OK);
+    CheckOpening("Export after OK", exporting, wxID_CANCEL);
+
+    const auto slideShow = [this] { ClickButton(panel->SlideShowButton); };
+    CheckOpening("Slide show start, first opening", slideShow, SlideShowWelcome::CancelId);
+    CheckOpening("Slide show start after Cancel", slideShow, SlideShowWelcome::CancelId);
 }
 
 } // namespace

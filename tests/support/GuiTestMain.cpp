@@ -1,4 +1,6 @@
 // Test start-up for windows and dialogs: a real GTK application object under Xvfb.
+#include "platform/FrameExtents.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     if (!wxTheApp->CallOnInit())
         return 2;
     wxInitAllImageHandlers();
+    // The windows are closed and opened again as in the program, which starts so.
+    KeepFrameExtentsOfHiddenWindows();
     const int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,0 +1,11 @@
+// The sizes of the window manager's borders, which the toolkit keeps in one record for all
+// windows alike: a window shown while that record reads zero is shown late, at the manager's
+// own place (the screen's top-left corner) and a title bar's height too small for what it was
+// fitted to.
+#pragma once
+
+// Keeps the record as the manager last gave it for a window on the screen. The manager sets a
+// hidden window's borders to zero, and the toolkit takes that in for every window: closing one
+// dialog would spoil the place and size of the next. Once per process, before the first window
+// is closed.
+void KeepFrameExtentsOfHiddenWindows();
