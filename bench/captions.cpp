@@ -1,10 +1,14 @@
 // Captioning 500 of 1,000 pictures and moving a block of 10 of them to the other end, each
-// as one unit in one transaction, against the same number of plain file renames.
+// as one unit in one transaction, against what any change that survives a crash must do: the
+// same number of plain file renames, one write of the change's journal size flushed to disk,
+// and the flushes of the folders changed (the journal's and the pictures').
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "mainpanel/CaptionFields.h"
+#include "filechanges/ChangeJournal.h"
 #include "filechanges/MovePlan.h"
 #include "filechanges/RenamePlan.h"
+#include "platform/FaultPoint.h"
 #include "support/TempDir.h"
 
 #include <wx/filefn.h>
@@ -14,6 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,18 +35,54 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// `count` plain renames in a folder of their own.
-double PlainRenames(int count)
+bool Flush(const wxString& path, int flags)
+{
+    const int fd = open(path.fn_str(), flags | O_CLOEXEC);
+    const bool flushed = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    return flushed;
+}
+
+// `count` plain renames in a folder of their own, with a new file of `journalBytes` written
+// and flushed beside that folder first, and both folders flushed.
+double CrashSafeRenames(int count, size_t journalBytes)
 {
     TempDir dir;
+    const wxString pictures = dir / "pictures/";
+    MakeFolders(pictures);
     for (int i = 0; i < count; ++i)
-        WriteTextFile(dir / wxString::Format("%04d--.JPG", i + 1), "x");
+        WriteTextFile(pictures + wxString::Format("%04d--.JPG", i + 1), "x");
+    const std::string journal(journalBytes, 'j');
     const auto start = std::chrono::steady_clock::now();
+    const int fd = open((dir / "journal").fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || write(fd, journal.data(), journal.size()) != static_cast<ssize_t>(journal.size())
+        || fsync(fd) != 0 || close(fd) != 0 || !Flush(dir.Path(), O_RDONLY | O_DIRECTORY))
+        std::fprintf(stderr, "the journal-sized write failed\n");
     for (int i = 0; i < count; ++i)
-        wxRenameFile(dir / wxString::Format("%04d--.JPG", i + 1),
-                     dir / wxString::Format("%04d  Renamed.JPG", i + 1), false);
-    return Seconds(start);
+        wxRenameFile(pictures + wxString::Format("%04d--.JPG", i + 1),
+                     pictures + wxString::Format("%04d  Renamed.JPG", i + 1), false);
+    if (!Flush(pictures, O_RDONLY | O_DIRECTORY))
+        std::fprintf(stderr, "the folder flush failed\n");
+    const double seconds = Seconds(start);
+    unlink((dir / "journal").fn_str());
+    return seconds;
 }
+
+// The size of the journal each change writes, taken once it is written.
+class JournalSize {
+public:
+    explicit JournalSize(const wxString& path)
+    {
+        SetFaultHook([this, path](const char* site) {
+            struct stat st {};
+            if (std::strcmp(site, "renames.journal-written") == 0 && stat(path.fn_str(), &st) == 0)
+                bytes = static_cast<size_t>(st.st_size);
+        });
+    }
+    ~JournalSize() { SetFaultHook({}); }
+    size_t bytes = 0;
+};
 
 void Report(const char* name, double measured, double reference)
 {
@@ -70,8 +115,9 @@ bool Round(Figures& figures)
     }
     db.Commit();
 
+    const JournalSize journal(ChangeJournalPath(db));
+
     // One caption for every other picture.
-    figures.captionReference = PlainRenames(PictureCount / 2);
     auto start = std::chrono::steady_clock::now();
     RenamePlan caption(".JPG");
     for (int k = 0; k < PictureCount; k += 2)
@@ -83,6 +129,7 @@ bool Round(Figures& figures)
         return false;
     }
     figures.caption = Seconds(start);
+    figures.captionReference = CrashSafeRenames(PictureCount / 2, journal.bytes);
     for (int k = 0; k < PictureCount; k += 2)
         entries[k] = CaptionedName(entries[k], Width, "Paris -- ", "Eiffel");
 
@@ -97,7 +144,7 @@ bool Round(Figures& figures)
         std::fprintf(stderr, "move failed\n");
         return false;
     }
-    figures.moveReference = PlainRenames(static_cast<int>(move.changes.size()));
+    figures.moveReference = CrashSafeRenames(static_cast<int>(move.changes.size()), journal.bytes);
     return true;
 }
 

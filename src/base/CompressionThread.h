@@ -17,7 +17,8 @@ public:
     CompressionThread(const wxImage* picture, const wxString& folder, const wxString& pictureName,
                       const wxString& extension, int32_t* exifSaveCode, bool* compressionDone);
 
-    // The size of the copy: the longer side 1000 pixels, the other in proportion.
+    // The size of the copy: the longer side 1000 pixels, the other in proportion; a picture
+    // already within that keeps its own size.
     static wxSize ReducedSize(int width, int height);
 
 protected:

@@ -83,6 +83,34 @@ private:
     std::optional<wxSQLite3Statement> statements_[RowsPerStatement];
 };
 
+// Lets the rows of a whole rebuild wait in memory until the commit, the connection's own size
+// coming back afterwards: every page pushed out to the file in the middle of the transaction
+// first costs a flush of the rollback journal.
+class RebuildPageCache {
+public:
+    static constexpr int KibiBytes = 64 * 1024;
+
+    explicit RebuildPageCache(wxSQLite3Database& db) : db_(db)
+    {
+        size_ = db_.ExecuteScalar("PRAGMA cache_size");
+        db_.ExecuteUpdate(wxString::Format("PRAGMA cache_size = -%d", KibiBytes));
+    }
+    ~RebuildPageCache()
+    {
+        try {
+            db_.ExecuteUpdate(wxString::Format("PRAGMA cache_size = %d", size_));
+        } catch (const wxSQLite3Exception&) {
+            // The connection keeps the larger cache; nothing is lost by it.
+        }
+    }
+    RebuildPageCache(const RebuildPageCache&) = delete;
+    RebuildPageCache& operator=(const RebuildPageCache&) = delete;
+
+private:
+    wxSQLite3Database& db_;
+    int size_ = 0;
+};
+
 // Steps that write; the caller keeps them inside one transaction. Returns the Files count.
 int WriteRows(wxSQLite3Database& db, const wxString& master,
               const std::vector<FolderListing>& folders)
@@ -158,6 +186,7 @@ bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
 
     int fileCount = 0;
     try {
+        const RebuildPageCache cache(db);
         db.ExecuteUpdate("begin transaction");
         fileCount = WriteRows(db, master, folders);
         db.ExecuteUpdate("commit transaction");

@@ -10,7 +10,6 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "platform/DesktopEntries.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLauncher.h"
@@ -235,26 +234,22 @@ void Vardelo::SendEmail(wxMouseEvent&)
     if (EmailClientCommand.empty())
         return;
 
-    std::vector<wxString> arguments;
-    bool wait = false;
-    if (IsThunderbirdFamily(EmailClientCommand)) {
-        arguments = ComposeArguments(EmailClientCommand, pictures);
-    } else if (ProgramCanRun("xdg-email")) {
-        // The desktop hands the files to the user's mail program, whichever it is.
-        arguments = XdgEmailArguments(pictures);
-    } else {
-        // Nothing can attach the copies: the user attaches them from their folder.
-        const wxString question = MessageTokens().Star(CurrentFolder).Apply(Translate(
-            "Vardelo will now open the email application and the folder of the pictures "
-            "prepared for email: attach them to your message.\n\nThey are in the 'Email' "
-            "sub-folder of\n'*'"));
+    const MailStart start = MailStartFor(EmailClientCommand, FindMailPrograms(), pictures);
+    if (start.ConfirmAndWait) {
+        const wxString question = MessageTokens().Star(CurrentFolder).Apply(
+            start.Attached
+                ? Translate("Vardelo will now open the email application.\n\nPictures prepared "
+                            "for email are in the 'Email' sub-folder of\n'*'")
+                // Nothing can attach the copies: the user attaches them from their folder.
+                : Translate("Vardelo will now open the email application and the folder of the "
+                            "pictures prepared for email: attach them to your message.\n\nThey "
+                            "are in the 'Email' sub-folder of\n'*'"));
         if (PresentMessage(question, wxString(), wxOK | wxCANCEL) != wxOK)
             return;
-        StartProgram({"xdg-open", StripTrailingSeparator(emailFolder)}, false);
-        SplitExecLine(EmailClientCommand, arguments);
-        wait = true;
+        if (!start.Attached)
+            StartProgram({"xdg-open", StripTrailingSeparator(emailFolder)}, false);
     }
-    if (!StartProgram(arguments, wait))
+    if (!StartProgram(start.Arguments, start.ConfirmAndWait))
         ShowMessage("The email application '*' could not be started",
                     MessageTokens().Star(EmailClientCommand));
 }

@@ -59,8 +59,14 @@ wxString PaddedPart(const wxString& text)
 wxArrayString ListRepairPictures(const wxString& folder)
 {
     const wxString root = EnsureTrailingSeparator(folder);
+    const std::vector<FolderListing> listings = ListFolderTree(root);
+    // Room for every name at once: each growth of the array copies all the paths in it.
+    size_t names = 0;
+    for (const FolderListing& listing : listings)
+        names += listing.fileNames.size();
     wxArrayString pictures;
-    for (const FolderListing& listing : ListFolderTree(root)) {
+    pictures.reserve(names);
+    for (const FolderListing& listing : listings) {
         // Only the folders below the one examined count: it may itself be called "Email".
         const wxArrayString parts = wxSplit(listing.folder.Mid(root.length()), '/', '\0');
         if (std::any_of(parts.begin(), parts.end(), [](const wxString& part) {

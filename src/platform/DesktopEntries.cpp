@@ -95,38 +95,10 @@ bool ListsMimeType(const DesktopEntry& entry, const wxString& mimeType)
            entry.MimeTypes.end();
 }
 
-} // namespace
-
-wxString UnescapeDesktopValue(const wxString& value)
+// The words of an Exec line with their quoting; false for an unterminated quote.
+bool SplitExecWords(const wxString& exec, std::vector<ExecWord>& words)
 {
-    wxString result;
-    for (size_t i = 0; i < value.length(); ++i) {
-        const wxUniChar c = value[i];
-        if (c != '\\' || i + 1 >= value.length()) {
-            result += c;
-            continue;
-        }
-        const wxUniChar next = value[i + 1];
-        switch (static_cast<wxChar>(next)) {
-        case 's': result += ' '; break;
-        case 'n': result += '\n'; break;
-        case 't': result += '\t'; break;
-        case 'r': result += '\r'; break;
-        case '\\': result += '\\'; break;
-        default:
-            result += c;
-            result += next;
-            break;
-        }
-        ++i;
-    }
-    return result;
-}
-
-bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
-{
-    arguments.clear();
-    std::vector<ExecWord> words;
+    words.clear();
     ExecWord word;
     bool inWord = false;
     for (size_t i = 0; i < exec.length(); ++i) {
@@ -168,8 +140,72 @@ bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
     }
     if (inWord)
         words.push_back(word);
+    return true;
+}
 
+} // namespace
+
+wxString UnescapeDesktopValue(const wxString& value)
+{
+    wxString result;
+    for (size_t i = 0; i < value.length(); ++i) {
+        const wxUniChar c = value[i];
+        if (c != '\\' || i + 1 >= value.length()) {
+            result += c;
+            continue;
+        }
+        const wxUniChar next = value[i + 1];
+        switch (static_cast<wxChar>(next)) {
+        case 's': result += ' '; break;
+        case 'n': result += '\n'; break;
+        case 't': result += '\t'; break;
+        case 'r': result += '\r'; break;
+        case '\\': result += '\\'; break;
+        default:
+            result += c;
+            result += next;
+            break;
+        }
+        ++i;
+    }
+    return result;
+}
+
+bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments)
+{
+    arguments.clear();
+    std::vector<ExecWord> words;
+    if (!SplitExecWords(exec, words))
+        return false;
     for (const ExecWord& each : words) {
+        wxString argument;
+        if (RemoveFieldCodes(each, argument))
+            arguments.push_back(argument);
+    }
+    return true;
+}
+
+bool SplitExecLineWithFiles(const wxString& exec, const std::vector<wxString>& paths,
+                            const std::vector<wxString>& urls, std::vector<wxString>& arguments,
+                            bool& filesPassed)
+{
+    arguments.clear();
+    filesPassed = false;
+    std::vector<ExecWord> words;
+    if (!SplitExecWords(exec, words))
+        return false;
+    for (const ExecWord& each : words) {
+        const wxString code = each.anyQuoted ? wxString() : each.text;
+        const std::vector<wxString>* files = nullptr;
+        if (code == "%F" || (code == "%f" && paths.size() == 1))
+            files = &paths;
+        else if (code == "%U" || (code == "%u" && urls.size() == 1))
+            files = &urls;
+        if (files) {
+            arguments.insert(arguments.end(), files->begin(), files->end());
+            filesPassed = filesPassed || !files->empty();
+            continue;
+        }
         wxString argument;
         if (RemoveFieldCodes(each, argument))
             arguments.push_back(argument);

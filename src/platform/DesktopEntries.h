@@ -30,6 +30,14 @@ wxString UnescapeDesktopValue(const wxString& value);
 // stands for "%". False, with nothing in `arguments`, for an unterminated quote.
 bool SplitExecLine(const wxString& exec, std::vector<wxString>& arguments);
 
+// The same, with the files handed to the program where the line's field codes take them: an
+// unquoted argument "%F" becomes `paths` and "%U" becomes `urls`, one argument each; "%f" and
+// "%u", which take a single file, do so only when there is exactly one. `filesPassed` tells
+// whether any file went in.
+bool SplitExecLineWithFiles(const wxString& exec, const std::vector<wxString>& paths,
+                            const std::vector<wxString>& urls, std::vector<wxString>& arguments,
+                            bool& filesPassed);
+
 // The command line that SplitExecLine splits back into exactly these arguments.
 wxString JoinExecLine(const std::vector<wxString>& arguments);
 

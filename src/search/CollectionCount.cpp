@@ -89,6 +89,12 @@ CollectionCounter::CollectionCounter(wxSQLite3Database& db, const wxString& mast
     wxSQLite3ResultSet rows = folderRows.ExecuteQuery();
     while (rows.NextRow())
         folders_.push_back(Folder{rows.GetInt(0), rows.GetString(1)});
+
+    files_ = db.PrepareStatement(
+        scope.all ? wxString("SELECT FileName, FileType FROM Files WHERE FolderIndex = ?3")
+                  : wxString("SELECT FileName, FileType FROM Files WHERE FileYear BETWEEN ?1 "
+                             "AND ?2 AND FolderIndex = ?3"));
+    BindYears(files_, scope);
 }
 
 bool CollectionCounter::Step(size_t folders)
@@ -100,18 +106,15 @@ bool CollectionCounter::Step(size_t folders)
 
 void CollectionCounter::CountFolder(const Folder& folder)
 {
-    wxSQLite3Statement files = db_.PrepareStatement(
-        scope_.all ? wxString("SELECT FileName, FileType FROM Files WHERE FolderIndex = ?3")
-                   : wxString("SELECT FileName, FileType FROM Files WHERE FileYear BETWEEN ?1 "
-                              "AND ?2 AND FolderIndex = ?3"));
-    BindYears(files, scope_);
-    files.Bind(3, folder.index);
+    // The years stay bound across resets.
+    files_.Reset();
+    files_.Bind(3, folder.index);
     const bool measurable = withSizes_ && IsPathInside(folder.path, masterFolder_);
     // Each file is looked up in its open folder: one path walk per folder, not per file.
     const Descriptor folderHandle(measurable ? open(EnsureTrailingSeparator(folder.path).fn_str(),
                                                     O_PATH | O_DIRECTORY | O_CLOEXEC)
                                              : -1);
-    wxSQLite3ResultSet rows = files.ExecuteQuery();
+    wxSQLite3ResultSet rows = files_.ExecuteQuery();
     wxString lastType;
     TypeCount* entry = nullptr;
     while (rows.NextRow()) {

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/wxsqlite3.h>
 
 #include <cstddef>
 #include <functional>
 #include <vector>
-
-class wxSQLite3Database;
 
 // The years a count covers; `all` for the whole collection.
 struct CountScope {
@@ -55,6 +54,8 @@ private:
     void CountFolder(const Folder& folder);
 
     wxSQLite3Database& db_;
+    // Prepared once: preparing it for each of thousands of folders costs more than the count.
+    wxSQLite3Statement files_;
     wxString masterFolder_;
     CountScope scope_;
     bool withSizes_;

@@ -73,7 +73,7 @@ void EmailClient::CreateControls()
 
 void EmailClient::ListMailPrograms()
 {
-    Programs = FindMailPrograms();
+    Programs = OfferedMailPrograms();
     for (const MailProgram& program : Programs)
         ClientList->Append(program.Name);
     if (Programs.empty()) {

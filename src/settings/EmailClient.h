@@ -21,7 +21,7 @@ public:
     void CopyFrom(const EmailClientDTX& other) { *this = other; }
 };
 
-// Lists the desktop's mail programs; when there is none, a program file is chosen instead.
+// Lists the desktop's mail programs, its default one first; when there is none, a program file is chosen instead.
 // OK is offered only once a program with a command was chosen.
 class EmailClient : public wxDialog {
 public:

@@ -10,10 +10,19 @@ struct MailProgram {
     wxString Name;
     // The program's command line, its field codes removed (split by SplitExecLine).
     wxString Command;
+    // The desktop entry's Exec line as it stands, field codes included.
+    wxString Exec;
 };
 
 // The desktop entries that handle "mailto" links and have a usable command, in search order.
 std::vector<MailProgram> FindMailPrograms();
+
+// The programs the user chooses from: the desktop's default mail program first, when
+// "xdg-email" can run and the desktop has a mail program at all, then FindMailPrograms.
+std::vector<MailProgram> OfferedMailPrograms();
+
+// True for the command of the desktop's default mail program: "xdg-email", by name or path.
+bool IsDesktopDefaultMail(const wxString& command);
 
 // The name a program chosen by file is shown by: its file name without extension, the first
 // letter in upper case.
@@ -22,6 +31,10 @@ wxString MailProgramDisplayName(const wxString& path);
 // "file://" and the absolute path with "%", ",", "'", control characters and every byte of a
 // non-ASCII character (UTF-8) percent-encoded.
 wxString FileUrlOf(const wxString& absolutePath);
+
+// The same URL with every byte but letters, digits, "-._~" and "/" percent-encoded, as a
+// program that takes URLs by its desktop entry's "%U" expects them.
+wxString EscapedFileUrlOf(const wxString& absolutePath);
 
 // True for Thunderbird and the programs made from it, which take the compose argument.
 bool IsThunderbirdFamily(const wxString& command);
@@ -32,10 +45,27 @@ bool IsThunderbirdFamily(const wxString& command);
 std::vector<wxString> ComposeArguments(const wxString& command,
                                        const std::vector<wxString>& attachments);
 
-// The arguments with which the desktop's "xdg-email" opens a new message of the user's mail
-// program with the files attached: one "--attach" and the absolute path per file. Empty when
-// there is no file.
-std::vector<wxString> XdgEmailArguments(const std::vector<wxString>& attachments);
+// The arguments with which the desktop's "xdg-email" (the command) opens a new message of the
+// user's mail program with the files attached: one "--attach" and the absolute path per file.
+// Empty when the command cannot be split or there is no file.
+std::vector<wxString> XdgEmailArguments(const wxString& command,
+                                        const std::vector<wxString>& attachments);
+
+// How prepared pictures go to the chosen mail program.
+struct MailStart {
+    std::vector<wxString> Arguments; // empty when the command cannot be split
+    // The files go with the command; otherwise the user attaches them from their folder.
+    bool Attached = false;
+    // The user confirms first, and the program is waited for.
+    bool ConfirmAndWait = false;
+};
+
+// A Thunderbird-family program gets the compose arguments at once; the desktop's default
+// gets the files through "xdg-email"; any other program its own desktop entry's Exec line
+// (found among `programs` by its command; the command itself when none has it) with the files
+// where its field codes take them. All but the first are confirmed and waited for.
+MailStart MailStartFor(const wxString& command, const std::vector<MailProgram>& programs,
+                       const std::vector<wxString>& attachments);
 
 // The pictures prepared in an e-mail folder: its files ending in ".JPG" (any letter case),
 // full paths in name order.

@@ -96,6 +96,19 @@ uint16_t OrientationAt(const std::string& bytes, int64_t tiff, int64_t at)
     return uint16_t((hi << 8) | lo);
 }
 
+// Reduces "07  Lake.JPG" of `dir` on the worker as the panel does; the code it ended with, -1
+// when it did not run or did not say it was done.
+int32_t RunCompression(const wxImage& picture, const TempDir& dir)
+{
+    int32_t code = -1;
+    bool done = false;
+    CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
+    if (thread.Create() != wxTHREAD_NO_ERROR || thread.Run() != wxTHREAD_NO_ERROR)
+        return -1;
+    thread.Wait();
+    return done ? code : -1;
+}
+
 } // namespace
 
 TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
@@ -369,13 +382,15 @@ TEST(ResetExifOrientation, WorksWhereverTheReaderFindsTheValue)
     EXPECT_EQ(plain, copy);
 }
 
-TEST(CompressionThread, ReducedSizeHasALongerSideOf1000)
+TEST(CompressionThread, ReducedSizeHasALongerSideOf1000AndNeverEnlarges)
 {
     struct Case {
         int w, h, expectW, expectH;
     } cases[] = {
         {4000, 3000, 1000, 750}, {3000, 4000, 750, 1000}, {2000, 2000, 1000, 1000},
-        {600, 450, 1000, 750},   {1000, 3, 1000, 3},       {5000, 1, 1000, 1},
+        {1001, 1000, 1000, 999}, {1000, 1001, 999, 1000}, {5000, 1, 1000, 1},
+        {640, 480, 640, 480},    {480, 640, 480, 640},    {1000, 3, 1000, 3},
+        {1000, 1000, 1000, 1000}, {1, 1, 1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompressionThread::ReducedSize(c.w, c.h), wxSize(c.expectW, c.expectH))
@@ -389,13 +404,7 @@ TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
     ASSERT_TRUE(MakeFolders(dir / "Email"));
     const std::string before = ReadWholeFile(path);
     const wxImage picture = Decode(path);
-    int32_t code = ExifSaveNotExif;
-    bool done = false;
-    CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
-    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
-    thread.Wait();
-    EXPECT_TRUE(done);
+    const int32_t code = RunCompression(picture, dir);
     EXPECT_EQ(code, ExifSaveDone);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(SortedFolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
@@ -412,6 +421,33 @@ TEST(CompressionThread, EmailCopyKeepsTheExifHeader)
 
 }
 
+// The copy of each size, made as the panel makes it, decoded again; its header as the picture's.
+TEST(CompressionThread, APictureWithinTheSizeKeepsItsOwnSizeAndALargerOneIsReduced)
+{
+    struct Case {
+        int w, h, expectW, expectH;
+    } cases[] = {{640, 480, 640, 480}, {1000, 750, 1000, 750}, {2000, 1500, 1000, 750}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const wxString path = dir / "07  Lake.JPG";
+        ASSERT_TRUE(WriteCameraJpeg(path, CameraJpeg{c.w, c.h, "2013:07:14 10:11:12", 6}));
+        ASSERT_TRUE(MakeFolders(dir / "Email"));
+        const std::string before = ReadWholeFile(path);
+        const wxImage picture = Decode(path);
+        ASSERT_EQ(picture.GetSize(), wxSize(c.w, c.h));
+        const int32_t code = RunCompression(picture, dir);
+        EXPECT_EQ(code, ExifSaveDone) << c.w << "x" << c.h;
+        const wxString copy = dir / "Email/07  Lake.JPG";
+        EXPECT_EQ(Decode(copy).GetSize(), wxSize(c.expectW, c.expectH)) << c.w << "x" << c.h;
+        const size_t header = LeadingLength(before);
+        EXPECT_EQ(ReadWholeFile(copy).substr(0, header), before.substr(0, header));
+        ExifReader reader;
+        reader.Load(copy);
+        EXPECT_EQ(reader.Info->Orientation, 6);
+        EXPECT_EQ(ReadWholeFile(path), before);
+    }
+}
+
 TEST(CompressionThread, AnEmailCopyIsNeverReplaced)
 {
     TempDir dir;
@@ -421,13 +457,7 @@ TEST(CompressionThread, AnEmailCopyIsNeverReplaced)
     const wxString copy = dir / "Email/07  Lake.JPG";
     ASSERT_TRUE(WriteTextFile(copy, "an earlier e-mail copy"));
     const wxImage picture = Decode(dir / "07  Lake.JPG");
-    int32_t code = ExifSaveDone;
-    bool done = false;
-    CompressionThread thread(&picture, dir.Path(), "07  Lake", ".JPG", &code, &done);
-    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
-    thread.Wait();
-    EXPECT_TRUE(done);
+    const int32_t code = RunCompression(picture, dir);
     EXPECT_EQ(code, ExifSaveRenameFailed);
     EXPECT_EQ(ReadWholeFile(copy), "an earlier e-mail copy");
     EXPECT_EQ(SortedFolderEntries(dir / "Email"), std::vector<wxString>{"07  Lake.JPG"});
@@ -439,13 +469,7 @@ TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)
     const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
     ASSERT_TRUE(MakeFolders(dir / "Email"));
     const wxImage none;
-    int32_t code = ExifSaveDone;
-    bool done = false;
-    CompressionThread thread(&none, dir.Path(), "07  Lake", ".JPG", &code, &done);
-    ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
-    thread.Wait();
-    EXPECT_TRUE(done);
+    const int32_t code = RunCompression(none, dir);
     EXPECT_EQ(code, ExifSaveImageFailed);
     EXPECT_TRUE(SortedFolderEntries(dir / "Email").empty());
 }

@@ -118,15 +118,42 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.at("01  Beach.JPG"), GetPictureDateText(folder.EventFolder() + "01  Beach.JPG"));
     EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
-    wxImage copy(Email("01  Beach.JPG"));
+    // The camera picture is smaller than an e-mail copy: it keeps its own size.
+    const wxImage picture(folder.EventFolder() + "01  Beach.JPG");
+    const wxImage copy(Email("01  Beach.JPG"));
     ASSERT_TRUE(copy.IsOk());
-    EXPECT_EQ(std::max(copy.GetWidth(), copy.GetHeight()), 1000);
+    EXPECT_EQ(copy.GetSize(), picture.GetSize());
 
     // Prepared again: still one Folders row and one row per copy.
     Select({0, 1});
     Prepare();
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Email/'"), 1);
     EXPECT_EQ(folder.Rows(email).size(), 2u);
+}
+
+TEST_F(PanelRotateEmail, CopiesAreReducedToTheSizeButNeverEnlarged)
+{
+    const std::vector<wxString> names = {"01  Small", "02  Large"};
+    const auto camera = [](int width, int height) {
+        const Bytes bytes = MakeCameraJpeg(CameraJpeg{width, height, "2013:07:14 10:01:00", 6});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    folder.AddFile(folder.EventFolder(), "01  Small.JPG", DateOfNumber(1), -1, camera(640, 480));
+    folder.AddFile(folder.EventFolder(), "02  Large.JPG", DateOfNumber(2), -1, camera(2000, 1500));
+    ShowFolder(names, 2);
+
+    Select({0, 1});
+    Prepare();
+
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(panel->EmailPictureCount, 2);
+    EXPECT_EQ(wxImage(Email("01  Small.JPG")).GetSize(), wxSize(640, 480));
+    EXPECT_EQ(wxImage(Email("02  Large.JPG")).GetSize(), wxSize(1000, 750));
+    for (const wxString& name : names) {
+        ExifReader reader;
+        reader.Load(Email(name + ".JPG"));
+        EXPECT_EQ(reader.Info->Orientation, 6) << name;
+    }
 }
 
 TEST_F(PanelRotateEmail, AFailedInsertRecordsNoCopyAndSaysSo)
@@ -214,34 +241,86 @@ TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAn
     EXPECT_TRUE(messages.Texts().empty());
 }
 
-TEST_F(PanelRotateEmail, AnotherMailProgramGetsTheCopiesThroughXdgEmail)
+// Answers each question with `answer`, counting them.
+class Questions {
+public:
+    explicit Questions(int answer)
+        : previous_(SetMessagePresenter([this, answer](const wxString& text, const wxString&, long) {
+              texts.push_back(text);
+              return answer;
+          }))
+    {
+    }
+    ~Questions() { SetMessagePresenter(previous_); }
+    std::vector<wxString> texts;
+
+private:
+    MessagePresenter previous_;
+};
+
+TEST_F(PanelRotateEmail, TheChosenProgramGetsTheCopiesByItsDesktopEntryOnceConfirmed)
 {
+    const wxString desktop = outside / "xdg-email-started";
+    xdg.Program("xdg-email", RecordingScript(desktop));
     const wxString record = outside / "arguments";
-    xdg.Program("xdg-email", RecordingScript(record));
-    const wxString mailer = outside / "mailer-started";
-    panel->EmailClientCommand = JoinExecLine({xdg.Program("mailer", RecordingScript(mailer))});
+    const wxString mailer = xdg.Program("mailer", RecordingScript(record));
+    XdgScope::Entry(xdg.home, "mailer.desktop",
+                    MailEntry("Mailer", JoinExecLine({mailer, "--attach"}).ToStdString() + " %F"));
+    panel->EmailClientCommand = JoinExecLine({mailer, "--attach"});
     MakeFolders(Email());
     const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  A\"; touch x.JPG",
                                          wxString::FromUTF8("03  Ren\xc3\xa9.JPG")};
     for (const wxString& name : files)
         ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
 
-    Send();
+    {
+        Questions cancelled(wxCANCEL);
+        Send();
+        ASSERT_EQ(cancelled.texts.size(), 1u);
+    }
+    EXPECT_FALSE(wxFileName::Exists(record));
 
-    ASSERT_TRUE(WaitForFile(record));
-    EXPECT_EQ(RecordedArguments(record),
-              (std::vector<wxString>{"--attach", Email(files[0]), "--attach", Email(files[1]),
-                                     "--attach", Email(files[2])}));
-    EXPECT_FALSE(wxFileName::Exists(mailer));
+    Questions confirmed(wxOK);
+    Send();
+    // The panel waited for the mail program: its record is there as soon as the call returns.
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{"--attach", Email(files[0]),
+                                                                Email(files[1]), Email(files[2])}));
+    ASSERT_EQ(confirmed.texts.size(), 1u);
+    EXPECT_EQ(confirmed.texts[0],
+              "Vardelo will now open the email application.\n\nPictures prepared for email are "
+              "in the 'Email' sub-folder of\n'" + panel->CurrentFolder + "'");
+    wxMilliSleep(50);
+    wxYield();
+    EXPECT_FALSE(wxFileName::Exists(desktop));
     EXPECT_FALSE(wxFileName::Exists(Email("x")));
-    EXPECT_TRUE(messages.Texts().empty());
 }
 
-TEST_F(PanelRotateEmail, WithoutXdgEmailTheFolderOpensBesideTheMailProgramAfterConfirmation)
+TEST_F(PanelRotateEmail, TheDesktopsDefaultGetsTheCopiesThroughXdgEmail)
 {
-    // Only the test's own programs are found: no "xdg-email" anywhere.
+    const wxString record = outside / "arguments";
+    xdg.Program("xdg-email", RecordingScript(record));
+    panel->EmailClientCommand = "xdg-email";
+    MakeFolders(Email());
+    const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  Ann's.JPG"};
+    for (const wxString& name : files)
+        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+
+    Questions confirmed(wxOK);
+    Send();
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(RecordedArguments(record),
+              (std::vector<wxString>{"--attach", Email(files[0]), "--attach", Email(files[1])}));
+    EXPECT_EQ(confirmed.texts.size(), 1u);
+}
+
+TEST_F(PanelRotateEmail, AProgramThatCannotTakeTheCopiesGetsTheirFolderBesideItOnceConfirmed)
+{
+    // Only the test's own programs are found; the desktop's default must not be used.
     wxSetEnv("PATH", StripTrailingSeparator(xdg.bin.Path()));
     ASSERT_EQ(symlink("/bin/mv", (xdg.bin / "mv").fn_str()), 0);
+    const wxString desktop = outside / "xdg-email-started";
+    xdg.Program("xdg-email", RecordingScript(desktop));
     const wxString opened = outside / "opened";
     xdg.Program("xdg-open", RecordingScript(opened));
     const wxString record = outside / "arguments";
@@ -267,6 +346,7 @@ TEST_F(PanelRotateEmail, WithoutXdgEmailTheFolderOpensBesideTheMailProgramAfterC
     EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{"--new window"}));
     ASSERT_TRUE(WaitForFile(opened));
     EXPECT_EQ(RecordedArguments(opened), (std::vector<wxString>{StripTrailingSeparator(Email())}));
+    EXPECT_FALSE(wxFileName::Exists(desktop));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, "");
     EXPECT_TRUE(messages.Messages()[0].text.Contains("attach them"));

@@ -61,6 +61,43 @@ TEST(DesktopEntries, ExecLinesSplitByTheQuotingRules)
         EXPECT_EQ(Split(c.exec), c.expected) << c.exec;
 }
 
+TEST(DesktopEntries, FilesGoWhereTheFieldCodesTakeThem)
+{
+    const std::vector<wxString> paths = {"/p/a b.JPG", "/p/c.JPG"};
+    const std::vector<wxString> urls = {"file:///p/a%20b.JPG", "file:///p/c.JPG"};
+    struct Case {
+        const char* exec;
+        size_t files;
+        std::vector<wxString> expected;
+        bool passed;
+    } cases[] = {
+        {"mail --attach %F -x", 2, {"mail", "--attach", paths[0], paths[1], "-x"}, true},
+        {"mail %U", 2, {"mail", urls[0], urls[1]}, true},
+        {"mail %u", 1, {"mail", urls[0]}, true},
+        {"mail %f", 1, {"mail", paths[0]}, true},
+        // A single-file code cannot take two; codes inside a word or quotes take none.
+        {"mail %u", 2, {"mail"}, false},
+        {"mail --files=%F", 2, {"mail", "--files="}, false},
+        {R"(mail "%F")", 2, {"mail", "%F"}, false},
+        {"mail %F", 0, {"mail"}, false},
+        {"mail %i %U", 2, {"mail", urls[0], urls[1]}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> arguments;
+        bool passed = !c.passed;
+        const std::vector<wxString> somePaths(paths.begin(), paths.begin() + c.files);
+        const std::vector<wxString> someUrls(urls.begin(), urls.begin() + c.files);
+        ASSERT_TRUE(SplitExecLineWithFiles(c.exec, somePaths, someUrls, arguments, passed));
+        EXPECT_EQ(arguments, c.expected) << c.exec;
+        EXPECT_EQ(passed, c.passed) << c.exec;
+    }
+    std::vector<wxString> arguments{"left over"};
+    bool passed = true;
+    EXPECT_FALSE(SplitExecLineWithFiles(R"(mail "open %F)", paths, urls, arguments, passed));
+    EXPECT_TRUE(arguments.empty());
+    EXPECT_FALSE(passed);
+}
+
 TEST(DesktopEntries, AnUnterminatedQuoteIsNoCommand)
 {
     std::vector<wxString> arguments{"left over"};

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -17,6 +18,12 @@ wxArrayString Texts(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         array.Add(text);
     return array;
+}
+
+// Only the test's own programs can run: the desktop's own "xdg-email" is not offered.
+void OnlyTestPrograms(const XdgScope& xdg)
+{
+    wxSetEnv("PATH", xdg.bin.Path());
 }
 
 class ScriptedEmailClient : public EmailClient {
@@ -29,6 +36,7 @@ public:
 TEST(EmailClientDialog, ListsTheMailProgramsAndHandsBackTheChosenCommand)
 {
     XdgScope xdg;
+    OnlyTestPrograms(xdg);
     XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
     XdgScope::Entry(xdg.second, "thunderbird.desktop",
                     MailEntry("Thunderbird Mail", "\"/opt/Mozilla Thunderbird/thunderbird\" -mail %u"));
@@ -75,6 +83,7 @@ TEST(EmailClientDialog, WithoutMailProgramsAProgramFileIsChosen)
 TEST(EmailClientDialog, ACommandWithALineBreakIsRefusedWithAMessage)
 {
     XdgScope xdg;
+    OnlyTestPrograms(xdg);
     // The entry escapes a line feed as "\n"; inside the quotes it stays in the command.
     XdgScope::Entry(xdg.home, "broken.desktop", MailEntry("Broken", "\"/opt/mail\\nx\" %u"));
     XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
@@ -94,6 +103,29 @@ TEST(EmailClientDialog, ACommandWithALineBreakIsRefusedWithAMessage)
     EXPECT_EQ(dialog.Data.CommandLine, "evolution");
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("A line break or another control character"));
+}
+
+TEST(EmailClientDialog, TheDesktopsDefaultIsOfferedFirstWhenXdgEmailCanRun)
+{
+    XdgScope xdg;
+    OnlyTestPrograms(xdg);
+    xdg.Program("xdg-email");
+    ScriptedEmailClient none(nullptr, "Email");
+    // No mail program: no default either, the program file is chosen.
+    EXPECT_TRUE(none.Programs.empty());
+    EXPECT_TRUE(none.BrowseButton->IsShown());
+
+    XdgScope::Entry(xdg.home, "evolution.desktop", MailEntry("Evolution", "evolution %U"));
+    ScriptedEmailClient dialog(nullptr, "Email");
+    EXPECT_EQ(dialog.ClientList->GetStrings(),
+              (Texts({"Default email application of the desktop", "Evolution"})));
+    const int answer = RunModal(dialog, [&] {
+        ClickListEntry(dialog.ClientList, 0);
+        ClickButton(dialog.OkButton);
+    });
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(dialog.Data.DisplayName, "Default email application of the desktop");
+    EXPECT_EQ(dialog.Data.CommandLine, "xdg-email");
 }
 
 TEST(EmailClientDialog, AProgramFileWithALineBreakIsRefused)

@@ -69,10 +69,70 @@ TEST(MailPrograms, PreparedPicturesAreTheJpegFilesInNameOrder)
 
 TEST(MailPrograms, XdgEmailAttachesEachFileByItsPath)
 {
-    EXPECT_TRUE(XdgEmailArguments({}).empty());
-    EXPECT_EQ(XdgEmailArguments({"/p/01  A, B.JPG", "/p/02  it's.JPG"}),
-              (std::vector<wxString>{"xdg-email", "--attach", "/p/01  A, B.JPG", "--attach",
-                                     "/p/02  it's.JPG"}));
+    EXPECT_TRUE(XdgEmailArguments("xdg-email", {}).empty());
+    EXPECT_EQ(XdgEmailArguments("/usr/bin/xdg-email", {"/p/01  A, B.JPG", "/p/02  it's.JPG"}),
+              (std::vector<wxString>{"/usr/bin/xdg-email", "--attach", "/p/01  A, B.JPG",
+                                     "--attach", "/p/02  it's.JPG"}));
+    EXPECT_TRUE(IsDesktopDefaultMail("xdg-email"));
+    EXPECT_TRUE(IsDesktopDefaultMail("/usr/bin/xdg-email"));
+    EXPECT_FALSE(IsDesktopDefaultMail("xdg-email --utf8"));
+    EXPECT_FALSE(IsDesktopDefaultMail("evolution"));
+}
+
+TEST(MailPrograms, EscapedFileUrlsKeepOnlyUnreservedBytes)
+{
+    EXPECT_EQ(EscapedFileUrlOf(wxString::FromUTF8("/p/Email/01  Ann, Bob's 100% Ren\xc3\xa9.JPG")),
+              "file:///p/Email/01%20%20Ann%2C%20Bob%27s%20100%25%20Ren%C3%A9.JPG");
+    EXPECT_EQ(EscapedFileUrlOf("/p/a-b_c.d~e/F9.JPG"), "file:///p/a-b_c.d~e/F9.JPG");
+}
+
+// Which program gets the files, how, and whether the user is asked and the panel waits.
+TEST(MailPrograms, TheChosenProgramGetsTheFilesAsItsEntryAllows)
+{
+    const std::vector<wxString> one = {"/p/Email/01  A, B.JPG"};
+    const std::vector<wxString> two = {"/p/Email/01  A, B.JPG", "/p/Email/02  C.JPG"};
+    const std::vector<MailProgram> programs = {
+        {"Evolution", "evolution", "evolution %U"},
+        {"Claws Mail", "claws-mail --compose", "claws-mail --compose %u"},
+        {"Sylpheed", "sylpheed --attach", "sylpheed --attach %F"},
+        {"Mutt", "\"/opt/my mail/mutt\"", "\"/opt/my mail/mutt\" %f"},
+    };
+    struct Case {
+        const char* command;
+        std::vector<wxString> files;
+        std::vector<wxString> arguments;
+        bool attached;
+        bool confirmAndWait;
+    } cases[] = {
+        {"thunderbird -mail", two,
+         {"thunderbird", "-compose",
+          "attachment='file:///p/Email/01  A%2C B.JPG,file:///p/Email/02  C.JPG'"},
+         true, false},
+        {"xdg-email", two,
+         {"xdg-email", "--attach", two[0], "--attach", two[1]}, true, true},
+        {"evolution", two,
+         {"evolution", "file:///p/Email/01%20%20A%2C%20B.JPG", "file:///p/Email/02%20%20C.JPG"},
+         true, true},
+        {"sylpheed --attach", two, {"sylpheed", "--attach", two[0], two[1]}, true, true},
+        // One file only fits in "%u" and "%f".
+        {"claws-mail --compose", one,
+         {"claws-mail", "--compose", "file:///p/Email/01%20%20A%2C%20B.JPG"}, true, true},
+        {"claws-mail --compose", two, {"claws-mail", "--compose"}, false, true},
+        {"\"/opt/my mail/mutt\"", one, {"/opt/my mail/mutt", one[0]}, true, true},
+        {"\"/opt/my mail/mutt\"", two, {"/opt/my mail/mutt"}, false, true},
+        // A program chosen by its file has no entry: the user attaches the files.
+        {"/opt/mail/geary", two, {"/opt/mail/geary"}, false, true},
+        // A command that holds its own field code takes the files by it.
+        {"/opt/mail/geary --attach %F", two, {"/opt/mail/geary", "--attach", two[0], two[1]},
+         true, true},
+        {"\"unterminated", two, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        const MailStart start = MailStartFor(c.command, programs, c.files);
+        EXPECT_EQ(start.Arguments, c.arguments) << c.command;
+        EXPECT_EQ(start.Attached, c.attached) << c.command;
+        EXPECT_EQ(start.ConfirmAndWait, c.confirmAndWait) << c.command;
+    }
 }
 
 } // namespace
