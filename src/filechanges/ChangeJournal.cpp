@@ -90,6 +90,7 @@ const char* TableName(JournalRows::Table table)
     case JournalRows::Table::Files: return "Files";
     case JournalRows::Table::Folders: return "Folders";
     case JournalRows::Table::FolderFiles: return "FolderFiles";
+    case JournalRows::Table::FileFolder: return "FileFolder";
     case JournalRows::Table::None: break;
     }
     return "-";
@@ -110,8 +111,9 @@ RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
         return result.NextRow() && result.GetInt(0) > 0 ? RowState::New : RowState::Old;
     }
     wxSQLite3Statement query = db.PrepareStatement(
-        rows.table == JournalRows::Table::Files ? "SELECT FileName FROM Files WHERE id = ?"
-                                                : "SELECT FolderName FROM Folders WHERE FolderIndex = ?");
+        rows.table == JournalRows::Table::Files        ? "SELECT FileName FROM Files WHERE id = ?"
+        : rows.table == JournalRows::Table::FileFolder ? "SELECT FolderIndex FROM Files WHERE id = ?"
+                                                       : "SELECT FolderName FROM Folders WHERE FolderIndex = ?");
     int olds = 0, news = 0, others = 0;
     for (long long id : rows.ids) {
         query.Bind(1, wxLongLong(id));
@@ -261,6 +263,7 @@ bool ChangeJournal::Read()
         e.rows.table = f[4] == "Files"         ? JournalRows::Table::Files
                        : f[4] == "Folders"     ? JournalRows::Table::Folders
                        : f[4] == "FolderFiles" ? JournalRows::Table::FolderFiles
+                       : f[4] == "FileFolder"  ? JournalRows::Table::FileFolder
                                                : JournalRows::Table::None;
         e.rows.oldValue = f[5];
         e.rows.newValue = f[6];
