@@ -4,6 +4,7 @@
 #include "base/UserMessage.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -21,16 +22,10 @@ bool PathTaken(const wxString& path)
     return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
 }
 
-wxString FolderOfPath(const wxString& path)
-{
-    const int slash = path.Find('/', true);
-    return slash == wxNOT_FOUND ? path : path.Left(slash + 1);
-}
-
 // A change stopped by a full disk says so instead of the caller's own message.
 bool TellDiskFull(int error, const wxString& where)
 {
-    const wxString text = DiskFullText(error, FolderOfPath(where));
+    const wxString text = DiskFullText(error, ParentFolder(where));
     if (text.empty())
         return false;
     ShowTranslatedMessage(text + "\n\n" + Translate("Nothing was changed."));
