@@ -2,6 +2,7 @@
 
 #include "acquire/FolderDate.h"
 #include "acquire/FolderSelector.h"
+#include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
 #include "base/PictureNames.h"
@@ -26,6 +27,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -81,6 +83,8 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
     if (outcome.failed) {
         wxString failed = Translate("Transfer failed at picture p*icture. No picture recorded");
         failed.Replace("p*icture", outcome.failedAt);
+        if (!outcome.diskFullAt.empty())
+            failed += "\n\n" + DiskFullText(ENOSPC, outcome.diskFullAt);
         return failed + "\n\n" + notErased;
     }
     wxString text;
@@ -112,6 +116,8 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                 text += line;
             }
         }
+        if (!outcome.diskFullAt.empty())
+            text += "\n\n" + DiskFullText(ENOSPC, outcome.diskFullAt);
         if (!outcome.failedCopies.empty())
             text += "\n\n" + MessageTokens()
                                  .Star(NameList(outcome.failedCopies))

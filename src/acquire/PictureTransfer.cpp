@@ -1,17 +1,21 @@
 #include "acquire/PictureTransfer.h"
 
 #include "acquire/FolderSelector.h"
+#include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/TurnedPicture.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
 #include "platform/MediaRoots.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -302,7 +306,7 @@ bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path)
 namespace {
 
 bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* observer,
-                    char* buffer)
+                    char* buffer, int* error = nullptr)
 {
     CopyOptions options;
     // The rows are committed only after one flush of the whole transfer.
@@ -323,7 +327,7 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
             largeTotal = total;
             observer->BytesCopied(done, total);
         };
-    const bool ok = CopyFileNoReplace(from, to, options);
+    const bool ok = CopyFileNoReplace(from, to, options, error);
     if (largeTotal > 0)
         observer->BytesCopied(0, largeTotal);
     return ok;
@@ -404,8 +408,12 @@ wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
 
 bool Transfer::Copy(const wxString& from, const wxString& to)
 {
-    if (!buffer_ || !CopyWithBuffer(from, to, &observer_, buffer_.get()))
+    int error = 0;
+    if (!buffer_ || !CopyWithBuffer(from, to, &observer_, buffer_.get(), &error)) {
+        if (IsDiskFull(error) && outcome_.diskFullAt.empty())
+            outcome_.diskFullAt = ParentFolder(to);
         return false;
+    }
     createdFiles_.push_back(to);
     return true;
 }
@@ -438,11 +446,32 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         }
     }
     const wxString target = folder + newName;
-    const bool copied = Copy(from, target);
-    if (copied && turn) {
-        const int angle = orientation == 3 ? 180 : orientation == 6 ? 90 : orientation == 8 ? 270 : 0;
-        if (angle != 0)
-            RotatePictureFile(target, angle);
+    const int angle = orientation == 3 ? 180 : orientation == 6 ? 90 : orientation == 8 ? 270 : 0;
+    if (!turn || angle == 0) {
+        observer_.Rotating(false);
+        return Copy(from, target);
+    }
+    // The copy is turned under its temporary name: the picture's own name only ever holds
+    // the turned picture, and a kill before leaves a copy's leftover that the folder read
+    // removes.
+    const wxString turning = TemporaryPathFor(target, TemporaryKind::Copy);
+    bool copied = ClearStaleTemporary(turning) && Copy(from, turning);
+    if (copied) {
+        ExifSaveResult turned = ExifSaveDone;
+        ExifSave save(folder, PathLeaf(turning), LoadTurnedPicture(turning, angle), true, &turned,
+                      false);
+        ReportExifSaveError(NameWithoutExtension(newName), turned);
+        FaultPoint("transfer.turned");
+        int error = 0;
+        copied = RenameNoReplace(turning, target, &error);
+        if (copied) {
+            std::replace(createdFiles_.begin(), createdFiles_.end(), turning, target);
+        } else {
+            if (IsDiskFull(error) && outcome_.diskFullAt.empty())
+                outcome_.diskFullAt = folder;
+            unlink(turning.fn_str());
+            std::erase(createdFiles_, turning);
+        }
     }
     observer_.Rotating(false);
     return copied;
@@ -503,6 +532,12 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
         }
         if (!copied) {
             outcome_.failedCopies.push_back(name);
+            // On a full disk the next copies fail too: they are not tried.
+            if (!outcome_.diskFullAt.empty()) {
+                for (int rest = i + 1; rest < total; ++rest)
+                    outcome_.failedCopies.push_back(ReadableFileName(PathLeaf(files[rest])));
+                break;
+            }
             continue;
         }
         ++outcome_.filesCopied;
@@ -555,6 +590,8 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         transfer.Run(files, EnsureTrailingSeparator(destination));
     } catch (const wxSQLite3Exception& failure) {
         outcome.databaseError = failure.GetMessage();
+        if (IsDiskFull(WriteErrorOf(failure)))
+            outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();
     } catch (const RecordFailure&) {
         transfer.TakeBack();

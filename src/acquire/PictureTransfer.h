@@ -124,6 +124,8 @@ struct TransferOutcome {
     bool flushFailed = false;     // failed because the copies could not be put on the disk
     wxString failedAt;            // the picture being handled then
     wxString databaseError;
+    // The folder whose disk was found full, empty when none; the copies after it are not tried.
+    wxString diskFullAt;
 };
 
 // Copies `from` into a new file `to` (never replacing one) in chunks of 2 MiB, reporting the
@@ -134,8 +136,8 @@ bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserve
 
 // The transfer into `destination` (an event folder ending with a separator), in one
 // transaction: the folder's row (unless recorded already), then per file a numbered copy in
-// the folder or its type sub-folder, turned upright when asked, and its Files row under its
-// own folder's row. A database failure, or copies that cannot be flushed to the disk before the
+// the folder or its type sub-folder, turned upright when asked (under its temporary name, so
+// that its own name never holds it unturned), and its Files row under its own folder's row. A database failure, or copies that cannot be flushed to the disk before the
 // commit, rolls back and removes every file and sub-folder this transfer created. The table's counts are the files of each type to transfer.
 TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxString>& files,
                                  const wxString& destination, const TypeTable& types,

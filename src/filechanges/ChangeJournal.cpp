@@ -95,6 +95,7 @@ const char* TableName(JournalRows::Table table)
     case JournalRows::Table::Folders: return "Folders";
     case JournalRows::Table::FolderFiles: return "FolderFiles";
     case JournalRows::Table::RemovedFolders: return "RemovedFolders";
+    case JournalRows::Table::FileFolder: return "FileFolder";
     case JournalRows::Table::None: break;
     }
     return "-";
@@ -104,7 +105,8 @@ JournalRows::Table TableOf(const wxString& name)
 {
     for (JournalRows::Table table : {JournalRows::Table::Files, JournalRows::Table::Folders,
                                      JournalRows::Table::FolderFiles,
-                                     JournalRows::Table::RemovedFolders})
+                                     JournalRows::Table::RemovedFolders,
+                                     JournalRows::Table::FileFolder})
         if (name == TableName(table))
             return table;
     return JournalRows::Table::None;
@@ -179,10 +181,11 @@ RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
         wxSQLite3ResultSet result = query.ExecuteQuery();
         return result.NextRow() && result.GetInt(0) > 0 ? RowState::New : RowState::Old;
     }
-    wxSQLite3ResultSet result = db.ExecuteQuery(
-        (rows.table == JournalRows::Table::Files ? "SELECT FileName FROM Files WHERE id IN "
-                                                 : "SELECT FolderName FROM Folders WHERE FolderIndex IN ")
-        + IdList(rows.ids));
+    const char* const select =
+        rows.table == JournalRows::Table::Files        ? "SELECT FileName FROM Files WHERE id IN "
+        : rows.table == JournalRows::Table::FileFolder ? "SELECT FolderIndex FROM Files WHERE id IN "
+                                                       : "SELECT FolderName FROM Folders WHERE FolderIndex IN ";
+    wxSQLite3ResultSet result = db.ExecuteQuery(select + IdList(rows.ids));
     int olds = 0, news = 0, others = 0;
     while (result.NextRow()) {
         const wxString value = result.GetAsString(0);

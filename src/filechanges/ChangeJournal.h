@@ -16,12 +16,13 @@ class wxSQLite3Database;
 // The rows whose value tells whether the change of one path was committed. FolderFiles: a
 // file that had no row gets one in the change; the change was committed when the folder
 // `ids[0]` has a Files row of the new name. RemovedFolders: the change deletes the Folders
-// rows `ids`; it was committed when none of them is left.
+// rows `ids`; it was committed when none of them is left. FileFolder: the Files rows `ids` go
+// to another folder, their FolderIndex changing from `oldValue` to `newValue`.
 struct JournalRows {
-    enum class Table { None, Files, Folders, FolderFiles, RemovedFolders };
+    enum class Table { None, Files, Folders, FolderFiles, RemovedFolders, FileFolder };
     Table table = Table::None;
     std::vector<long long> ids;  // Files.id, Folders.FolderIndex, or the FolderIndex
-    wxString oldValue;           // FileName or FolderName before the change
+    wxString oldValue;           // FileName, FolderName or FolderIndex before the change
     wxString newValue;           // and after it
 };
 

@@ -1,8 +1,10 @@
 #include "filechanges/FileRenameBatch.h"
 
+#include "base/DiskFull.h"
 #include "base/UserMessage.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -18,6 +20,16 @@ namespace {
 bool PathTaken(const wxString& path)
 {
     return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+}
+
+// A change stopped by a full disk says so instead of the caller's own message.
+bool TellDiskFull(int error, const wxString& where)
+{
+    const wxString text = DiskFullText(error, ParentFolder(where));
+    if (text.empty())
+        return false;
+    ShowTranslatedMessage(text + "\n\n" + Translate("Nothing was changed."));
+    return true;
 }
 
 } // namespace
@@ -274,10 +286,12 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     batch.ChooseTemporaries();
     ChangeJournal journal = batch.Journal(journalPath);
     // A batch that moves no file needs no journal.
-    if (!journal.Entries().empty() && (journalPath.empty() || !journal.Write())) {
+    int journalError = 0;
+    if (!journal.Entries().empty() && (journalPath.empty() || !journal.Write(&journalError))) {
         rollBack();
-        ShowMessage("The list of the renames could not be written to '*': nothing was changed",
-                    MessageTokens().Star(journalPath));
+        if (!TellDiskFull(journalError, journalPath))
+            ShowMessage("The list of the renames could not be written to '*': nothing was changed",
+                        MessageTokens().Star(journalPath));
         return BatchOutcome::JournalFailed;
     }
     FaultPoint("renames.journal-written");
@@ -285,8 +299,11 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
         rollBack();
         journal.Remove();
         TellFilesLeftRenamed(batch.NotPutBack());
+        if (batch.NotPutBack().empty() && TellDiskFull(batch.FailedError(), batch.FailedTo()))
+            return BatchOutcome::JournalFailed;
         return BatchOutcome::RenameFailed;
     }
+    int databaseWriteError = 0;
     try {
         if (updateRows()) {
             if (!journal.SyncFolders())
@@ -303,11 +320,14 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)
             *databaseError = e.GetMessage();
+        databaseWriteError = WriteErrorOf(e);
     }
     rollBack();
     batch.PutBack();
     journal.Remove();
     TellFilesLeftRenamed(batch.NotPutBack());
+    if (batch.NotPutBack().empty() && TellDiskFull(databaseWriteError, journalPath))
+        return BatchOutcome::JournalFailed;
     return BatchOutcome::DatabaseFailed;
 }
 

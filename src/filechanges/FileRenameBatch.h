@@ -87,7 +87,8 @@ private:
     int failedError_ = 0;
 };
 
-// JournalFailed: the journal could not be written, nothing was changed and the user was told.
+// JournalFailed: nothing was changed and the user was told why: the journal could not be
+// written, or the disk was full.
 enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 
 // Runs the batch and then `updateRows` in one transaction of `db`: the transaction is begun

@@ -4,6 +4,8 @@
 
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
+#include "base/FolderRecords.h"
+#include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "maintenance/PictureDateDialog.h"
@@ -198,10 +200,18 @@ void Vardelo::FixExifDateSeparators(wxMouseEvent&)
             fixed[at] = ':';
         if (fixed == date)
             continue;
+        int folderIndex = -1;
+        try {
+            folderIndex = GetFolderIndexInside(Database, ParentFolder(path), CurrentMasterFolder);
+        } catch (const wxSQLite3Exception&) {
+            folderIndex = -1;
+        }
+        PictureDateRow row(&Database, folderIndex, PathLeaf(path));
+        row.Begin();
         DateWriteRequest request;
         request.PicturePath = path;
         request.NewDate = fixed;
         request.OldDate = date;
-        WritePictureDate(request);
+        row.End(WritePictureDate(request).Written(), fixed);
     }
 }

@@ -9,6 +9,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/EmptiedFolder.h"
 #include "filechanges/FolderRemoval.h"
+#include "filechanges/FolderMoves.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -126,66 +127,101 @@ void Vardelo::CopyMoveSelection(bool move)
     LastDateText->Hide();
     LastBox->Show();
 
-    std::vector<int> remaining(selection.begin(), selection.end());
-    for (int k = n - 1; k >= 0; --k) {
-        const int index = selection[static_cast<size_t>(k)];
-        if (k == 0)
-            ClearPictureViews();
-        Update();
-        CopySource = EntryPathAt(index);
-        remaining.pop_back();
-        const wxString fullName = PathLeaf(CopySource);
-        // A type sub-folder ("NEF") goes into the same sub-folder of the target, decided for
-        // each entry: search results may mix event folders and type sub-folders.
-        const wxString entryFolderName = PathLeaf(ParentFolder(CopySource));
+    // The receiving folder of each entry: a type sub-folder ("NEF") goes into the same
+    // sub-folder of the target, decided for each entry, as search results may mix event
+    // folders and type sub-folders. -1 when it cannot be had.
+    std::vector<wxString> sources(static_cast<size_t>(n)), targets(static_cast<size_t>(n));
+    std::vector<int> targetIndexes(static_cast<size_t>(n), -1);
+    for (int k = 0; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        sources[at] = EntryPathAt(selection[at]);
+        const wxString entryFolderName = PathLeaf(ParentFolder(sources[at]));
         wxString entryTarget = target;
         if (!HasYearPrefix(entryFolderName) && IsSafePathComponent(entryFolderName)) {
             entryTarget = target + entryFolderName + PathSeparator();
             if (!wxFileName::DirExists(entryTarget))
                 wxFileName::Mkdir(entryTarget, 0777);
         }
-        CopyTarget = entryTarget + fullName;
-        LastResult = move ? 2 : 3;
-        if (!CopySource.empty() && wxFileName::DirExists(entryTarget)) {
+        targets[at] = entryTarget + PathLeaf(sources[at]);
+        if (sources[at].empty() || !wxFileName::DirExists(entryTarget))
+            continue;
+        try {
+            int targetIndex = GetFolderIndexInside(Database, entryTarget, CurrentMasterFolder);
+            if (targetIndex == -1)
+                targetIndex = InsertFolderRecord(Database, CurrentMasterFolder, entryTarget);
+            if (targetIndex == -1)
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
+            targetIndexes[at] = targetIndex;
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+        }
+    }
+
+    // A move is one unit: every file goes with its rows in one transaction, or none.
+    std::vector<bool> done(static_cast<size_t>(n), false);
+    bool told = false;
+    if (move) {
+        std::vector<FolderMove> moves;
+        std::vector<size_t> moveOf;
+        try {
+            for (size_t at = 0; at < sources.size(); ++at) {
+                if (targetIndexes[at] == -1)
+                    continue;
+                moves.push_back({sources[at], targets[at],
+                                 GetFolderIndexInside(Database, ParentFolder(sources[at]),
+                                                      CurrentMasterFolder),
+                                 targetIndexes[at]});
+                moveOf.push_back(at);
+            }
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+            moves.clear();
+            told = true;
+        }
+        std::vector<bool> moved;
+        wxString databaseError;
+        const BatchOutcome outcome =
+            moves.empty() ? BatchOutcome::Done
+                          : MoveFilesWithRows(Database, moves, targetYear, moved, &databaseError);
+        if (outcome == BatchOutcome::DatabaseFailed)
+            TellDatabaseFailure(wxSQLite3Exception(WXSQLITE_ERROR, databaseError));
+        if (outcome != BatchOutcome::Done)
+            told = true;
+        for (size_t j = 0; j < moved.size(); ++j)
+            done[moveOf[j]] = moved[j];
+        if (RemoteMode && std::find(done.begin(), done.end(), true) != done.end())
+            RemoteDatabaseChanged = true;
+    }
+
+    std::vector<int> remaining(selection.begin(), selection.end());
+    for (int k = n - 1; k >= 0; --k) {
+        const size_t at = static_cast<size_t>(k);
+        const int index = selection[at];
+        if (k == 0)
+            ClearPictureViews();
+        Update();
+        CopySource = sources[at];
+        CopyTarget = targets[at];
+        remaining.pop_back();
+        const wxString fullName = PathLeaf(CopySource);
+        LastResult = move ? (done[at] ? 1 : 2) : 3;
+        if (!move && targetIndexes[at] != -1 && !wxFileName::Exists(CopyTarget)) {
             try {
-                int targetIndex = GetFolderIndexInside(Database, entryTarget, CurrentMasterFolder);
-                if (targetIndex == -1)
-                    targetIndex = InsertFolderRecord(Database, CurrentMasterFolder, entryTarget);
-                if (targetIndex == -1)
-                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
-                if (move) {
-                    const int sourceIndex = GetFolderIndexInside(Database, ParentFolder(CopySource), CurrentMasterFolder);
-                    if (RenameNoReplace(CopySource, CopyTarget)) {
-                        try {
-                            if (MoveFileRecord(Database, fullName, fullName, sourceIndex, targetIndex) == 0
-                                && !InsertFileRecord(Database, targetYear, fullName,
-                                                     FileExtension(fullName),
-                                                     GetPictureDateText(CopyTarget), targetIndex))
-                                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
-                            LastResult = 1;
-                        } catch (const wxSQLite3Exception&) {
-                            // The file goes back to where its row still says it is.
-                            RenameNoReplace(CopyTarget, CopySource);
-                            throw;
-                        }
-                    }
-                } else if (!wxFileName::Exists(CopyTarget)) {
-                    CopyIsMove = false;
-                    LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
-                    if (LastResult == CopyMoveSizeDiffers)
-                        wxRemoveFile(CopyTarget);
-                    if (LastResult == CopyMoveDone
-                        && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
-                                             GetPictureDateText(CopySource), targetIndex)) {
-                        wxRemoveFile(CopyTarget);
-                        throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
-                    }
+                CopyIsMove = false;
+                LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
+                if (LastResult == CopyMoveSizeDiffers)
+                    wxRemoveFile(CopyTarget);
+                if (LastResult == CopyMoveDone
+                    && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
+                                         GetPictureDateText(CopySource), targetIndexes[at])) {
+                    wxRemoveFile(CopyTarget);
+                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
                 }
                 if (RemoteMode && LastResult == 1)
                     RemoteDatabaseChanged = true;
             } catch (const wxSQLite3Exception& failure) {
                 TellDatabaseFailure(failure);
-                LastResult = move ? 2 : 0;
+                LastResult = 0;
             }
         }
 
@@ -200,7 +236,9 @@ void Vardelo::CopyMoveSelection(bool move)
             }
             Refresh();
         } else if (move) {
-            ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
+            // A unit stopped as a whole has been told once.
+            if (!told)
+                ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
         } else if (LastResult == CopyMoveFailed) {
             ShowTranslatedMessage(
                 Translate("Copy of file '*' failed.\n\nFile already exists at detination").BeforeFirst('\n'),

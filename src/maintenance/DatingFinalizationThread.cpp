@@ -1,6 +1,7 @@
 #include "maintenance/DatingFinalizationThread.h"
 
 #include "base/DateWriter.h"
+#include "base/PictureDateRow.h"
 
 bool KeepsCameraDate(const DatingJob& job)
 {
@@ -44,4 +45,16 @@ wxThread::ExitCode DatingFinalizationThread::Entry()
 {
     FinishDating(job_);
     return nullptr;
+}
+
+bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
+                       const std::function<void(DatingJob&)>& write)
+{
+    PictureDateRow row(db, job.FolderIndex, job.FileName);
+    // A camera's date that stays changes no row.
+    if (!KeepsCameraDate(job))
+        row.Begin();
+    job.Dated = false;
+    write(job);
+    return row.End(job.Dated, job.NewDate) || !job.Dated;
 }

@@ -4,6 +4,10 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <functional>
+
+class wxSQLite3Database;
+
 // One picture's fields and the run's counters. The dialog fills the picture's fields before the
 // worker starts and reads the outcome after it ended; no one else touches them meanwhile.
 struct DatingJob {
@@ -35,6 +39,12 @@ bool KeepsCameraDate(const DatingJob& job);
 // The worker's whole job for the picture named in `job`: writes the new date unless the camera's
 // date stays, and counts the outcome.
 void FinishDating(DatingJob& job);
+
+// One picture of a dating run with its rows (see PictureDateRow): `write` does the picture's
+// FinishDating (on the worker, or itself), and the rows follow what the picture then holds.
+// False when a written date could not be given to a row.
+bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
+                       const std::function<void(DatingJob&)>& write);
 
 class DatingFinalizationThread : public wxThread {
 public:

@@ -463,25 +463,6 @@ void PictureDateDialog::RunWorker(DatingFinalizationThread& worker)
     worker.Wait();
 }
 
-void PictureDateDialog::RecordDate(const DatingJob& job)
-{
-    if (!Data.Database || job.FolderIndex < 0) {
-        ++RowFailures;
-        return;
-    }
-    try {
-        wxSQLite3Statement update = Data.Database->PrepareStatement(
-            "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
-        update.Bind(1, NewDate);
-        update.Bind(2, job.FileName);
-        update.Bind(3, job.FolderIndex);
-        if (update.ExecuteUpdate() == 0)
-            ++RowFailures;
-    } catch (const wxSQLite3Exception&) {
-        ++RowFailures;
-    }
-}
-
 void PictureDateDialog::DatePictures()
 {
     Dating = true;
@@ -529,9 +510,8 @@ void PictureDateDialog::DatePictures()
             ++Job.FailedCount;
             break;
         }
-        RunWorker(worker);
-        if (Job.Dated)
-            RecordDate(Job);
+        if (!DatePictureAndRow(Data.Database, Job, [&](DatingJob&) { RunWorker(worker); }))
+            ++RowFailures;
     }
     wxEndBusyCursor();
 

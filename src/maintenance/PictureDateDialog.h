@@ -137,7 +137,6 @@ private:
     void DatePictures();
     // Runs the worker while the user's events are handled, so that Interrupt takes effect.
     void RunWorker(DatingFinalizationThread& worker);
-    void RecordDate(const DatingJob& job);
     void ShowSummary();
 
     wxTextCtrl* Fields[5] = {};

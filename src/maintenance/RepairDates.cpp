@@ -5,6 +5,7 @@
 #include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
+#include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FolderWalk.h"
@@ -392,12 +393,23 @@ bool RepairDates::WriteDate()
     const wxString date = YearField->GetValue() + ":" + PaddedPart(MonthField->GetValue()) + ":" +
                           PaddedPart(DayField->GetValue()) + " 00:00:00";
     const wxString path = Pictures[CurrentIndex];
+    int folderIndex = -1;
+    if (Data.Database) {
+        try {
+            folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.Folder);
+        } catch (const wxSQLite3Exception&) {
+            folderIndex = -1;
+        }
+    }
+    PictureDateRow row(Data.Database, folderIndex, PathLeaf(path));
+    row.Begin();
     DateWriteRequest request;
     request.PicturePath = path;
     request.NewDate = date;
     request.OldDate = Current.OldDate;
     request.KeepOriginal = Data.KeepOriginals;
     const DateWriteResult result = WritePictureDate(request);
+    const bool taken = row.End(result.Written(), date);
     if (result.Outcome == DateWriteOutcome::ReadOnly) {
         ShowMessage("Picture '*' is read-only and was left unchanged",
                     MessageTokens().Star(PathLeaf(path)));
@@ -410,20 +422,6 @@ bool RepairDates::WriteDate()
     }
     if (!result.Written() || !Data.Database)
         return true;
-    bool taken = false;
-    try {
-        const int folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.Folder);
-        if (folderIndex != -1) {
-            wxSQLite3Statement update = Data.Database->PrepareStatement(
-                "UPDATE Files SET PictureDate = ? WHERE FileName = ? AND FolderIndex = ?");
-            update.Bind(1, date);
-            update.Bind(2, PathLeaf(path));
-            update.Bind(3, folderIndex);
-            taken = update.ExecuteUpdate() > 0;
-        }
-    } catch (const wxSQLite3Exception&) {
-        taken = false;
-    }
     // A folder or a picture without its row keeps the old date in the search and statistics.
     if (!taken)
         ShowMessage("The picture '*' was dated, but the database did not take its date",

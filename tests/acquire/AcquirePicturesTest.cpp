@@ -3,10 +3,14 @@
 #include "acquire/FolderSelector.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
+#include "base/ExifReader.h"
 #include "base/PictureNames.h"
+#include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
@@ -380,6 +384,56 @@ TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
     EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, true),
               "The copies could not be written to the disk: no picture recorded\n\n"
               "Pictures in source were not erased.");
+}
+
+// A transfer that runs out of room on a small disk of its own: the summary says that the disk
+// is full and where, names the pictures not copied, and no part of a copy stays.
+TEST(TransferSummaryText, AFullDiskIsNamedWithWhereItIs)
+{
+    SmallFileSystem disk(2 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, DatabasePathOf(disk.Path()));
+    bool moved = false;
+    CheckDatabaseTables(db, moved);
+    wxString event, year;
+    CreateEventFolderChain(disk.Path(), "2008 05 30 Trip", event, year);
+    event = EnsureTrailingSeparator(event);
+    TempDir source;
+    std::vector<wxString> files;
+    for (int i = 1; i <= 3; ++i) {
+        CameraJpeg picture;
+        picture.dateTimeOriginal = "2008:05:30 10:00:0" + std::to_string(i);
+        const Bytes bytes = MakeCameraJpeg(picture);
+        files.push_back(source / wxString::Format("IMG_000%d.JPG", i));
+        ASSERT_TRUE(WriteTextFile(files.back(),
+                                  std::string(bytes.begin(), bytes.end()) + std::string(200000, 'x')));
+    }
+    // Room for one copy and its row.
+    disk.FillLeaving(80);
+
+    MessageRecorder messages;
+    TypeTable types;
+    types.CountFiles(files, nullptr);
+    TransferSettings settings;
+    settings.masterFolder = disk.Path();
+    settings.fileYear = "2008";
+    settings.autoRotate = false;
+    TransferObserver quiet;
+    ExifReader reader;
+    const TransferOutcome outcome = TransferPictures(db, files, event, types, settings, quiet, reader);
+    ASSERT_FALSE(outcome.diskFullAt.empty());
+    const wxString summary = TransferSummary(outcome, types, "JPG", event, 0, true);
+    EXPECT_TRUE(summary.Contains("The disk that holds '" + outcome.diskFullAt + "' is full")) << summary;
+    if (!outcome.failed) {
+        EXPECT_EQ(outcome.diskFullAt, event);
+        EXPECT_EQ(outcome.filesCopied, 1);
+        EXPECT_TRUE(summary.Contains("Files not copied: IMG_0002.JPG, IMG_0003.JPG")) << summary;
+    }
+    for (const wxString& name : SortedFolderEntries(event))
+        EXPECT_FALSE(IsTemporaryName(name)) << name;
+    db.Close();
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 // temporary left.
 #include "acquire/PictureTransfer.h"
 #include "base/DateWriter.h"
+#include "base/FolderRecords.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "mainpanel/FolderNumbering.h"
+#include "maintenance/DatingFinalizationThread.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 #include "support/JpegBuilder.h"
@@ -20,6 +23,7 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/image.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -42,12 +46,13 @@ std::vector<wxString> NamesIn(const wxString& folder)
     return names;
 }
 
-std::string Picture(const std::string& date, int width = 64)
+std::string Picture(const std::string& date, int width = 64, uint16_t orientation = 0)
 {
     CameraJpeg picture;
     picture.width = width;
     picture.height = 48;
     picture.dateTimeOriginal = date;
+    picture.orientation = orientation;
     const Bytes bytes = MakeCameraJpeg(picture);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -71,6 +76,20 @@ public:
     // The child must not share the parent's connection.
     void Close() { db.reset(); }
     FolderReadResult Read() { return ReadAndNumberFolder(*db, master.Path(), event, nullptr); }
+    // The read of the window, which lists every type.
+    FolderReadResult ReadListed()
+    {
+        const FolderListFilter everyType;
+        return ReadAndNumberFolder(*db, master.Path(), event, &everyType);
+    }
+    std::map<wxString, wxString> RowDates()
+    {
+        std::map<wxString, wxString> dates;
+        wxSQLite3ResultSet rows = db->ExecuteQuery("SELECT FileName, PictureDate FROM Files");
+        while (rows.NextRow())
+            dates[rows.GetAsString(0)] = rows.GetAsString(1);
+        return dates;
+    }
     std::vector<wxString> RowNames()
     {
         std::vector<wxString> names;
@@ -93,12 +112,13 @@ std::vector<wxString> SourceFiles(const TempDir& source)
     return files;
 }
 
-TransferOutcome Transfer(MasterFolder& m, const std::vector<wxString>& files, TypeTable& types)
+TransferOutcome Transfer(MasterFolder& m, const std::vector<wxString>& files, TypeTable& types,
+                         bool autoRotate = false)
 {
     TransferSettings settings;
     settings.masterFolder = m.master.Path();
     settings.fileYear = "2015";
-    settings.autoRotate = false;
+    settings.autoRotate = autoRotate;
     TransferObserver quiet;
     ExifReader reader;
     return TransferPictures(*m.db, files, m.event, types, settings, quiet, reader);
@@ -160,6 +180,108 @@ TEST(InterruptedWrites, AKilledTransferLeavesNoPartPictureAndTheNextOneCopiesItW
         std::sort(contents.begin(), contents.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(contents, expected);
+    }
+}
+
+// Pictures the camera held sideways, killed on their way in: after their copy is whole but not
+// yet under its name, after their turned bytes are written, and after the turn before the
+// picture takes its name. Whatever stands under a picture's name is turned; the folder read
+// leaves no temporary, and the next transfer brings the rest in turned.
+TEST(InterruptedWrites, ATransferKilledBetweenACopyAndItsTurnLeavesNoUnturnedPicture)
+{
+    const struct {
+        const char* site;
+        int count;
+    } moments[] = {{"copy.written", 1}, {"save.temporary", 1}, {"transfer.turned", 1},
+                   {"copy.written", 2}, {"save.temporary", 2}, {"transfer.turned", 2}};
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(std::string(moment.site) + " " + std::to_string(moment.count));
+        MessageRecorder messages;
+        TempDir source;
+        ASSERT_TRUE(WriteTextFile(source / "IMG_0001.JPG", Picture("2015:07:14 10:00:01", 64, 6)));
+        ASSERT_TRUE(WriteTextFile(source / "IMG_0002.JPG", Picture("2015:07:14 10:00:02", 80, 6)));
+        const std::vector<wxString> files = SourceFiles(source);
+        const auto turned = [](const wxString& path) {
+            ExifReader reader;
+            reader.Load(path);
+            const wxImage image = LoadPictureFile(path);
+            return reader.Info->Orientation == 1 && image.IsOk() && image.GetWidth() == 48;
+        };
+
+        MasterFolder m;
+        m.Close();
+        const ChildEnd end = RunInChild([&] {
+            m.Open();
+            KillAtFaultPoint(moment.site, moment.count);
+            TypeTable types;
+            types.CountFiles(files, nullptr);
+            Transfer(m, files, types, true);
+        });
+        ASSERT_TRUE(end.killed);
+        for (const wxString& name : NamesIn(m.event))
+            if (!IsTemporaryName(name))
+                EXPECT_TRUE(turned(m.event + name)) << name;
+
+        m.Open();
+        m.Read();
+        TypeTable types;
+        const StoredComparison stored = CompareWithFolder(files, m.event, types, nullptr);
+        Transfer(m, stored.newFiles, types, true);
+        m.Read();
+        const std::vector<wxString> names = NamesIn(m.event);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(m.RowNames(), names);
+        for (const wxString& name : names)
+            EXPECT_TRUE(turned(m.event + name)) << name;
+    }
+}
+
+// Four pictures dated in one run, killed after the k-th is put in place with its new date and
+// before its row takes it: the pictures before it carry their new dates in their rows, and the
+// next read of the folder gives the k-th row the date its file holds.
+TEST(InterruptedWrites, ADatingKilledBeforeARowTakesItsDateLeavesItToTheNextFolderRead)
+{
+    const std::vector<wxString> names = {"01--A.JPG", "02--B.JPG", "03--C.JPG", "04--D.JPG"};
+    const wxString newDate = "2015:07:14 12:00:00";
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        MessageRecorder messages;
+        MasterFolder m;
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(WriteTextFile(m.event + names[i],
+                                      Picture("2015:07:14 10:00:0" + std::to_string(i + 1))));
+        m.Read();
+        ASSERT_EQ(NamesIn(m.event), names);
+        m.Close();
+
+        const ChildEnd end = RunInChild([&] {
+            m.Open();
+            const int folderIndex = GetFolderIndexInside(*m.db, m.event, m.master.Path());
+            KillAtFaultPoint("date.written", k);
+            for (size_t i = 0; i < names.size(); ++i) {
+                DatingJob job;
+                job.FileName = names[i];
+                job.PicturePath = m.event + names[i];
+                job.FolderIndex = folderIndex;
+                job.NewDate = newDate;
+                job.OldDate = "2015:07:14 10:00:0" + std::to_string(i + 1);
+                DatePictureAndRow(m.db.get(), job, FinishDating);
+            }
+        });
+        ASSERT_TRUE(end.killed);
+
+        m.Open();
+        std::map<wxString, wxString> dates = m.RowDates();
+        for (int i = 0; i + 1 < k; ++i)
+            EXPECT_EQ(dates[names[i]], newDate) << names[i];
+        m.ReadListed();
+        dates = m.RowDates();
+        ASSERT_EQ(dates.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(dates[names[i]], GetPictureDateText(m.event + names[i])) << names[i];
+            EXPECT_EQ(dates[names[i]] == newDate, static_cast<int>(i) < k) << names[i];
+        }
+        EXPECT_EQ(NamesIn(m.event), names);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "filechanges/ChangeJournal.h"
 
 #include "base/MasterDatabase.h"
+#include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/FolderMoves.h"
 #include "filechanges/MovePlan.h"
 #include "mainpanel/FolderNumbering.h"
 #include "maintenance/CaptionRenames.h"
@@ -81,6 +83,12 @@ std::multiset<wxString> PathsOf(const Tree& tree)
     for (const auto& [path, content] : tree)
         paths.insert(path);
     return paths;
+}
+
+// The recorded event folder that pictures are moved into.
+wxString ReceivingFolder(PictureFolderFixture& f)
+{
+    return f.Master() + "2010s/2013/2013 08 01 Hills/";
 }
 
 // One kind of change of several files, run on a connection of its own.
@@ -174,6 +182,23 @@ std::vector<Change> Changes()
              MoveEventFolder(db, f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath);
          },
          1, false},
+        {"move to another folder",
+         [](PictureFolderFixture& f) {
+             for (const char* name : {"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG", "04--Dune.JPG"})
+                 f.AddJpegPicture(name, "2013:07:14 10:00:00");
+             wxMkdir(ReceivingFolder(f));
+             InsertFolderRecord(f.Db(), f.Master(), ReceivingFolder(f));
+         },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             const int to = GetFolderIndexInside(db, ReceivingFolder(f), f.Master());
+             std::vector<FolderMove> moves;
+             for (const char* name : {"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG", "04--Dune.JPG"})
+                 moves.push_back({f.EventFolder() + name, ReceivingFolder(f) + name,
+                                  f.FolderIndex(), to});
+             std::vector<bool> moved;
+             MoveFilesWithRows(db, moves, "2013", moved);
+         },
+         4, false},
     };
 }
 

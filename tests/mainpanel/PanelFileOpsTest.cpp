@@ -94,6 +94,27 @@ TEST_F(PanelFileOpsTest, MoveCarriesFileAndRowAndKeepsTheDate)
     EXPECT_EQ(folder.RowCount(), 1);
 }
 
+// The pictures of one move go together: when the second's row cannot move, the first comes
+// back too, every row stays where it was and the user is told once.
+TEST_F(PanelFileOpsTest, AMoveWhoseRowCannotFollowPutsEveryPictureBack)
+{
+    folder.FailUpdatesContaining("Boat");
+    Select({0, 1});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+    folder.StopFailing();
+
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"01  Anna.JPG", "02  Boat.JPG"}));
+    EXPECT_TRUE(PictureFolderFixture::FileNames(target).empty());
+    EXPECT_EQ(folder.RowCount(), 2);
+    EXPECT_EQ(folder.RowCount(IndexOf(target)), 0);
+    const std::vector<wxString> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].Contains("injected failure")) << texts[0];
+    EXPECT_EQ(texts[1], "2 files processed");
+}
+
 TEST_F(PanelFileOpsTest, MoveOutOfATypeSubFolderMovesItsRowsIntoTheSameSubFolder)
 {
     const int nefIndex = folder.AddSubFolder("NEF");

@@ -1,0 +1,30 @@
+// The Files row of a picture whose date is being written. A file's new date and its row's
+// cannot be put in place at once: the row is emptied before the file is written and given the
+// date the file holds afterwards, so that a process killed in between leaves an undated row,
+// which the next read of the folder dates from the file.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+class PictureDateRow {
+public:
+    // The rows of `fileName` in the folder `folderIndex`; nothing is done without a database
+    // or a folder.
+    PictureDateRow(wxSQLite3Database* db, int folderIndex, const wxString& fileName);
+
+    // Empties the rows' date before the file is written. False when they could not be read or
+    // changed: the file is then written all the same, as it was before.
+    bool Begin();
+    // After the write: the rows get `newDate` when the file took it, else their former date.
+    // False when there was no row to take it or the database failed.
+    bool End(bool written, const wxString& newDate);
+
+private:
+    wxSQLite3Database* db_;
+    int folderIndex_;
+    wxString fileName_;
+    wxString formerDate_;
+    bool begun_ = false;
+};

@@ -1,0 +1,27 @@
+// Moving pictures into other folders of the master folder: the files and their Files rows as
+// one unit, through the change journal like every change of several files.
+#pragma once
+
+#include "filechanges/FileRenameBatch.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxSQLite3Database;
+
+struct FolderMove {
+    wxString from;       // the file's path
+    wxString to;         // its path in the folder it goes to
+    int fromFolder = -1; // FolderIndex of the folder it leaves, -1 when that has no row
+    int toFolder = -1;   // FolderIndex of the folder it goes to
+};
+
+// Moves the files and, in one transaction, their rows: a file's rows in the folder it leaves go
+// with it, and a file that had none gets one (FileYear `fileYear`, its type, the date read
+// from it). A file that cannot move (its name is taken where it goes) stays with its rows while
+// the others go. Rows of the receiving folder that bear the name of a file coming in describe
+// no file: they go. `moved[i]` tells whether moves[i] was made.
+BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMove>& moves,
+                               const wxString& fileYear, std::vector<bool>& moved,
+                               wxString* databaseError = nullptr);
