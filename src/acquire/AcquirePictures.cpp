@@ -329,7 +329,6 @@ bool AcquirePictures::TransferDataToWindow()
     types.CountFiles(sourceFiles, Data.KnownTypes);
     filesToTransfer = filesInSource;
 
-    captionField->SetFocus();
     autoRotateBox->SetValue(Data.AutoRotate);
     keepOriginalsBox->SetValue(Data.KeepOriginals);
     okButton->SetLabel(HintLabel());
@@ -361,12 +360,12 @@ void AcquirePictures::StartDateQuestions()
 {
     if (!YearOfDate(Data.FolderDateText).empty()) {
         dateField->ChangeValue(Data.FolderDateText);
-        captionField->Enable();
+        OfferCaption();
     } else {
         FolderDateDTX date;
         if (AskFolderDate(date) == wxID_OK) {
             dateField->ChangeValue(date.DateText);
-            captionField->Enable();
+            OfferCaption();
         } else {
             ShowMessage("To continue, click 'Add pictures to an existing folder' or 'Change date'");
         }
@@ -470,7 +469,14 @@ void AcquirePictures::OnChangeDate(wxCommandEvent&)
     if (InExistingFolderMode())
         LeaveExistingFolderMode();
     dateField->SetValue(data.DateText);
+    OfferCaption();
+}
+
+void AcquirePictures::OfferCaption()
+{
+    // A disabled field cannot take the keyboard: it gets it once it is usable.
     captionField->Enable();
+    captionField->SetFocus();
 }
 
 void AcquirePictures::OnAutoRotate(wxCommandEvent&)
