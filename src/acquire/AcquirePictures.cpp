@@ -477,6 +477,8 @@ void AcquirePictures::OfferCaption()
     // A disabled field cannot take the keyboard: it gets it once it is usable.
     captionField->Enable();
     captionField->SetFocus();
+    // The focus restyles the field and the default button: their sizes are taken again.
+    Layout();
 }
 
 void AcquirePictures::OnAutoRotate(wxCommandEvent&)

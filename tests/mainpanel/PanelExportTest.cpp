@@ -111,7 +111,7 @@ TEST_F(PanelExportTest, TheHeaderGoesWithTheExportedList)
     ASSERT_EQ(panel->CountField->GetValue(), "3");
     ASSERT_TRUE(panel->FilesLabel->IsShown());
     Select({1});
-    wxTEST_DIALOG(PressButton(panel->ExportButton),
+    wxTEST_DIALOG(ClickButton(panel->ExportButton),
                   AnswerExport(wxID_OK, destination.Path(), true));
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
     EXPECT_EQ(panel->PictureList->GetCount(), 0u);
