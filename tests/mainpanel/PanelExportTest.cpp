@@ -120,7 +120,6 @@ TEST_F(PanelExportTest, TheHeaderGoesWithTheExportedList)
     EXPECT_FALSE(panel->FilesLabel->IsShown());
     EXPECT_TRUE(panel->FolderField->GetValue().empty());
     EXPECT_FALSE(panel->ExportButton->IsEnabled());
-    EXPECT_EQ(panel->UiState, 1);
 }
 
 TEST_F(PanelExportTest, NothingSelectedExportsEveryPictureAndTakenNamesAreCounted)

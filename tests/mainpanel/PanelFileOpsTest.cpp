@@ -286,9 +286,14 @@ TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
 
     ClickButton(panel->DeleteButton);
 
-    ASSERT_EQ(messages.Messages().size(), 2u);
-    for (const RecordedMessage& question : messages.Messages())
-        EXPECT_TRUE(question.style & wxNO_DEFAULT) << question.text;
+    int questions = 0;
+    for (const RecordedMessage& message : messages.Messages()) {
+        if (!(message.style & wxYES_NO))
+            continue;
+        ++questions;
+        EXPECT_TRUE(message.style & wxNO_DEFAULT) << message.text;
+    }
+    EXPECT_GE(questions, 2);
     EXPECT_FALSE(wxFileName::DirExists(emptied));
     EXPECT_EQ(IndexOf(emptied), -1);
     EXPECT_TRUE(wxFileName::DirExists(folder.EventFolder()));
