@@ -336,7 +336,6 @@ bool AcquirePictures::TransferDataToWindow()
     types.CountFiles(sourceFiles, Data.KnownTypes);
     filesToTransfer = filesInSource;
 
-    captionField->SetFocus();
     autoRotateBox->SetValue(Data.AutoRotate);
     keepOriginalsBox->SetValue(Data.KeepOriginals);
     okButton->SetLabel(HintLabel());
@@ -368,12 +367,12 @@ void AcquirePictures::StartDateQuestions()
 {
     if (!YearOfDate(Data.FolderDateText).empty()) {
         dateField->ChangeValue(Data.FolderDateText);
-        captionField->Enable();
+        OfferCaption();
     } else {
         FolderDateDTX date;
         if (AskFolderDate(date) == wxID_OK) {
             dateField->ChangeValue(date.DateText);
-            captionField->Enable();
+            OfferCaption();
         } else {
             ShowMessage("To continue, click 'Add pictures to an existing folder' or 'Change date'");
         }
@@ -477,7 +476,16 @@ void AcquirePictures::OnChangeDate(wxCommandEvent&)
     if (InExistingFolderMode())
         LeaveExistingFolderMode();
     dateField->SetValue(data.DateText);
+    OfferCaption();
+}
+
+void AcquirePictures::OfferCaption()
+{
+    // A disabled field cannot take the keyboard: it gets it once it is usable.
     captionField->Enable();
+    captionField->SetFocus();
+    // The focus restyles the field and the default button: their sizes are taken again.
+    Layout();
 }
 
 void AcquirePictures::OnAutoRotate(wxCommandEvent&)

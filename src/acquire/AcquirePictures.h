@@ -124,6 +124,8 @@ public:
     AcquirePicturesDTX Data;
 
 private:
+    // Makes the caption field usable and gives it the keyboard.
+    void OfferCaption();
     void CreateControls();
     void SizeControls();
     void ShowCounts();

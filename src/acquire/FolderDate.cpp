@@ -50,12 +50,12 @@ void FolderDate::CreateControls()
                            "Tahoma"));
     auto* main = new wxBoxSizer(wxVERTICAL);
     SetSizer(main);
-    main->Add(new wxStaticText(this, wxID_STATIC,
-                               Translate("Vardelo did not detect a date in the files.\nTo "
-                                         "maintain the automatic folder structure,\nenter a "
-                                         "date for the folder"),
-                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
-              0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    noDateNote = new wxStaticText(this, wxID_STATIC,
+                                  Translate("Vardelo did not detect a date in the files.\nTo "
+                                            "maintain the automatic folder structure,\nenter a "
+                                            "date for the folder"),
+                                  wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    main->Add(noDateNote, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     main->Add(new wxStaticText(this, wxID_STATIC,
                                Translate("Month and day are optional and can be left blank")),
               0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -93,6 +93,8 @@ bool FolderDate::TransferDataToWindow()
     month->Enable(!Data.Month.empty());
     day->Enable(!Data.Day.empty());
     useExisting->Show(Data.UseExistingFolder);
+    // Opened on a date already there (to change it), the dialog does not say none was found.
+    noDateNote->Show(Data.Year.empty());
     GetSizer()->Fit(this);
     Layout();
     return wxDialog::TransferDataToWindow();

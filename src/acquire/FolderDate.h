@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class wxButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class FolderDateDTX {
@@ -38,6 +39,7 @@ public:
     wxTextCtrl* DayField() const { return day; }
     wxButton* OkButton() const { return ok; }
     wxButton* UseExistingButton() const { return useExisting; }
+    wxStaticText* NoDateNote() const { return noDateNote; }
 
     FolderDateDTX Data;
 
@@ -56,6 +58,7 @@ private:
     wxTextCtrl* day = nullptr;
     wxButton* ok = nullptr;
     wxButton* useExisting = nullptr;
+    wxStaticText* noDateNote = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

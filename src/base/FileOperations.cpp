@@ -124,7 +124,7 @@ bool RemoveFileChecked(const wxString& path, const wxString& question, const wxS
         return true;
     if (!question.empty()) {
         const wxString text = MessageTokens().Star(PathLeaf(path)).Apply(question);
-        if (PresentMessage(text, wxString(), wxYES_NO) != wxYES)
+        if (!AskBeforeDeleting(text, wxString()))
             return false;
     }
     if (!S_ISLNK(st.st_mode))

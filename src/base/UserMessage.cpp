@@ -1,5 +1,7 @@
 #include "base/UserMessage.h"
 
+#include "platform/MessageBoxTitle.h"
+
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
@@ -131,6 +133,7 @@ int PresentMessage(const wxString& text, const wxString& caption, long style)
 
 int ShowMessageBox(const wxString& text, const wxString& caption, long style)
 {
+    const MessageBoxTitle title(caption);
     return wxMessageBox(text, caption, style | wxCENTRE, nullptr);
 }
 
@@ -159,4 +162,9 @@ void TellFilesLeftRenamed(const std::vector<wxString>& paths)
     ShowMessage("These files could not get their former names back and keep the names they have "
                 "now:*",
                 MessageTokens().Star(list));
+}
+
+bool AskBeforeDeleting(const wxString& question, const wxString& caption)
+{
+    return PresentMessage(question, caption, wxYES_NO | wxNO_DEFAULT) == wxYES;
 }

@@ -50,6 +50,10 @@ void TellFilesLeftRenamed(const std::vector<wxString>& paths);
 bool AskYesNo(const wxString& text, const MessageTokens& tokens = {},
               const wxString& caption = "Message");
 
+// A question asked before something is deleted, already translated: Enter answers No, so
+// that nothing goes by a keystroke. True on Yes.
+bool AskBeforeDeleting(const wxString& question, const wxString& caption);
+
 // The box itself: text, caption and style in, wxOK/wxYES/wxNO/wxCANCEL out. Tests without a
 // display install a recorder; the default shows wxMessageBox.
 using MessagePresenter =

@@ -196,7 +196,9 @@ void Vardelo::CreateControls()
     CancelActionButton = NewButton(RenameBox, ID_CANCEL_ACTION_BUTTON, "Cancel action");
     RenameBoxSizer->Add(CancelActionButton, 0, All | CH | Fix | Res, 3);
     RenumberButton = NewButton(RenameBox, ID_RENUMBER_BUTTON, "Renumber");
-    SetTip(RenumberButton, "Left: Renumber\nSHIFT + Left: Inverse");
+    // The button stays disabled until every picture is selected: the tip says so.
+    SetTip(RenumberButton, "Renumbers all the pictures: click 'Select all' first\n"
+                           "Left: Renumber\nSHIFT + Left: Inverse");
     RenameBoxSizer->Add(RenumberButton, 0, All | CH | Fix | Res, 3);
     SlideShowButton = NewButton(RenameBox, ID_SLIDE_SHOW_BUTTON, "Slide show");
     SetTip(SlideShowButton, "Slide show of loaded folder");

@@ -74,4 +74,11 @@ void Vardelo::RunExport(wxCommandEvent&)
     PictureList->Clear();
     PicturePaths.Clear();
     EntryCount = 0;
+    // The header counted and named the list that is gone: the panel shows no folder now.
+    CountField->Clear();
+    CountField->Hide();
+    FilesLabel->Hide();
+    FolderField->Clear();
+    UiState = 1;
+    SetControlsState(UiState);
 }

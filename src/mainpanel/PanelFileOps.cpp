@@ -279,7 +279,7 @@ void Vardelo::CopyMoveSelection(bool move)
     } else if (!HasSubFolders(sourceFolder)) {
         const wxString question =
             MessageTokens().Star(FolderField->GetValue()).Apply(Translate("Delete folder '*'?"));
-        if (PresentMessage(question, wxEmptyString, wxYES_NO) == wxYES) {
+        if (AskBeforeDeleting(question, wxEmptyString)) {
             // Only an empty folder goes: files of other types than the one listed stay. The
             // user is told below, not by the toolkit's log.
             RemoveEmptiedFolderShown(sourceFolder);
@@ -341,8 +341,7 @@ void Vardelo::DeleteSelectedPictures()
 
     const int index = SelectedIndices[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
-    if (PresentMessage(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"),
-                       wxYES_NO) != wxYES) {
+    if (!AskBeforeDeleting(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"))) {
         UiState = 3;
         SetControlsState(3);
         PictureList->SetFocus();
@@ -385,7 +384,7 @@ void Vardelo::DeleteSelectedPictures()
         if (LanguageNumber == wxLANGUAGE_FRENCH)
             text.Replace("?", " ?");
         const wxString asked = MessageTokens().Star(FolderField->GetValue()).Apply(text);
-        if (PresentMessage(asked, wxEmptyString, wxYES_NO) == wxYES) {
+        if (AskBeforeDeleting(asked, wxEmptyString)) {
             // Only an empty folder goes: files of other types than the one listed stay.
             if (RemoveEmptiedFolderShown(folder)) {
                 PrefixField->ChangeValue(PrefixHint);

@@ -73,7 +73,7 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
         const wxString question =
             MessageTokens().X(folderName).Apply(Translate("No pictures in folder 'x?'")) + "\n\n" +
             Translate("Delete folder?");
-        if (PresentMessage(question, wxEmptyString, wxYES_NO) != wxYES)
+        if (!AskBeforeDeleting(question, wxEmptyString))
             return;
         RemoveEmptiedFolderShown(folderPath, false);
         return;

@@ -219,8 +219,11 @@ bool Vardelo::CreateDataFolders(const wxString& dataFolder)
 {
     CollectionsFolder = dataFolder + "Corvane" + wxFILE_SEP_PATH;
     const wxString defaultCollection = CollectionsFolder + "Egypt" + wxFILE_SEP_PATH;
+    // Where the "New pictures" tool tip and the how-to pages tell the user to put pictures
+    // that come from no camera.
+    const wxString dropFolder = JoinPath(JoinPath(dataFolder, "DCIM"), "MyPhotos");
     bool made = true;
-    for (const wxString& folder : {dataFolder, CollectionsFolder, defaultCollection}) {
+    for (const wxString& folder : {dataFolder, CollectionsFolder, defaultCollection, dropFolder}) {
         if (wxFileName::DirExists(folder))
             continue;
         wxLogNull quiet;

@@ -151,6 +151,10 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
     }
+    // The year button no longer reads "Empty folder": it shows the new folder's year.
+    ShowYearsOfMasterFolder();
+    if (!data.EventYear.empty())
+        YearButton->SetLabel(data.EventYear);
     if (RemoteMode)
         RemoteDatabaseChanged = true;
     CurrentFolder = destination;

@@ -78,9 +78,10 @@ void Vardelo::OnRenameLeftUp(wxMouseEvent&)
         if (caption)
             renamed = RenameSelection(*caption);
     }
-    UiState = 3;
+    // A rename of several pictures leaves none selected: the tools of a selected picture go.
+    UiState = renamed > 1 ? 7 : 3;
     SetControlsState(UiState);
-    // State 3 hides "Undo rename"; after a rename of several pictures it is offered.
+    // The state hides "Undo rename"; after a rename of several pictures it is offered.
     if (renamed > 1) {
         CancelActionButton->Enable();
         CancelActionButton->Show();

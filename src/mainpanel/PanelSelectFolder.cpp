@@ -184,6 +184,22 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
     OpenPictureFolder(StripTrailingSeparator(folder));
     UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
     SetControlsState(UiState);
+    // The viewers show the pictures of an event folder, as its slide show button does.
+    if (UiState != 2 || SlideShowWindow || ShownFileType != MainFileType || PictureList->IsEmpty())
+        return;
+    TakeListedFolderForViewers();
+    if (PicturePaths.IsEmpty())
+        return;
+    SlideShowData->Database = &Database;
+    SlideShowData->Matrix = nullptr;
+    SlideShowData->NoMatrix = true;
+    SlideShowData->StartIndex = -1;
+    if (FoundFolderDisplay == 1) {
+        StartSlideShow();
+    } else {
+        SlideShowData->Rows = MatrixRows;
+        OpenPictureMatrix(FolderField->GetValue(), true);
+    }
 }
 
 void Vardelo::OnYear(wxCommandEvent&)
@@ -234,7 +250,7 @@ void Vardelo::OnFolderLeftUp(wxMouseEvent& event)
             return;
         const wxString folder = EmailFolderShown ? CurrentFolder + EmailFolderName : CurrentFolder;
         const wxString question = MessageTokens().Star(field).Apply(Translate("Delete folder '*'?"));
-        if (PresentMessage(question, wxEmptyString, wxOK | wxCANCEL) != wxOK)
+        if (PresentMessage(question, wxEmptyString, wxOK | wxCANCEL | wxCANCEL_DEFAULT) != wxOK)
             return;
         RemoveFolder(folder);
     }
@@ -344,6 +360,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
 
     ShownFileType = MainFileType;
     CurrentExtension = MainExtension;
+    FoundFolderDisplay = data.DisplayMode;
+    MatrixRows = data.ThumbnailRows;
     if (FoundFolders.GetCount() == 1) {
         OpenFoundFolder(FoundFolders[0]);
     } else if (FoundFolders.GetCount() >= 2) {

@@ -45,18 +45,7 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
         SlideShowData->FolderText = field;
         SlideShowFolderPath.clear();
     } else {
-        ShowsRealFolder = true;
-        if (!CurrentMasterFolder.empty() && field.Contains(CurrentMasterFolder)) {
-            FolderField->SetValue(PathLeaf(field));
-            Refresh();
-        }
-        const wxString folderText = FolderField->GetValue();
-        PicturePaths.Clear();
-        for (const wxString& entry : ListEntries())
-            PicturePaths.Add(GetEntryPath(entry));
-        SlideShowData->FolderName = EnsureTrailingSeparator(folderText);
-        SlideShowData->FolderText = folderText;
-        SlideShowFolderPath = ShownFolderPath();
+        TakeListedFolderForViewers();
     }
     if (PicturePaths.IsEmpty())
         return;
@@ -78,6 +67,23 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
         SlideShowData->StartIndex = startIndex;
     }
     StartSlideShow();
+}
+
+void Vardelo::TakeListedFolderForViewers()
+{
+    ShowsRealFolder = true;
+    const wxString field = FolderField->GetValue();
+    if (!CurrentMasterFolder.empty() && field.Contains(CurrentMasterFolder)) {
+        FolderField->SetValue(PathLeaf(field));
+        Refresh();
+    }
+    const wxString folderText = FolderField->GetValue();
+    PicturePaths.Clear();
+    for (const wxString& entry : ListEntries())
+        PicturePaths.Add(GetEntryPath(entry));
+    SlideShowData->FolderName = EnsureTrailingSeparator(folderText);
+    SlideShowData->FolderText = folderText;
+    SlideShowFolderPath = ShownFolderPath();
 }
 
 void Vardelo::OnDirectSlideShow(wxCommandEvent&)
@@ -268,7 +274,7 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
                                           .X(StripTrailingSeparator(folder))
                                           .Apply(Translate("No pictures in folder 'x?'"))
                                       + "\n" + removal;
-            if (PresentMessage(question, wxString(), wxYES_NO) == wxYES)
+            if (AskBeforeDeleting(question, wxString()))
                 RemoveEmptiedFolderShown(StripTrailingSeparator(folder));
         }
         SetControlsState(1);

@@ -95,7 +95,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
             question.Replace("'*'", wxString());
             const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +
                                   "\n" + question;
-            if (PresentMessage(text, wxString(), wxYES_NO) == wxYES)
+            if (AskBeforeDeleting(text, wxString()))
                 RemoveEmptiedFolderShown(folder);
         }
         return;

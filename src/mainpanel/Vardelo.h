@@ -151,7 +151,8 @@ public:
     // The flags, type and current folder of a folder shown as what it is: an event folder or its
     // "Email", "Original" or file-type sub-folder.
     void TakeShownFolder(const wxString& folder);
-    // Opens a folder the folder search found, as what it is.
+    // Opens a folder the folder search found, as what it is, and shows its pictures the way
+    // the search dialog's display button asked for.
     void OpenFoundFolder(const wxString& folder);
     int LoadFolder(const wxString& folderPath);
     int ReadFolder(const wxString& folderPath, bool fillList);
@@ -288,6 +289,8 @@ public:
     virtual void OnDirectSlideShow(wxCommandEvent& event);
     int ShowSlideShowWelcome(int rows, const wxString& folderText, int pictureCount);
     void StartSlideShow();
+    // The pictures of the folder the list shows become the ones the viewers show.
+    void TakeListedFolderForViewers();
     virtual void OnSlideShowTimer(wxTimerEvent& event);
     // The folder whose pictures the show runs over (empty for search results), reopened when
     // the show changed it.
@@ -594,6 +597,8 @@ public:
     wxArrayString FoundFolderNames;
     int32_t FoundFolderChoice = -1;
     int32_t LastFoundFolderChoice = -1;
+    // The display the folder search was left with: 1 full screen, 2 thumbnails.
+    int32_t FoundFolderDisplay = 2;
 
     // The collection rows, in the order of their number n (built by the start-up).
     std::vector<wxBitmapButton*> CollectionButtons;

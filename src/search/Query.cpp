@@ -27,8 +27,8 @@ wxBEGIN_EVENT_TABLE(Query, wxDialog)
     EVT_CHOICE(Query::StartYearId, Query::OnStartYear)
     EVT_CHOICE(Query::EndYearId, Query::OnEndYear)
     EVT_CHECKBOX(Query::NoCaptionId, Query::OnNoCaption)
-    EVT_TEXT(Query::CaptionWordsId, Query::OnCaptionText)
-    EVT_TEXT(Query::FolderWordsId, Query::OnFolderText)
+    EVT_TEXT(Query::CaptionWordsId, Query::OnWordsText)
+    EVT_TEXT(Query::FolderWordsId, Query::OnWordsText)
     EVT_BUTTON(Query::SearchId, Query::OnSearch)
     EVT_BUTTON(Query::ReinitializeId, Query::OnReinitialize)
     EVT_BUTTON(Query::CancelId, Query::OnCancel)
@@ -312,8 +312,10 @@ bool Query::RunSearch()
     if (Data.FolderResults != nullptr)
         Data.FolderResults->Sort();
     Data.NoCaption = noCaption;
-    wxString label = Translate("Found 999 picture?");
-    const size_t found = results.pictures.size();
+    // A search by folder words finds folders, not pictures.
+    const bool foldersFound = results.pictures.empty();
+    wxString label = Translate(foldersFound ? "Found 999 folder?" : "Found 999 picture?");
+    const size_t found = foldersFound ? results.folders.size() : results.pictures.size();
     label.Replace("999", wxString::Format("%zu", found));
     label.Replace("?", found > 1 ? "s" : "");
     ResultLabel->SetLabel(label);
@@ -376,15 +378,11 @@ void Query::OnNoCaption(wxCommandEvent&)
     SearchButton->Enable(checked);
 }
 
-void Query::OnCaptionText(wxCommandEvent&)
+// Words in either field make a search, and so do empty fields: the dialog's note offers a
+// search by file type alone.
+void Query::OnWordsText(wxCommandEvent&)
 {
-    SearchButton->Enable(!CaptionField->GetValue().empty());
-}
-
-void Query::OnFolderText(wxCommandEvent&)
-{
-    const wxString text = FolderField->GetValue();
-    SearchButton->Enable(!text.empty() && text != AllFoldersText());
+    SearchButton->Enable();
 }
 
 void Query::OnCaptionFocus(wxFocusEvent& event)

@@ -106,8 +106,7 @@ private:
     void OnStartYear(wxCommandEvent& event);
     void OnEndYear(wxCommandEvent& event);
     void OnNoCaption(wxCommandEvent& event);
-    void OnCaptionText(wxCommandEvent& event);
-    void OnFolderText(wxCommandEvent& event);
+    void OnWordsText(wxCommandEvent& event);
     void OnCaptionFocus(wxFocusEvent& event);
     void OnFolderFocus(wxFocusEvent& event);
     void OnSearch(wxCommandEvent& event);

@@ -45,7 +45,7 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
            "until all the pictures are visible.",
            "3. Select the pictures to move to the computer.",
            "4. Drag the selected pictures to folder '/*/DCIM/MyPhotos'.",
-           "5. In Vardelo, click 'New photos' and enter the new folder name."});
+           "5. In Vardelo, click 'New pictures' and enter the new folder name."});
     topic("Transfer photos from Android phone to the computer using the file manager",
           {"1. Connect the Android phone to the computer.",
            "2. In the file manager, click the phone entry and navigate to folder 'DCIM' on the "
@@ -53,22 +53,22 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
            "3. Click to find the pictures.",
            "4. Select the pictures to transfer.",
            "5. Drag the pictures to folder '/*/DCIM/MyPhotos'.",
-           "6. In Vardelo, click 'New Photos' and enter a folder name"});
+           "6. In Vardelo, click 'New pictures' and enter a folder name"});
     topic("Transfer photos from Android phone to the computer using a phone-specific application",
           {"1. Connect the Android phone to the computer.",
            "2. In the phone-specific application, select the pictures to transfer.",
            "3. Drag the pictures to folder '/*/DCIM/MyPhotos'.",
-           "4. In Vardelo, click 'New Photos' and enter a folder name"});
+           "4. In Vardelo, click 'New pictures' and enter a folder name"});
     topic("Transfer photos from an email to Vardelo",
           {"1. Save the photos attached to the email to folder 'DCIM/MyPhotos' located in:",
            "2. '/*/'",
            "3. (In Thunderbird, click 'Save all' at the lower right corner)",
-           "4. In Vardelo click 'New photos' and enter the folder caption next to the date.",
-           "5. Click Copy."});
+           "4. In Vardelo click 'New pictures' and enter the folder caption next to the date.",
+           "5. Click 'Copy pictures'."});
     topic("Create a Corvane group",
           {"1. Click the 'Folder' button",
            "2. Click on the current year entry",
-           "3. Click 'New folder' and type a caption",
+           "3. Click 'Create a new folder' and type a caption",
            "4. Click OK; Do not accept to remove the folder",
            "5. Copy relevant pictures to the new folder. This can be done by using the 'Copy to "
            "folder' function of Vardelo.",

@@ -834,7 +834,7 @@ void PictureMatrix::DeleteCell(int k)
     const wxString path = pictures_.At(size_t(index)).path;
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?")) +
                               "\n\n" + Translate("(This operation cannot be undone)");
-    if (PresentMessage(question, wxString(), wxYES_NO | wxNO_DEFAULT) != wxYES)
+    if (!AskBeforeDeleting(question, wxString()))
         return;
     // The question's event loop may have closed the window, doomed it or changed its list.
     if (closed_ || lifetime_.DestroyAsked() || index >= PictureCount() ||

@@ -46,19 +46,17 @@ namespace {
 
 constexpr int MessageStyle = wxOK | wxCENTRE;
 
-void TellShow(const char* text)
-{
-    PresentMessage(Translate(text), "Slide show", MessageStyle);
-}
-
 } // namespace
 
 SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos,
                      const wxSize& size)
     : StepTimer(this, StepTimerId), MatrixTimer(this, MatrixTimerId)
 {
+    // Full screen drops the borders, but a window that cannot be resized keeps the size it had
+    // with them, a strip short of the screen: the window may be resized, by the toolkit only.
     wxDialog::Create(parent, DialogId, title, pos, size,
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxWANTS_CHARS, "dialog");
+                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxWANTS_CHARS,
+                     "dialog");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                            "Tahoma"));
@@ -87,7 +85,10 @@ bool SlideShow::Show(bool show)
 {
     if (show && !setUp_)
         SetUp();
-    return wxDialog::Show(show);
+    const bool changed = wxDialog::Show(show);
+    if (show)
+        TakeKeyboard();
+    return changed;
 }
 
 bool SlideShow::TransferDataToWindow()
@@ -97,10 +98,36 @@ bool SlideShow::TransferDataToWindow()
     return true;
 }
 
-wxSize SlideShow::ViewSize() const
+wxSize SlideShow::WindowArea() const
 {
     const wxSize client = GetClientSize();
     return client.x > 0 && client.y > 0 ? client : Data.WindowSize;
+}
+
+wxRect SlideShow::TitleBand() const
+{
+    const wxSize area = WindowArea();
+    const int height = std::min(GetCharHeight() + 2 * TitleMargin, area.y / 2);
+    return wxRect(0, area.y - height, area.x, height);
+}
+
+wxSize SlideShow::ViewSize() const
+{
+    const wxSize area = WindowArea();
+    return wxSize(area.x, std::max(area.y - TitleBand().height, 1));
+}
+
+void SlideShow::DrawTitleBand(wxDC& dc)
+{
+    const wxRect band = TitleBand();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawRectangle(band);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetClippingRegion(band);
+    dc.DrawText(GetTitle(), band.x + TitleMargin, band.y + TitleMargin);
+    dc.DestroyClippingRegion();
 }
 
 void SlideShow::SetUp()
@@ -150,6 +177,22 @@ void SlideShow::SetUp()
     }
     decodedView_ = ViewSize();
     ShowPicture(State.Current());
+}
+
+void SlideShow::TellShow(const char* text)
+{
+    PresentMessage(Translate(text), "Slide show", MessageStyle);
+    TakeKeyboard();
+}
+
+void SlideShow::TakeKeyboard()
+{
+    // A window of the show that goes leaves the keyboard to whichever window the desktop
+    // picks, often the main window: the show takes it back, so that its keys work at once.
+    if (closed_ || !IsShown())
+        return;
+    Raise();
+    FocusField->SetFocus();
 }
 
 void SlideShow::CloseShow()
@@ -304,6 +347,8 @@ void SlideShow::UpdateTitle(int index)
     const wxString text = SlideTitleText(index, State.Count(), Data.ShowFolder, folderText_,
                                          Data.ShowDate, dateText_, displayedName_);
     SetTitle(ModeMarker(State.CurrentMode()) + text);
+    // The window covers the screen without a title bar: the band under the picture shows it.
+    RefreshRect(TitleBand(), false);
 }
 
 void SlideShow::PlaceCurrent()
@@ -405,8 +450,10 @@ void SlideShow::OnPaint(wxPaintEvent&)
         SetUp();
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
-    if (closed_ || !shown_ || !shown_->bitmap.IsOk())
+    if (closed_ || !shown_ || !shown_->bitmap.IsOk()) {
+        DrawTitleBand(dc);
         return;
+    }
     if (zoomValue_ != 0 && zoomBitmap_.IsOk() && zoomBitmapValue_ == zoomValue_) {
         dc.DrawBitmap(zoomBitmap_, drawn_.offset);
     } else if (zoomValue_ != 0) {
@@ -421,6 +468,8 @@ void SlideShow::OnPaint(wxPaintEvent&)
     }
     if (Data.InsertCaption)
         DrawCaption(dc);
+    // Over an enlarged picture too.
+    DrawTitleBand(dc);
     if (!State.IsAutomatic() && ZoomSlider && !ZoomSlider->IsShown()) {
         ZoomSlider->Raise();
         ZoomSlider->Show();
@@ -555,13 +604,16 @@ int SlideShow::DeletePicture(int index)
         StepTimer.Stop();
         PresentMessage(Translate("Delete only available in Manual mode (press Space bar)"),
                        "Message", MessageStyle);
+        TakeKeyboard();
         ArmStep(1);
         return State.Current();
     }
     const wxString path = Data.Pictures[index];
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?"))
                               + "\n\n" + Translate("(This operation cannot be undone)");
-    if (PresentMessage(question, "Slide show", wxYES_NO) != wxYES)
+    const bool confirmed = AskBeforeDeleting(question, "Slide show");
+    TakeKeyboard();
+    if (!confirmed)
         return State.Current();
     // The question's event loop may have ended the show or changed its list: nothing is deleted.
     if (closed_ || index >= static_cast<int>(Data.Pictures.GetCount()) || Data.Pictures[index] != path)
@@ -569,6 +621,7 @@ int SlideShow::DeletePicture(int index)
     if (!RemoveFileChecked(path,
                            Translate("File '*' is protected against removal.\n\nRemove just the same?"),
                            Translate("File '*' could not be deleted - it is probably used in another application"))) {
+        TakeKeyboard();
         ShowPicture(index);
         return State.Current();
     }
@@ -607,7 +660,9 @@ void SlideShow::JumpTo()
     JumpToPicture dialog(this, JumpToPicture::DialogId, Translate("Jump to picture"));
     dialog.Data.CopyFrom(data);
     dialog.TransferDataToWindow();
-    if (dialog.ShowModal() == wxID_CANCEL || closed_)
+    const int answer = dialog.ShowModal();
+    TakeKeyboard();
+    if (answer == wxID_CANCEL || closed_)
         return;
     data.CopyFrom(dialog.Data);
     State.SetStep(data.Step);
@@ -653,6 +708,7 @@ void SlideShow::OpenNavigator()
     navigator_ = nullptr;
     if (closed_)
         return;
+    TakeKeyboard();
     SetCursor(wxNullCursor);
     if (result != wxID_OK) {
         nextDelay_ = 10;
@@ -788,7 +844,9 @@ void SlideShow::OpenThumbnails()
         rowsData.Rows = MatrixRows;
         PicturesMatrixRows rows(this);
         rows.Data.CopyFrom(rowsData);
-        if (rows.ShowModal() != wxID_OK || closed_)
+        const int answer = rows.ShowModal();
+        TakeKeyboard();
+        if (answer != wxID_OK || closed_)
             return;
         MatrixRows = std::clamp(rows.Data.Rows, 1, 6);
         PictureMatrixDTX data;
@@ -835,6 +893,7 @@ void SlideShow::OnMatrixTimer(wxTimerEvent&)
     }
     if (matrix.Closed)
         Matrix->Hide();
+    TakeKeyboard();
     MatrixRows = std::clamp(matrix.Rows, 1, 6);
     const int clicked = matrix.ClickedIndex;
     // Moves renamed files and deletions shifted the list: nothing decoded or on its way is

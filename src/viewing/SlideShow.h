@@ -26,6 +26,7 @@ class ExifReader;
 class PictureMatrix;
 class SlideShowNavigator;
 class wxBitmapButton;
+class wxDC;
 class wxSlider;
 class wxSQLite3Database;
 class wxTextCtrl;
@@ -80,6 +81,7 @@ public:
     static constexpr int MatrixTimerId = 10352;
     static constexpr int StepTimerId = 10353;
     static constexpr int ZoomSliderId = 10354;
+    static constexpr int TitleMargin = 4; // pixels around the title's text in its band
 
     SlideShow(wxWindow* parent, const wxString& title = wxString(),
               const wxPoint& pos = wxPoint(0, 0), const wxSize& size = wxDefaultSize);
@@ -115,6 +117,11 @@ public:
     wxSize SharperSize() const { return zoomBitmap_.IsOk() ? zoomBitmap_.GetSize() : wxSize(); }
     // Decodes waiting or running.
     size_t DecodesPending() const;
+    // The band along the bottom of the window that shows the title: the window covers the
+    // screen, without a title bar. The picture is fitted above it.
+    wxRect TitleBand() const;
+    // Draws the band and the title in it; each paint of the window runs it.
+    void DrawTitleBand(wxDC& dc);
     // Runs after each paint that put a picture on the screen for the first time.
     std::function<void(int index)> PicturePainted;
 
@@ -171,6 +178,12 @@ private:
     void DrawCaption(wxDC& dc);
     void ReadDate(const wxString& path);
     void CloseShow();
+    // Shows a message of the show and gives the keyboard back to it.
+    void TellShow(const char* text);
+    // Brings the show to the front with the keyboard in its key field.
+    void TakeKeyboard();
+    // The window's client area, the picture's part of it.
+    wxSize WindowArea() const;
     wxSize ViewSize() const;
 
     ExifReader* exif_ = nullptr;

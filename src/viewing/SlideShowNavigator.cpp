@@ -76,7 +76,7 @@ void SlideShowNavigator::CreateControls()
     top->Add(StepField, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* settings =
-        new wxStaticBoxSizer(wxHORIZONTAL, this, Translate("Currrent slide show settings"));
+        new wxStaticBoxSizer(wxHORIZONTAL, this, Translate("Current slide show settings"));
     main->Add(settings, 0, wxEXPAND | wxALL, 5);
     wxWindow* settingsBox = settings->GetStaticBox();
     auto* interval = new wxStaticBoxSizer(wxVERTICAL, settingsBox, Translate("Interval"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -101,6 +102,25 @@ TEST(FolderDate, AnExistingFolderCanBeAskedForWhenOffered)
     EXPECT_EQ(RunModal(ok, [&] { ClickButton(ok.OkButton()); }), wxID_OK);
     EXPECT_FALSE(ok.Data.UseExistingFolder);
     EXPECT_TRUE(ok.Data.DateText.empty());
+}
+
+// Asked for a folder without a date, the dialog says none was found; opened by "Change date"
+// on the date the field holds, it does not.
+TEST(FolderDate, TheMissingDateIsToldOnlyWhenNoneWasFound)
+{
+    const struct {
+        const char* year;
+        bool told;
+    } cases[] = {{"", true}, {"2008", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        FolderDate dialog(nullptr, "Folder date");
+        dialog.Data.Year = c.year;
+        RunModal(dialog, [&] {
+            EXPECT_EQ(dialog.NoDateNote()->IsShown(), c.told);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+    }
 }
 
 } // namespace

@@ -84,10 +84,18 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     const auto before = card.Snapshot();
     panel->RemoteMode = true;
     panel->RemoteDatabaseChanged = false;
+    // The first day: nothing recorded yet.
+    panel->YearList.Clear();
+    panel->ShowYearsOfMasterFolder();
+    ASSERT_EQ(panel->YearButton->GetLabel(), "Empty folder");
     WhenAcquiring([](AcquirePictures& dialog) {
         EXPECT_EQ(dialog.Data.FolderDateText, "2008 05 30");
         EXPECT_EQ(dialog.Data.SourceName, "Camera");
+        // The desktop makes the new dialog the active window.
+        dialog.Raise();
         dialog.StartDateQuestions();
+        // The event's name typed at once goes into the caption field.
+        EXPECT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(dialog.CaptionField()); }));
         dialog.AutoRotateBox()->SetValue(false);
         wxCommandEvent box(wxEVT_CHECKBOX, AcquirePictures::AutoRotateId);
         dialog.ProcessWindowEvent(box);
@@ -101,6 +109,8 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     EXPECT_EQ(panel->FolderField->GetValue(), "2008 05 30 Trip");
     EXPECT_EQ(panel->UiState, 2);
     EXPECT_EQ(panel->PictureList->GetCount(), 4u);
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2008");
+    EXPECT_TRUE(panel->QueryButton->IsEnabled());
     EXPECT_FALSE(panel->AutoRotatePictures);
     EXPECT_TRUE(panel->RemoteDatabaseChanged);
     EXPECT_NE(panel->YearList.Index("2008"), wxNOT_FOUND);

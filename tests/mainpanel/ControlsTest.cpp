@@ -52,7 +52,7 @@ const std::vector<ControlRow> kControls = {
     {ID_SELECT_ALL_BUTTON, Kind::Button, "Select all", "", false, true},
     {ID_RENAME_BUTTON, Kind::Button, "Rename", "L: Rename\nR: Eliminate the prefix", false, true},
     {ID_CANCEL_ACTION_BUTTON, Kind::Button, "Cancel action", "", false, true},
-    {ID_RENUMBER_BUTTON, Kind::Button, "Renumber", "Left: Renumber\nSHIFT + Left: Inverse", false, true},
+    {ID_RENUMBER_BUTTON, Kind::Button, "Renumber", "Renumbers all the pictures: click 'Select all' first\nLeft: Renumber\nSHIFT + Left: Inverse", false, true},
     {ID_SLIDE_SHOW_BUTTON, Kind::Button, "Slide show", "Slide show of loaded folder", false, true},
     {ID_DIRECT_SLIDE_SHOW_BUTTON, Kind::Button, "Direct Slide show",
      "Slide show of folders not loaded", false, true},

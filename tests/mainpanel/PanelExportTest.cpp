@@ -1,10 +1,13 @@
 // Export from the panel's list: the dialog is answered by the test, the copies are real files.
+#include "platform/Paths.h"
 #include "settings/Export.h"
 #include "support/PanelFixture.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
+#include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
@@ -97,6 +100,26 @@ TEST_F(PanelExportTest, TheSelectedPicturesOfAFolderGoIntoAFolderNamedLikeIt)
               ReadWholeFile(folder.EventFolder() + "03--Sea.JPG"));
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
     EXPECT_EQ(panel->PictureList->GetCount(), 0u);
+}
+
+// The export empties the list, and its header goes with it: no count of pictures no longer
+// listed, and nothing to export again.
+TEST_F(PanelExportTest, TheHeaderGoesWithTheExportedList)
+{
+    AddPictures(3, 2, "--Sea", true);
+    panel->OpenPictureFolder(StripTrailingSeparator(folder.EventFolder()));
+    ASSERT_EQ(panel->CountField->GetValue(), "3");
+    ASSERT_TRUE(panel->FilesLabel->IsShown());
+    Select({1});
+    wxTEST_DIALOG(ClickButton(panel->ExportButton),
+                  AnswerExport(wxID_OK, destination.Path(), true));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
+    EXPECT_EQ(panel->PictureList->GetCount(), 0u);
+    EXPECT_FALSE(panel->CountField->IsShown());
+    EXPECT_TRUE(panel->CountField->GetValue().empty());
+    EXPECT_FALSE(panel->FilesLabel->IsShown());
+    EXPECT_TRUE(panel->FolderField->GetValue().empty());
+    EXPECT_FALSE(panel->ExportButton->IsEnabled());
 }
 
 TEST_F(PanelExportTest, NothingSelectedExportsEveryPictureAndTakenNamesAreCounted)

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 
 #include <filesystem>
@@ -243,13 +244,15 @@ TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
         messages.Clear();
         messages.QueueAnswer(wxNO);
 
-        panel->DeleteSelectedPictures();
+        ClickButton(panel->DeleteButton);
 
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].text,
                   wxString(c.question) + "\n\n(This operation cannot be undone)");
         EXPECT_EQ(messages.Messages()[0].caption, "Delete file");
         EXPECT_EQ(messages.Messages()[0].style & wxYES_NO, wxYES_NO);
+        // Enter answers No.
+        EXPECT_TRUE(messages.Messages()[0].style & wxNO_DEFAULT);
         EXPECT_EQ(files(), before);
         EXPECT_EQ(panel->PictureList->GetCount(), 3u);
     }
@@ -302,8 +305,16 @@ TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
     messages.QueueAnswer(wxYES); // delete the picture
     messages.QueueAnswer(wxYES); // and its folder
 
-    panel->DeleteSelectedPictures();
+    ClickButton(panel->DeleteButton);
 
+    int questions = 0;
+    for (const RecordedMessage& message : messages.Messages()) {
+        if (!(message.style & wxYES_NO))
+            continue;
+        ++questions;
+        EXPECT_TRUE(message.style & wxNO_DEFAULT) << message.text;
+    }
+    EXPECT_GE(questions, 2);
     EXPECT_FALSE(wxFileName::DirExists(emptied));
     EXPECT_EQ(IndexOf(emptied), -1);
     EXPECT_TRUE(wxFileName::DirExists(folder.EventFolder()));

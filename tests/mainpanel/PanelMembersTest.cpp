@@ -178,6 +178,8 @@ TEST(PanelDataFolders, MadeWhenMissingAndKeptWhenPresent)
         panel->StartupTimer.Stop();
         EXPECT_TRUE(panel->DataFoldersCreated);
         EXPECT_TRUE(wxFileName::DirExists(nested + "Corvane/Egypt"));
+        // The folder the "New pictures" tool tip names.
+        EXPECT_TRUE(wxFileName::DirExists(nested + "DCIM/MyPhotos"));
         ASSERT_TRUE(WriteTextFile(nested + "Corvane/Egypt/01  Anna.jpg", "thumb"));
         // A second panel on the same folders keeps what is there.
         auto* again = new Vardelo(frame);

@@ -58,7 +58,13 @@ TEST_F(PanelRename, ACaptionForSeveralPicturesWithTheirCompanions)
     EXPECT_TRUE(panel->CancelActionButton->IsShown());
     EXPECT_TRUE(panel->CancelActionButton->IsEnabled());
     EXPECT_EQ(panel->CaptionsCombo->GetString(1), "Beach");
-    EXPECT_EQ(panel->UiState, 3);
+    // Nothing is selected any more: the tools that act on a selected picture are not offered.
+    wxArrayInt selected;
+    EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
+    EXPECT_EQ(panel->UiState, 7);
+    for (const int id : {ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON,
+                         ID_ROTATE_COUNTER_CLOCKWISE_BUTTON, ID_DELETE_BUTTON})
+        EXPECT_FALSE(panel->FindWindow(id)->IsEnabled()) << id;
 }
 
 TEST_F(PanelRename, PrefixAndCaptionAndTheFirstPicturesOwnCaption)

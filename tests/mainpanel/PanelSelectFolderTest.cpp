@@ -125,16 +125,38 @@ protected:
     wxString trip, tripAgain;
 };
 
-TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolder)
+// The folder opens as an ordinary folder, and the display button the search ended with shows
+// its pictures: "Full screen" in the slide show, "Thumbnails" in the matrix.
+TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolderInTheChosenViewer)
 {
-    wxTEST_DIALOG(RunQuery(), QueryAnswer("beach", 2));
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        wxTEST_DIALOG(RunQuery(), QueryAnswer("beach", mode));
 
-    EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
-    EXPECT_FALSE(panel->QueryResultsShown);
-    EXPECT_EQ(panel->UiState, 2);
-    EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
-    EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
-    EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
+        EXPECT_FALSE(panel->QueryResultsShown);
+        EXPECT_EQ(panel->UiState, 2);
+        EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
+        EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
+        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
+                  std::vector<wxString>{folder.EventFolder() + "01  Anna.JPG"});
+        EXPECT_EQ(bool(panel->SlideShowWindow), mode == 1);
+        EXPECT_EQ(bool(panel->PictureMatrixWindow), mode == 2);
+        if (panel->SlideShowWindow) {
+            EXPECT_TRUE(panel->SlideShowWindow->Data.RealFolder);
+            panel->SlideShowWindow->Destroy();
+            panel->SlideShowWindow = nullptr;
+            panel->SlideShowTimer.Stop();
+        }
+        if (panel->PictureMatrixWindow) {
+            EXPECT_TRUE(panel->PictureMatrixWindow->Data.RealFolder);
+            panel->PictureMatrixWindow->Destroy();
+            panel->PictureMatrixWindow = nullptr;
+            panel->PictureMatrixTimer.Stop();
+        }
+        ProcessPending();
+    }
 }
 
 // A found sub-folder opens as what it is, as the folder chooser opens it: every entry maps to a

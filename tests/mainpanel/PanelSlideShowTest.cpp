@@ -2,6 +2,8 @@
 #include "base/UserMessage.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
+#include "viewing/MatrixPointer.h"
+#include "viewing/PicturesMatrixRows.h"
 #include "viewing/SlideShowWelcome.h"
 
 #include <wx/app.h>
@@ -10,6 +12,7 @@
 #include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -298,4 +301,40 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog
         EXPECT_FALSE(panel->SlideShowWindow);
         EXPECT_FALSE(show);
     }
+}
+
+// The keys typed on the keyboard reach the show from its start, and again after each of its
+// windows went: here the thumbnail matrix, after a deletion declined in it, closed with its
+// close box.
+TEST_F(PanelSlideShowTest, TheKeyboardComesBackToTheShowFromItsMatrix)
+{
+    Select({0});
+    PressButton(panel->SlideShowButton);
+    wxWeakRef<SlideShow> show = panel->SlideShowWindow;
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(RunToolkitUntil([&] { return show->PaintedIndex() == 0; }));
+    ASSERT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(show->FocusField); }));
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_SPACE);
+    ASSERT_TRUE(RunToolkitUntil([&] { return !show->State.IsAutomatic(); }));
+
+    wxTEST_DIALOG(PressButton(show->ThumbnailsButton),
+                  wxExpectDismissableModal<PicturesMatrixRows>(wxID_OK));
+    ASSERT_TRUE(RunToolkitUntil([&] { return show->Matrix && show->Matrix->PageLoaded(); }));
+    PictureMatrix& matrix = *show->Matrix;
+    // The desktop gives the keyboard to the window that comes up.
+    matrix.Raise();
+    ASSERT_TRUE(RunToolkitUntil([&] { return !HoldsKeyboard(show->FocusField); }));
+    messages.QueueAnswer(wxNO);
+    ReleaseMouseOnCell(matrix, 1, true);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].style & wxNO_DEFAULT);
+    matrix.Close();
+
+    EXPECT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(show->FocusField); }));
+    keyboard.Char(WXK_RIGHT);
+    EXPECT_TRUE(RunToolkitUntil([&] { return show->PaintedIndex() == 1; }));
+    keyboard.Char(WXK_ESCAPE);
+    EXPECT_TRUE(RunToolkitUntil([&] { return show->IsClosed(); }));
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
 }

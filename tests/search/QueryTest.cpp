@@ -65,8 +65,7 @@ protected:
         QueryDTX& data = dialog->Data;
         data.Database = &db;
         data.Years = years;
-        data.FileTypes.Add("JPG");
-        data.FileTypes.Add("MOV");
+        data.FileTypes = fileTypes;
         data.TreeRoot = dir.Path();
         data.TreeName = treeName;
         data.Trees = trees;
@@ -82,6 +81,7 @@ protected:
     std::map<int, wxString> paths;
     int lake = 0;
     wxArrayString years, captionWords, folderWords, pictures, folders;
+    wxArrayString fileTypes = wxSplit("JPG,MOV", ',');
     std::unique_ptr<Query> dialog;
     wxFrame* frame;
     MessageRecorder messages;
@@ -90,11 +90,9 @@ protected:
 TEST_F(QueryTest, ACaptionSearchFillsTheCallersListsAndEndsOnThumbnails)
 {
     const int code = Run([](Query& q) {
-        EXPECT_FALSE(q.SearchButton->IsEnabled());
         EXPECT_EQ(q.FolderField->GetValue(), "(All folders)");
         TypeText(q.CaptionField, "anna, PAUL");
-        EXPECT_TRUE(q.SearchButton->IsEnabled());
-        ClickButton(q.SearchButton);
+        PressButton(q.SearchButton);
         EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 1 picture");
         EXPECT_TRUE(q.ThumbnailsButton->IsEnabled());
         ClickButton(q.ThumbnailsButton);
@@ -184,14 +182,31 @@ TEST_F(QueryTest, FolderWordsFindFolders)
 {
     Run([](Query& q) {
         TypeText(q.FolderField, "LAKE");
-        ClickButton(q.SearchButton);
-        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 0 picture");
+        PressButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 1 folder");
         ClickButton(q.FindWindow(Query::CancelId));
     });
     ASSERT_EQ(folders.GetCount(), 1u);
     EXPECT_EQ(folders[0], paths[lake]);
     EXPECT_EQ(std::vector<wxString>(folderWords.begin(), folderWords.end()),
               (std::vector<wxString>{"lake"}));
+}
+
+// A folder search tells how many folders it found, and ends through the display buttons as
+// a picture search does.
+TEST_F(QueryTest, AFolderSearchCountsTheFoldersItFound)
+{
+    AddFolder(dir.Path() + "2010s/2016/2016 Lakeside/");
+    const int code = Run([](Query& q) {
+        TypeText(q.FolderField, "lake");
+        PressButton(q.SearchButton);
+        EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 2 folders");
+        PressButton(q.ThumbnailsButton);
+    });
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(dialog->Data.DisplayMode, 2);
+    EXPECT_EQ(folders.GetCount(), 2u);
+    EXPECT_TRUE(pictures.IsEmpty());
 }
 
 TEST_F(QueryTest, ADatabaseFailureIsToldAndTheDialogStays)
@@ -321,15 +336,21 @@ TEST_F(QueryTest, IncludeAllUsersShowsOnlyForTheMainTreeOfSeveral)
     }
 }
 
+// As the dialog's note says: no words, and Search lists the pictures of the type chosen, even
+// when that type is the only one recorded and so cannot be chosen anew.
 TEST_F(QueryTest, AFileTypeAloneListsItsPictures)
 {
+    fileTypes = wxSplit("JPG", ',');
     Run([](Query& q) {
         q.StartChoice->SetSelection(1);
         wxCommandEvent start(wxEVT_CHOICE, Query::StartYearId);
         q.GetEventHandler()->ProcessEvent(start);
-        ClickButton(q.SearchButton);
+        // Words typed and taken away again leave a search by type.
+        TypeText(q.CaptionField, "anna");
+        TypeText(q.CaptionField, "");
+        PressButton(q.SearchButton);
         EXPECT_EQ(q.ResultLabel->GetLabel(), "Found 2 pictures");
-        ClickButton(q.FullScreenButton);
+        PressButton(q.FullScreenButton);
     });
     EXPECT_EQ(std::vector<wxString>(pictures.begin(), pictures.end()),
               (std::vector<wxString>{paths[lake] + "0001  Anna.JPG",

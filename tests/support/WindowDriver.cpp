@@ -1,10 +1,23 @@
 #include "support/WindowDriver.h"
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+// The few calls of the toolkit used here, declared as its C interface defines them.
+extern "C" {
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+int gtk_window_is_active(GtkWindow* window);
+GtkWidget* gtk_window_get_focus(GtkWindow* window);
+int gtk_widget_is_ancestor(GtkWidget* widget, GtkWidget* ancestor);
+}
 
 void TypeText(wxTextCtrl* field, const wxString& text)
 {
@@ -26,6 +39,29 @@ void ClickButton(wxWindow* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+void PressButton(wxWindow* button)
+{
+    if (!button->IsShown() || !button->IsEnabled()) {
+        ADD_FAILURE() << "the button '" << button->GetLabel() << "' cannot be pressed: it is "
+                      << (button->IsShown() ? "disabled" : "hidden");
+        return;
+    }
+    ClickButton(button);
+}
+
+bool HoldsKeyboard(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top)
+        return false;
+    auto* gtkTop = static_cast<GtkWindow*>(static_cast<void*>(top->GetHandle()));
+    if (!gtk_window_is_active(gtkTop))
+        return false;
+    GtkWidget* focus = gtk_window_get_focus(gtkTop);
+    GtkWidget* own = window->GetHandle();
+    return focus && (focus == own || gtk_widget_is_ancestor(focus, own));
 }
 
 void ReleaseMouse(wxWindow* window, bool right, bool shift)
@@ -78,4 +114,17 @@ void ProcessPending()
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+bool RunToolkitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    const wxStopWatch clock;
+    while (!done()) {
+        if (clock.Time() > milliseconds)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(2);
+    }
+    return true;
 }

@@ -18,6 +18,11 @@ void TypeText(wxTextCtrl* field, const wxString& text);
 void ClickCheckBox(wxCheckBox* box);
 // A button's command event (keyboard or click).
 void ClickButton(wxWindow* button);
+// A button pressed as a user can press it: the test fails when it is hidden or disabled.
+void PressButton(wxWindow* button);
+// The window has the keyboard: its top-level window is the active one, and in it the window
+// is where the keys go, as the toolkit sees both.
+bool HoldsKeyboard(wxWindow* window);
 // The release of the left or right mouse button over a window, with SHIFT when asked.
 void ReleaseMouse(wxWindow* window, bool right = false, bool shift = false);
 // Selects or deselects one entry of a list box as a click would, raising its selection event.
@@ -29,3 +34,5 @@ void PressKey(wxWindow* window, int keyCode, bool control = false, bool shift = 
 int RunModal(wxDialog& dialog, std::function<void()> actions);
 // Lets the toolkit handle what is pending.
 void ProcessPending();
+// Lets the toolkit run until `done` holds, for at most `milliseconds`; whether it holds.
+bool RunToolkitUntil(const std::function<bool()>& done, int milliseconds = 5000);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/slider.h>
 #include <wx/stopwatch.h>
@@ -154,6 +156,71 @@ TEST_F(SlideShowTest, AutomaticShowStepsToTheEndAndTurnsManual)
     EXPECT_TRUE(show->GetTitle().StartsWith("   (M)   ")) << show->GetTitle();
 }
 
+// The show covers the screen without a title bar: its title, with the mode, the number, the
+// folder and the date the settings ask for, is shown in a band under the picture.
+TEST_F(SlideShowTest, TheTitleIsShownInABandUnderThePicture)
+{
+    AddPictures(2);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    const wxSize client = show->GetClientSize();
+    const wxRect band = show->TitleBand();
+    EXPECT_EQ(band.GetBottom(), client.y - 1);
+    EXPECT_EQ(band.x, 0);
+    EXPECT_EQ(band.width, client.x);
+    EXPECT_GE(band.height, show->GetCharHeight());
+    EXPECT_LE(show->Drawn().offset.y + show->Drawn().size.y, band.y);
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (A)    1/2   2013 07 14 Beach  (2013:07:14"))
+        << show->GetTitle();
+
+    wxBitmap drawn(client);
+    {
+        wxMemoryDC dc(drawn);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        show->DrawTitleBand(dc);
+    }
+    const wxImage image = drawn.ConvertToImage();
+    int light = 0, dark = 0, red = 0;
+    for (int y = band.y; y <= band.GetBottom(); ++y) {
+        for (int x = 0; x < band.width; ++x) {
+            const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+            red += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0;
+            light += sum > 600;
+            dark += sum < 60;
+        }
+    }
+    EXPECT_EQ(red, 0) << "the band is filled whole";
+    EXPECT_GT(light, 50) << "the title is written in it";
+    EXPECT_GT(dark, light);
+    // Nothing is drawn above the band.
+    EXPECT_EQ(image.GetRed(client.x / 2, band.y - 1), 255);
+}
+
+// Given the screen's size, the show covers the whole screen.
+TEST_F(SlideShowTest, TheShowCoversTheScreen)
+{
+    AddPictures(1);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    show = new SlideShow(nullptr, wxString(), wxPoint(0, 0), screen.GetSize());
+    SlideShowDTX data;
+    data.WindowSize = screen.GetSize();
+    data.Pictures = pictures;
+    data.NoMatrix = true;
+    data.RealFolder = true;
+    data.SlideInterval = 3000;
+    show->Data.CopyFrom(data);
+    show->PicturePainted = [this](int index) { painted.push_back(index); };
+    show->Show();
+    ASSERT_TRUE(WaitPainted(0));
+    // Without a window manager the toolkit may make it a pixel larger.
+    EXPECT_TRUE(RunUntil([&] { return show->GetScreenRect().Contains(screen); }))
+        << show->GetScreenRect().x << "," << show->GetScreenRect().y << " "
+        << show->GetScreenRect().width << "x" << show->GetScreenRect().height;
+    EXPECT_TRUE(wxRect(show->GetClientAreaOrigin() + show->GetScreenPosition(),
+                       show->GetClientSize()).Contains(screen));
+}
+
 TEST_F(SlideShowTest, ArrowKeysInManualModeStopAtBothEnds)
 {
     AddPictures(3);
@@ -225,6 +292,9 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "Delete picture '" + second + "'?\n\n(This operation cannot be undone)");
+    EXPECT_EQ(messages.Messages()[0].caption, "Slide show");
+    // Enter answers No.
+    EXPECT_TRUE(messages.Messages()[0].style & wxNO_DEFAULT);
     EXPECT_TRUE(wxFileName::FileExists(second));
     EXPECT_FALSE(show->Data.Deleted);
     EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
@@ -361,8 +431,9 @@ TEST_F(SlideShowTest, ZoomEnlargesFromTheFittedPictureAndResetsOnTheNextPicture)
     wxCommandEvent moved(wxEVT_SLIDER, SlideShow::ZoomSliderId);
     moved.SetEventObject(show->ZoomSlider);
     show->ZoomSlider->ProcessWindowEvent(moved);
-    // Drawn three times as large at once, centred on the view, and decoded that large soon after.
-    const wxSize view = show->GetClientSize();
+    // Drawn three times as large at once, centred on the view above the title's band, and
+    // decoded that large soon after.
+    const wxSize view(show->GetClientSize().x, show->TitleBand().y);
     const PicturePlacement zoomed = ZoomPicture(fitted.size, ZoomFactor(200), view);
     EXPECT_EQ(show->Drawn().size, zoomed.size);
     EXPECT_EQ(show->Drawn().offset, zoomed.offset);
