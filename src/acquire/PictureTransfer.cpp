@@ -3,6 +3,7 @@
 #include "acquire/FolderSelector.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
@@ -118,12 +119,6 @@ struct RecordFailure {};
 struct FlushFailure {};
 
 } // namespace
-
-wxString FileTypeOf(const wxString& fileName)
-{
-    const wxString type = FileExtension(fileName).Upper();
-    return type == "JPEG" ? wxString("JPG") : type;
-}
 
 std::vector<wxString> ListSourceFiles(const wxString& sourceFolder, SourceListingNotes* notes)
 {

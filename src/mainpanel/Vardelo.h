@@ -154,7 +154,9 @@ public:
     // Opens a folder the folder search found, as what it is.
     void OpenFoundFolder(const wxString& folder);
     int LoadFolder(const wxString& folderPath);
-    int ReadFolder(const wxString& folderPath, bool fillList);
+    // `added`, when given, receives the files that got a row: the name found and the new name.
+    int ReadFolder(const wxString& folderPath, bool fillList,
+                   std::vector<std::pair<wxString, wxString>>* added = nullptr);
     void ResetSelection();
     virtual void OnSortOrder(wxCommandEvent& event);
     wxString GetEntryPath(const wxString& entry);

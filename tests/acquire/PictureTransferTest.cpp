@@ -1,5 +1,6 @@
 #include "acquire/PictureTransfer.h"
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
