@@ -9,6 +9,7 @@
 #include "app/VardeloDTX.h"
 #include "base/AppData.h"
 #include "base/RemoteDatabase.h"
+#include "base/SettingsFile.h"
 #include "filechanges/RenamePlan.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
@@ -119,6 +120,9 @@ public:
     // The steps of the start-up; each false when the start-up goes no further.
     bool ReadSettingsAtStartup();
     bool AskMasterFolderAtStartup(bool& rebuild);
+    // After a settings file that could not be read whole: the values it did not give take
+    // their defaults, the file is kept aside, the user told, and a new file written.
+    void ReplaceUnreadableSettings(const std::vector<SettingsValue>& unread);
     void OpenDatabasesAtStartup(bool rebuild);
     void BuildCollectionRow();
     // The names-on-disk label centred over the picture list, its height kept.

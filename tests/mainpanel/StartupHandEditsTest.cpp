@@ -1,4 +1,5 @@
-// Start-ups after the user changed files by hand: pictures copied in under odd names.
+// Start-ups after the user changed files by hand: pictures copied in under odd names, a
+// settings file edited.
 #include "mainpanel/StartupFixture.h"
 
 #include "platform/DirectoryListing.h"
@@ -90,4 +91,39 @@ TEST_F(StartupHandEdits, NamesOfAnyKindKeepTheirRowsOverManyStarts)
     }
     EXPECT_EQ(afterFirst, (std::set<wxString>{"01  Beach.JPG", wxString::FromUTF8("02--Café.JPG"),
                                               wxString::FromUTF8("03--Dr. MüLLER")}));
+}
+
+TEST_F(StartupHandEdits, ASettingsFileThatCannotBeReadWholeIsKeptAsideAndTheUserTold)
+{
+    AppData settings = Settings();
+    settings.SlideInterval = 5000;
+    settings.GenerateDate = false;
+    settings.JpgEditor = "/usr/bin/gimp";
+    std::string text = AppDataFileText(settings);
+    // The user deleted the date-generation line.
+    const size_t line = text.find("DoNotGenerateDate\n");
+    ASSERT_NE(line, std::string::npos);
+    text.erase(line, std::string("DoNotGenerateDate\n").size());
+    ASSERT_TRUE(WriteTextFile(Data("Vardelo5.ini"), text));
+    ASSERT_TRUE(WriteTextFile(Data("Vardelo5.ini.unreadable"), "kept from before"));
+
+    MakePanel();
+    RunStartup();
+    EXPECT_FALSE(panel_->SettingsRead);
+    EXPECT_TRUE(Shown("The settings file could not be read whole; it was kept as '" +
+                      Data("Vardelo5.ini.unreadable2") +
+                      "'.\n\nThese settings were reset to their defaults:\nthe dating of "
+                      "pictures without a date"));
+    EXPECT_EQ(ReadWholeFile(Data("Vardelo5.ini.unreadable2")), text);
+    EXPECT_EQ(ReadWholeFile(Data("Vardelo5.ini.unreadable")), "kept from before");
+    // The new file is there before the run ends, with what the old one gave.
+    const AppData written = ReadSettings();
+    EXPECT_TRUE(written.GenerateDate);
+    EXPECT_EQ(written.SlideInterval, 5000);
+    EXPECT_EQ(written.JpgEditor, "/usr/bin/gimp");
+    EXPECT_EQ(panel_->SlideInterval, 5000);
+    EXPECT_TRUE(panel_->Database.IsOpen());
+    ClosePanel();
+    EXPECT_FALSE(running_);
+    EXPECT_EQ(ReadSettings().SlideInterval, 5000);
 }
