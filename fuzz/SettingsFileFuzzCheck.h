@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as the settings file. Whatever the reader accepts must, written again,
-// read back the same: every value equal, the last opened folder as the writer named it, and,
+// Reads arbitrary bytes as the settings file. Whatever the reader accepts, and what the start-up
+// writes in place of a file it could not read whole, must, written again, read back the same: every value equal, the last opened folder as the writer named it, and,
 // that folder aside, the written text a fixed point of reading and writing.
 #pragma once
 
@@ -61,8 +61,17 @@ inline void CheckSettingsFileInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     AppData first;
     AppDataDerived firstDerived;
+    // A file not read whole is replaced by one of what it gave and defaults for the rest,
+    // unless it lacks the master folder, which the start-up asks for first.
+    if (!ReadAppDataText(bytes, first, firstDerived)) {
+        const std::vector<SettingsValue>& unread = firstDerived.UnreadValues;
+        if (std::find(unread.begin(), unread.end(), SettingsValue::MasterFolder) != unread.end())
+            return;
+        for (const SettingsValue value : unread)
+            ResetSettingsValue(first, value);
+    }
     // A value the file cannot keep is never written: the file then stays as it was.
-    if (!ReadAppDataText(bytes, first, firstDerived) || !CanWriteAppData(first))
+    if (!CanWriteAppData(first))
         return;
     const std::string written = AppDataFileText(first);
     AppData second;

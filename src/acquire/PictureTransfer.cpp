@@ -4,6 +4,7 @@
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
@@ -122,12 +123,6 @@ struct RecordFailure {};
 struct FlushFailure {};
 
 } // namespace
-
-wxString FileTypeOf(const wxString& fileName)
-{
-    const wxString type = FileExtension(fileName).Upper();
-    return type == "JPEG" ? wxString("JPG") : type;
-}
 
 std::vector<wxString> ListSourceFiles(const wxString& sourceFolder, SourceListingNotes* notes)
 {
@@ -352,6 +347,8 @@ private:
     int FolderRow(const wxString& folder);
     // The sub-folder, made when missing; empty when it cannot be had.
     wxString SubFolder(const wxString& folder, const wxString& name);
+    // True when a file (or its kept original) of that name is there already.
+    bool NameTaken(const wxString& folder, const wxString& newName) const;
     bool Copy(const wxString& from, const wxString& to);
     // Records a copy; the date text it was given.
     wxString Record(const wxString& path, const wxString& name, const wxString& type, int row,
@@ -388,6 +385,15 @@ int Transfer::FolderRow(const wxString& folder)
     }
     rows_[folder] = index;
     return index;
+}
+
+bool Transfer::NameTaken(const wxString& folder, const wxString& newName) const
+{
+    struct stat st {};
+    if (lstat((folder + newName).fn_str(), &st) == 0)
+        return true;
+    return settings_.keepOriginals &&
+           lstat(JoinPath(folder + settings_.originalFolderName, newName).fn_str(), &st) == 0;
 }
 
 wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
@@ -499,13 +505,20 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
         const wxString type = FileTypeOf(name);
         const int typeIndex = types_.IndexOf(type);
         const wxString format = typeIndex >= 0 ? formats[typeIndex] : NumberFormatFor(total);
-        const wxString numberPrefix = wxString::Format(format, i + 1);
-        const wxString newName = numberPrefix + NameWithoutExtension(name) + "." + type;
+        const bool mainType = type == settings_.mainType;
+        const wxString folder = mainType ? destination : SubFolder(destination, type);
+        // In an existing event folder the numbers go on after its last one, and a name that a
+        // file already has is passed over: a copy never takes a stored picture's place.
+        int number = (typeIndex >= 0 ? types_.highest[typeIndex] : 0) + i + 1;
+        const auto nameFor = [&](int n) {
+            return wxString::Format(format, n) + NameWithoutExtension(name) + "." + type;
+        };
+        wxString newName = nameFor(number);
+        while (!folder.empty() && NameTaken(folder, newName))
+            newName = nameFor(++number);
         handling = ParentFolder(source) + name;
         observer_.FileStarted(i + 1, total, newName);
 
-        const bool mainType = type == settings_.mainType;
-        const wxString folder = mainType ? destination : SubFolder(destination, type);
         bool copied = false;
         if (!folder.empty()) {
             const int row = FolderRow(folder);

@@ -15,9 +15,6 @@
 class ExifReader;
 class wxSQLite3Database;
 
-// The upper-case type of a file name's extension, "JPEG" counting as "JPG"; empty without one.
-wxString FileTypeOf(const wxString& fileName);
-
 // What a source listing passed over that the user is told of.
 struct SourceListingNotes {
     std::vector<wxString> links; // names of symbolic links, never followed nor copied

@@ -9,7 +9,6 @@
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
-#include <wx/strconv.h>
 #include <wx/wxsqlite3.h>
 
 #include <sqlite3.h>
@@ -372,25 +371,20 @@ struct DiskFolder {
     std::vector<std::string> files; // regular files, UTF-8, in byte order
 };
 
-// A name as UTF-8; false for one that does not survive the file-name encoding.
-bool Utf8Name(const char* raw, std::string& name)
+// A name as UTF-8, as the folder read and the rebuild read it.
+std::string Utf8Name(const char* raw)
 {
-    for (const char* p = raw; *p; ++p) {
+    for (const char* p = raw; *p; ++p)
         if (static_cast<unsigned char>(*p) >= 0x80) {
-            const wxString text(raw, *wxConvFileName);
-            if (text.empty() || std::strcmp(text.fn_str(), raw) != 0)
-                return false;
-            name = text.utf8_string();
-            return true;
+            bool misencoded = false;
+            return FileNameFromSystem(raw, std::strlen(raw), misencoded).utf8_string();
         }
-    }
-    name = raw;
-    return true;
+    return raw;
 }
 
 wxString PathText(const std::string& raw)
 {
-    return wxString(raw.c_str(), *wxConvFileName);
+    return FileNameFromSystem(raw);
 }
 
 // Lists one folder: its regular files into `folder`, its sub-folders (never links) into
@@ -401,7 +395,6 @@ bool ListOne(const std::string& path, DiskFolder& folder, std::vector<std::strin
     if (!dir)
         return false;
     folder.path = PathText(path);
-    std::string name;
     while (const dirent* entry = readdir(dir)) {
         const char* raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
@@ -415,8 +408,8 @@ bool ListOne(const std::string& path, DiskFolder& folder, std::vector<std::strin
         }
         if (type == DT_DIR)
             subFolders.push_back(path + raw + '/');
-        else if (type == DT_REG && Utf8Name(raw, name))
-            folder.files.push_back(name);
+        else if (type == DT_REG)
+            folder.files.push_back(Utf8Name(raw));
     }
     closedir(dir);
     std::sort(folder.files.begin(), folder.files.end());
@@ -477,6 +470,21 @@ std::vector<DiskFolder> WalkTree(const wxString& masterFolder)
     return tree;
 }
 
+// One message for all the files a synchronisation added, each with the name the read gave it.
+void TellFilesAdded(const std::vector<FileAddedToBase>& added)
+{
+    if (added.empty())
+        return;
+    wxString list;
+    for (const FileAddedToBase& file : added) {
+        list << "\n" << ReadableFileName(file.foundPath);
+        if (file.newName != ReadableFileName(PathLeaf(file.foundPath)))
+            list << MessageTokens().Star(file.newName).Apply(Translate(", now named '*'"));
+    }
+    ShowMessage("Files added to base:*",
+                MessageTokens().Star(list));
+}
+
 } // namespace
 
 bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
@@ -520,7 +528,8 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
     for (size_t i = 0; i < records.size(); ++i)
         recordOf.emplace(records[i].path.ToStdWstring(), i);
 
-    std::vector<wxString> toRead;
+    // Folders to read; the files added to a recorded one are told to the user.
+    std::vector<std::pair<wxString, bool>> toRead;
     std::vector<sqlite3_int64> staleRows;
     std::vector<wxString> strays;
     for (const DiskFolder& listing : tree) {
@@ -541,14 +550,14 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                     if (recordable(name))
                         strays.push_back(listing.path + wxString::FromUTF8(name));
             } else if (std::any_of(listing.files.begin(), listing.files.end(), recordable)) {
-                toRead.push_back(listing.path);
+                toRead.emplace_back(listing.path, false);
             }
             continue;
         }
         bool unrecordedFile = false;
         CompareFolder(*record, listing.files, staleRows, unrecordedFile);
         if (unrecordedFile)
-            toRead.push_back(listing.path);
+            toRead.emplace_back(listing.path, true);
     }
     // A recorded folder that is gone from the disk takes its rows along; one that is there but
     // could not be read keeps them.
@@ -561,15 +570,20 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
     const bool changed = !staleRows.empty() || !goneFolders.empty() || !toRead.empty();
     RemoveStaleRows(db, staleRows, goneFolders);
 
-    for (const wxString& folder : toRead) {
+    std::vector<FileAddedToBase> added;
+    for (const auto& [folder, recorded] : toRead) {
+        std::vector<FileAddedToBase> addedHere;
         try {
-            services.readFolder(folder);
+            services.readFolder(folder, addedHere);
+            if (recorded)
+                added.insert(added.end(), addedHere.begin(), addedHere.end());
         } catch (const wxSQLite3Exception&) {
             ShowTranslatedMessage(folder);
             break;
         }
     }
     busy.End();
+    TellFilesAdded(added);
 
     for (const wxString& path : strays)
         ShowTranslatedMessage(wxString::Format(

@@ -7,13 +7,21 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 class wxSQLite3Database;
 
+// A file that reached the disk without the program and got its row from a folder read.
+struct FileAddedToBase {
+    wxString foundPath; // the file's full path as it was found
+    wxString newName;   // its name after the read numbered it
+};
+
 struct DiskSyncServices {
     // Reads, numbers and records one folder (path ending with a separator) without showing
-    // it; returns the number of files read, 0 when it recorded nothing.
-    std::function<int(const wxString& folderPath)> readFolder;
+    // it, adding to `added` the files it gave a row; returns the number of files read, 0 when
+    // it recorded nothing.
+    std::function<int(const wxString& folderPath, std::vector<FileAddedToBase>& added)> readFolder;
     // Shown while the tree is walked and folders are read; may be empty.
     std::function<void(bool busy)> setBusy;
 };
@@ -26,7 +34,9 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
 // the database when it records no folder yet. Otherwise every folder on disk is compared with
 // its rows: an event folder that holds a file without a row (hidden and ignored names aside)
 // is read; rows of files that are gone, and of recorded folders inside the master folder
-// that are gone, are removed in one transaction. Files outside event folders are reported.
+// that are gone, are removed in one transaction. The files that the reads added to recorded
+// folders are told in one message, with their new names; files outside event folders are
+// reported.
 // Failures of the database while rows are read and removed reach the caller as
 // wxSQLite3Exception. True when rows may have changed.
 bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,

@@ -4,16 +4,15 @@
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TextDecoding.h"
 
-#include <wx/convauto.h>
-
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,19 +74,67 @@ wxString LastOpenedFolderText(const wxString& currentFolder)
     return currentFolder;
 }
 
+// "rgb(r, g, b, 255)" for an opaque colour, "rgba(r, g, b, a)" with the alpha over 255 in three
+// decimals otherwise; written the same whatever the language settings.
 wxString ColourText(const wxColour& colour)
 {
-    const wxString css = colour.GetAsString(wxC2S_CSS_SYNTAX);
-    const size_t open = css.find('(');
-    size_t commas = 0;
-    if (open != wxString::npos) {
-        for (size_t i = open; i < css.length(); ++i)
-            if (css[i] == ',')
-                ++commas;
+    const wxString rgb = wxString::Format("%d, %d, %d", colour.Red(), colour.Green(), colour.Blue());
+    if (colour.Alpha() == wxALPHA_OPAQUE)
+        return "rgb(" + rgb + ", 255)";
+    return "rgba(" + rgb + ", " + wxString::FromCDouble(colour.Alpha() / 255.0, 3) + ")";
+}
+
+// One component of a colour text: a decimal number, a fraction allowed, after blanks.
+std::optional<double> ColourComponent(const wxString& text, size_t& at)
+{
+    while (at < text.length() && text[at] == ' ')
+        ++at;
+    const size_t start = at;
+    if (at < text.length() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    bool digits = false;
+    while (at < text.length() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) {
+        digits = digits || text[at] != '.';
+        ++at;
     }
-    if (commas >= 3)
-        return css;
-    return css.BeforeFirst(')') + ", 255)";
+    double value = 0;
+    if (!digits || !text.Mid(start, at - start).ToCDouble(&value) || !std::isfinite(value))
+        return std::nullopt;
+    while (at < text.length() && text[at] == ' ')
+        ++at;
+    return value;
+}
+
+unsigned char ClippedComponent(double value)
+{
+    return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+// The colour of a colour text: "rgb(...)" with its first three numbers, opaque; "rgba(...)" with
+// the fourth times 255 as alpha; numbers rounded and clipped to 0..255. Other texts as the
+// toolkit reads them.
+bool ParseColourText(const wxString& text, wxColour& colour)
+{
+    const wxString lower = text.Lower();
+    const bool withAlpha = lower.StartsWith("rgba(");
+    if (!withAlpha && !lower.StartsWith("rgb("))
+        return colour.Set(text);
+    size_t at = withAlpha ? 5 : 4;
+    double values[4] = {0, 0, 0, 1};
+    const size_t count = withAlpha ? 4 : 3;
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<double> value = ColourComponent(text, at);
+        if (!value || at >= text.length())
+            return false;
+        values[i] = *value;
+        const wxUniChar next = text[at++];
+        if (next != (i + 1 < count ? ',' : ')') && !(next == ',' && !withAlpha))
+            return false;
+    }
+    colour = wxColour(ClippedComponent(values[0]), ClippedComponent(values[1]),
+                      ClippedComponent(values[2]),
+                      withAlpha ? ClippedComponent(values[3] * 255) : wxALPHA_OPAQUE);
+    return true;
 }
 
 // The number at the start of the text (after blanks, with an optional sign), kept within the
@@ -117,133 +164,294 @@ std::optional<int32_t> LeadingNumber(const wxString& text)
     return static_cast<int32_t>(value);
 }
 
-bool ReadFileBytes(const wxString& path, std::string& bytes)
-{
-    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    bytes.clear();
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            close(fd);
-            return false;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return true;
-}
+// No line of a settings file comes near this; a longer one is no value the file can keep.
+constexpr size_t MaxLineBytes = 16384;
 
-// Splits at line feeds, carriage returns and CR LF pairs.
-std::vector<wxString> SplitLines(const wxString& text)
-{
-    std::vector<wxString> lines;
-    wxString current;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        lines.push_back(current);
-    return lines;
-}
+constexpr size_t ValueCount = static_cast<size_t>(SettingsValue::NameCorrection) + 1;
 
-class LineCursor {
-public:
-    explicit LineCursor(std::vector<wxString> lines) : lines_(std::move(lines)) {}
-    // The current line; past the end every line is empty.
-    const wxString& Current() const { return index_ < lines_.size() ? lines_[index_] : empty_; }
-    void Next() { ++index_; }
-    // Takes the current line as a value after `label` when it begins with it.
-    bool TakeLabelled(const char* label, wxString& value)
-    {
-        if (!Current().StartsWith(label, &value))
-            return false;
-        Next();
-        return true;
-    }
-
-private:
-    std::vector<wxString> lines_;
-    size_t index_ = 0;
-    const wxString empty_;
+struct LabelledValue {
+    const char* label; // without its trailing blank
+    SettingsValue value;
+    bool keptAsText;   // written back as it was read, not as the number or word it gives
+};
+const LabelledValue LabelledValues[] = {
+    {"Base Master folder:", SettingsValue::MasterFolder, true},
+    {"Master folder:", SettingsValue::MasterFolder, true},
+    {"Remote Master folder:", SettingsValue::RemoteMasterFolder, true},
+    {"Last Opened Folder:", SettingsValue::LastOpenedFolder, true},
+    {"Default File Type:", SettingsValue::FileType, true},
+    {"Email client:", SettingsValue::EmailClient, true},
+    {"JPG Picture editing application:", SettingsValue::JpgEditor, true},
+    {"RAW Picture editing application:", SettingsValue::RawEditor, true},
+    {"RAW Type:", SettingsValue::RawType, true},
+    {"Superpose Caption:", SettingsValue::SuperposeCaption, false},
+    {"Superposed Caption Color:", SettingsValue::CaptionColour, false},
+    {"Superposed Caption Font Size:", SettingsValue::CaptionFontSize, false},
+    {"Superposed Picture date:", SettingsValue::PictureDate, false},
+    {"Scroll speed:", SettingsValue::ScrollSpeed, false},
+    {"FontSize:", SettingsValue::FontSize, false},
+    {"Global name correction:", SettingsValue::NameCorrection, false},
 };
 
-bool ReadFlag(LineCursor& lines, const FlagWords& words, bool& value)
-{
-    const wxString& line = lines.Current();
-    if (line == words.yes)
-        value = true;
-    else if (line == words.no)
-        value = false;
-    else
-        return false;
-    lines.Next();
-    return true;
-}
+struct FlagLine {
+    const FlagWords* words;
+    SettingsValue value;
+};
+const FlagWords CaptionModeWords{"Prefix", "Postfix"};
+const FlagLine FlagLines[] = {
+    {&GenerateDateWords, SettingsValue::GenerateDate},
+    {&AutoRotateWords, SettingsValue::AutoRotate},
+    {&KeepOriginalWords, SettingsValue::KeepOriginals},
+    {&ShowDateWords, SettingsValue::ShowDate},
+    {&ShowFolderWords, SettingsValue::ShowFolder},
+    {&CaptionModeWords, SettingsValue::CaptionMode},
+};
 
-bool ReadExactLine(LineCursor& lines, const char* text)
-{
-    if (lines.Current() != text)
-        return false;
-    lines.Next();
-    return true;
-}
+// What a line of the file gave for one value; the first line of a value counts.
+struct FoundValue {
+    bool present = false;
+    bool unreadable = false; // its line was cut, or its text holds what the file cannot keep
+    wxString text;
+    bool flag = false;
+};
 
-// The text after the first `length` characters of the current line, which is used up.
-wxString TakeValueAfter(LineCursor& lines, size_t length)
+// True for a character the file cannot keep: a line end or another C0 control, or DEL.
+bool CannotBeKept(const wxString& text)
 {
-    const wxString value = lines.Current().Mid(length);
-    lines.Next();
-    return value;
-}
-
-size_t LabelLength(const char* label)
-{
-    return wxString(label).length();
-}
-
-// The optional tail of the file: picture date, scroll speed and, only behind the scroll speed,
-// the font size and the name-correction flag. Anything else ends the reading.
-void ReadOptionalTail(LineCursor& lines, AppData& data, const wxString& yes)
-{
-    wxString value;
-    if (!lines.TakeLabelled(PictureDateLabel, value))
-        return;
-    data.SuperposedPictureDate = value == yes;
-    if (!lines.TakeLabelled(ScrollSpeedLabel, value))
-        return;
-    // The sign is looked for after the blanks that the number reading skips, so that a negative
-    // speed never gets through to be written as one.
-    const size_t first = value.find_first_not_of(" \t");
-    if (first != wxString::npos && value[first] == '-')
-        data.ScrollSpeed = DefaultScrollSpeed;
-    else if (const auto speed = LeadingNumber(value))
-        data.ScrollSpeed = *speed;
-    if (lines.TakeLabelled(FontSizeLabel, value)) {
-        if (const auto size = LeadingNumber(value))
-            data.FontSize = *size;
+    for (const wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        if (code < 0x20 || code == 0x7F)
+            return true;
     }
-    if (lines.TakeLabelled(NameCorrectionLabel, value))
-        data.GlobalNameCorrectionEnabled = value == yes;
+    return false;
+}
+
+// The lines of a settings file, taken one at a time and recognised by their keywords, so that
+// blanks at a line's end, empty lines, unknown lines and any line ends cost no value.
+class SettingsLines {
+public:
+    void Take(const std::string& bytes, bool cut)
+    {
+        if (ended_)
+            return;
+        size_t length = bytes.size();
+        while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == '\t'))
+            --length;
+        if (length == 0)
+            return;
+        const wxString line = DecodeUtf8OrLatin1(bytes.data(), length);
+        if (line == EndSection) {
+            ended_ = true;
+            return;
+        }
+        if (line == FoldersSection) {
+            foldersSection = true;
+            return;
+        }
+        if (line == SlideShowSection) {
+            slideShowSection = true;
+            return;
+        }
+        if (line == CaptionsSection)
+            return;
+        wxString rest;
+        if (line.StartsWith("File version:", &rest)) {
+            fileVersion = fileVersion || (!cut && rest == " 3.00");
+            return;
+        }
+        if (line.StartsWith("Vardelo version:"))
+            return;
+        for (const LabelledValue& labelled : LabelledValues) {
+            if (!line.StartsWith(labelled.label, &rest))
+                continue;
+            FoundValue& found = Value(labelled.value);
+            if (found.present)
+                return;
+            found.present = true;
+            // The label is written with one blank before its value.
+            found.text = rest.StartsWith(" ") ? rest.Mid(1) : rest;
+            found.unreadable = cut || (labelled.keptAsText && CannotBeKept(found.text));
+            return;
+        }
+        for (const FlagLine& flag : FlagLines) {
+            const bool yes = line.StartsWith(flag.words->yes);
+            if (!yes && !line.StartsWith(flag.words->no))
+                continue;
+            FoundValue& found = Value(flag.value);
+            if (!found.present) {
+                found.present = true;
+                found.flag = yes;
+            }
+            return;
+        }
+        // The slide interval is the one line of the file without a keyword: the first number
+        // of the slide-show section.
+        FoundValue& interval = Value(SettingsValue::SlideInterval);
+        if (slideShowSection && !interval.present && LeadingNumber(line)) {
+            interval.present = true;
+            interval.text = line;
+        }
+    }
+
+    FoundValue& Value(SettingsValue value) { return values[static_cast<size_t>(value)]; }
+
+    std::array<FoundValue, ValueCount> values;
+    bool fileVersion = false;
+    bool foldersSection = false;
+    bool slideShowSection = false;
+
+private:
+    bool ended_ = false;
+};
+
+bool ApplyLines(SettingsLines& lines, AppData& data, AppDataDerived& derived)
+{
+    const AppData defaults;
+    derived.MasterFolder.clear();
+    derived.UnreadValues.clear();
+    data.CurrentFolder.clear();
+    data.EmailClientCommand.clear();
+    data.DefaultFileType = defaults.DefaultFileType;
+    data.AutoRotatePictures = defaults.AutoRotatePictures;
+    data.GenerateDate = defaults.GenerateDate;
+    data.ShowFolder = defaults.ShowFolder;
+    data.ShowDate = defaults.ShowDate;
+    data.KeepOriginalPictures = defaults.KeepOriginalPictures;
+    data.SuperposedPictureDate = defaults.SuperposedPictureDate;
+    data.SlideInterval = DefaultSlideInterval;
+
+    // Whole when every mandatory line is there and no value line was unreadable.
+    const FoundValue& masterLine = lines.Value(SettingsValue::MasterFolder);
+    bool whole = lines.fileVersion && lines.foldersSection && lines.slideShowSection &&
+                 masterLine.present && !masterLine.text.empty();
+    for (const SettingsValue needed :
+         {SettingsValue::GenerateDate, SettingsValue::AutoRotate, SettingsValue::KeepOriginals,
+          SettingsValue::ShowDate, SettingsValue::ShowFolder})
+        whole = whole && lines.Value(needed).present;
+    for (const FoundValue& found : lines.values)
+        whole = whole && !found.unreadable;
+    // A value whose line is missing becomes empty in a file read whole; after a failed
+    // reading it is left as it was, among the values not read.
+    const auto text = [whole](const FoundValue* found, wxString& member) {
+        if (found)
+            member = found->text;
+        else if (whole)
+            member.clear();
+    };
+
+    const wxString yes = Translate("Yes");
+    // A value that was there and could be read; any other is reported when the reading fails.
+    const auto take = [&](SettingsValue value) -> const FoundValue* {
+        const FoundValue& found = lines.Value(value);
+        if (found.present && !found.unreadable)
+            return &found;
+        derived.UnreadValues.push_back(value);
+        return nullptr;
+    };
+    const auto takeFlag = [&](SettingsValue value, bool& member) {
+        if (const FoundValue* found = take(value))
+            member = found->flag;
+    };
+
+    const FoundValue* master = take(SettingsValue::MasterFolder);
+    if (master && !master->text.empty()) {
+        data.BaseMasterFolder = EnsureTrailingSeparator(master->text);
+        derived.MasterFolder = data.BaseMasterFolder;
+        derived.CurrentMasterFolder = data.BaseMasterFolder;
+    } else if (master) {
+        derived.UnreadValues.push_back(SettingsValue::MasterFolder);
+    }
+    text(take(SettingsValue::RemoteMasterFolder), data.RemoteMasterFolder);
+    if (!data.RemoteMasterFolder.empty()) {
+        derived.RemoteDatabasePath = JoinPath(data.RemoteMasterFolder, "Vardelo5.db");
+        derived.StartRemoteCheck = true;
+    } else {
+        derived.RemoteDatabasePath.clear();
+        derived.RemoteReachable = false;
+        derived.StartRemoteCheck = false;
+    }
+    derived.RemoteDatabaseCopyPath = derived.MasterFolder + Translate("Remote") + "Vardelo5.db";
+
+    if (const FoundValue* folder = take(SettingsValue::LastOpenedFolder))
+        data.CurrentFolder = folder->text;
+    if (const FoundValue* type = take(SettingsValue::FileType))
+        data.DefaultFileType = type->text.Upper();
+    if (data.DefaultFileType.empty())
+        data.DefaultFileType = defaults.DefaultFileType;
+    if (const FoundValue* mail = take(SettingsValue::EmailClient))
+        data.EmailClientCommand = mail->text;
+    if (!data.EmailClientCommand.empty())
+        derived.EmailClientName = EmailClientNameOf(data.EmailClientCommand);
+
+    takeFlag(SettingsValue::GenerateDate, data.GenerateDate);
+    takeFlag(SettingsValue::AutoRotate, data.AutoRotatePictures);
+    takeFlag(SettingsValue::KeepOriginals, data.KeepOriginalPictures);
+    if (!data.AutoRotatePictures)
+        data.KeepOriginalPictures = false;
+    takeFlag(SettingsValue::CaptionMode, data.PrefixMode);
+    derived.PrefixHint = Translate(data.PrefixMode ? "Prefix" : "Postfix");
+    takeFlag(SettingsValue::ShowDate, data.ShowDate);
+    takeFlag(SettingsValue::ShowFolder, data.ShowFolder);
+    if (const FoundValue* interval = take(SettingsValue::SlideInterval)) {
+        const auto number = LeadingNumber(interval->text);
+        data.SlideInterval =
+            number && *number >= 1000 && *number <= 7000 ? *number : DefaultSlideInterval;
+    }
+
+    text(take(SettingsValue::JpgEditor), data.JpgEditor);
+    derived.ShowEditorButton = !data.JpgEditor.empty();
+    if (derived.ShowEditorButton)
+        derived.JpgEditorName = EditorNameOf(data.JpgEditor);
+    text(take(SettingsValue::RawEditor), data.RawEditor);
+    if (!data.RawEditor.empty())
+        derived.RawEditorName = EditorNameOf(data.RawEditor);
+    text(take(SettingsValue::RawType), data.RawType);
+
+    if (const FoundValue* caption = take(SettingsValue::SuperposeCaption))
+        data.SuperposeCaption = caption->text == yes;
+    if (const FoundValue* colour = take(SettingsValue::CaptionColour)) {
+        wxColour parsed;
+        if (ParseColourText(colour->text, parsed))
+            data.SuperposedCaptionColor = parsed;
+    }
+    if (const FoundValue* size = take(SettingsValue::CaptionFontSize)) {
+        if (const auto number = LeadingNumber(size->text))
+            data.SuperposedCaptionFontSize = *number;
+    }
+
+    // The tail is read in its order: the scroll speed only behind the picture date, the font
+    // size and the name correction only behind the scroll speed.
+    const FoundValue* pictureDate = take(SettingsValue::PictureDate);
+    const FoundValue* speed = pictureDate ? take(SettingsValue::ScrollSpeed) : nullptr;
+    if (!pictureDate)
+        derived.UnreadValues.push_back(SettingsValue::ScrollSpeed);
+    const FoundValue* fontSize = speed ? take(SettingsValue::FontSize) : nullptr;
+    const FoundValue* correction = speed ? take(SettingsValue::NameCorrection) : nullptr;
+    if (!speed) {
+        derived.UnreadValues.push_back(SettingsValue::FontSize);
+        derived.UnreadValues.push_back(SettingsValue::NameCorrection);
+    }
+    if (pictureDate)
+        data.SuperposedPictureDate = pictureDate->text == yes;
+    if (speed) {
+        // The sign is looked for after the blanks that the number reading skips, so that a
+        // negative speed never gets through to be written as one.
+        const size_t first = speed->text.find_first_not_of(" \t");
+        if (first != wxString::npos && speed->text[first] == '-')
+            data.ScrollSpeed = DefaultScrollSpeed;
+        else if (const auto number = LeadingNumber(speed->text))
+            data.ScrollSpeed = *number;
+    }
+    if (fontSize) {
+        if (const auto number = LeadingNumber(fontSize->text))
+            data.FontSize = *number;
+    }
+    if (correction)
+        data.GlobalNameCorrectionEnabled = correction->text == yes;
+
+    if (whole)
+        derived.UnreadValues.clear();
+    return whole;
 }
 
 } // namespace
@@ -265,7 +473,7 @@ std::string AppDataFileText(const AppData& data)
     lines.push_back(BaseMasterLabel + data.BaseMasterFolder);
     lines.push_back(RemoteMasterLabel + data.RemoteMasterFolder);
     const wxString lastFolder = LastOpenedFolderText(data.CurrentFolder);
-    lines.push_back(LastFolderLabel + (HoldsControlCharacter(lastFolder) ? wxString() : lastFolder));
+    lines.push_back(LastFolderLabel + (CannotBeKept(lastFolder) ? wxString() : lastFolder));
     lines.push_back(FileTypeLabel + data.DefaultFileType);
     lines.push_back(EmailClientLabel + data.EmailClientCommand);
     lines.push_back(flag(data.GenerateDate, GenerateDateWords));
@@ -326,7 +534,7 @@ bool CanWriteAppData(const AppData& data)
          {&data.ProgramVersion, &data.BaseMasterFolder, &data.RemoteMasterFolder,
           &data.DefaultFileType, &data.EmailClientCommand, &data.JpgEditor, &data.RawEditor,
           &data.RawType})
-        if (HoldsControlCharacter(*value))
+        if (CannotBeKept(*value))
             return false;
     return true;
 }
@@ -359,121 +567,98 @@ wxString EmailClientNameOf(const wxString& command)
 
 bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived)
 {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    SettingsLines lines;
+    if (!ReadTextFileLines(path, MaxLineBytes,
+                           [&lines](const std::string& line, bool cut) { lines.Take(line, cut); })) {
         derived.SettingsFileBlocked = true;
         ShowMessage("Only one copy of Vardelo can exist in the system");
         return false;
     }
-    return ReadAppDataText(bytes, data, derived);
+    return ApplyLines(lines, data, derived);
 }
 
 bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived)
 {
+    SettingsLines lines;
+    TextLineSplitter splitter(MaxLineBytes,
+                              [&lines](const std::string& line, bool cut) { lines.Take(line, cut); });
+    splitter.Add(bytes.data(), bytes.size());
+    splitter.Finish();
+    return ApplyLines(lines, data, derived);
+}
+
+wxString SettingsValueName(SettingsValue value)
+{
+    switch (value) {
+    case SettingsValue::MasterFolder: return Translate("the master folder");
+    case SettingsValue::RemoteMasterFolder: return Translate("the remote master folder");
+    case SettingsValue::LastOpenedFolder: return Translate("the last opened folder");
+    case SettingsValue::FileType: return Translate("the default file type");
+    case SettingsValue::EmailClient: return Translate("the e-mail program");
+    case SettingsValue::GenerateDate: return Translate("the dating of pictures without a date");
+    case SettingsValue::AutoRotate: return Translate("the turning of new pictures");
+    case SettingsValue::KeepOriginals: return Translate("the keeping of originals");
+    case SettingsValue::CaptionMode: return Translate("the caption place (prefix or postfix)");
+    case SettingsValue::ShowDate: return Translate("the date in the slide show");
+    case SettingsValue::ShowFolder: return Translate("the folder in the slide show");
+    case SettingsValue::SlideInterval: return Translate("the slide show interval");
+    case SettingsValue::JpgEditor: return Translate("the JPG picture editor");
+    case SettingsValue::RawEditor: return Translate("the RAW picture editor");
+    case SettingsValue::RawType: return Translate("the RAW type");
+    case SettingsValue::SuperposeCaption: return Translate("the superposed caption");
+    case SettingsValue::CaptionColour: return Translate("the caption colour");
+    case SettingsValue::CaptionFontSize: return Translate("the caption font size");
+    case SettingsValue::PictureDate: return Translate("the superposed picture date");
+    case SettingsValue::ScrollSpeed: return Translate("the scroll speed");
+    case SettingsValue::FontSize: return Translate("the font size");
+    case SettingsValue::NameCorrection: return Translate("the global name correction");
+    }
+    return wxString();
+}
+
+void ResetSettingsValue(AppData& data, SettingsValue value)
+{
     const AppData defaults;
-    derived.MasterFolder.clear();
-    data.CurrentFolder.clear();
-    data.EmailClientCommand.clear();
-    data.DefaultFileType = defaults.DefaultFileType;
-    data.AutoRotatePictures = defaults.AutoRotatePictures;
-    data.GenerateDate = defaults.GenerateDate;
-    data.ShowFolder = defaults.ShowFolder;
-    data.ShowDate = defaults.ShowDate;
-    data.KeepOriginalPictures = defaults.KeepOriginalPictures;
-    data.SuperposedPictureDate = defaults.SuperposedPictureDate;
-    data.SlideInterval = DefaultSlideInterval;
-
-    LineCursor lines(SplitLines(wxString(bytes.data(), wxConvAuto(), bytes.size())));
-    const wxString yes = Translate("Yes");
-    wxString value;
-
-    lines.TakeLabelled(VersionLabel, value);
-    if (!ReadExactLine(lines, FileVersionLine) || !ReadExactLine(lines, FoldersSection))
-        return false;
-
-    const size_t masterLength =
-        LabelLength(lines.Current().StartsWith("Master") ? OldMasterLabel : BaseMasterLabel);
-    const wxString master = TakeValueAfter(lines, masterLength);
-    if (master.empty())
-        return false;
-    data.BaseMasterFolder = EnsureTrailingSeparator(master);
-    derived.MasterFolder = data.BaseMasterFolder;
-    derived.CurrentMasterFolder = data.BaseMasterFolder;
-
-    if (lines.TakeLabelled(RemoteMasterLabel, value))
-        data.RemoteMasterFolder = value;
-    else
-        data.RemoteMasterFolder.clear();
-    if (!data.RemoteMasterFolder.empty()) {
-        derived.RemoteDatabasePath = JoinPath(data.RemoteMasterFolder, "Vardelo5.db");
-        derived.StartRemoteCheck = true;
-    } else {
-        derived.RemoteDatabasePath.clear();
-        derived.RemoteReachable = false;
-        derived.StartRemoteCheck = false;
+    switch (value) {
+    case SettingsValue::MasterFolder: data.BaseMasterFolder = defaults.BaseMasterFolder; break;
+    case SettingsValue::RemoteMasterFolder: data.RemoteMasterFolder = defaults.RemoteMasterFolder; break;
+    case SettingsValue::LastOpenedFolder: data.CurrentFolder = defaults.CurrentFolder; break;
+    case SettingsValue::FileType: data.DefaultFileType = defaults.DefaultFileType; break;
+    case SettingsValue::EmailClient: data.EmailClientCommand = defaults.EmailClientCommand; break;
+    case SettingsValue::GenerateDate: data.GenerateDate = defaults.GenerateDate; break;
+    case SettingsValue::AutoRotate: data.AutoRotatePictures = defaults.AutoRotatePictures; break;
+    case SettingsValue::KeepOriginals: data.KeepOriginalPictures = defaults.KeepOriginalPictures; break;
+    case SettingsValue::CaptionMode: data.PrefixMode = defaults.PrefixMode; break;
+    case SettingsValue::ShowDate: data.ShowDate = defaults.ShowDate; break;
+    case SettingsValue::ShowFolder: data.ShowFolder = defaults.ShowFolder; break;
+    case SettingsValue::SlideInterval: data.SlideInterval = defaults.SlideInterval; break;
+    case SettingsValue::JpgEditor: data.JpgEditor = defaults.JpgEditor; break;
+    case SettingsValue::RawEditor: data.RawEditor = defaults.RawEditor; break;
+    case SettingsValue::RawType: data.RawType = defaults.RawType; break;
+    case SettingsValue::SuperposeCaption: data.SuperposeCaption = defaults.SuperposeCaption; break;
+    case SettingsValue::CaptionColour: data.SuperposedCaptionColor = defaults.SuperposedCaptionColor; break;
+    case SettingsValue::CaptionFontSize:
+        data.SuperposedCaptionFontSize = defaults.SuperposedCaptionFontSize;
+        break;
+    case SettingsValue::PictureDate: data.SuperposedPictureDate = defaults.SuperposedPictureDate; break;
+    case SettingsValue::ScrollSpeed: data.ScrollSpeed = defaults.ScrollSpeed; break;
+    case SettingsValue::FontSize: data.FontSize = defaults.FontSize; break;
+    case SettingsValue::NameCorrection:
+        data.GlobalNameCorrectionEnabled = defaults.GlobalNameCorrectionEnabled;
+        break;
     }
-    derived.RemoteDatabaseCopyPath = derived.MasterFolder + Translate("Remote") + "Vardelo5.db";
+}
 
-    data.CurrentFolder = TakeValueAfter(lines, LabelLength(LastFolderLabel));
-    data.DefaultFileType = TakeValueAfter(lines, LabelLength(FileTypeLabel)).Upper();
-    if (data.DefaultFileType.empty())
-        data.DefaultFileType = defaults.DefaultFileType;
-    data.EmailClientCommand = TakeValueAfter(lines, LabelLength(EmailClientLabel));
-    if (!data.EmailClientCommand.empty())
-        derived.EmailClientName = EmailClientNameOf(data.EmailClientCommand);
-
-    if (!ReadFlag(lines, GenerateDateWords, data.GenerateDate) ||
-        !ReadFlag(lines, AutoRotateWords, data.AutoRotatePictures) ||
-        !ReadFlag(lines, KeepOriginalWords, data.KeepOriginalPictures))
-        return false;
-    if (!data.AutoRotatePictures)
-        data.KeepOriginalPictures = false;
-
-    lines.Next();
-    if (lines.Current() != SlideShowSection) {
-        data.PrefixMode = lines.Current() == "Prefix";
-        lines.Next();
+wxString KeepSettingsFileAside(const wxString& path)
+{
+    const wxString first = path + ".unreadable";
+    for (int k = 1; k <= 1000; ++k) {
+        const wxString candidate = k == 1 ? first : first + wxString::Format("%d", k);
+        int error = 0;
+        if (RenameNoReplace(path, candidate, &error))
+            return candidate;
+        if (error != EEXIST)
+            return wxString();
     }
-    derived.PrefixHint = Translate(data.PrefixMode ? "Prefix" : "Postfix");
-
-    if (!ReadExactLine(lines, SlideShowSection) || !ReadFlag(lines, ShowDateWords, data.ShowDate) ||
-        !ReadFlag(lines, ShowFolderWords, data.ShowFolder))
-        return false;
-
-    const auto interval = LeadingNumber(lines.Current());
-    lines.Next();
-    data.SlideInterval = interval && *interval >= 1000 && *interval <= 7000 ? *interval
-                                                                            : DefaultSlideInterval;
-
-    if (!lines.TakeLabelled(JpgEditorLabel, data.JpgEditor)) {
-        data.JpgEditor.clear();
-        lines.Next();
-    }
-    derived.ShowEditorButton = !data.JpgEditor.empty();
-    if (derived.ShowEditorButton)
-        derived.JpgEditorName = EditorNameOf(data.JpgEditor);
-    if (!lines.TakeLabelled(RawEditorLabel, data.RawEditor)) {
-        data.RawEditor.clear();
-        lines.Next();
-    }
-    if (!data.RawEditor.empty())
-        derived.RawEditorName = EditorNameOf(data.RawEditor);
-    if (!lines.TakeLabelled(RawTypeLabel, data.RawType)) {
-        data.RawType.clear();
-        lines.Next();
-    }
-
-    if (lines.TakeLabelled(SuperposeCaptionLabel, value))
-        data.SuperposeCaption = value == yes;
-    if (lines.TakeLabelled(CaptionColorLabel, value)) {
-        wxColour colour;
-        if (colour.Set(value))
-            data.SuperposedCaptionColor = colour;
-    }
-    if (lines.TakeLabelled(CaptionFontSizeLabel, value)) {
-        if (const auto size = LeadingNumber(value))
-            data.SuperposedCaptionFontSize = *size;
-    }
-    ReadOptionalTail(lines, data, yes);
-    return true;
+    return wxString();
 }

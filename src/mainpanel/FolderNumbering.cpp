@@ -1,5 +1,6 @@
 #include "mainpanel/FolderNumbering.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
@@ -106,27 +107,6 @@ int NumberWidthFor(int fileCount)
     return 4;
 }
 
-bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension)
-{
-    const size_t dot = fileName.rfind('.');
-    if (dot == wxString::npos || dot == 0 || dot + 1 == fileName.length())
-        return false;
-    stem = fileName.substr(0, dot);
-    extension = fileName.substr(dot + 1);
-    return true;
-}
-
-wxString PictureExtension(const wxString& extension)
-{
-    wxString upper = extension;
-    for (wxString::iterator c = upper.begin(); c != upper.end(); ++c)
-        if (*c >= 'a' && *c <= 'z')
-            *c = static_cast<wchar_t>(*c - 'a' + 'A');
-        else if (*c >= 0x80)
-            return PictureExtension(extension.Upper());
-    return upper == wxS("JPEG") ? wxString(wxS("JPG")) : upper;
-}
-
 namespace {
 
 // "%0*d": at least `width` digits, more when the number needs them.
@@ -142,8 +122,9 @@ std::wstring PaddedNumber(int value, int width)
 
 wxString NumberedFileName(int position, int width, const wxString& oldName)
 {
+    // A name that is not UTF-8 takes its Latin-1 reading, as the transfer gives such names.
     wxString stem, extension;
-    SplitFileName(oldName, stem, extension);
+    SplitFileName(ReadableFileName(oldName), stem, extension);
     if (stem.find('.') != wxString::npos)
         stem.Replace(wxS("."), wxEmptyString);
     const int leading = LeadingDigitCount(stem);
@@ -199,7 +180,7 @@ NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
         const int position = static_cast<int>(i) + 1;
         NumberingStep step;
         step.oldName = name;
-        if (AlreadyNumbered(name, position, plan.width)) {
+        if (AlreadyNumbered(name, position, plan.width) && !HoldsStrayBytes(name)) {
             step.newName = name;
             plan.steps.push_back(std::move(step));
             continue;
@@ -404,13 +385,6 @@ void WriteDate(wxSQLite3Database& db, wxLongLong id, const wxString& date)
     update.ExecuteUpdate();
 }
 
-wxString FileTypeOf(const wxString& fileName)
-{
-    wxString stem, extension;
-    SplitFileName(fileName, stem, extension);
-    return PictureExtension(extension);
-}
-
 bool TakenIntoList(const FolderListFilter& filter, const wxString& fileName, long long size)
 {
     if (size <= 0)
@@ -510,6 +484,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             const wxString date = GetPictureDateText(folder + finalName);
             if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex))
                 throw DatabaseStepFailed();
+            result.added.emplace_back(plan.steps[i].oldName, finalName);
             rowIds[i] = db.GetLastRowId();
             changed = true;
         }
@@ -545,6 +520,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         const std::vector<wxString> kept = journal.PutBack();
         lasting.Remove();
         result.listed.clear();
+        result.added.clear();
         result.fileNames = files;
         result.fileCount = fileCount;
         result.folderIndex = folderInserted ? -1 : folderIndex;

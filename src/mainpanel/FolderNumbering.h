@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class wxSQLite3Database;
@@ -30,16 +31,10 @@ bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
 // Digits of the numbers for n files: 2 up to 99, 3 up to 999, 4 from 1000 on.
 int NumberWidthFor(int fileCount);
 
-// Splits at the last full stop; a full stop that starts the name does not count. False when
-// the name has no extension (none, or an empty one).
-bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension);
-
-// The extension as a picture name carries it: upper case, "JPEG" written "JPG".
-wxString PictureExtension(const wxString& extension);
-
 // The name a file gets at `position` (from 1) with `width` digits: the number, "--" when the
 // old name (full stops removed) does not start with digits, the old name without its leading
-// digits, and the picture extension. The name must have an extension.
+// digits, and the picture extension. The name must have an extension. A name that is not
+// UTF-8 is numbered by its Latin-1 reading.
 wxString NumberedFileName(int position, int width, const wxString& oldName);
 
 struct NumberingStep {
@@ -77,6 +72,8 @@ struct FolderReadResult {
     int numberWidth = 0;   // the width the numbering used
     std::vector<wxString> fileNames; // every file's name at the end, in order
     std::vector<wxString> listed;    // list entries (names without extension), filter only
+    // Files that had no row and got one: the name found and the name at the end.
+    std::vector<std::pair<wxString, wxString>> added;
     bool stopped = false;            // a file without extension ended the numbering
     bool databaseFailed = false;     // rolled back; the files carry their old names again
     bool databaseChanged = false;    // a row was added or changed and committed

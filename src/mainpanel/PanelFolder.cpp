@@ -156,7 +156,8 @@ int Vardelo::LoadFolder(const wxString& folderPath)
     return EntryCount;
 }
 
-int Vardelo::ReadFolder(const wxString& folderPath, bool fillList)
+int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
+                        std::vector<std::pair<wxString, wxString>>* added)
 {
     PanelOperation operation(*this);
     wxBusyCursor busy;
@@ -168,6 +169,8 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList)
     const FolderListFilter filter{ShownFileType, OriginalFolderName};
     const FolderReadResult read =
         ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath, fillList ? &filter : nullptr);
+    if (added)
+        added->insert(added->end(), read.added.begin(), read.added.end());
     if (read.folderIndex != -1) {
         CurrentFolderIndex = read.folderIndex;
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(read.folderIndex));

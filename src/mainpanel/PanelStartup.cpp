@@ -209,9 +209,8 @@ bool Vardelo::ReadSettingsAtStartup()
             CaptionsCombo->Clear();
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
-            SetFlagDefaults(*this);
-            PrefixHint = Translate("Prefix");
             ClearCaptionsButton->Disable();
+            ReplaceUnreadableSettings(derived.UnreadValues);
         }
         return true;
     }
@@ -230,6 +229,40 @@ bool Vardelo::ReadSettingsAtStartup()
                 "upcoming Help file");
     LoadClock.Resume();
     return true;
+}
+
+void Vardelo::ReplaceUnreadableSettings(const std::vector<SettingsValue>& unread)
+{
+    // The values the file gave are kept; only the others take their defaults.
+    for (const SettingsValue value : unread)
+        ResetSettingsValue(*this, value);
+    PrefixHint = Translate(PrefixMode ? "Prefix" : "Postfix");
+    // A file that names no master folder, as one left by a run whose master-folder question
+    // was cancelled, lost nothing: the question follows.
+    if (unread == std::vector<SettingsValue>{SettingsValue::MasterFolder})
+        return;
+
+    // The file is never written over: it is kept beside first.
+    const wxString keptAs = KeepSettingsFileAside(SettingsFilePath);
+    if (keptAs.empty()) {
+        SettingsFileBlocked = true;
+        ShowMessage("The settings file '*' could not be read whole, nor be kept aside: it is left "
+                    "as it is and not written in this run",
+                    MessageTokens().Star(SettingsFilePath));
+        return;
+    }
+    wxString names;
+    for (const SettingsValue value : unread)
+        names << "\n" << SettingsValueName(value);
+    LoadClock.Pause();
+    ShowMessage("The settings file could not be read whole; it was kept as '*'.\n\nThese "
+                "settings were reset to their defaults:x?",
+                MessageTokens().Star(keptAs).X(names));
+    LoadClock.Resume();
+    SaveAppDataThread saver(this, SettingsFilePath);
+    if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver) || !saver.Written())
+        ShowMessage("The settings could not be written to '*'",
+                    MessageTokens().Star(SettingsFilePath));
 }
 
 bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)

@@ -12,7 +12,13 @@ void Vardelo::SynchronizeDatabase(wxSQLite3Database& database, const wxString& m
 {
     PanelOperation operation(*this);
     DiskSyncServices services;
-    services.readFolder = [this](const wxString& folder) { return ReadFolder(folder, false); };
+    services.readFolder = [this](const wxString& folder, std::vector<FileAddedToBase>& added) {
+        std::vector<std::pair<wxString, wxString>> names;
+        const int count = ReadFolder(folder, false, &names);
+        for (auto& [found, newName] : names)
+            added.push_back({folder + found, std::move(newName)});
+        return count;
+    };
     services.setBusy = [](bool busy) {
         if (busy)
             wxBeginBusyCursor();

@@ -9,6 +9,7 @@
 #include "app/VardeloDTX.h"
 #include "base/AppData.h"
 #include "base/RemoteDatabase.h"
+#include "base/SettingsFile.h"
 #include "filechanges/RenamePlan.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
@@ -119,6 +120,9 @@ public:
     // The steps of the start-up; each false when the start-up goes no further.
     bool ReadSettingsAtStartup();
     bool AskMasterFolderAtStartup(bool& rebuild);
+    // After a settings file that could not be read whole: the values it did not give take
+    // their defaults, the file is kept aside, the user told, and a new file written.
+    void ReplaceUnreadableSettings(const std::vector<SettingsValue>& unread);
     void OpenDatabasesAtStartup(bool rebuild);
     void BuildCollectionRow();
     // The names-on-disk label centred over the picture list, its height kept.
@@ -155,7 +159,9 @@ public:
     // the search dialog's display button asked for.
     void OpenFoundFolder(const wxString& folder);
     int LoadFolder(const wxString& folderPath);
-    int ReadFolder(const wxString& folderPath, bool fillList);
+    // `added`, when given, receives the files that got a row: the name found and the new name.
+    int ReadFolder(const wxString& folderPath, bool fillList,
+                   std::vector<std::pair<wxString, wxString>>* added = nullptr);
     void ResetSelection();
     virtual void OnSortOrder(wxCommandEvent& event);
     wxString GetEntryPath(const wxString& entry);

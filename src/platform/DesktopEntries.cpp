@@ -2,11 +2,11 @@
 
 #include "platform/DataFolders.h"
 #include "platform/Paths.h"
+#include "platform/TextDecoding.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/textfile.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Longer than any line of a real entry, translations of the name included.
+constexpr size_t MaxEntryLineBytes = 65536;
 
 bool IsFieldCodeLetter(wxUniChar c)
 {
@@ -261,13 +264,15 @@ std::vector<wxString> ApplicationFolders()
 
 bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry)
 {
-    wxLogNull quiet;
-    wxTextFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path, wxConvUTF8))
-        return false;
+    // Entries are UTF-8: a line that is not, or that is too long to be a key, is passed over,
+    // as are empty lines and comments.
     std::vector<wxString> lines;
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
-        lines.push_back(file.GetLine(i));
+    const auto take = [&lines](const std::string& line, bool cut) {
+        if (!cut && !line.empty() && line[0] != '#' && IsStrictUtf8(line.data(), line.size()))
+            lines.push_back(wxString::FromUTF8(line.data(), line.size()));
+    };
+    if (!ReadTextFileLines(path, MaxEntryLineBytes, take))
+        return false;
     const bool found = ParseDesktopEntry(lines, entry);
     entry.Path = path;
     entry.FileName = wxFileName(path).GetFullName();

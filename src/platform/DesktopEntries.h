@@ -45,7 +45,9 @@ wxString JoinExecLine(const std::vector<wxString>& arguments);
 // then each of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset).
 std::vector<wxString> ApplicationFolders();
 
-// Reads the "[Desktop Entry]" group of a file; false when it cannot be read or has none.
+// Reads the "[Desktop Entry]" group of a file, UTF-8 with or without a byte-order mark, any line
+// ends. Lines that are not strictly UTF-8, or longer than any real entry's line, are passed
+// over. False when it cannot be read or has no such group.
 bool ReadDesktopEntry(const wxString& path, DesktopEntry& entry);
 
 // The same from the file's lines; FileName and Path stay empty.

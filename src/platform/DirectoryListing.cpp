@@ -1,5 +1,6 @@
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "platform/TextDecoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,7 +41,9 @@ const wxMBConvUTF8& StrayByteConversion()
 constexpr wxUniChar::value_type FirstStrayByte = 0x100080;
 constexpr wxUniChar::value_type LastStrayByte = 0x1000FF;
 
-wxString NameFromSystem(const char* raw, size_t length, bool& misencoded)
+} // namespace
+
+wxString FileNameFromSystem(const char* raw, size_t length, bool& misencoded)
 {
     misencoded = false;
     // Most names are plain ASCII: widened as they are, without a conversion.
@@ -52,21 +55,28 @@ wxString NameFromSystem(const char* raw, size_t length, bool& misencoded)
         if (i == length)
             return wxString(wide, length);
     }
-    const wxString name = wxString::FromUTF8(raw, length);
-    if (!name.empty())
-        return name;
+    if (IsStrictUtf8(raw, length))
+        return wxString::FromUTF8(raw, length);
     misencoded = true;
     return wxString(raw, StrayByteConversion(), length);
 }
 
-} // namespace
+wxString FileNameFromSystem(const std::string& raw)
+{
+    bool misencoded = false;
+    return FileNameFromSystem(raw.data(), raw.size(), misencoded);
+}
+
+bool HoldsStrayBytes(const wxString& name)
+{
+    return std::any_of(name.begin(), name.end(), [](wxUniChar c) {
+        return c.GetValue() >= FirstStrayByte && c.GetValue() <= LastStrayByte;
+    });
+}
 
 wxString ReadableFileName(const wxString& name)
 {
-    const bool stray = std::any_of(name.begin(), name.end(), [](wxUniChar c) {
-        return c.GetValue() >= FirstStrayByte && c.GetValue() <= LastStrayByte;
-    });
-    if (!stray)
+    if (!HoldsStrayBytes(name))
         return name;
     const wxCharBuffer bytes = name.mb_str(StrayByteConversion());
     return wxString(bytes.data(), wxConvISO8859_1, bytes.length());
@@ -85,7 +95,7 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         DirectoryEntry entry;
-        entry.name = NameFromSystem(raw, strlen(raw), entry.misencoded);
+        entry.name = FileNameFromSystem(raw, strlen(raw), entry.misencoded);
         if (entry.name.empty())
             continue;
         unsigned char type = e->d_type;

@@ -5,6 +5,7 @@
 #include <wx/dir.h>
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
 struct DirectoryEntry {
@@ -21,6 +22,16 @@ struct DirectoryEntry {
 // when the folder cannot be opened.
 bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
                    bool withSizes = false);
+
+// The one reading of a name (or path) as the system gives its bytes, for every listing of the
+// program: UTF-8 when it is valid UTF-8, otherwise each stray byte held as the file-name
+// conversion holds it, so that the name still opens the file and reads the same in every
+// listing. `misencoded` tells the second case.
+wxString FileNameFromSystem(const char* raw, size_t length, bool& misencoded);
+wxString FileNameFromSystem(const std::string& raw);
+
+// True when a name read by FileNameFromSystem was not valid UTF-8.
+bool HoldsStrayBytes(const wxString& name);
 
 // The name a person reads for a file name: the name itself, or for a misencoded one its bytes
 // read as Latin-1 (one character per byte, so nothing of it is lost).

@@ -1,8 +1,7 @@
 #include "platform/FolderWalk.h"
 
+#include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
-
-#include <wx/strconv.h>
 
 #include <cstring>
 #include <dirent.h>
@@ -37,21 +36,6 @@ EntryKind KindOf(DIR* dir, const dirent* entry)
     return EntryKind::Other;
 }
 
-// False for a name that does not survive the round trip through the file-name encoding: a path
-// built from it would name another file or none.
-bool ToName(const char* raw, wxString& name)
-{
-    for (const char* p = raw; *p; ++p) {
-        if (static_cast<unsigned char>(*p) >= 0x80) {
-            name = wxString(raw, *wxConvFileName);
-            return !name.empty() && std::strcmp(name.fn_str(), raw) == 0;
-        }
-    }
-    // Plain ASCII reads the same in every encoding.
-    name = wxString::FromAscii(raw);
-    return true;
-}
-
 } // namespace
 
 std::vector<FolderListing> ListFolderTree(const wxString& root)
@@ -69,9 +53,10 @@ std::vector<FolderListing> ListFolderTree(const wxString& root)
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             const EntryKind kind = KindOf(dir, entry);
-            wxString name;
-            if (kind == EntryKind::Other || !ToName(entry->d_name, name))
+            if (kind == EntryKind::Other)
                 continue;
+            bool misencoded = false;
+            wxString name = FileNameFromSystem(entry->d_name, std::strlen(entry->d_name), misencoded);
             if (kind == EntryKind::File)
                 listing.fileNames.push_back(std::move(name));
             else

@@ -13,6 +13,6 @@ struct FolderListing {
 
 // Every folder of the tree below `root` (root included) with its regular files, hidden entries
 // included. Symbolic links are neither listed nor entered, so a link loop cannot trap the walk
-// and nothing outside the tree is reached. Folders that cannot be opened, and names that are not
-// valid in the file-name encoding, are left out. The order is unspecified.
+// and nothing outside the tree is reached. Folders that cannot be opened are left out. Names
+// are read as every listing reads them (FileNameFromSystem). The order is unspecified.
 std::vector<FolderListing> ListFolderTree(const wxString& root);

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/SignatureCheck.h"
+#include "platform/TextDecoding.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>
@@ -101,10 +102,22 @@ bool IsUpdateFileName(const wxString& name, const wxString& productName,
 
 wxString DecodeVersionText(const std::string& bytes)
 {
-    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!utf8.empty() || bytes.empty())
-        return utf8;
-    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    // A NUL would end the text where the window shows it; every line end becomes a line feed.
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\0')
+            continue;
+        if (c == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        text += c;
+    }
+    return DecodeUtf8OrLatin1(text.data(), text.size());
 }
 
 wxString ParseLatestVersion(const wxString& text)

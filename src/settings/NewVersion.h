@@ -37,7 +37,8 @@ constexpr long DefaultDownloadTimeLimitMs = 30L * 60 * 1000;
 // The installer's fixed name in the update folder, whatever the archive calls it.
 extern const char* const InstallerFileName;
 
-// The bytes as strict UTF-8, else as Latin-1 (the server's older single-byte texts).
+// The bytes as strict UTF-8, else as Latin-1 (the server's older single-byte texts), with NULs
+// left out and CR LF or a lone CR read as a line feed.
 wxString DecodeVersionText(const std::string& bytes);
 // The first line's digits after its first "=" (the whole line when it has none), trimmed of
 // carriage returns and blanks; empty unless they are all digits.

@@ -313,8 +313,8 @@ TEST_F(AcquirePicturesTest, AnExistingFolderReceivesOnlyWhatItLacks)
     EXPECT_EQ(dialog->Data.DestinationFolder, event);
     EXPECT_EQ(dialog->Data.FolderIndex, index);
     EXPECT_EQ(SortedFolderEntries(event),
-              (std::vector<wxString>{"01--IMG_0001.JPG", "01--IMG_0003.JPG", "02--IMG_0004.JPG",
-                                     "07--IMG_0002.JPG", "MOV", "MTS"}));
+              (std::vector<wxString>{"01--IMG_0001.JPG", "07--IMG_0002.JPG", "08--IMG_0003.JPG",
+                                     "09--IMG_0004.JPG", "MOV", "MTS"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders"), 2);
     EXPECT_EQ(messages.Texts().front(),
               "Pictures can only be added to an event folder, not to one of its sub-folders");

@@ -1,5 +1,6 @@
 #include "acquire/PictureTransfer.h"
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
@@ -389,14 +390,61 @@ TEST_F(TransferTest, FailedCopiesAreNamedAndNothingInTheWayIsReplaced)
     WriteTextFile(event + "02--IMG_0002.JPG", "already here");
     const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
     ASSERT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.failedCopies, (std::vector<wxString>{"IMG_0002.jpg", "MVI_0005.MOV"}));
-    EXPECT_EQ(outcome.filesCopied, 4);
+    EXPECT_EQ(outcome.failedCopies, (std::vector<wxString>{"MVI_0005.MOV"}));
+    EXPECT_EQ(outcome.filesCopied, 5);
     EXPECT_EQ(outcome.filesCopiedToSubFolders, 1);
     EXPECT_EQ(ReadWholeFile(event + "MOV"), "in the way");
     EXPECT_EQ(ReadWholeFile(event + "02--IMG_0002.JPG"), "already here");
+    // The card's picture takes the next free number, and those after it follow.
+    EXPECT_EQ(ReadWholeFile(event + "03--IMG_0002.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0002.jpg"));
     const auto rows = Rows();
     EXPECT_EQ(rows.count("02--IMG_0002.JPG"), 0u);
+    for (const char* name : {"01--IMG_0001.JPG", "03--IMG_0002.JPG", "04--IMG_0003.JPG",
+                             "05--IMG_0004.JPG"})
+        EXPECT_EQ(rows.count(name), 1u) << name;
+    EXPECT_EQ(rows.size(), 5u);
+}
+
+TEST_F(TransferTest, ASecondCardWhoseCounterStartedAgainGoesOnAfterTheFolder)
+{
+    // The folder holds the first card's pictures; the second camera's counter began at 1 too.
+    const CameraJpeg firstCard{64, 48, "2013:07:14 10:00:01", 1};
+    const CameraJpeg secondCard{64, 48, "2014:01:02 09:00:00", 1};
+    ASSERT_TRUE(WriteCameraJpeg(event + "01--IMG_0001.JPG", firstCard));
+    ASSERT_TRUE(WriteCameraJpeg(event + "02--IMG_0002.JPG", firstCard));
+    const std::string stored1 = ReadWholeFile(event + "01--IMG_0001.JPG");
+    db.Begin();
+    const int index = InsertFolderRecord(db, master.Path(), event);
+    InsertFileRecord(db, "2008", "01--IMG_0001.JPG", "JPG", "2013:07:14 10:00:01", index);
+    InsertFileRecord(db, "2008", "02--IMG_0002.JPG", "JPG", "2013:07:14 10:00:01", index);
+    db.Commit();
+    TempDir card;
+    std::vector<wxString> files;
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) {
+        files.push_back(card / name);
+        ASSERT_TRUE(WriteCameraJpeg(files.back(), secondCard));
+    }
+
+    TypeTable types;
+    types.CountFiles(files, nullptr);
+    const StoredComparison comparison = CompareWithFolder(files, event, types, nullptr);
+    ASSERT_EQ(comparison.newFiles, files);
+    TransferObserver quiet;
+    const TransferOutcome outcome =
+        TransferPictures(db, comparison.newFiles, event, types, settings, quiet, reader);
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    EXPECT_EQ(outcome.filesCopied, 2);
+    EXPECT_TRUE(outcome.failedCopies.empty());
+    EXPECT_EQ(SortedFolderEntries(event),
+              (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0001.JPG",
+                                     "04--IMG_0002.JPG"}));
+    EXPECT_EQ(ReadWholeFile(event + "01--IMG_0001.JPG"), stored1);
+    EXPECT_EQ(ReadWholeFile(event + "03--IMG_0001.JPG"), ReadWholeFile(files[0]));
+    const auto rows = Rows();
     EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.at("03--IMG_0001.JPG").date, "2014:01:02 09:00:00");
+    EXPECT_EQ(rows.at("04--IMG_0002.JPG").date, "2014:01:02 09:00:00");
 }
 
 TEST_F(TransferTest, AnUnkeptOriginalMeansAnUnturnedCopy)

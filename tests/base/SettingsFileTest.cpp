@@ -359,12 +359,12 @@ TEST(SettingsFile, MismatchedMandatoryLineFailsTheReading)
         const char* text;
     } cases[] = {
         {1, "File version: 3.01"},
-        {1, "File version: 3.00 "},
+        {1, "File version:3.00"},
         {2, "[Default folders]"},
         {3, "Base Master folder: "},
         {8, "generatedate"},
         {9, "AutoRotate"},
-        {10, "KeepOriginalPictures "},
+        {10, "KeepOriginal"},
         {13, "[Slide show style]"},
         {14, "Date"},
         {15, "HIDEFOLDER"},
@@ -386,8 +386,19 @@ TEST(SettingsFile, ReadingStopsWhereTheFileDoesNotMatch)
     EXPECT_EQ(read.data.BaseMasterFolder, "/photos/");
     EXPECT_EQ(read.data.EmailClientCommand, "/usr/bin/thunderbird");
     EXPECT_EQ(read.derived.MasterFolder, "/photos/");
-    // Members after the failing line are left as they were.
+    // Members the file does not give are left as they were, and named.
     EXPECT_EQ(read.data.RawType, OtherSettings().RawType);
+    const std::vector<SettingsValue> unread = {
+        SettingsValue::GenerateDate,     SettingsValue::AutoRotate,
+        SettingsValue::KeepOriginals,    SettingsValue::CaptionMode,
+        SettingsValue::ShowDate,         SettingsValue::ShowFolder,
+        SettingsValue::SlideInterval,    SettingsValue::JpgEditor,
+        SettingsValue::RawEditor,        SettingsValue::RawType,
+        SettingsValue::SuperposeCaption, SettingsValue::CaptionColour,
+        SettingsValue::CaptionFontSize,  SettingsValue::PictureDate,
+        SettingsValue::ScrollSpeed,      SettingsValue::FontSize,
+        SettingsValue::NameCorrection};
+    EXPECT_EQ(read.derived.UnreadValues, unread);
 
     // A missing third line fails too.
     EXPECT_FALSE(ReadText(Join({"Vardelo version: 5.0101", "File version: 3.00"})).ok);
@@ -493,7 +504,7 @@ TEST(SettingsFile, WhatTheReaderAcceptsReadsBackTheSameWrittenAgain)
         {21, "Superposed Caption Color: #0a141e"},
         {16, " 2000 ms"},
         {3, "Master folder: /old"},
-        {5, "Xast Opened Folder: /photos/2010s/x/RAW/"},
+        {5, "Last Opened Folder: /photos/2010s/x/RAW/"},
         {6, "Default File Type: ß"},
         {12, "prefix"},
     };
@@ -528,7 +539,7 @@ TEST(SettingsFile, AValueWithAControlCharacterIsNeverWritten)
         [](AppData& d) { d.JpgEditor = "/usr/bin/gimp\x01"; },
         [](AppData& d) { d.RawEditor = "/usr/bin/raw\t"; },
         [](AppData& d) { d.RawType = "CR\x7f"; },
-        [](AppData& d) { d.DefaultFileType = wxString::FromUTF8("JP\xc2\x85"); },
+        [](AppData& d) { d.DefaultFileType = wxString("JP\0G", 4); },
     };
     for (const auto& change : spoil) {
         AppData data = SampleSettings();
@@ -539,6 +550,15 @@ TEST(SettingsFile, AValueWithAControlCharacterIsNeverWritten)
         ASSERT_TRUE(read.ok);
         ExpectSameSettings(read.data, SampleSettings());
     }
+    // A C1 character, which a line read as Latin-1 may hold, is kept: no line ends at it.
+    AppData c1 = SampleSettings();
+    c1.RawType = wxString::FromUTF8("CR\xc2\x85");
+    ASSERT_TRUE(WriteAppDataFile(path, c1));
+    const ReadOutcome read = ReadText(ReadWholeFile(path));
+    ASSERT_TRUE(read.ok);
+    ExpectSameSettings(read.data, c1);
+    // Where a value enters the settings, it is refused all the same.
+    EXPECT_TRUE(HoldsControlCharacter(c1.RawType));
     EXPECT_TRUE(HoldsControlCharacter("a\nb"));
     EXPECT_FALSE(HoldsControlCharacter(wxString::FromUTF8("/photos/été ~ 2013")));
 }
@@ -592,14 +612,16 @@ TEST(SettingsFile, TailIsReadOnlyInItsOrder)
     EXPECT_EQ(read.data.FontSize, OtherSettings().FontSize);
     EXPECT_FALSE(read.data.GlobalNameCorrectionEnabled);
 
-    // Yes/No compare exactly: "yes" is No.
+    // Yes/No compare exactly, blanks at the line's end aside: "yes" is No.
     lines = SampleLines();
     lines[20] = "Superpose Caption: yes";
+    lines[23] = "Superposed Picture date: Yes!";
     lines[26] = "Global name correction: Yes ";
     read = ReadText(Join(lines), SampleSettings());
     ASSERT_TRUE(read.ok);
     EXPECT_FALSE(read.data.SuperposeCaption);
-    EXPECT_FALSE(read.data.GlobalNameCorrectionEnabled);
+    EXPECT_FALSE(read.data.SuperposedPictureDate);
+    EXPECT_TRUE(read.data.GlobalNameCorrectionEnabled);
 
     // The end marker, or anything else, ends the reading.
     lines = SampleLines();
@@ -640,4 +662,160 @@ TEST(SettingsFile, WorkerWritesTheDataFolderFile)
     EXPECT_FALSE(SaveAppData(OtherSettings()));
     EXPECT_EQ(ReadWholeFile(dir / "Vardelo5.ini"), Join(SampleLines()));
     wxUnsetEnv("VARDELO_DATA_DIR");
+}
+
+namespace {
+
+// The sample file's lines with a change made to the text between and around them.
+std::string Edited(const std::function<std::string(const std::string& line)>& line,
+                   const std::string& end)
+{
+    std::string text;
+    for (const std::string& sample : SampleLines())
+        text += line(sample) + end;
+    return text;
+}
+
+} // namespace
+
+TEST(SettingsFile, HandEditsCostNoValue)
+{
+    const auto same = [](const std::string& line) { return line; };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(AppData&)> change; // the values it gives besides the sample's
+    } cases[] = {
+        {"trailing blanks", Edited([](const std::string& l) { return l + "  \t "; }, "\n"), {}},
+        {"CR", Edited(same, "\r"), {}},
+        {"CR LF", Edited(same, "\r\n"), {}},
+        {"CR CR LF", Edited(same, "\r\r\n"), {}},
+        {"LF CR", Edited(same, "\n\r"), {}},
+        {"empty lines", "\n\n" + Edited([](const std::string& l) { return l + "\n\n \n"; }, "\n"), {}},
+        {"an unknown line everywhere",
+         Edited([](const std::string& l) { return "# my note\n" + l + "\nSomething: else"; }, "\n"),
+         {}},
+        {"anything after a keyword",
+         Edited([](const std::string& l) { return l.find(':') == std::string::npos && l[0] != '['
+                                                      ? l + " (edited)" : l; }, "\n"),
+         {}},
+        {"a Latin-1 line",
+         Edited([](const std::string& l) { return l == "RAW Type: CR2" ? "RAW Type: CR\xB2" : l; }, "\n"),
+         [](AppData& d) { d.RawType = wxString::FromUTF8("CR\xC2\xB2"); }},
+        {"a code point beyond U+10FFFF",
+         Edited([](const std::string& l) {
+             return l.rfind("JPG Picture", 0) == 0 ? "JPG Picture editing application: /opt/\xF4\x90\x80\x80" : l;
+         }, "\n"),
+         [](AppData& d) { d.JpgEditor = wxString("/opt/\xF4\x90\x80\x80", wxConvISO8859_1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppData expected = SampleSettings();
+        if (c.change)
+            c.change(expected);
+        const ReadOutcome first = ReadText(c.text);
+        ASSERT_TRUE(first.ok);
+        ExpectSameSettings(first.data, expected);
+        ASSERT_TRUE(CanWriteAppData(first.data));
+        const std::string written = AppDataFileText(first.data);
+        const ReadOutcome second = ReadText(written, AppData());
+        ASSERT_TRUE(second.ok);
+        ExpectSameSettings(second.data, expected);
+        EXPECT_EQ(AppDataFileText(second.data), written);
+    }
+}
+
+TEST(SettingsFile, EachLineIsDecodedOnItsOwn)
+{
+    std::vector<std::string> lines = SampleLines();
+    lines[3] = "Base Master folder: /photos/caf\xC3\xA9/";
+    lines[19] = "RAW Type: CR\xB2";
+    const ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.data.BaseMasterFolder, wxString::FromUTF8("/photos/café/"));
+    EXPECT_EQ(read.data.RawType, wxString::FromUTF8("CR²"));
+    const std::string written = AppDataFileText(read.data);
+    EXPECT_NE(written.find("Base Master folder: /photos/caf\xC3\xA9/\n"), std::string::npos);
+    EXPECT_NE(written.find("RAW Type: CR\xC2\xB2\n"), std::string::npos);
+}
+
+TEST(SettingsFile, ACaptionColourReadWritesBackAsTheSameColour)
+{
+    struct Case {
+        const char* text;
+        wxColour colour;
+    } cases[] = {
+        {"rgba(2.55, 0, 0, 0.502)", wxColour(3, 0, 0, 128)},
+        {"rgba(10, 20, 30, 0.5)", wxColour(10, 20, 30, 128)},
+        {"RGB(1, 2, 3)", wxColour(1, 2, 3)},
+        {"rgb(300, -4, 7.4, 12)", wxColour(255, 0, 7)},
+        {"rgba(1, 2, 3, 1)", wxColour(1, 2, 3)},
+        {"rgba(1, 2, 3, 0)", wxColour(1, 2, 3, 0)},
+        {"#0a141e", wxColour(10, 20, 30)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = SampleLines();
+        lines[21] = std::string("Superposed Caption Color: ") + c.text;
+        const ReadOutcome first = ReadText(Join(lines));
+        ASSERT_TRUE(first.ok) << c.text;
+        EXPECT_EQ(first.data.SuperposedCaptionColor, c.colour) << c.text;
+        const ReadOutcome second = ReadText(AppDataFileText(first.data));
+        ASSERT_TRUE(second.ok) << c.text;
+        EXPECT_EQ(second.data.SuperposedCaptionColor, c.colour) << c.text;
+    }
+    for (const char* broken : {"rgba(1, 2, 3)", "rgb(1, x, 3)", "rgb(1, 2, 3", "rgba(1, 2, 3, 4, 5)"}) {
+        std::vector<std::string> lines = SampleLines();
+        lines[21] = std::string("Superposed Caption Color: ") + broken;
+        const ReadOutcome read = ReadText(Join(lines));
+        ASSERT_TRUE(read.ok) << broken;
+        EXPECT_EQ(read.data.SuperposedCaptionColor, OtherSettings().SuperposedCaptionColor) << broken;
+    }
+}
+
+TEST(SettingsFile, ALineTooLongToBeAValueIsNeverTakenWhole)
+{
+    // An unknown line is passed over; a value's line fails the reading, and only that value is
+    // left unread.
+    std::vector<std::string> lines = SampleLines();
+    lines.insert(lines.begin() + 5, std::string(20 * 1024 * 1024, 'x'));
+    ReadOutcome read = ReadText(Join(lines));
+    ASSERT_TRUE(read.ok);
+    ExpectSameSettings(read.data, SampleSettings());
+
+    lines = SampleLines();
+    lines[17] = "JPG Picture editing application: /" + std::string(20 * 1024 * 1024, 'a');
+    read = ReadText(Join(lines));
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.derived.UnreadValues, std::vector<SettingsValue>{SettingsValue::JpgEditor});
+    EXPECT_EQ(read.data.JpgEditor, OtherSettings().JpgEditor);
+    EXPECT_EQ(read.data.RawEditor, SampleSettings().RawEditor);
+    EXPECT_EQ(read.data.ScrollSpeed, SampleSettings().ScrollSpeed);
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadWholeIsKeptAsideUnderAFreeName)
+{
+    TempDir dir;
+    const wxString path = dir / "Vardelo5.ini";
+    for (const char* content : {"first", "second", "third"}) {
+        ASSERT_TRUE(WriteTextFile(path, content));
+        const wxString kept = KeepSettingsFileAside(path);
+        EXPECT_EQ(ReadWholeFile(kept), content);
+        EXPECT_FALSE(wxFileExists(path));
+    }
+    EXPECT_EQ(ReadWholeFile(path + ".unreadable"), "first");
+    EXPECT_EQ(ReadWholeFile(path + ".unreadable2"), "second");
+    EXPECT_EQ(ReadWholeFile(path + ".unreadable3"), "third");
+    // Nothing to rename: nothing kept.
+    EXPECT_EQ(KeepSettingsFileAside(path), "");
+
+    AppData data = SampleSettings();
+    for (const SettingsValue value : {SettingsValue::MasterFolder, SettingsValue::AutoRotate,
+                                      SettingsValue::SlideInterval, SettingsValue::CaptionColour})
+        ResetSettingsValue(data, value);
+    EXPECT_EQ(data.BaseMasterFolder, "");
+    EXPECT_TRUE(data.AutoRotatePictures);
+    EXPECT_EQ(data.SlideInterval, 3000);
+    EXPECT_EQ(data.SuperposedCaptionColor, wxColour(255, 0, 0));
+    EXPECT_EQ(data.RawType, "CR2");
+    EXPECT_EQ(SettingsValueName(SettingsValue::JpgEditor), "the JPG picture editor");
 }

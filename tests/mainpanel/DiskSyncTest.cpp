@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -20,11 +21,14 @@ struct SyncFolder : MasterFolderFixture {
     void Sync()
     {
         DiskSyncServices services;
-        services.readFolder = [this](const wxString& folder) {
+        services.readFolder = [this](const wxString& folder, std::vector<FileAddedToBase>& added) {
             read.push_back(folder);
             if (!realRead)
                 return 0;
-            return ReadAndNumberFolder(db, Master(), folder, nullptr).fileCount;
+            const FolderReadResult result = ReadAndNumberFolder(db, Master(), folder, nullptr);
+            for (const auto& [found, newName] : result.added)
+                added.push_back({folder + found, newName});
+            return result.fileCount;
         };
         services.setBusy = [this](bool) { ++busyChanges; };
         SynchronizeWithDisk(db, Master(), types, years, services);
@@ -103,7 +107,7 @@ TEST(DiskSync, MissingMasterFolderIsReported)
     SyncFolder s;
     MessageRecorder messages;
     DiskSyncServices services;
-    services.readFolder = [](const wxString&) { return 0; };
+    services.readFolder = [](const wxString&, std::vector<FileAddedToBase>&) { return 0; };
     SynchronizeWithDisk(s.db, s.Master() + "gone/", s.types, s.years, services);
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Error in opening master folder"});
 }
@@ -170,6 +174,7 @@ TEST(DiskSync, PictureCopiedByHandIsNumberedWithItsFolderAndStrayFilesAreReporte
     s.Sync();
     EXPECT_EQ(s.read, std::vector<wxString>{trip});
     const std::vector<wxString> expected = {
+        "Files added to base:\n" + trip + "copied.jpg, now named '02--copied.JPG'",
         "Adding file 'stray.JPG' to base failed:\nFolder '" + s.Master() + "2010s/2015/' not found in base"};
     EXPECT_EQ(messages.Texts(), expected);
     EXPECT_TRUE(wxFileExists(trip + "02--copied.JPG"));
@@ -332,4 +337,42 @@ TEST(DiskSync, FilesRenamedByTheFolderReadsAreLookedUpByTheirNewNames)
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("Adding file 'stray.JPG' to base failed"));
     EXPECT_EQ(s.RowNames(GetFolderIndex(s.db, trip)), std::vector<wxString>{"01--b.JPG"});
+}
+
+// The rebuild, the synchronisation and the folder read see a name that is not UTF-8 alike.
+TEST(DiskSync, ANameThatIsNotUtf8KeepsItsRowOverAnyNumberOfRuns)
+{
+    SyncFolder s;
+    const wxString rebuilt = s.EventFolder("2015 07 14 Trip");
+    s.Put(rebuilt + "01--a.JPG");
+    const std::string latin1 = "02--Caf\xE9.JPG";
+    const auto putRaw = [](const wxString& folder, const std::string& name) {
+        FILE* file = std::fopen((std::string(folder.fn_str()) + name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("picture", file);
+        std::fclose(file);
+    };
+    putRaw(rebuilt, latin1);
+    MessageRecorder messages;
+    s.Sync(); // the rebuild
+    ASSERT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 2);
+    const int rebuiltIndex = GetFolderIndex(s.db, rebuilt);
+    const std::vector<wxString> rebuiltRows = s.RowNames(rebuiltIndex);
+
+    const wxString later = s.EventFolder("2016 01 02 Snow");
+    s.Recorded(2, "2016 01 02 Snow", {"01--b.JPG"});
+    putRaw(later, latin1);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        messages.Clear();
+        s.read.clear();
+        s.Sync();
+        EXPECT_EQ(s.RowNames(rebuiltIndex), rebuiltRows);
+        // Read once: numbered under its Latin-1 reading, and never again.
+        EXPECT_EQ(s.RowNames(2), (std::vector<wxString>{"01--b.JPG", wxString::FromUTF8("02--Café.JPG")}));
+        EXPECT_TRUE(wxFileExists(later + wxString::FromUTF8("02--Café.JPG")));
+        EXPECT_EQ(s.read.size(), run == 1 ? 1u : 0u);
+        EXPECT_EQ(messages.Texts().size(), run == 1 ? 1u : 0u);
+    }
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 4);
 }

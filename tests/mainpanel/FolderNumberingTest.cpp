@@ -106,27 +106,6 @@ TEST(FolderNumbering, WidthFollowsTheNumberOfFiles)
         EXPECT_EQ(NumberWidthFor(count), width) << count;
 }
 
-TEST(FolderNumbering, ExtensionIsTheTextAfterTheLastFullStop)
-{
-    struct Case {
-        const char* name;
-        bool has;
-        const char* stem;
-        const char* extension;
-    } cases[] = {
-        {"a.b.jpg", true, "a.b", "jpg"}, {"noext", false, "", ""}, {".hidden", false, "", ""},
-        {"ends.", false, "", ""},        {".a.mov", true, ".a", "mov"},
-    };
-    for (const Case& c : cases) {
-        wxString stem, extension;
-        EXPECT_EQ(SplitFileName(c.name, stem, extension), c.has) << c.name;
-        if (c.has) {
-            EXPECT_EQ(stem, c.stem);
-            EXPECT_EQ(extension, c.extension);
-        }
-    }
-}
-
 TEST(FolderNumbering, CollidingNamesGoThroughTemporaryNamesThatAvoidTheFolder)
 {
     const std::vector<wxString> names = {"01--Holiday (2).JPG", "01--Holiday.JPG", "02--Holiday.JPG"};

@@ -174,3 +174,36 @@ TEST(DesktopEntries, ProgramsAreLookedForAsPathsOrInThePathFolders)
 }
 
 } // namespace
+
+TEST(DesktopEntries, AByteOrderMarkAnyLineEndsAndOddLinesCostNoEntry)
+{
+    TempDir dir;
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Mail\nExec=mail %u\n"
+                              "MimeType=x-scheme-handler/mailto;\n";
+    std::string crlf;
+    for (const char c : entry)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* name;
+    } cases[] = {
+        {"plain", entry, "Mail"},
+        {"byte-order mark", "\xEF\xBB\xBF" + entry, "Mail"},
+        {"CR LF", crlf, "Mail"},
+        {"a name beyond U+10FFFF", entry + "Name=M\xF4\x90\x80\x80il\n", "Mail"},
+        {"a line of 100 MB", std::string(100 * 1024 * 1024, 'N') + "\n" + entry, "Mail"},
+        {"a name line too long", entry + "Name=" + std::string(1024 * 1024, 'x') + "\n", "Mail"},
+        {"a later name", entry + "Name=Other\n", "Other"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteTextFile(dir / "mail.desktop", c.text));
+        DesktopEntry read;
+        ASSERT_TRUE(ReadDesktopEntry(dir / "mail.desktop", read)) << c.what;
+        EXPECT_EQ(read.Name, c.name) << c.what;
+        EXPECT_EQ(read.Exec, "mail %u") << c.what;
+        EXPECT_EQ(read.MimeTypes, std::vector<wxString>{"x-scheme-handler/mailto"}) << c.what;
+    }
+    DesktopEntry read;
+    EXPECT_FALSE(ReadDesktopEntry(dir / "missing.desktop", read));
+}

@@ -184,6 +184,28 @@ TEST(NewVersionText, DecodesUtf8ElseLatin1)
               wxString::FromUTF8("Quoi de neuf : am\xc3\xa9lior\xc3\xa9"));
     EXPECT_EQ(DecodeVersionText("am\xe9lior\xe9"), wxString::FromUTF8("am\xc3\xa9lior\xc3\xa9"));
     EXPECT_EQ(DecodeVersionText(""), "");
+    // Bytes beyond U+10FFFF are no UTF-8.
+    EXPECT_EQ(DecodeVersionText("a\xF4\x90\x80\x80"), wxString("a\xF4\x90\x80\x80", wxConvISO8859_1));
+}
+
+TEST(NewVersionText, AnyLineEndsAndANulLoseNothing)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"LF", "Vardelo=50102\nWhat is new: faster search.\nBetter dates.\n\nQuoi de neuf"},
+        {"CR LF", "Vardelo=50102\r\nWhat is new: faster search.\r\nBetter dates.\r\n\r\nQuoi"},
+        {"CR", "Vardelo=50102\rWhat is new: faster search.\rBetter dates.\r\rQuoi de neuf"},
+        {"NUL", std::string("Vardelo=50102\nWhat is new: faster\0 search.\nBetter dates.\n\n", 58)},
+    };
+    for (const Case& c : cases) {
+        const wxString text = DecodeVersionText(c.bytes);
+        EXPECT_EQ(ParseLatestVersion(text), "50102") << c.what;
+        EXPECT_EQ(ExtractWhatIsNew(text, "en", "What", "en"),
+                  "What is new: faster search.\nBetter dates.")
+            << c.what;
+    }
 }
 
 TEST(NewVersionText, BuildsOnlyHttpsAddresses)
