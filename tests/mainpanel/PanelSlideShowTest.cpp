@@ -335,6 +335,8 @@ TEST_F(PanelSlideShowTest, TheKeyboardComesBackToTheShowFromItsMatrix)
     keyboard.Char(WXK_RIGHT);
     EXPECT_TRUE(RunToolkitUntil([&] { return show->PaintedIndex() == 1; }));
     keyboard.Char(WXK_ESCAPE);
-    EXPECT_TRUE(RunToolkitUntil([&] { return show->IsClosed(); }));
-    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
+    // The panel lets the ended show go.
+    EXPECT_TRUE(RunToolkitUntil([&] { return !show || show->IsClosed(); }));
+    EXPECT_TRUE(wxFileName::FileExists(PathOf(1)));
+    EXPECT_EQ(panel->PicturePaths.GetCount(), 3u);
 }
