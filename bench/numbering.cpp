@@ -175,7 +175,7 @@ void BenchUnchangedSynchronisation()
 
     DiskSyncServices services;
     int folderReads = 0;
-    services.readFolder = [&](const wxString&) {
+    services.readFolder = [&](const wxString&, std::vector<FileAddedToBase>&) {
         ++folderReads;
         return 0;
     };

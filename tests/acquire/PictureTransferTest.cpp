@@ -395,13 +395,14 @@ TEST_F(TransferTest, FailedCopiesAreNamedAndNothingInTheWayIsReplaced)
     EXPECT_EQ(outcome.filesCopiedToSubFolders, 1);
     EXPECT_EQ(ReadWholeFile(event + "MOV"), "in the way");
     EXPECT_EQ(ReadWholeFile(event + "02--IMG_0002.JPG"), "already here");
-    // The card's picture takes the next free number, and those after it follow.
+    // The card's picture takes the next number that gives a free name; the folder read
+    // renumbers the folder afterwards.
     EXPECT_EQ(ReadWholeFile(event + "03--IMG_0002.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0002.jpg"));
     const auto rows = Rows();
     EXPECT_EQ(rows.count("02--IMG_0002.JPG"), 0u);
-    for (const char* name : {"01--IMG_0001.JPG", "03--IMG_0002.JPG", "04--IMG_0003.JPG",
-                             "05--IMG_0004.JPG"})
+    for (const char* name : {"01--IMG_0001.JPG", "03--IMG_0002.JPG", "03--IMG_0003.JPG",
+                             "04--IMG_0004.JPG"})
         EXPECT_EQ(rows.count(name), 1u) << name;
     EXPECT_EQ(rows.size(), 5u);
 }

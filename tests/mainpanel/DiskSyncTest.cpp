@@ -209,7 +209,9 @@ TEST(DiskSync, AFileNamedLikeARowOfAnotherFolderGetsItsOwnRow)
     s.Put(other + "02--b.JPG");
     MessageRecorder messages;
     s.Sync();
-    EXPECT_TRUE(messages.Texts().empty());
+    // Copied into a recorded folder, they are told.
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Files added to base:\n" + other +
+                                                      "01--a.JPG\n" + other + "02--b.JPG"});
     EXPECT_EQ(s.read, std::vector<wxString>{other});
     EXPECT_EQ(s.RowNames(1), std::vector<wxString>{"01--a.JPG"});
     EXPECT_EQ(s.RowNames(2), (std::vector<wxString>{"01--a.JPG", "02--b.JPG"}));
@@ -239,7 +241,11 @@ TEST(DiskSync, EqualTotalsStillPutEveryFolderRight)
 
     MessageRecorder messages;
     s.Sync();
-    EXPECT_TRUE(messages.Texts().empty());
+    // The renamed files are found without rows in their recorded folder; the new folder's
+    // file is no news.
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Files added to base:\n" + trip + lyon[0] + "\n" + trip +
+                                    lyon[1] + "\n" + trip + lyon[2]});
     EXPECT_EQ(s.RowNames(1), lyon);
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 2"), 0);
     EXPECT_EQ(s.RowNames(GetFolderIndex(s.db, s.EventFolder("2015 New"))),
