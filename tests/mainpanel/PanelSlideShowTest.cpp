@@ -227,10 +227,10 @@ bool RunUntil(const std::function<bool()>& done)
 
 } // namespace
 
-// The decode of the shown picture fails while one of the show's own dialogs is open: the show
-// ends, and the panel's timer, ticking in the dialog's event loop, lets it go only once the
-// dialog returned into it.
-TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog)
+// The decode of the shown picture fails while one of the show's own dialogs is open: the
+// picture shows as unreadable, the show stays through the dialog's event loop and after it,
+// nothing is said and nothing deleted, and it ends only when the user closes it.
+TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
 {
     const wxString broken = folder.EventFolder() + "04  Broken.JPG";
     ASSERT_TRUE(WriteTextFile(broken, "not a picture"));
@@ -264,13 +264,15 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog
         // dialog opens, and arrives in the dialog's loop.
         bool tickedUnderTheDialog = false;
         wxTheApp->CallAfter([&] {
-            EXPECT_TRUE(RunUntil([&] { return !show || show->IsClosed(); }));
+            EXPECT_TRUE(RunUntil([&] { return !show || show->DecodesPending() == 0; }));
             for (int i = 0; i < 3; ++i) {
                 Tick();
                 ProcessPending();
             }
             tickedUnderTheDialog = true;
             EXPECT_TRUE(show) << "the show went while its dialog was open";
+            if (show)
+                EXPECT_FALSE(show->IsClosed());
             CancelTheModalDialog();
         });
         // The question of a deletion runs an event loop of its own, as a message box does.
@@ -281,7 +283,7 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog
                     return recorder(text, caption, style);
                 wxDialog box(nullptr, wxID_ANY, "question");
                 RunModal(box, [] {});
-                return wxYES;
+                return wxNO;
             });
         show->State.SetCurrent(3);
         show->ShowPicture(3);
@@ -290,16 +292,21 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogEndsTheShowAfterTheDialog
             SetMessagePresenter(recorder);
         EXPECT_TRUE(tickedUnderTheDialog);
         ASSERT_TRUE(show);
-        EXPECT_TRUE(show->IsClosed());
-        EXPECT_TRUE(show->Data.Ended);
-        EXPECT_EQ(messages.Texts(), std::vector<wxString>{"04  Broken: cannot determine image size. Abandon"});
-        // Nothing is deleted by a question answered after the show ended.
-        EXPECT_TRUE(wxFileName::FileExists(broken));
         Tick();
         ProcessPending();
+        ASSERT_TRUE(show);
+        EXPECT_FALSE(show->IsClosed());
+        EXPECT_FALSE(show->Data.Ended);
+        EXPECT_FALSE(panel->SlideShowEnded);
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        EXPECT_TRUE(wxFileName::FileExists(broken));
+
+        show->Close(true);
+        EXPECT_TRUE(RunUntil([&] {
+            Tick();
+            return !show;
+        }));
         EXPECT_TRUE(panel->SlideShowEnded);
-        EXPECT_FALSE(panel->SlideShowWindow);
-        EXPECT_FALSE(show);
     }
 }
 
