@@ -5,6 +5,7 @@
 #include "base/JpegCodec.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
+#include "support/TiffOrder.h"
 
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -120,14 +121,10 @@ Bytes WithoutDateTag(const Bytes& file)
     reader.LoadFromMemory(file.data(), file.size());
     Bytes bytes = file;
     const size_t tiff = size_t(reader.Info->TiffHeaderPosition);
-    const bool motorola = bytes[tiff] == 'M';
-    const auto get16 = [&](size_t at) {
-        return motorola ? (bytes[at] << 8) | bytes[at + 1] : (bytes[at + 1] << 8) | bytes[at];
-    };
-    const auto get32 = [&](size_t at) {
-        return motorola ? (uint32_t(get16(at)) << 16) | get16(at + 2)
-                        : (uint32_t(get16(at + 2)) << 16) | get16(at);
-    };
+    const TiffOrder order(bytes, tiff);
+    const bool motorola = order.Motorola();
+    const auto get16 = [&](size_t at) { return order.Get16(at); };
+    const auto get32 = [&](size_t at) { return order.Get32(at); };
     std::function<bool(size_t)> rename = [&](size_t directory) {
         for (int e = 0; e < get16(directory); ++e) {
             const size_t entry = directory + 2 + 12 * e;

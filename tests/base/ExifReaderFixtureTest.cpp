@@ -1,6 +1,7 @@
 // Every real camera file of the shared fixtures, read and compared with what a widely used
 // reference reader reports for it.
 #include "base/ExifReader.h"
+#include "support/TiffOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -120,14 +121,9 @@ size_t ExifSegment(const FileBytes& bytes, size_t* next = nullptr)
 // value the reference table lists; 0 when there is none.
 size_t EntryAheadOfTheExifLink(const FileBytes& bytes, size_t tiff)
 {
-    const bool motorola = bytes[tiff] == 'M';
-    const auto get16 = [&](size_t at) {
-        return motorola ? (bytes[at] << 8) | bytes[at + 1] : (bytes[at + 1] << 8) | bytes[at];
-    };
-    const auto get32 = [&](size_t at) {
-        return motorola ? (uint32_t(get16(at)) << 16) | get16(at + 2)
-                        : (uint32_t(get16(at + 2)) << 16) | get16(at);
-    };
+    const TiffOrder order(bytes, tiff);
+    const auto get16 = [&](size_t at) { return order.Get16(at); };
+    const auto get32 = [&](size_t at) { return order.Get32(at); };
     const size_t ifd0 = tiff + get32(tiff + 4);
     size_t candidate = 0;
     for (int e = 0; e < get16(ifd0); ++e) {
