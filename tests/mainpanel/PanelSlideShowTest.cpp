@@ -229,7 +229,9 @@ bool RunUntil(const std::function<bool()>& done)
 
 // The decode of the shown picture fails while one of the show's own dialogs is open: the
 // picture shows as unreadable, the show stays through the dialog's event loop and after it,
-// nothing is said and nothing deleted, and it ends only when the user closes it.
+// nothing is said of the picture and nothing deleted, and it ends only when the user closes
+// it. A navigator that closes sends the show on automatically, which at the last picture
+// tells that its end is reached.
 TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
 {
     const wxString broken = folder.EventFolder() + "04  Broken.JPG";
@@ -238,13 +240,15 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
         const char* dialog;
         std::function<void(SlideShow&)> open;
         bool question;
+        bool goesOnAutomatically;
     };
     const Case cases[] = {
-        {"jump", [](SlideShow& show) { show.JumpTo(); }, false},
-        {"navigator", [](SlideShow& show) { show.OpenNavigator(); }, false},
-        {"rows", [](SlideShow& show) { show.OpenThumbnails(); }, false},
-        {"delete question", [](SlideShow& show) { show.DeletePicture(3); }, true},
+        {"jump", [](SlideShow& show) { show.JumpTo(); }, false, false},
+        {"navigator", [](SlideShow& show) { show.OpenNavigator(); }, false, true},
+        {"rows", [](SlideShow& show) { show.OpenThumbnails(); }, false, false},
+        {"delete question", [](SlideShow& show) { show.DeletePicture(3); }, true, false},
     };
+    const wxString endReached = "End of slide show reached. You can continue in manual mode or quit";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         messages.Clear();
@@ -271,8 +275,9 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
             }
             tickedUnderTheDialog = true;
             EXPECT_TRUE(show) << "the show went while its dialog was open";
-            if (show)
+            if (show) {
                 EXPECT_FALSE(show->IsClosed());
+            }
             CancelTheModalDialog();
         });
         // The question of a deletion runs an event loop of its own, as a message box does.
@@ -298,7 +303,12 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
         EXPECT_FALSE(show->IsClosed());
         EXPECT_FALSE(show->Data.Ended);
         EXPECT_FALSE(panel->SlideShowEnded);
-        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        std::vector<wxString> expected;
+        if (c.goesOnAutomatically) {
+            EXPECT_TRUE(RunUntil([&] { return !messages.Texts().empty(); }));
+            expected.push_back(endReached);
+        }
+        EXPECT_EQ(messages.Texts(), expected);
         EXPECT_TRUE(wxFileName::FileExists(broken));
 
         show->Close(true);
