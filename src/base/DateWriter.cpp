@@ -259,6 +259,7 @@ DateWriteResult DateWrite::Run()
     case DateWriteOutcome::Patched: return Patch();
     case DateWriteOutcome::Added: return Add();
     case DateWriteOutcome::Unchanged: result_.Outcome = DateWriteOutcome::Unchanged; return result_;
+    case DateWriteOutcome::ReadOnly:
     case DateWriteOutcome::Failed: break;
     }
     return Fail(patch.Error);

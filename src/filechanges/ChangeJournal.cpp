@@ -47,18 +47,56 @@ unsigned long long InodeOf(const wxString& path)
 
 // Fields are tab-separated, one entry a line: tabs, line ends and backslashes in names are
 // written as escapes.
+void AppendEscaped(std::string& out, char c)
+{
+    switch (c) {
+    case '\\': out += "\\\\"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    default: out += c;
+    }
+}
+
 void AppendField(std::string& out, const wxString& field)
 {
-    const wxScopedCharBuffer utf8 = field.utf8_str();
-    for (const char* c = utf8.data(); *c; ++c) {
-        switch (*c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += *c;
+    // Journals of a thousand names are written before every change: the characters are
+    // encoded here, and only a field holding what is no character (a lone surrogate) goes
+    // through the toolkit's conversion, which decides what becomes of it.
+    const size_t start = out.size();
+    for (wxUniChar u : field) {
+        const unsigned long c = u.GetValue();
+        if (c == 0)
+            break;
+        if (c < 0x80) {
+            AppendEscaped(out, char(c));
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && (c <= 0xDFFF || c > 0x10FFFF)) {
+            out.resize(start);
+            const wxScopedCharBuffer utf8 = field.utf8_str();
+            for (const char* b = utf8.data(); *b; ++b)
+                AppendEscaped(out, *b);
+            break;
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
         }
     }
+    out += '\t';
+}
+
+// A number, which needs no escapes.
+void AppendNumber(std::string& out, unsigned long long number)
+{
+    out += std::to_string(number);
     out += '\t';
 }
 
@@ -275,18 +313,21 @@ bool ChangeJournal::Write(int* error)
                           : wxString());
     text.back() = '\n';
     for (JournalEntry& e : entries_) {
-        e.inode = InodeOf(e.from);
+        if (e.inode == 0)
+            e.inode = InodeOf(e.from);
         AppendField(text, e.from);
         AppendField(text, e.to);
         AppendField(text, e.temporary);
-        AppendField(text, wxString::Format("%llu", e.inode));
+        AppendNumber(text, e.inode);
         AppendField(text, TableName(e.rows.table));
         AppendField(text, e.rows.oldValue);
         AppendField(text, e.rows.newValue);
-        wxString ids;
-        for (long long id : e.rows.ids)
-            ids << (ids.empty() ? "" : ",") << wxString::Format("%lld", id);
-        AppendField(text, ids);
+        for (size_t k = 0; k < e.rows.ids.size(); ++k) {
+            if (k > 0)
+                text += ',';
+            text += std::to_string(e.rows.ids[k]);
+        }
+        text += '\t';
         text.back() = '\n';
     }
     text += Ending;

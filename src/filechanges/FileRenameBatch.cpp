@@ -17,11 +17,6 @@
 
 namespace {
 
-bool PathTaken(const wxString& path)
-{
-    return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
-}
-
 // A change stopped by a full disk says so instead of the caller's own message.
 bool TellDiskFull(int error, const wxString& where)
 {
@@ -63,11 +58,17 @@ void FileRenameBatch::ChooseTemporaries()
     if (temporariesChosen_)
         return;
     temporariesChosen_ = true;
+    if (std::none_of(renames_.begin(), renames_.end(), [](const PlannedRename& r) {
+            return !r.temporary.empty() && r.from != r.to;
+        }))
+        return;
     // Names the batch gives or passes through are not free either.
     std::unordered_set<wxString> claimed;
     for (const PlannedRename& r : renames_)
         claimed.insert(r.to);
-    const auto used = [&claimed](const wxString& p) { return claimed.count(p) > 0 || PathTaken(p); };
+    const auto used = [this, &claimed](const wxString& p) {
+        return claimed.count(p) > 0 || before_.Taken(p);
+    };
     for (PlannedRename& r : renames_) {
         if (r.temporary.empty() || r.from == r.to)
             continue;
@@ -96,7 +97,7 @@ ChangeJournal FileRenameBatch::Journal(const wxString& path) const
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
         if (r.from != r.to)
-            journal.Add({r.from, r.to, r.temporary, rows_[i]});
+            journal.Add({r.from, r.to, r.temporary, rows_[i], before_.Inode(r.from)});
     }
     return journal;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/FolderEntries.h"
 
 #include <wx/string.h>
 
@@ -37,7 +38,8 @@ public:
     // What the batch's journal tells the change is (renames of pictures when not set).
     void SetChange(const JournalChange& change) { change_ = change; }
     const JournalChange& Change() const { return change_; }
-    // The journal of the batch, to be written before it runs.
+    // The journal of the batch, to be written before it runs, with the identity of every file
+    // as the folders hold it now.
     ChangeJournal Journal(const wxString& path) const;
 
     // Renames every file: first the one-step renames in the order added, then the others in
@@ -77,6 +79,8 @@ private:
     std::vector<JournalRows> rows_;
     std::vector<Where> where_;
     bool temporariesChosen_ = false;
+    // The batch's folders as they were before its first rename; read when first asked.
+    mutable FolderEntries before_;
     JournalChange change_;
     // The moment after each rename, at which tests stop the process.
     const char* renamedSite_ = "renames.renamed";

@@ -1,5 +1,7 @@
 #include "filechanges/ChangeJournal.h"
 
+#include "platform/DirectoryListing.h"
+
 #include "base/MasterDatabase.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
@@ -9,6 +11,7 @@
 #include "mainpanel/FolderNumbering.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/RenameFolder.h"
+#include "platform/DirectoryListing.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
@@ -607,6 +610,42 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
             const CaptionExchangeResult again = ExchangeCaptionParts(f.Db(), f.Master());
             EXPECT_EQ(again.renamed, 30);
         }
+    }
+}
+
+// Names of every script, and one whose bytes are not UTF-8, come back from the journal as
+// they went in.
+TEST(ChangeJournal, NamesOfAnyCharactersComeBackFromTheJournal)
+{
+    bool misencoded = false;
+    const wxString latin1 = FileNameFromSystem("04  Caf\xe9.JPG", 12, misencoded);
+    ASSERT_TRUE(misencoded);
+    const wxString names[] = {
+        "01  Beach.JPG",
+        L"02  Caf\u00e9 \u00fc\u00df.JPG",
+        L"03  \u65e5\u672c \u20ac.JPG",
+        L"04  \U0001F600 \U0001F1E9\U0001F1EA.JPG",
+        latin1,
+        "05  tab\tand\\back\nslash.JPG",
+    };
+    for (const wxString& name : names) {
+        SCOPED_TRACE(name.utf8_string());
+        TempDir dir;
+        ASSERT_TRUE(WriteTextFile(dir / name, "x"));
+        ChangeJournal written(dir / ".journal");
+        written.Add({dir / name, dir / ("new " + name), wxString(),
+                     {JournalRows::Table::Files, {1}, name, "new " + name}});
+        ASSERT_TRUE(written.Write());
+        ChangeJournal read(dir / ".journal");
+        ASSERT_EQ(read.Read(), ChangeJournal::State::Whole);
+        ASSERT_EQ(read.Entries().size(), 1u);
+        const JournalEntry& e = read.Entries()[0];
+        EXPECT_EQ(e.from, dir / name);
+        EXPECT_EQ(e.to, dir / ("new " + name));
+        EXPECT_EQ(e.rows.oldValue, name);
+        EXPECT_EQ(e.rows.newValue, "new " + name);
+        EXPECT_NE(e.inode, 0u);
+        written.Remove();
     }
 }
 
