@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         std::printf("best of 3          wall      processor\n");
         std::printf("header reads:   %7.3f s  %7.3f s\n", headers.wall, headers.processor);
         std::printf("rebuild:        %7.3f s  %7.3f s\n", rebuild.wall, rebuild.processor);
-        std::printf("ratio rebuild / header reads: %.2f wall, %.2f processor (goal at most 2)\n",
+        std::printf("ratio rebuild / header reads: %.2f wall, %.2f processor (goal at most 1.5)\n",
                     rebuild.wall / headers.wall, rebuild.processor / headers.processor);
     } catch (const wxSQLite3Exception& e) {
         std::fprintf(stderr, "database: %s\n", (const char*)e.GetMessage().utf8_str());
