@@ -62,8 +62,9 @@ TEST_F(PanelRecovery, AChangeCutShortIsUndoneWhenTheMasterFolderOpensOrAFolderIs
         ASSERT_FALSE(messages.Texts().empty());
         EXPECT_EQ(messages.Texts()[0], "A change of names was cut short and has been put right: 0 "
                                        "new names completed, 1 former names given back.");
-        if (moment.lists)
+        if (moment.lists) {
             EXPECT_EQ(Entries(), names);
+        }
     }
 }
 

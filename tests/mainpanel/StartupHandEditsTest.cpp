@@ -86,8 +86,9 @@ TEST_F(StartupHandEdits, NamesOfAnyKindKeepTheirRowsOverManyStarts)
         EXPECT_FALSE(ShownStartingWith("Files added to base") && !added);
         if (start == 2)
             afterFirst = FilesOf(later);
-        if (start > 2)
+        if (start > 2) {
             EXPECT_EQ(FilesOf(later), afterFirst);
+        }
     }
     EXPECT_EQ(afterFirst, (std::set<wxString>{"01  Beach.JPG", wxString::FromUTF8("02--Café.JPG"),
                                               wxString::FromUTF8("03--Dr. MüLLER")}));
