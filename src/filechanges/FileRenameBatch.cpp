@@ -38,6 +38,13 @@ size_t FileRenameBatch::Add(PlannedRename rename, JournalRows rows)
     return renames_.size() - 1;
 }
 
+void FileRenameBatch::Reserve(size_t count)
+{
+    renames_.reserve(count);
+    rows_.reserve(count);
+    where_.reserve(count);
+}
+
 bool FileRenameBatch::Reached(size_t index) const
 {
     return index < where_.size() && where_[index] == Where::Target;
@@ -351,6 +358,7 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
 {
     std::vector<size_t> slots;
     slots.reserve(files.size());
+    batch.Reserve(batch.Size() + files.size());
     for (const FileWithRows& f : files) {
         JournalRows rows;
         if (!f.rowIds.empty() && f.file.from != f.file.to) {

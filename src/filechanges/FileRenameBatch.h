@@ -29,6 +29,8 @@ public:
     // Returns the index of the rename within the batch. `rows` are the rows that follow
     // the file, told to the journal.
     size_t Add(PlannedRename rename, JournalRows rows = {});
+    // Room for `count` renames, for a caller that knows how many it adds.
+    void Reserve(size_t count);
     size_t Size() const { return renames_.size(); }
     const PlannedRename& At(size_t index) const { return renames_[index]; }
 
