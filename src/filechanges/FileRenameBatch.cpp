@@ -35,6 +35,8 @@ size_t FileRenameBatch::Add(PlannedRename rename, JournalRows rows)
     rows_.push_back(std::move(rows));
     where_.push_back(Where::Source);
     temporariesChosen_ = false;
+    // Folders read for an earlier run of the batch may have changed since.
+    before_ = FolderEntries();
     return renames_.size() - 1;
 }
 
