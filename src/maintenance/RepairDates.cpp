@@ -172,8 +172,8 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
             folderYear = FolderYearOf(path);
             std::strncpy(year, folderYear.ToAscii().data(), 4);
             passedOver = !startYear.empty() && folderYear.compare(startYear) < 0;
-            folderHandle.Reset(passedOver ? -1
-                                          : open(folder.fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            folderHandle.Reset(
+                passedOver ? -1 : open(folder.fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         }
         if (passedOver)
             continue;

@@ -48,7 +48,8 @@ bool StatInFolder(int folder, const char* name, struct stat& st)
     while (*c && static_cast<unsigned char>(*c) < 0x80 && *c != '/')
         ++c;
     if (*c == '\0') {
-        const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        const bool dots =
+            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
         return c != name && !dots && fstatat(folder, name, &st, 0) == 0;
     }
     if (*c == '/')

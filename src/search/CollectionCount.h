@@ -45,7 +45,8 @@ public:
     // Counts up to `folders` more folders, fewer when `until` has passed after one of them, and
     // tells `counted` after each; true once every folder is counted.
     bool Step(size_t folders,
-              std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max(),
+              std::chrono::steady_clock::time_point until =
+                  std::chrono::steady_clock::time_point::max(),
               const std::function<void()>& counted = {});
     long Done() const { return static_cast<long>(next_); }
     long Total() const { return static_cast<long>(folders_.size()); }

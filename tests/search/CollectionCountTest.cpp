@@ -127,7 +127,8 @@ TEST_F(CollectionCountTest, NamesAreMeasuredAsStoredAndUnsafeNamesCountAsMissing
 {
     const wxString folder = master / wxString::FromUTF8("2020s/2021/2021 03 03 Été/");
     ASSERT_TRUE(MakeFolders(folder + "sub"));
-    ASSERT_TRUE(WriteTextFile(folder + wxString::FromUTF8("01--Crème brûlée.JPG"), std::string(19, 'x')));
+    ASSERT_TRUE(
+        WriteTextFile(folder + wxString::FromUTF8("01--Crème brûlée.JPG"), std::string(19, 'x')));
     ASSERT_TRUE(WriteTextFile(folder + "sub/x.JPG", "xyz"));
     const int index = InsertFolderRecord(db, master.Path(), folder);
     ASSERT_GT(index, 0);
