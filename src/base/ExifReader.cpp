@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <new>
 
@@ -250,9 +251,14 @@ void ExifReader::DropLastSection()
 
 bool ExifReader::Load(const wxString& path)
 {
+    return LoadIn(AT_FDCWD, path);
+}
+
+bool ExifReader::LoadIn(int folder, const wxString& name)
+{
     StartClean();
     SequentialFile file;
-    if (!file.Open(path)) {
+    if (!file.OpenIn(folder, name)) {
         LastError = "Cannot open file";
         return false;
     }

@@ -83,6 +83,8 @@ public:
     // walk ended and `LastError` says why it failed (or what was skipped). The first EXIF
     // segment that reads is the picture's; inside it an entry that cannot be read is skipped.
     bool Load(const wxString& path);
+    // The same walk over the file `name` of the open folder `folder` (a descriptor).
+    bool LoadIn(int folder, const wxString& name);
     // The same walk over a whole file's bytes in memory; positions count from `data`.
     bool LoadFromMemory(const unsigned char* data, size_t size);
 

@@ -8,6 +8,7 @@
 #include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FolderWalk.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
@@ -25,6 +26,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,55 @@ bool IsTemporaryCopy(const wxString& fileName)
 {
     return fileName.length() > 1 && (fileName[0] == 'D' || fileName[0] == 'C') &&
            fileName[1] >= '0' && fileName[1] <= '9';
+}
+
+// A picture or a sub-folder of one folder, ordered as their paths sort: a sub-folder's name
+// as if followed by the separator, since its pictures' paths go on with it.
+struct FolderEntry {
+    const wxString* name;
+    size_t subFolder; // the listing's index; NoSubFolder for a picture
+};
+constexpr size_t NoSubFolder = static_cast<size_t>(-1);
+
+bool ComesBefore(const FolderEntry& a, const FolderEntry& b)
+{
+    const size_t common = std::min(a.name->length(), b.name->length());
+    if (const int order = a.name->compare(0, common, *b.name, 0, common))
+        return order < 0;
+    const auto next = [common](const FolderEntry& e) -> long {
+        if (common < e.name->length())
+            return long((*e.name)[common].GetValue());
+        return e.subFolder == NoSubFolder ? -1 : long(wxFILE_SEP_PATH);
+    };
+    return next(a) < next(b);
+}
+
+// Adds the pictures below listing `at` (folder, name) in the order of their sorted paths,
+// folder by folder, so that the paths themselves are never sorted.
+void AddInPathOrder(const std::vector<FolderListing>& listings,
+                    const std::vector<std::vector<size_t>>& subFolders, size_t at,
+                    std::vector<std::pair<const wxString*, const wxString*>>& found)
+{
+    const FolderListing& listing = listings[at];
+    std::vector<FolderEntry> entries;
+    entries.reserve(listing.fileNames.size() + subFolders[at].size());
+    for (const wxString& name : listing.fileNames)
+        if (name.EndsWith(".JPG") && !name.StartsWith(".") && !IsTemporaryCopy(name))
+            entries.push_back({&name, NoSubFolder});
+    // Only the folders below the one examined count: it may itself be called "Email".
+    std::vector<wxString> leaves(subFolders[at].size());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        leaves[i] = PathLeaf(listings[subFolders[at][i]].folder);
+        if (!IsCopyFolder(leaves[i]) && !leaves[i].StartsWith("."))
+            entries.push_back({&leaves[i], subFolders[at][i]});
+    }
+    std::sort(entries.begin(), entries.end(), ComesBefore);
+    for (const FolderEntry& entry : entries) {
+        if (entry.subFolder == NoSubFolder)
+            found.emplace_back(&listing.folder, entry.name);
+        else
+            AddInPathOrder(listings, subFolders, entry.subFolder, found);
+    }
 }
 
 wxString EightBit(const char* text)
@@ -61,24 +115,30 @@ wxArrayString ListRepairPictures(const wxString& folder)
 {
     const wxString root = EnsureTrailingSeparator(folder);
     const std::vector<FolderListing> listings = ListFolderTree(root);
-    // Room for every name at once: each growth of the array copies all the paths in it.
-    size_t names = 0;
-    for (const FolderListing& listing : listings)
-        names += listing.fileNames.size();
-    wxArrayString pictures;
-    pictures.reserve(names);
-    for (const FolderListing& listing : listings) {
-        // Only the folders below the one examined count: it may itself be called "Email".
-        const wxArrayString parts = wxSplit(listing.folder.Mid(root.length()), '/', '\0');
-        if (std::any_of(parts.begin(), parts.end(), [](const wxString& part) {
-                return IsCopyFolder(part) || part.StartsWith(".");
-            }))
+    std::map<wxString, size_t> folderAt;
+    for (size_t i = 0; i < listings.size(); ++i)
+        folderAt.emplace(listings[i].folder, i);
+    std::vector<std::vector<size_t>> subFolders(listings.size());
+    for (size_t i = 0; i < listings.size(); ++i) {
+        if (listings[i].folder == root)
             continue;
-        for (const wxString& name : listing.fileNames)
-            if (name.EndsWith(".JPG") && !name.StartsWith(".") && !IsTemporaryCopy(name))
-                pictures.push_back(listing.folder + name);
+        const auto parent = folderAt.find(ParentFolder(listings[i].folder));
+        if (parent != folderAt.end())
+            subFolders[parent->second].push_back(i);
     }
-    pictures.Sort();
+    std::vector<std::pair<const wxString*, const wxString*>> found;
+    const auto top = folderAt.find(root);
+    if (top != folderAt.end())
+        AddInPathOrder(listings, subFolders, top->second, found);
+
+    // Each path is made once in its place: adding it would copy it.
+    wxArrayString pictures;
+    pictures.resize(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        wxString& path = pictures[i];
+        path.reserve(found[i].first->length() + found[i].second->length());
+        path.append(*found[i].first).append(*found[i].second);
+    }
     return pictures;
 }
 
@@ -95,10 +155,13 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
                       ExifReader& reader, DateMismatch& found,
                       const std::function<void(size_t)>& progress)
 {
-    // Pictures of one folder follow each other: its year is worked out once.
+    // Pictures of one folder follow each other: its year is worked out once, and the folder is
+    // opened once so that each picture is looked up in it rather than by its whole path.
     wxString folder;
     wxString folderYear;
     char year[5] = {};
+    bool passedOver = false;
+    Descriptor folderHandle(-1);
     for (size_t i = from; i < pictures.size(); ++i) {
         if (progress)
             progress(i);
@@ -108,10 +171,16 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
             folder = path.Left(slash + 1);
             folderYear = FolderYearOf(path);
             std::strncpy(year, folderYear.ToAscii().data(), 4);
+            passedOver = !startYear.empty() && folderYear.compare(startYear) < 0;
+            folderHandle.Reset(
+                passedOver ? -1 : open(folder.fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         }
-        if (!startYear.empty() && folderYear.compare(startYear) < 0)
+        if (passedOver)
             continue;
-        reader.Load(path);
+        if (folderHandle.Get() >= 0)
+            reader.LoadIn(folderHandle.Get(), path.Mid(slash + 1));
+        else
+            reader.Load(path);
         const PictureExifInfo& info = *reader.Info;
         if (info.DateTimeOriginal[0] != '\0' && folderYear.length() == 4 &&
             std::strncmp(info.DateTimeOriginal, year, 4) == 0)

@@ -92,6 +92,28 @@ static std::vector<wxString> NormalisedComponents(const wxString& path)
     return out;
 }
 
+// True when `path` is `root` followed by names that are neither "." nor "..": it lies inside
+// however the root itself normalises, and a count asks this of thousands of folders.
+static bool ExtendsWithPlainNames(const wxString& path, const wxString& root)
+{
+    const size_t start = root.length();
+    if (path.length() < start || path.compare(0, start, root) != 0)
+        return false;
+    if (path.length() > start && root.Last() != wxFILE_SEP_PATH && path[start] != wxFILE_SEP_PATH)
+        return false;
+    size_t component = start;
+    for (size_t i = start; i <= path.length(); ++i) {
+        if (i < path.length() && path[i] != wxFILE_SEP_PATH)
+            continue;
+        const size_t length = i - component;
+        if ((length == 1 || length == 2) && path[component] == '.'
+            && (length == 1 || path[component + 1] == '.'))
+            return false;
+        component = i + 1;
+    }
+    return true;
+}
+
 bool IsPathInside(const wxString& path, const wxString& root)
 {
     if (path.empty() || root.empty())
@@ -99,6 +121,8 @@ bool IsPathInside(const wxString& path, const wxString& root)
     // Relative paths never count as inside: every path the program keeps is absolute.
     if (path[0] != wxFILE_SEP_PATH || root[0] != wxFILE_SEP_PATH)
         return false;
+    if (ExtendsWithPlainNames(path, root))
+        return true;
     const std::vector<wxString> p = NormalisedComponents(path);
     const std::vector<wxString> r = NormalisedComponents(root);
     if (p.size() < r.size())

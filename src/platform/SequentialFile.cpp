@@ -12,9 +12,14 @@ SequentialFile::~SequentialFile()
 
 bool SequentialFile::Open(const wxString& path)
 {
+    return OpenIn(AT_FDCWD, path);
+}
+
+bool SequentialFile::OpenIn(int folder, const wxString& name)
+{
     Close();
     // Non-blocking only so that opening a pipe cannot hang; regular files ignore the flag.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::openat(folder, name.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -15,6 +15,9 @@ public:
 
     // False when the name cannot be opened or is not a regular file.
     bool Open(const wxString& path);
+    // The same for the file `name` of the open folder `folder` (a descriptor): a walk through
+    // many files of one folder saves looking up the folder's path for each.
+    bool OpenIn(int folder, const wxString& name);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 

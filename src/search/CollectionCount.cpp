@@ -1,5 +1,6 @@
 #include "search/CollectionCount.h"
 
+#include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FileDescriptor.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -27,6 +29,34 @@ void BindYears(wxSQLite3Statement& statement, const CountScope& scope, int first
         return;
     statement.Bind(first, wxString::Format("%ld", scope.firstYear));
     statement.Bind(first + 1, wxString::Format("%ld", scope.lastYear));
+}
+
+// The column's text as stored (UTF-8), read as it is: a text object made of every name and
+// type would cost more than the file's stat.
+void StoredText(wxSQLite3ResultSet& rows, int column, std::string& text)
+{
+    int length = 0;
+    const unsigned char* bytes = rows.GetBlob(column, length);
+    text.assign(bytes ? reinterpret_cast<const char*>(bytes) : "", bytes ? size_t(length) : 0);
+}
+
+// The file `name` (UTF-8, up to its first NUL) in the open folder `folder`. A plain ASCII name,
+// the usual one, is used as it stands: it reads the same in every file name encoding.
+bool StatInFolder(int folder, const char* name, struct stat& st)
+{
+    const char* c = name;
+    while (*c && static_cast<unsigned char>(*c) < 0x80 && *c != '/')
+        ++c;
+    if (*c == '\0') {
+        const bool dots =
+            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        return c != name && !dots && fstatat(folder, name, &st, 0) == 0;
+    }
+    if (*c == '/')
+        return false;
+    const wxString wide = wxString::FromUTF8(name);
+    return IsSafePathComponent(wide)
+        && fstatat(folder, static_cast<const char*>(wide.fn_str()), &st, 0) == 0;
 }
 
 TypeCount& EntryOf(std::vector<TypeCount>& types, const wxString& type)
@@ -97,10 +127,30 @@ CollectionCounter::CollectionCounter(wxSQLite3Database& db, const wxString& mast
     BindYears(files_, scope);
 }
 
-bool CollectionCounter::Step(size_t folders)
+bool CollectionCounter::Step(size_t folders, std::chrono::steady_clock::time_point until,
+                             const std::function<void()>& counted)
 {
-    for (size_t i = 0; i < folders && next_ < folders_.size(); ++i)
-        CountFolder(folders_[next_++]);
+    // One read transaction for the folders of a step: taking and leaving the database's lock
+    // for each folder's rows costs about as much as reading them. A transaction of the caller's
+    // is left as it is.
+    const bool ownTransaction = db_.GetAutoCommit();
+    if (ownTransaction)
+        db_.Begin();
+    try {
+        for (size_t i = 0; i < folders && next_ < folders_.size(); ++i) {
+            CountFolder(folders_[next_++]);
+            if (counted)
+                counted();
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+        }
+    } catch (...) {
+        if (ownTransaction)
+            RollbackIfOpen(db_);
+        throw;
+    }
+    if (ownTransaction)
+        db_.Commit();
     return next_ >= folders_.size();
 }
 
@@ -115,21 +165,19 @@ void CollectionCounter::CountFolder(const Folder& folder)
                                                     O_PATH | O_DIRECTORY | O_CLOEXEC)
                                              : -1);
     wxSQLite3ResultSet rows = files_.ExecuteQuery();
-    wxString lastType;
     TypeCount* entry = nullptr;
     while (rows.NextRow()) {
-        const wxString type = rows.GetString(1);
-        if (!entry || type != lastType) {
-            entry = &EntryOf(count_.types, type.Upper());
-            lastType = type;
+        StoredText(rows, 1, type_);
+        if (!entry || type_ != lastType_) {
+            entry = &EntryOf(count_.types, wxString::FromUTF8(type_.c_str()).Upper());
+            lastType_ = type_;
         }
         ++entry->files;
         if (!withSizes_)
             continue;
-        const wxString name = rows.GetString(0);
+        StoredText(rows, 0, name_);
         struct stat st {};
-        if (folderHandle.Get() >= 0 && IsSafePathComponent(name)
-            && fstatat(folderHandle.Get(), static_cast<const char*>(name.fn_str()), &st, 0) == 0
+        if (folderHandle.Get() >= 0 && StatInFolder(folderHandle.Get(), name_.c_str(), st)
             && S_ISREG(st.st_mode))
             entry->bytes += static_cast<double>(st.st_size);
         else
@@ -142,11 +190,10 @@ CollectionCount CountCollection(wxSQLite3Database& db, const wxString& masterFol
                                 const std::function<void(long, long)>& progress)
 {
     CollectionCounter counter(db, masterFolder, scope, withSizes);
-    while (!counter.Step(1))
+    counter.Step(counter.Total(), std::chrono::steady_clock::time_point::max(), [&] {
         if (progress)
             progress(counter.Done(), counter.Total());
-    if (progress && counter.Total() > 0)
-        progress(counter.Done(), counter.Total());
+    });
     return counter.Result();
 }
 

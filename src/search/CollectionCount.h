@@ -5,8 +5,10 @@
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The years a count covers; `all` for the whole collection.
@@ -40,8 +42,12 @@ public:
     CollectionCounter(wxSQLite3Database& db, const wxString& masterFolder, const CountScope& scope,
                       bool withSizes);
 
-    // Counts up to `folders` more folders; true once every folder is counted.
-    bool Step(size_t folders);
+    // Counts up to `folders` more folders, fewer when `until` has passed after one of them, and
+    // tells `counted` after each; true once every folder is counted.
+    bool Step(size_t folders,
+              std::chrono::steady_clock::time_point until =
+                  std::chrono::steady_clock::time_point::max(),
+              const std::function<void()>& counted = {});
     long Done() const { return static_cast<long>(next_); }
     long Total() const { return static_cast<long>(folders_.size()); }
     const CollectionCount& Result() const { return count_; }
@@ -62,6 +68,10 @@ private:
     std::vector<Folder> folders_;
     size_t next_ = 0;
     CollectionCount count_;
+    // Kept between rows and folders so that their room is not made again for each file.
+    std::string type_;
+    std::string lastType_;
+    std::string name_;
 };
 
 // Counts the Files rows of the scope per type and, when `withSizes`, adds up the sizes of the

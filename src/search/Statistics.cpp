@@ -146,9 +146,8 @@ void Statistics::CountStep()
         if (FoldersPerStep > 0) {
             finished = Counter->Step(FoldersPerStep);
         } else {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-            while (!finished && std::chrono::steady_clock::now() < until)
-                finished = Counter->Step(1);
+            finished = Counter->Step(static_cast<size_t>(Counter->Total()),
+                                     std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
         }
     } catch (const wxSQLite3Exception& failure) {
         StopCount();

@@ -9,6 +9,7 @@
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/textctrl.h>
 
@@ -48,6 +49,29 @@ TEST(RepairDatesWalkTest, ListsThePicturesButNotTheirCopies)
               std::vector<wxString>(pictures.begin(), pictures.end()));
 }
 
+// A folder's pictures and its sub-folders' pictures interleave the way their whole paths sort:
+// " " and "." come before the separator, "0" and "a" after it.
+TEST(RepairDatesWalkTest, ListsInTheOrderOfTheSortedPaths)
+{
+    TempDir master;
+    const wxString year = master / "2010s/2019/";
+    const std::vector<wxString> expected = {
+        year + "2019 07 Trip 2/01  A.JPG", year + "2019 07 Trip-x/01  A.JPG",
+        year + "2019 07 Trip.JPG",         year + "2019 07 Trip/01  A.JPG",
+        year + "2019 07 Trip/JPG/01.JPG",  year + "2019 07 Trip/JPG0.JPG",
+        year + "2019 07 Trip/Z.JPG",       year + "2019 07 Trip/a.JPG",
+        year + "2019 07 Trip0.JPG",        year + "2019 07 Tripa/01  A.JPG",
+        year + "A.JPG",
+    };
+    for (size_t i = expected.size(); i-- > 0;)
+        ASSERT_TRUE(WritePicture(expected[i], "2019:07:01 10:00:00"));
+    const wxArrayString pictures = ListRepairPictures(master.Path());
+    EXPECT_EQ(expected, std::vector<wxString>(pictures.begin(), pictures.end()));
+    wxArrayString sorted = pictures;
+    sorted.Sort();
+    EXPECT_EQ(sorted, pictures);
+}
+
 TEST(RepairDatesWalkTest, StopsWhereTheYearDiffersFromTheEventFolder)
 {
     TempDir master;
@@ -82,6 +106,35 @@ TEST(RepairDatesWalkTest, StopsWhereTheYearDiffersFromTheEventFolder)
     // Without a start year the old folder's picture is examined too.
     ASSERT_TRUE(FindDateMismatch(pictures, 0, "", reader, found));
     EXPECT_EQ(0u, found.Index);
+}
+
+// Each picture is read inside its open folder: one gone since the list was made, or a folder
+// gone, reads as a picture without a date, and a name that is not ASCII reads as it is.
+TEST(RepairDatesWalkTest, APictureOrFolderGoneSinceTheListReadsWithoutADate)
+{
+    TempDir master;
+    const wxString summer = master / wxString::FromUTF8("2010s/2019/2019 07 Été/");
+    const wxString gone = master / "2010s/2019/2019 08 Gone/";
+    const wxString paths[] = {summer + "01  A.JPG", summer + wxString::FromUTF8("02  Bé.JPG"),
+                              gone + "01  A.JPG"};
+    wxArrayString pictures;
+    for (const wxString& path : paths) {
+        ASSERT_TRUE(WritePicture(path, "2019:07:01 10:00:00"));
+        pictures.push_back(path);
+    }
+    ASSERT_TRUE(wxRemoveFile(paths[0]));
+    ASSERT_TRUE(wxRemoveFile(paths[2]));
+    ASSERT_TRUE(wxRmdir(gone));
+    ExifReader reader;
+    DateMismatch found;
+    ASSERT_TRUE(FindDateMismatch(pictures, 0, "", reader, found));
+    EXPECT_EQ(0u, found.Index);
+    EXPECT_EQ("", found.OldDate);
+    ASSERT_TRUE(FindDateMismatch(pictures, 1, "", reader, found));
+    EXPECT_EQ(2u, found.Index);
+    EXPECT_EQ("2019", found.FolderYear);
+    EXPECT_EQ("", found.OldDate);
+    EXPECT_FALSE(FindDateMismatch(pictures, 3, "", reader, found));
 }
 
 TEST(RepairDatesWalkTest, GaugeStepKeepsTheMovesFew)

@@ -25,6 +25,10 @@ TEST(Paths, InsideRoot)
         {"/m/a/b.jpg", "/m/", true},   {"/m", "/m/", true},
         {"/m/../x/b.jpg", "/m/", false}, {"/mx/b.jpg", "/m", false},
         {"relative/b.jpg", "/m/", false}, {"/m/a/../../etc", "/m", false},
+        {"/m/..", "/m", false},          {"/m/a/./../../x", "/m/", false},
+        {"/m/a/..b/c", "/m", true},      {"/m//a/", "/m", true},
+        {"/r/../m/a", "/r/../m/", true}, {"/ma/b", "/m/", false},
+        {"/", "/", true},                {"/m/./a", "/m", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPathInside(c.path, c.root), c.inside) << c.path << " in " << c.root;

@@ -123,6 +123,40 @@ TEST_F(CollectionCountTest, ADecadeOrAYearLimitsTheCount)
     EXPECT_EQ(year.missingFiles, 0);
 }
 
+TEST_F(CollectionCountTest, NamesAreMeasuredAsStoredAndUnsafeNamesCountAsMissing)
+{
+    const wxString folder = master / wxString::FromUTF8("2020s/2021/2021 03 03 Été/");
+    ASSERT_TRUE(MakeFolders(folder + "sub"));
+    ASSERT_TRUE(
+        WriteTextFile(folder + wxString::FromUTF8("01--Crème brûlée.JPG"), std::string(19, 'x')));
+    ASSERT_TRUE(WriteTextFile(folder + "sub/x.JPG", "xyz"));
+    const int index = InsertFolderRecord(db, master.Path(), folder);
+    ASSERT_GT(index, 0);
+    for (const char* name : {"01--Crème brûlée.JPG", "sub/x.JPG", "..", ".", "sub/Ü.JPG"})
+        ASSERT_TRUE(InsertFileRecord(db, "2021", wxString::FromUTF8(name), "JPG", "", index));
+
+    const CollectionCount all = CountCollection(db, master.Path(), CountScope{}, true);
+    EXPECT_EQ(all.types[0].files, 4 + 5);
+    EXPECT_EQ(all.types[0].bytes, 5 + 7 + 11 + 19);
+    EXPECT_EQ(all.missingFiles, 1 + 4);
+}
+
+TEST_F(CollectionCountTest, AStepEndsAfterItsTimeAndLeavesTheCallersTransactionOpen)
+{
+    CollectionCounter counter(db, master.Path(), CountScope{}, false);
+    int counted = 0;
+    EXPECT_FALSE(counter.Step(10, std::chrono::steady_clock::now(), [&] { ++counted; }));
+    EXPECT_EQ(counter.Done(), 1);
+    EXPECT_EQ(counted, 1);
+    EXPECT_TRUE(db.GetAutoCommit());
+
+    db.Begin();
+    EXPECT_TRUE(counter.Step(10));
+    EXPECT_FALSE(db.GetAutoCommit());
+    db.Rollback();
+    EXPECT_EQ(counter.Result().types[0].files, 4);
+}
+
 TEST_F(CollectionCountTest, ADatabaseFailureIsThrown)
 {
     db.ExecuteUpdate("DROP TABLE Files");
