@@ -1,7 +1,12 @@
 #include "acquire/MasterFolderInit.h"
+#include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -94,6 +99,42 @@ TEST(MasterFolderInit, CancelAndClosingHandNothingBack)
         EXPECT_EQ(code, wxID_CANCEL) << close;
         EXPECT_TRUE(dialog.Data.MasterFolder.empty()) << close;
     }
+}
+
+// The toolkit's folder browser on a desktop with a window manager: the user opens a folder with
+// a double-click and takes it with Enter, and the toolkit complains of nothing meanwhile, the
+// releases of the click and of the key that come after the browser is gone included.
+TEST(MasterFolderInit, TheBrowserTakesADoubleClickedFolderWithEnterWithoutToolkitComplaints)
+{
+    WindowManager manager;
+    TempDir root;
+    MakeFolders(root / "Pictures");
+    const wxString pictures = root / "Pictures";
+    ToolkitCriticals criticals;
+    bool opened = false;
+    bool taken = false;
+    FolderChooserDriver browser([&](FolderChooserDriver& chooser) {
+        if (!chooser.ShowFolder(root.Path(), 1))
+            return;
+        opened = chooser.DoubleClickRow(0, pictures);
+        taken = opened && chooser.PressEnter();
+    });
+    MasterFolderInit dialog(nullptr, "Master folder");
+    wxString shown;
+    RunModal(dialog, [&] {
+        // The user clicks once the dialog is placed and has the keyboard.
+        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }));
+        ClickButton(dialog.FindWindow(MasterFolderInit::BrowseId));
+        ProcessPending();
+        shown = browser.ShownFolder();
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    ProcessPending();
+    EXPECT_TRUE(browser.Ran());
+    EXPECT_TRUE(opened) << "the browser shows " << shown;
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(dialog.PathField()->GetValue(), pictures);
+    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "settings/EmailClient.h"
 #include "settings/Settings.h"
 
+#include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -369,6 +374,45 @@ TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
     EXPECT_TRUE(Settings::FindEmbeddedBitmap("MinusMini.xpm").IsOk());
     EXPECT_TRUE(Settings::FindEmbeddedBitmap("EtoileOuestSeul.xpm").IsOk());
     EXPECT_FALSE(Settings::FindEmbeddedBitmap("vardelo.xpm").IsOk());
+}
+
+// The master-folder browser on a desktop with a window manager: it opens in the Base Master
+// folder, the user opens a folder in it with a double-click and takes it with Enter, and the
+// toolkit complains of nothing, the releases that come after the browser is gone included.
+TEST(SettingsDialog, TheMasterFolderBrowserTakesAFolderWithEnterWithoutToolkitComplaints)
+{
+    WindowManager manager;
+    TempDir master;
+    MakeFolders(master / "Pictures");
+    const wxString pictures = master / "Pictures";
+    ToolkitCriticals criticals;
+    bool opened = false;
+    bool taken = false;
+    FolderChooserDriver browser([&](FolderChooserDriver& chooser) {
+        if (!chooser.ShowFolder(master.Path(), 1))
+            return;
+        opened = chooser.DoubleClickRow(0, pictures);
+        taken = opened && chooser.PressEnter();
+    });
+    Settings dialog(nullptr, "Vardelo Settings");
+    SettingsDTX data = StartingData();
+    data.BaseMasterFolder = master.Path();
+    dialog.Data.CopyFrom(data);
+    RunModal(dialog, [&] {
+        // The user clicks once the dialog is placed and has the keyboard.
+        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }));
+        ClickButton(dialog.FindWindow(Settings::BaseMasterFolderId));
+        ProcessPending();
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    ProcessPending();
+    EXPECT_TRUE(browser.Ran());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(wxDynamicCast(dialog.FindWindow(Settings::BaseMasterFolderTextId), wxTextCtrl)
+                  ->GetValue(),
+              pictures);
+    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 } // namespace
