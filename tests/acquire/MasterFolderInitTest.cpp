@@ -107,6 +107,8 @@ TEST(MasterFolderInit, CancelAndClosingHandNothingBack)
 TEST(MasterFolderInit, TheBrowserTakesADoubleClickedFolderWithEnterWithoutToolkitComplaints)
 {
     WindowManager manager;
+    if (!manager.Started())
+        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
     TempDir root;
     MakeFolders(root / "Pictures");
     const wxString pictures = root / "Pictures";

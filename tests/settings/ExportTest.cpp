@@ -19,6 +19,8 @@ namespace {
 TEST(ExportDialog, TheChooserTakesAFolderWithEnterWithoutToolkitComplaints)
 {
     WindowManager manager;
+    if (!manager.Started())
+        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
     TempDir root;
     MakeFolders(root / "Copies");
     const wxString copies = root / "Copies";

@@ -382,6 +382,8 @@ TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
 TEST(SettingsDialog, TheMasterFolderBrowserTakesAFolderWithEnterWithoutToolkitComplaints)
 {
     WindowManager manager;
+    if (!manager.Started())
+        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
     TempDir master;
     MakeFolders(master / "Pictures");
     const wxString pictures = master / "Pictures";
