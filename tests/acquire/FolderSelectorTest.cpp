@@ -187,44 +187,43 @@ TEST_F(FolderSelectorTest, DoubleClickOnAnEventFolderEndsAtOnceAndOnAYearOpensIt
 // toolkit complains of nothing.
 TEST_F(FolderSelectorTest, AMouseDoubleClickOnAnEventFolderTakesItWithoutToolkitComplaints)
 {
-    WindowManager manager;
-    if (!manager.Started())
-        GTEST_SKIP() << "no window manager to place the dialog and give it the keyboard";
-    ToolkitCriticals criticals;
-    auto dialog = Open();
-    const int code = RunModal(*dialog, [&] {
-        EXPECT_TRUE(RunToolkitUntil([&] { return dialog->IsActive(); }));
-        dialog->BuildTree();
-        wxTreeCtrl* tree = dialog->Tree();
-        tree->Expand(Node(*dialog, {"2010s"}));
-        const wxTreeItemId year = Node(*dialog, {"2010s", "2013"});
-        tree->SelectItem(year);
-        tree->Expand(year);
-        const wxTreeItemId hills = Node(*dialog, {"2010s", "2013", "2013 08 01 Hills"});
-        tree->EnsureVisible(hills);
-        wxRect item;
-        const bool shown = RunToolkitUntil([&] {
-            return tree->GetBoundingRect(hills, item, true) &&
-                   tree->GetClientRect().Contains(item.GetTopLeft());
+    RunUnderWindowManager([&] {
+        ToolkitCriticals criticals;
+        auto dialog = Open();
+        const int code = RunModal(*dialog, [&] {
+            EXPECT_TRUE(RunToolkitUntil([&] { return dialog->IsActive(); }));
+            dialog->BuildTree();
+            wxTreeCtrl* tree = dialog->Tree();
+            tree->Expand(Node(*dialog, {"2010s"}));
+            const wxTreeItemId year = Node(*dialog, {"2010s", "2013"});
+            tree->SelectItem(year);
+            tree->Expand(year);
+            const wxTreeItemId hills = Node(*dialog, {"2010s", "2013", "2013 08 01 Hills"});
+            tree->EnsureVisible(hills);
+            wxRect item;
+            const bool shown = RunToolkitUntil([&] {
+                return tree->GetBoundingRect(hills, item, true) &&
+                       tree->GetClientRect().Contains(item.GetTopLeft());
+            });
+            const wxPoint target = tree->ClientToScreen(item.GetPosition() + item.GetSize() / 2);
+            wxUIActionSimulator user;
+            user.MouseMove(target);
+            if (!shown || !RunToolkitUntil([&] { return wxGetMousePosition() == target; })) {
+                ADD_FAILURE() << "the folder is not on the screen";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            user.MouseDblClick();
+            if (!RunToolkitUntil([&] { return !dialog->IsModal(); })) {
+                ADD_FAILURE() << "the double-click did not end the dialog";
+                dialog->EndModal(wxID_CANCEL);
+            }
         });
-        const wxPoint target = tree->ClientToScreen(item.GetPosition() + item.GetSize() / 2);
-        wxUIActionSimulator user;
-        user.MouseMove(target);
-        if (!shown || !RunToolkitUntil([&] { return wxGetMousePosition() == target; })) {
-            ADD_FAILURE() << "the folder is not on the screen";
-            dialog->EndModal(wxID_CANCEL);
-            return;
-        }
-        user.MouseDblClick();
-        if (!RunToolkitUntil([&] { return !dialog->IsModal(); })) {
-            ADD_FAILURE() << "the double-click did not end the dialog";
-            dialog->EndModal(wxID_CANCEL);
-        }
+        ProcessPending();
+        EXPECT_EQ(code, wxID_OK);
+        EXPECT_EQ(dialog->Data.ChosenPath, dir / "2010s/2013/2013 08 01 Hills/");
+        EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
     });
-    ProcessPending();
-    EXPECT_EQ(code, wxID_OK);
-    EXPECT_EQ(dialog->Data.ChosenPath, dir / "2010s/2013/2013 08 01 Hills/");
-    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 TEST_F(FolderSelectorTest, AnyLevelHandsBackTheRootADecadeOrAYear)

@@ -2,7 +2,6 @@
 #include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
-#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
 #include "support/WindowManager.h"
 
@@ -106,37 +105,17 @@ TEST(MasterFolderInit, CancelAndClosingHandNothingBack)
 // releases of the click and of the key that come after the browser is gone included.
 TEST(MasterFolderInit, TheBrowserTakesADoubleClickedFolderWithEnterWithoutToolkitComplaints)
 {
-    WindowManager manager;
-    if (!manager.Started())
-        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
-    TempDir root;
-    MakeFolders(root / "Pictures");
-    const wxString pictures = root / "Pictures";
-    ToolkitCriticals criticals;
-    bool opened = false;
-    bool taken = false;
-    FolderChooserDriver browser([&](FolderChooserDriver& chooser) {
-        if (!chooser.ShowFolder(root.Path(), 1))
-            return;
-        opened = chooser.DoubleClickRow(0, pictures);
-        taken = opened && chooser.PressEnter();
+    RunUnderWindowManager([] {
+        TempDir root;
+        MakeFolders(root / "Pictures");
+        MasterFolderInit dialog(nullptr, "Master folder");
+        const FolderPick pick = PickFolderThrough(
+            dialog, dialog.FindWindow(MasterFolderInit::BrowseId), root.Path(), root / "Pictures");
+        EXPECT_TRUE(pick.chooserCame);
+        EXPECT_TRUE(pick.taken);
+        EXPECT_EQ(dialog.PathField()->GetValue(), root / "Pictures");
+        EXPECT_THAT(pick.complaints, ::testing::IsEmpty());
     });
-    MasterFolderInit dialog(nullptr, "Master folder");
-    wxString shown;
-    RunModal(dialog, [&] {
-        // The user clicks once the dialog is placed and has the keyboard.
-        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }));
-        ClickButton(dialog.FindWindow(MasterFolderInit::BrowseId));
-        ProcessPending();
-        shown = browser.ShownFolder();
-        ClickButton(dialog.FindWindow(wxID_CANCEL));
-    });
-    ProcessPending();
-    EXPECT_TRUE(browser.Ran());
-    EXPECT_TRUE(opened) << "the browser shows " << shown;
-    EXPECT_TRUE(taken);
-    EXPECT_EQ(dialog.PathField()->GetValue(), pictures);
-    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 } // namespace

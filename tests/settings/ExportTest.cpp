@@ -2,8 +2,6 @@
 
 #include "support/FolderChooserDriver.h"
 #include "support/TempDir.h"
-#include "support/ToolkitCriticals.h"
-#include "support/WindowDriver.h"
 #include "support/WindowManager.h"
 
 #include <gmock/gmock.h>
@@ -18,36 +16,18 @@ namespace {
 // the toolkit complains of nothing, the releases that come after the chooser is gone included.
 TEST(ExportDialog, TheChooserTakesAFolderWithEnterWithoutToolkitComplaints)
 {
-    WindowManager manager;
-    if (!manager.Started())
-        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
-    TempDir root;
-    MakeFolders(root / "Copies");
-    const wxString copies = root / "Copies";
-    ToolkitCriticals criticals;
-    bool opened = false;
-    bool taken = false;
-    FolderChooserDriver picker([&](FolderChooserDriver& chooser) {
-        if (!chooser.ShowFolder(root.Path(), 1))
-            return;
-        opened = chooser.DoubleClickRow(0, copies);
-        taken = opened && chooser.PressEnter();
+    RunUnderWindowManager([] {
+        TempDir root;
+        MakeFolders(root / "Copies");
+        Export dialog(nullptr, "Export");
+        const FolderPick pick = PickFolderThrough(dialog, dialog.FolderPicker()->GetPickerCtrl(),
+                                                  root.Path(), root / "Copies");
+        EXPECT_TRUE(pick.chooserCame);
+        EXPECT_TRUE(pick.taken);
+        EXPECT_EQ(dialog.Data.Destination, root / "Copies");
+        EXPECT_EQ(dialog.DestinationField()->GetValue(), root / "Copies");
+        EXPECT_THAT(pick.complaints, ::testing::IsEmpty());
     });
-    Export dialog(nullptr, "Export");
-    RunModal(dialog, [&] {
-        // The user clicks once the dialog is placed and has the keyboard.
-        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }));
-        ClickButton(dialog.FolderPicker()->GetPickerCtrl());
-        ProcessPending();
-        ClickButton(dialog.FindWindow(wxID_CANCEL));
-    });
-    ProcessPending();
-    EXPECT_TRUE(picker.Ran());
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(taken);
-    EXPECT_EQ(dialog.Data.Destination, copies);
-    EXPECT_EQ(dialog.DestinationField()->GetValue(), copies);
-    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
-#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
 #include "support/WindowManager.h"
 
@@ -381,40 +380,23 @@ TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
 // toolkit complains of nothing, the releases that come after the browser is gone included.
 TEST(SettingsDialog, TheMasterFolderBrowserTakesAFolderWithEnterWithoutToolkitComplaints)
 {
-    WindowManager manager;
-    if (!manager.Started())
-        GTEST_SKIP() << "no window manager to place the dialogs and give them the keyboard";
-    TempDir master;
-    MakeFolders(master / "Pictures");
-    const wxString pictures = master / "Pictures";
-    ToolkitCriticals criticals;
-    bool opened = false;
-    bool taken = false;
-    FolderChooserDriver browser([&](FolderChooserDriver& chooser) {
-        if (!chooser.ShowFolder(master.Path(), 1))
-            return;
-        opened = chooser.DoubleClickRow(0, pictures);
-        taken = opened && chooser.PressEnter();
+    RunUnderWindowManager([] {
+        TempDir master;
+        MakeFolders(master / "Pictures");
+        Settings dialog(nullptr, "Vardelo Settings");
+        SettingsDTX data = StartingData();
+        data.BaseMasterFolder = master.Path();
+        dialog.Data.CopyFrom(data);
+        const FolderPick pick = PickFolderThrough(
+            dialog, dialog.FindWindow(Settings::BaseMasterFolderId), master.Path(),
+            master / "Pictures");
+        EXPECT_TRUE(pick.chooserCame);
+        EXPECT_TRUE(pick.taken);
+        EXPECT_EQ(wxDynamicCast(dialog.FindWindow(Settings::BaseMasterFolderTextId), wxTextCtrl)
+                      ->GetValue(),
+                  master / "Pictures");
+        EXPECT_THAT(pick.complaints, ::testing::IsEmpty());
     });
-    Settings dialog(nullptr, "Vardelo Settings");
-    SettingsDTX data = StartingData();
-    data.BaseMasterFolder = master.Path();
-    dialog.Data.CopyFrom(data);
-    RunModal(dialog, [&] {
-        // The user clicks once the dialog is placed and has the keyboard.
-        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }));
-        ClickButton(dialog.FindWindow(Settings::BaseMasterFolderId));
-        ProcessPending();
-        ClickButton(dialog.FindWindow(wxID_CANCEL));
-    });
-    ProcessPending();
-    EXPECT_TRUE(browser.Ran());
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(taken);
-    EXPECT_EQ(wxDynamicCast(dialog.FindWindow(Settings::BaseMasterFolderTextId), wxTextCtrl)
-                  ->GetValue(),
-              pictures);
-    EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "support/FolderChooserDriver.h"
 
+#include "platform/Paths.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
 
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
@@ -168,7 +173,8 @@ bool FolderChooserDriver::ShowFolder(const wxString& folder, int rows)
 {
     if (!chooser_ || !gtk_file_chooser_set_current_folder(chooser_, folder.utf8_str()))
         return false;
-    return RunToolkitUntil([&] { return ListedRows(chooser_) == rows; });
+    const wxString shown = StripTrailingSeparator(folder);
+    return RunToolkitUntil([&] { return ShownFolder() == shown && ListedRows(chooser_) == rows; });
 }
 
 wxString FolderChooserDriver::ShownFolder() const
@@ -202,4 +208,31 @@ bool FolderChooserDriver::PressEnter()
 {
     wxUIActionSimulator().Char(WXK_RETURN);
     return RunToolkitUntil([] { return OpenChooser() == nullptr; });
+}
+
+bool FolderChooserDriver::DoubleClickAndEnter(const wxString& parent, const wxString& folder)
+{
+    return ShowFolder(parent, 1) && DoubleClickRow(0, folder) && PressEnter();
+}
+
+FolderPick PickFolderThrough(wxDialog& dialog, wxWindow* opener, const wxString& parent,
+                             const wxString& folder)
+{
+    FolderPick pick;
+    ToolkitCriticals criticals;
+    FolderChooserDriver chooser([&](FolderChooserDriver& shown) {
+        pick.taken = shown.DoubleClickAndEnter(parent, folder);
+    });
+    RunModal(dialog, [&] {
+        EXPECT_TRUE(RunToolkitUntil([&] { return dialog.IsActive(); }))
+            << "the dialog never had the keyboard";
+        ClickButton(opener);
+        ProcessPending();
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    // The releases of the last click and key come after the chooser is gone.
+    ProcessPending();
+    pick.chooserCame = chooser.Ran();
+    pick.complaints = criticals.Messages();
+    return pick;
 }

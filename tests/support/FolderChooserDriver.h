@@ -7,6 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+class wxDialog;
+class wxWindow;
 
 class FolderChooserDriver {
 public:
@@ -21,6 +26,13 @@ public:
     // Whether the chooser came and the actions ran.
     bool Ran() const { return ran_; }
 
+    // The user's way to `folder`, the one entry of `parent`: shows `parent`, opens `folder`
+    // with a double-click and takes it with Enter; whether every step came through.
+    bool DoubleClickAndEnter(const wxString& parent, const wxString& folder);
+
+private:
+    class Watch;
+
     // Shows `folder` as a pick in the chooser's side bar would, and waits until its `rows`
     // entries are listed.
     bool ShowFolder(const wxString& folder, int rows);
@@ -32,10 +44,20 @@ public:
     // Presses Enter and waits until the chooser is gone.
     bool PressEnter();
 
-private:
-    class Watch;
-
     std::unique_ptr<Watch> watch_;
     void* chooser_ = nullptr;
     bool ran_ = false;
 };
+
+// What a user's pick of a folder came to.
+struct FolderPick {
+    bool chooserCame = false;
+    bool taken = false; // opened with a double-click and taken with Enter
+    std::vector<std::string> complaints; // the toolkit's critical ones, from the first click on
+};
+
+// Runs `dialog` modally as a user meets it: once it is placed and has the keyboard, `opener`
+// is clicked, and in the chooser it opens the user double-clicks `folder`, the one entry of
+// `parent`, and takes it with Enter. The dialog is cancelled then.
+FolderPick PickFolderThrough(wxDialog& dialog, wxWindow* opener, const wxString& parent,
+                             const wxString& folder);
