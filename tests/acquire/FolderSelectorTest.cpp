@@ -2,11 +2,15 @@
 #include "base/PictureDatabase.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 #include <vector>
@@ -177,6 +181,49 @@ TEST_F(FolderSelectorTest, DoubleClickOnAnEventFolderEndsAtOnceAndOnAYearOpensIt
     });
     EXPECT_EQ(code, wxID_OK);
     EXPECT_EQ(dialog->Data.ChosenPath, dir / "2010s/2013/2013 08 01 Hills/");
+}
+
+// The dialog ends inside the double-click; the release of the second click comes after, and the
+// toolkit complains of nothing.
+TEST_F(FolderSelectorTest, AMouseDoubleClickOnAnEventFolderTakesItWithoutToolkitComplaints)
+{
+    RunUnderWindowManager([&] {
+        ToolkitCriticals criticals;
+        auto dialog = Open();
+        const int code = RunModal(*dialog, [&] {
+            EXPECT_TRUE(RunToolkitUntil([&] { return dialog->IsActive(); }));
+            dialog->BuildTree();
+            wxTreeCtrl* tree = dialog->Tree();
+            tree->Expand(Node(*dialog, {"2010s"}));
+            const wxTreeItemId year = Node(*dialog, {"2010s", "2013"});
+            tree->SelectItem(year);
+            tree->Expand(year);
+            const wxTreeItemId hills = Node(*dialog, {"2010s", "2013", "2013 08 01 Hills"});
+            tree->EnsureVisible(hills);
+            wxRect item;
+            const bool shown = RunToolkitUntil([&] {
+                return tree->GetBoundingRect(hills, item, true) &&
+                       tree->GetClientRect().Contains(item.GetTopLeft());
+            });
+            const wxPoint target = tree->ClientToScreen(item.GetPosition() + item.GetSize() / 2);
+            wxUIActionSimulator user;
+            user.MouseMove(target);
+            if (!shown || !RunToolkitUntil([&] { return wxGetMousePosition() == target; })) {
+                ADD_FAILURE() << "the folder is not on the screen";
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+            user.MouseDblClick();
+            if (!RunToolkitUntil([&] { return !dialog->IsModal(); })) {
+                ADD_FAILURE() << "the double-click did not end the dialog";
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        ProcessPending();
+        EXPECT_EQ(code, wxID_OK);
+        EXPECT_EQ(dialog->Data.ChosenPath, dir / "2010s/2013/2013 08 01 Hills/");
+        EXPECT_THAT(criticals.Messages(), ::testing::IsEmpty());
+    });
 }
 
 TEST_F(FolderSelectorTest, AnyLevelHandsBackTheRootADecadeOrAYear)

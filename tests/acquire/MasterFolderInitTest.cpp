@@ -1,7 +1,11 @@
 #include "acquire/MasterFolderInit.h"
+#include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -94,6 +98,24 @@ TEST(MasterFolderInit, CancelAndClosingHandNothingBack)
         EXPECT_EQ(code, wxID_CANCEL) << close;
         EXPECT_TRUE(dialog.Data.MasterFolder.empty()) << close;
     }
+}
+
+// The toolkit's folder browser on a desktop with a window manager: the user opens a folder with
+// a double-click and takes it with Enter, and the toolkit complains of nothing meanwhile, the
+// releases of the click and of the key that come after the browser is gone included.
+TEST(MasterFolderInit, TheBrowserTakesADoubleClickedFolderWithEnterWithoutToolkitComplaints)
+{
+    RunUnderWindowManager([] {
+        TempDir root;
+        MakeFolders(root / "Pictures");
+        MasterFolderInit dialog(nullptr, "Master folder");
+        const FolderPick pick = PickFolderThrough(
+            dialog, dialog.FindWindow(MasterFolderInit::BrowseId), root.Path(), root / "Pictures");
+        EXPECT_TRUE(pick.chooserCame);
+        EXPECT_TRUE(pick.taken);
+        EXPECT_EQ(dialog.PathField()->GetValue(), root / "Pictures");
+        EXPECT_THAT(pick.complaints, ::testing::IsEmpty());
+    });
 }
 
 } // namespace

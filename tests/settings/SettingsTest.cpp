@@ -1,9 +1,13 @@
 #include "settings/EmailClient.h"
 #include "settings/Settings.h"
 
+#include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
 #include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -369,6 +373,30 @@ TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
     EXPECT_TRUE(Settings::FindEmbeddedBitmap("MinusMini.xpm").IsOk());
     EXPECT_TRUE(Settings::FindEmbeddedBitmap("EtoileOuestSeul.xpm").IsOk());
     EXPECT_FALSE(Settings::FindEmbeddedBitmap("vardelo.xpm").IsOk());
+}
+
+// The master-folder browser on a desktop with a window manager: it opens in the Base Master
+// folder, the user opens a folder in it with a double-click and takes it with Enter, and the
+// toolkit complains of nothing, the releases that come after the browser is gone included.
+TEST(SettingsDialog, TheMasterFolderBrowserTakesAFolderWithEnterWithoutToolkitComplaints)
+{
+    RunUnderWindowManager([] {
+        TempDir master;
+        MakeFolders(master / "Pictures");
+        Settings dialog(nullptr, "Vardelo Settings");
+        SettingsDTX data = StartingData();
+        data.BaseMasterFolder = master.Path();
+        dialog.Data.CopyFrom(data);
+        const FolderPick pick = PickFolderThrough(
+            dialog, dialog.FindWindow(Settings::BaseMasterFolderId), master.Path(),
+            master / "Pictures");
+        EXPECT_TRUE(pick.chooserCame);
+        EXPECT_TRUE(pick.taken);
+        EXPECT_EQ(wxDynamicCast(dialog.FindWindow(Settings::BaseMasterFolderTextId), wxTextCtrl)
+                      ->GetValue(),
+                  master / "Pictures");
+        EXPECT_THAT(pick.complaints, ::testing::IsEmpty());
+    });
 }
 
 } // namespace

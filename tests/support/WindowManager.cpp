@@ -1,25 +1,35 @@
 #include "support/WindowManager.h"
 
 #include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
-WindowManager::WindowManager()
+bool WindowManager::Installed()
 {
     wxPathList path;
     path.AddEnvList("PATH");
-    if (path.FindAbsoluteValidPath("openbox").empty())
+    return !path.FindAbsoluteValidPath("openbox").empty();
+}
+
+WindowManager::WindowManager()
+{
+    if (!Installed())
         return;
     // The manager runs its start-up command once it manages the screen.
     TempDir folder;
@@ -60,4 +70,40 @@ WindowManager::~WindowManager()
         return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+}
+
+namespace {
+// The failures of the test so far, on standard error: that is what the test's own process shows
+// of the other one.
+void ReportFailures()
+{
+    const testing::TestResult* result =
+        testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        const testing::TestPartResult& part = result->GetTestPartResult(i);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
+                         part.line_number(), part.message());
+    }
+}
+} // namespace
+
+void RunUnderWindowManager(const std::function<void()>& scenario)
+{
+    if (!WindowManager::Installed())
+        GTEST_SKIP() << "no window manager to place the windows and give them the keyboard";
+    // The process of its own is this program started again for this one test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                WindowManager manager;
+                scenario();
+                ProcessPending();
+            }
+            ReportFailures();
+            std::fflush(nullptr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 class WindowManager {
 public:
     // Starts openbox when it is installed and no other manager runs on the display; without
@@ -14,7 +16,15 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Whether a manager can be started here.
+    static bool Installed();
 
 private:
     pid_t pid_ = -1;
 };
+
+// Runs `scenario` in a process of its own with a window manager on the display, as on a user's
+// desktop: what the manager teaches the toolkit (the size of its borders) stays in that process,
+// away from the tests that follow. The test fails when the scenario fails there; it is skipped
+// where no manager is installed.
+void RunUnderWindowManager(const std::function<void()>& scenario);
