@@ -69,6 +69,8 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     companionsRenamed_ = 0;
     std::vector<FileWithRows> files;
     std::vector<wxString> oldRowNames;
+    files.reserve(targets_.size());
+    oldRowNames.reserve(targets_.size());
     try {
         std::map<int, std::map<wxString, std::vector<wxString>>> rowsByFolder;
         std::map<wxString, int> folderIndexes;
@@ -125,6 +127,7 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     case BatchOutcome::Done:
         break;
     }
+    record_.back.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         if (!batch.Reached(i))
             continue;
