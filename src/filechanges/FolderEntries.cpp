@@ -1,18 +1,20 @@
 #include "filechanges/FolderEntries.h"
 
-#include <dirent.h>
-#include <fcntl.h>
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
 // File systems whose listings carry the inode numbers of the files themselves.
-bool ListsTrueInodes(int folder)
+bool ListsTrueInodes(const wxString& folder)
 {
     struct statfs fs {};
-    if (fstatfs(folder, &fs) != 0)
+    if (statfs(folder.fn_str(), &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53UL:     // ext2, ext3, ext4
@@ -33,51 +35,39 @@ bool StatusOf(const wxString& path, struct stat& st)
 
 } // namespace
 
-FolderEntries::Folder& FolderEntries::Of(const wxString& path, std::string& leaf)
+const FolderEntries::Folder& FolderEntries::FolderOf(const wxString& path)
 {
-    const size_t slash = path.find_last_of('/');
-    const wxString folderPath = slash == wxString::npos ? wxString(".") : path.substr(0, slash + 1);
-    // The converted bytes live in the string converted: it must outlive them.
-    const wxString leafName = path.substr(slash == wxString::npos ? 0 : slash + 1);
-    const wxScopedCharBuffer name = leafName.fn_str();
-    leaf.assign(name.data(), name.length());
+    const wxString folderPath = ParentFolder(path);
     const auto found = folders_.find(folderPath);
     if (found != folders_.end())
         return found->second;
     Folder& folder = folders_[folderPath];
-    const int fd = open(folderPath.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    std::vector<DirectoryEntry> entries;
+    if (folderPath.empty() || !ListDirectory(folderPath, entries))
         return folder;
-    folder.inodesAsListed = ListsTrueInodes(fd);
-    DIR* listing = fdopendir(fd);
-    if (!listing) {
-        close(fd);
-        return folder;
-    }
-    while (const dirent* entry = readdir(listing))
-        folder.names.emplace(entry->d_name, static_cast<unsigned long long>(entry->d_ino));
-    closedir(listing);
+    folder.inodesAsListed = ListsTrueInodes(folderPath);
+    folder.names.reserve(entries.size());
+    for (DirectoryEntry& entry : entries)
+        folder.names.emplace(std::move(entry.name), entry.inode);
     folder.listed = true;
     return folder;
 }
 
 bool FolderEntries::Taken(const wxString& path)
 {
-    std::string leaf;
-    const Folder& folder = Of(path, leaf);
-    if (!folder.listed || leaf.empty()) {
+    const Folder& folder = FolderOf(path);
+    if (!folder.listed) {
         struct stat st {};
         return StatusOf(path, st);
     }
-    return folder.names.count(leaf) > 0;
+    return folder.names.count(PathLeaf(path)) > 0;
 }
 
 unsigned long long FolderEntries::Inode(const wxString& path)
 {
-    std::string leaf;
-    const Folder& folder = Of(path, leaf);
-    if (folder.listed && !leaf.empty()) {
-        const auto found = folder.names.find(leaf);
+    const Folder& folder = FolderOf(path);
+    if (folder.listed) {
+        const auto found = folder.names.find(PathLeaf(path));
         if (found == folder.names.end())
             return 0;
         if (folder.inodesAsListed)

@@ -5,7 +5,6 @@
 
 #include <wx/string.h>
 
-#include <string>
 #include <unordered_map>
 
 class FolderEntries {
@@ -23,9 +22,10 @@ private:
         // The listing's inode numbers are those a status call gives; file systems that
         // number entries otherwise in their listings are asked per name.
         bool inodesAsListed = false;
-        std::unordered_map<std::string, unsigned long long> names;
+        std::unordered_map<wxString, unsigned long long> names;
     };
-    Folder& Of(const wxString& path, std::string& leaf);
+    // The folder of `path`, read the first time it is asked for.
+    const Folder& FolderOf(const wxString& path);
 
     std::unordered_map<wxString, Folder> folders_;
 };

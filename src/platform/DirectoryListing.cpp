@@ -98,6 +98,7 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
         entry.name = FileNameFromSystem(raw, strlen(raw), entry.misencoded);
         if (entry.name.empty())
             continue;
+        entry.inode = static_cast<unsigned long long>(e->d_ino);
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st {};

@@ -15,6 +15,8 @@ struct DirectoryEntry {
     bool misencoded = false; // not valid UTF-8: each stray byte held as the file-name
                              // conversion holds it, so the name still opens the file
     long long size = -1;    // bytes of a file, when asked for and known
+    unsigned long long inode = 0; // the number the listing gives, which some file systems
+                                  // give otherwise than a status call
 };
 
 // The entries of `folder` except "." and "..", hidden ones included, sorted by name in
