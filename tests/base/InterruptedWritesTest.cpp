@@ -218,9 +218,11 @@ TEST(InterruptedWrites, ATransferKilledBetweenACopyAndItsTurnLeavesNoUnturnedPic
             Transfer(m, files, types, true);
         });
         ASSERT_TRUE(end.killed);
-        for (const wxString& name : NamesIn(m.event))
-            if (!IsTemporaryName(name))
+        for (const wxString& name : NamesIn(m.event)) {
+            if (!IsTemporaryName(name)) {
                 EXPECT_TRUE(turned(m.event + name)) << name;
+            }
+        }
 
         m.Open();
         m.Read();

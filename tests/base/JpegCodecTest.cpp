@@ -1,5 +1,6 @@
 #include "base/JpegCodec.h"
 #include "support/JpegBuilder.h"
+#include "support/LibjpegEncoding.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -276,36 +277,18 @@ TEST(DecodeJpeg, CmykPicturesGiveTheToolkitsColours)
 {
     const int width = 48;
     const int height = 32;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 4);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            row[4 * x] = JSAMPLE(x < width / 2 ? 40 : 255);
-            row[4 * x + 1] = JSAMPLE(y < height / 2 ? 90 : 255);
-            row[4 * x + 2] = JSAMPLE(200);
-            row[4 * x + 3] = JSAMPLE(x < width / 4 ? 128 : 255);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    const std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    free(buffer);
+    const Bytes encoded = EncodeWithLibjpeg(
+        width, height, 4, JCS_CMYK,
+        [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 95, TRUE); },
+        [](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                row[4 * x] = JSAMPLE(x < width / 2 ? 40 : 255);
+                row[4 * x + 1] = JSAMPLE(y < height / 2 ? 90 : 255);
+                row[4 * x + 2] = JSAMPLE(200);
+                row[4 * x + 3] = JSAMPLE(x < width / 4 ? 128 : 255);
+            }
+        });
+    const std::string bytes(encoded.begin(), encoded.end());
 
     wxImage ours;
     ASSERT_TRUE(DecodeJpeg(DataOf(bytes), bytes.size(), ours).Ok());
@@ -345,8 +328,9 @@ TEST(DecodeJpeg, TolerantDecodingShowsDamagedPictures)
             DecodeJpeg(c.bytes.data(), c.bytes.size(), image, 0, 0, JpegDecodeMode::Tolerant);
         EXPECT_EQ(decoded.Status, c.status);
         EXPECT_EQ(image.IsOk(), decoded.Ok());
-        if (decoded.Ok())
+        if (decoded.Ok()) {
             EXPECT_EQ(image.GetSize(), wxSize(decoded.FullWidth, decoded.FullHeight));
+        }
         wxImage fromFile;
         EXPECT_EQ(DecodeFile(c.bytes, wxSize(40, 30), fromFile, JpegDecodeMode::Tolerant).Status,
                   c.status);

@@ -1,4 +1,5 @@
 #include "support/JpegBuilder.h"
+#include "support/LibjpegEncoding.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -464,38 +465,21 @@ bool JpegBuilder::WriteTo(const wxString& path) const
 
 Bytes EncodeImageSections(int width, int height, int quality)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.write_JFIF_header = FALSE;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<JSAMPLE>(255 * x / std::max(1, width - 1));
-            row[3 * x + 1] = static_cast<JSAMPLE>(255 * y / std::max(1, height - 1));
-            row[3 * x + 2] = static_cast<JSAMPLE>((x + y) & 0xFF);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    const Bytes file = EncodeWithLibjpeg(
+        width, height, 3, JCS_RGB,
+        [quality](jpeg_compress_struct& cinfo) {
+            jpeg_set_quality(&cinfo, quality, TRUE);
+            cinfo.write_JFIF_header = FALSE;
+        },
+        [width, height](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<JSAMPLE>(255 * x / std::max(1, width - 1));
+                row[3 * x + 1] = static_cast<JSAMPLE>(255 * y / std::max(1, height - 1));
+                row[3 * x + 2] = static_cast<JSAMPLE>((x + y) & 0xFF);
+            }
+        });
     // Everything behind the encoder's SOI.
-    Bytes out(buffer + 2, buffer + size);
-    free(buffer);
-    return out;
+    return Bytes(file.begin() + 2, file.end());
 }
 
 Bytes ManyScanJpeg(int width, int height, int separatedCoefficients)
@@ -524,34 +508,16 @@ Bytes ManyScanJpeg(int width, int height, int separatedCoefficients)
         scans.push_back(rest);
     }
 
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<JSAMPLE>((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return EncodeWithLibjpeg(
+        width, height, 1, JCS_GRAYSCALE,
+        [&scans](jpeg_compress_struct& cinfo) {
+            cinfo.scan_info = scans.data();
+            cinfo.num_scans = static_cast<int>(scans.size());
+        },
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<JSAMPLE>((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
+        });
 }
 
 Bytes BadHuffmanCodeJpeg()
