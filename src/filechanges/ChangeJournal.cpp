@@ -3,6 +3,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/FolderRemoval.h"
+#include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,50 +49,55 @@ unsigned long long InodeOf(const wxString& path)
 
 // Fields are tab-separated, one entry a line: tabs, line ends and backslashes in names are
 // written as escapes.
-void AppendEscaped(std::string& out, char c)
-{
-    switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '\t': out += "\\t"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    default: out += c;
-    }
-}
-
 void AppendField(std::string& out, const wxString& field)
 {
     // Journals of a thousand names are written before every change: the characters are
-    // encoded here, and only a field holding what is no character (a lone surrogate) goes
-    // through the toolkit's conversion, which decides what becomes of it.
+    // encoded here, straight into the text, and only a field holding what is no character
+    // (a lone surrogate) goes through the toolkit's conversion, which decides what becomes of
+    // it.
+    const std::wstring_view chars = ViewOf(field);
     const size_t start = out.size();
-    for (wxUniChar u : field) {
-        const unsigned long c = u.GetValue();
+    // At most four bytes a character, and two for an escaped one.
+    out.resize(start + 4 * chars.size() + 1);
+    char* at = out.data() + start;
+    const auto escaped = [&at](char c) {
+        switch (c) {
+        case '\\': *at++ = '\\'; *at++ = '\\'; break;
+        case '\t': *at++ = '\\'; *at++ = 't'; break;
+        case '\n': *at++ = '\\'; *at++ = 'n'; break;
+        case '\r': *at++ = '\\'; *at++ = 'r'; break;
+        default: *at++ = c;
+        }
+    };
+    for (const wchar_t w : chars) {
+        const unsigned long c = static_cast<unsigned long>(w);
         if (c == 0)
             break;
         if (c < 0x80) {
-            AppendEscaped(out, char(c));
+            escaped(char(c));
         } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            *at++ = char(0xC0 | (c >> 6));
+            *at++ = char(0x80 | (c & 0x3F));
         } else if (c >= 0xD800 && (c <= 0xDFFF || c > 0x10FFFF)) {
-            out.resize(start);
             const wxScopedCharBuffer utf8 = field.utf8_str();
+            out.resize(start + 2 * utf8.length() + 1);
+            at = out.data() + start;
             for (const char* b = utf8.data(); *b; ++b)
-                AppendEscaped(out, *b);
+                escaped(*b);
             break;
         } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *at++ = char(0xE0 | (c >> 12));
+            *at++ = char(0x80 | ((c >> 6) & 0x3F));
+            *at++ = char(0x80 | (c & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *at++ = char(0xF0 | (c >> 18));
+            *at++ = char(0x80 | ((c >> 12) & 0x3F));
+            *at++ = char(0x80 | ((c >> 6) & 0x3F));
+            *at++ = char(0x80 | (c & 0x3F));
         }
     }
-    out += '\t';
+    *at++ = '\t';
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 // A number, which needs no escapes.
@@ -306,6 +313,7 @@ wxString JournalWritingPath(const wxString& journalPath)
 bool ChangeJournal::Write(int* error)
 {
     std::string text = Heading;
+    text.reserve(256 * (entries_.size() + 1));
     text += '\n';
     AppendField(text, KindName(change_.kind));
     AppendField(text, change_.kind == JournalChange::Kind::CaptionSwitch
@@ -370,17 +378,68 @@ bool ChangeJournal::Write(int* error)
     return true;
 }
 
-bool ChangeJournal::SyncFolders() const
+namespace {
+
+// The folders of the entries' paths in the system's encoding, each once.
+std::vector<std::string> FoldersOf(const std::vector<JournalEntry>& entries)
 {
     std::set<wxString> folders;
-    for (const JournalEntry& e : entries_) {
-        folders.insert(FolderOf(e.from));
-        folders.insert(FolderOf(e.to));
+    // A change's files mostly share one folder: a path is only looked at when what comes
+    // before its last separator differs from the path before it.
+    std::wstring_view last;
+    for (const JournalEntry& e : entries) {
+        for (const wxString* path : {&e.from, &e.to}) {
+            const std::wstring_view view = ViewOf(*path);
+            const std::wstring_view folder = view.substr(0, view.rfind(L'/') + 1);
+            if (folders.empty() || folder != last) {
+                folders.insert(FolderOf(*path));
+                last = folder;
+            }
+        }
     }
+    std::vector<std::string> native;
+    native.reserve(folders.size());
+    for (const wxString& folder : folders) {
+        const wxScopedCharBuffer bytes = folder.fn_str();
+        native.emplace_back(bytes.data(), bytes.length());
+    }
+    return native;
+}
+
+bool SyncEach(const std::vector<std::string>& folders)
+{
     bool all = true;
-    for (const wxString& folder : folders)
-        all = SyncFolder(folder) && all;
+    for (const std::string& folder : folders) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            all = false;
+            continue;
+        }
+        Descriptor d(fd);
+        all = fsync(fd) == 0 && d.Close() && all;
+    }
     return all;
+}
+
+} // namespace
+
+bool ChangeJournal::SyncFolders() const
+{
+    return SyncEach(FoldersOf(entries_));
+}
+
+std::future<bool> ChangeJournal::SyncFoldersMeanwhile() const
+{
+    // The paths are made here: the thread touches no string of the caller's.
+    std::vector<std::string> folders = FoldersOf(entries_);
+    try {
+        return std::async(std::launch::async, SyncEach, folders);
+    } catch (const std::system_error&) {
+        // No thread to be had: the flush is done now.
+        std::promise<bool> done;
+        done.set_value(SyncEach(folders));
+        return done.get_future();
+    }
 }
 
 void ChangeJournal::Remove()

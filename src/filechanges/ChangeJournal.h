@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <future>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,7 @@ public:
     explicit ChangeJournal(wxString path) : path_(std::move(path)) {}
 
     void Add(JournalEntry entry) { entries_.push_back(std::move(entry)); }
+    void Reserve(size_t count) { entries_.reserve(count); }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
     void SetChange(const JournalChange& change) { change_ = change; }
     const JournalChange& Change() const { return change_; }
@@ -73,6 +76,9 @@ public:
     // Flushes the folders the entries change, so that the renames last before the rows that
     // follow them are committed.
     bool SyncFolders() const;
+    // The same flush on a thread of its own, for a caller that writes the rows meanwhile; the
+    // answer must be had before the commit.
+    std::future<bool> SyncFoldersMeanwhile() const;
     // Removes the journal written.
     void Remove();
 

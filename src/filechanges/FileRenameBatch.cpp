@@ -2,6 +2,7 @@
 
 #include "base/DiskFull.h"
 #include "base/UserMessage.h"
+#include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <future>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,8 +39,16 @@ size_t FileRenameBatch::Add(PlannedRename rename, JournalRows rows)
     where_.push_back(Where::Source);
     temporariesChosen_ = false;
     // Folders read for an earlier run of the batch may have changed since.
-    before_ = FolderEntries();
+    if (foldersAsked_) {
+        before_ = FolderEntries();
+        foldersAsked_ = false;
+    }
     return renames_.size() - 1;
+}
+
+void FileRenameBatch::KnowListing(const wxString& folder, std::vector<DirectoryEntry> entries)
+{
+    before_.Adopt(folder, std::move(entries));
 }
 
 void FileRenameBatch::Reserve(size_t count)
@@ -52,12 +63,18 @@ bool FileRenameBatch::Reached(size_t index) const
     return index < where_.size() && where_[index] == Where::Target;
 }
 
-bool FileRenameBatch::Move(const wxString& from, const wxString& to, int& error)
+const wxString& FileRenameBatch::NameOf(size_t index, Where where) const
+{
+    const PlannedRename& r = renames_[index];
+    return where == Where::Source ? r.from : where == Where::Temporary ? r.temporary : r.to;
+}
+
+bool FileRenameBatch::Move(size_t index, Where from, Where to, int& error)
 {
     error = 0;
-    if (!RenameNoReplace(from, to, &error))
+    if (!RenameNoReplace(NameOf(index, from), NameOf(index, to), &error))
         return false;
-    journal_.push_back({from, to});
+    journal_.push_back({index, from, to});
     FaultPoint(renamedSite_);
     return true;
 }
@@ -71,12 +88,14 @@ void FileRenameBatch::ChooseTemporaries()
             return !r.temporary.empty() && r.from != r.to;
         }))
         return;
+    foldersAsked_ = true;
     // Names the batch gives or passes through are not free either.
-    std::unordered_set<wxString> claimed;
+    std::unordered_set<std::wstring_view> claimed;
+    claimed.reserve(2 * renames_.size());
     for (const PlannedRename& r : renames_)
-        claimed.insert(r.to);
+        claimed.insert(ViewOf(r.to));
     const auto used = [this, &claimed](const wxString& p) {
-        return claimed.count(p) > 0 || before_.Taken(p);
+        return claimed.count(ViewOf(p)) > 0 || before_.Taken(p);
     };
     for (PlannedRename& r : renames_) {
         if (r.temporary.empty() || r.from == r.to)
@@ -95,14 +114,16 @@ void FileRenameBatch::ChooseTemporaries()
                 }
             }
         }
-        claimed.insert(r.temporary);
+        claimed.insert(ViewOf(r.temporary));
     }
 }
 
 ChangeJournal FileRenameBatch::Journal(const wxString& path) const
 {
+    foldersAsked_ = true;
     ChangeJournal journal(path);
     journal.SetChange(change_);
+    journal.Reserve(renames_.size());
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
         if (r.from != r.to)
@@ -137,6 +158,7 @@ void FileRenameBatch::RunInOrder()
 bool FileRenameBatch::Run()
 {
     ChooseTemporaries();
+    journal_.reserve(journal_.size() + renames_.size());
     std::vector<size_t> ordered;
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
@@ -149,7 +171,7 @@ bool FileRenameBatch::Run()
             continue;
         }
         int error = 0;
-        if (Move(r.from, r.to, error)) {
+        if (Move(i, Where::Source, Where::Target, error)) {
             where_[i] = Where::Target;
             continue;
         }
@@ -167,21 +189,24 @@ bool FileRenameBatch::Run()
 // its temporary name first.
 bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
 {
-    std::unordered_map<wxString, size_t> holder;  // path -> rename whose file still bears it
-    std::unordered_map<wxString, size_t> waiting; // path -> rename that wants it
+    // Keys are views of the renames' own names, which stay put while the batch runs.
+    std::unordered_map<std::wstring_view, size_t> holder;  // path -> rename whose file still bears it
+    std::unordered_map<std::wstring_view, size_t> waiting; // path -> rename that wants it
+    holder.reserve(ordered.size());
+    waiting.reserve(ordered.size());
     for (size_t i : ordered) {
-        holder[renames_[i].from] = i;
-        waiting[renames_[i].to] = i;
+        holder[ViewOf(renames_[i].from)] = i;
+        waiting[ViewOf(renames_[i].to)] = i;
     }
     std::deque<size_t> ready;
     std::vector<bool> gaveUp(renames_.size(), false); // optional renames that failed
     for (size_t i : ordered)
-        if (holder.count(renames_[i].to) == 0)
+        if (holder.count(ViewOf(renames_[i].to)) == 0)
             ready.push_back(i);
     // Frees the path a file left: the rename waiting for it may go.
     const auto released = [&](const wxString& path) {
-        holder.erase(path);
-        const auto w = waiting.find(path);
+        holder.erase(ViewOf(path));
+        const auto w = waiting.find(ViewOf(path));
         if (w != waiting.end())
             ready.push_back(w->second);
     };
@@ -192,9 +217,10 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
             ready.pop_front();
             const PlannedRename& r = renames_[i];
             const bool atTemporary = where_[i] == Where::Temporary;
-            const wxString& from = atTemporary ? r.temporary : r.from;
+            const Where at = atTemporary ? Where::Temporary : Where::Source;
+            const wxString& from = NameOf(i, at);
             int error = 0;
-            if (Move(from, r.to, error)) {
+            if (Move(i, at, Where::Target, error)) {
                 where_[i] = Where::Target;
                 if (!atTemporary)
                     released(r.from);
@@ -206,7 +232,7 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
                 return false;
             }
             gaveUp[i] = true;
-            if (atTemporary && !Move(from, r.from, error))
+            if (atTemporary && !Move(i, Where::Temporary, Where::Source, error))
                 notPutBack_.push_back(from);
             else if (atTemporary)
                 where_[i] = Where::Source;
@@ -219,7 +245,7 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
         const size_t i = ordered[nextBreak];
         const PlannedRename& r = renames_[i];
         int error = 0;
-        if (!r.temporary.empty() && Move(r.from, r.temporary, error)) {
+        if (!r.temporary.empty() && Move(i, Where::Source, Where::Temporary, error)) {
             where_[i] = Where::Temporary;
             released(r.from);
             continue;
@@ -236,9 +262,10 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
         if (where_[i] == Where::Target || gaveUp[i])
             continue;
         const PlannedRename& r = renames_[i];
-        const wxString& from = where_[i] == Where::Temporary ? r.temporary : r.from;
+        const Where at = where_[i] == Where::Temporary ? Where::Temporary : Where::Source;
+        const wxString& from = NameOf(i, at);
         int error = 0;
-        if (Move(from, r.to, error)) {
+        if (Move(i, at, Where::Target, error)) {
             where_[i] = Where::Target;
             continue;
         }
@@ -247,7 +274,7 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
             PutBack();
             return false;
         }
-        if (Move(from, r.from, error))
+        if (Move(i, at, Where::Source, error))
             where_[i] = Where::Source;
         else
             notPutBack_.push_back(from);
@@ -259,8 +286,9 @@ bool FileRenameBatch::PutBack()
 {
     bool all = true;
     for (auto step = journal_.rbegin(); step != journal_.rend(); ++step) {
-        if (!RenameNoReplace(step->to, step->from)) {
-            notPutBack_.push_back(step->to);
+        const wxString& to = NameOf(step->index, step->to);
+        if (!RenameNoReplace(to, NameOf(step->index, step->from))) {
+            notPutBack_.push_back(to);
             all = false;
         }
     }
@@ -269,8 +297,47 @@ bool FileRenameBatch::PutBack()
     return all;
 }
 
+namespace {
+
+// Runs the batch on a thread of its own while `meanwhile` runs here; the batch's answer, and
+// in `meanwhile` what that gave (false when it threw, its text in `error`).
+bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhile, bool& alongside,
+                   wxString& error, int& writeError)
+{
+    alongside = true;
+    if (!meanwhile)
+        return batch.Run();
+    std::future<bool> renamed;
+    try {
+        renamed = std::async(std::launch::async, [&batch] { return batch.Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the renames first, then the rows.
+        if (!batch.Run())
+            return false;
+        try {
+            alongside = meanwhile();
+        } catch (const wxSQLite3Exception& e) {
+            alongside = false;
+            error = e.GetMessage();
+            writeError = WriteErrorOf(e);
+        }
+        return true;
+    }
+    try {
+        alongside = meanwhile();
+    } catch (const wxSQLite3Exception& e) {
+        alongside = false;
+        error = e.GetMessage();
+        writeError = WriteErrorOf(e);
+    }
+    return renamed.get();
+}
+
+} // namespace
+
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
-                              const std::function<bool()>& updateRows, wxString* databaseError)
+                              const std::function<bool()>& updateRows, wxString* databaseError,
+                              const std::function<bool()>& rowsWhileRenaming)
 {
     const auto rollBack = [&db] {
         try {
@@ -305,7 +372,10 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
         return BatchOutcome::JournalFailed;
     }
     FaultPoint("renames.journal-written");
-    if (!batch.Run()) {
+    bool rowsWritten = true;
+    wxString rowsError;
+    int databaseWriteError = 0;
+    if (!RunBatchWhile(batch, rowsWhileRenaming, rowsWritten, rowsError, databaseWriteError)) {
         rollBack();
         journal.Remove();
         TellFilesLeftRenamed(batch.NotPutBack());
@@ -313,10 +383,14 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
             return BatchOutcome::JournalFailed;
         return BatchOutcome::RenameFailed;
     }
-    int databaseWriteError = 0;
+    if (databaseError)
+        *databaseError = rowsError;
     try {
-        if (updateRows()) {
-            if (!journal.SyncFolders())
+        // The renames are flushed to disk while the rows are written; both are done before
+        // the commit.
+        std::future<bool> flushed = journal.SyncFoldersMeanwhile();
+        if (rowsWritten && updateRows()) {
+            if (!flushed.get())
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "The renamed files could not be flushed to disk");
             FaultPoint("renames.before-commit");
             db.Commit();
@@ -348,8 +422,11 @@ std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db
         db.PrepareStatement("SELECT id, FileName FROM Files WHERE FolderIndex = ?");
     query.Bind(1, folderIndex);
     wxSQLite3ResultSet rows = query.ExecuteQuery();
-    while (rows.NextRow())
-        ids[rows.GetAsString(1)].push_back(rows.GetAsString(0));
+    // The rows come in the index's name order, so each name goes at the end.
+    while (rows.NextRow()) {
+        const auto name = ids.emplace_hint(ids.end(), rows.GetAsString(1), std::vector<wxString>());
+        name->second.push_back(wxString(std::to_wstring(rows.GetInt64(0).GetValue())));
+    }
     rows.Finalize();
     return ids;
 }
@@ -375,30 +452,35 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
         }
         slots.push_back(batch.Add(f.file, std::move(rows)));
     }
-    return RunBatchWithRows(
-        db, batch,
-        [&] {
-            // One statement for every row: preparing it per row would cost more than the
-            // renames themselves.
-            wxSQLite3Statement update =
-                db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
-            for (size_t i = 0; i < files.size(); ++i) {
-                const FileWithRows& f = files[i];
-                if (!batch.Reached(slots[i]) || f.file.from == f.file.to)
-                    continue;
-                for (const wxString& id : f.rowIds) {
-                    long long rowId = 0;
-                    if (!id.ToLongLong(&rowId))
-                        return false;
-                    update.Bind(1, f.rowName);
-                    update.Bind(2, wxLongLong(rowId));
-                    const int changed = update.ExecuteUpdate();
-                    update.Reset();
-                    if (changed != 1)
-                        return false;
-                }
+    // Writes the rows of the files whose renames must succeed (`required`) or of those that
+    // may fail on their own and reached their names.
+    const auto writeRows = [&db, &files, &batch, &slots](bool required) {
+        // One statement for every row: preparing it per row would cost more than the
+        // renames themselves.
+        wxSQLite3Statement update = db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
+        for (size_t i = 0; i < files.size(); ++i) {
+            const FileWithRows& f = files[i];
+            if (f.file.optional == required || f.file.from == f.file.to || f.rowIds.empty())
+                continue;
+            if (!required && !batch.Reached(slots[i]))
+                continue;
+            for (const wxString& id : f.rowIds) {
+                long long rowId = 0;
+                if (!id.ToLongLong(&rowId))
+                    return false;
+                update.Bind(1, f.rowName);
+                update.Bind(2, wxLongLong(rowId));
+                const int changed = update.ExecuteUpdate();
+                update.Reset();
+                if (changed != 1)
+                    return false;
             }
-            return !moreRows || moreRows();
-        },
-        databaseError);
+        }
+        return true;
+    };
+    // A run that succeeds has renamed every required file, and a run that fails leaves
+    // nothing renamed and rolls back: their rows are written while the files are renamed.
+    return RunBatchWithRows(
+        db, batch, [&] { return writeRows(false) && (!moreRows || moreRows()); }, databaseError,
+        [&] { return writeRows(true); });
 }

@@ -31,6 +31,9 @@ public:
     size_t Add(PlannedRename rename, JournalRows rows = {});
     // Room for `count` renames, for a caller that knows how many it adds.
     void Reserve(size_t count);
+    // A listing of `folder` read by the caller in the same change, which the batch then need
+    // not read again.
+    void KnowListing(const wxString& folder, std::vector<DirectoryEntry> entries);
     size_t Size() const { return renames_.size(); }
     const PlannedRename& At(size_t index) const { return renames_[index]; }
 
@@ -68,13 +71,16 @@ public:
 
 private:
     enum class Where { Source, Temporary, Target };
+    // A rename done, by the names of its file it went between.
     struct Step {
-        wxString from;
-        wxString to;
+        size_t index;
+        Where from;
+        Where to;
     };
 
     bool RunOrdered(const std::vector<size_t>& ordered);
-    bool Move(const wxString& from, const wxString& to, int& error);
+    const wxString& NameOf(size_t index, Where where) const;
+    bool Move(size_t index, Where from, Where to, int& error);
     void Fail(const wxString& from, const wxString& to, int error);
 
     std::vector<PlannedRename> renames_;
@@ -83,6 +89,8 @@ private:
     bool temporariesChosen_ = false;
     // The batch's folders as they were before its first rename; read when first asked.
     mutable FolderEntries before_;
+    // The folders were asked about for a run: a later one must read them again.
+    mutable bool foldersAsked_ = false;
     JournalChange change_;
     // The moment after each rename, at which tests stop the process.
     const char* renamedSite_ = "renames.renamed";
@@ -106,9 +114,13 @@ enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 // when the batch has ended, so that only a crash leaves it for the recovery. A switch of the
 // captions' mode gives its new mode to the mode keeper after the commit, before the journal
 // goes; when the keeper fails the journal stays for the next recovery to try again.
+// `rowsWhileRenaming`, when given, runs in the same transaction while the batch runs on a
+// thread of its own: it may only write rows that follow files which must reach their names
+// (those the batch cannot give up), and must touch nothing the batch uses.
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               const std::function<bool()>& updateRows,
-                              wxString* databaseError = nullptr);
+                              wxString* databaseError = nullptr,
+                              const std::function<bool()>& rowsWhileRenaming = {});
 
 // The ids of a folder's Files rows by file name, read whole before any row changes, so that
 // each row is known by its identity while names move.

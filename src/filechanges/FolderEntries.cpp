@@ -1,6 +1,6 @@
 #include "filechanges/FolderEntries.h"
 
-#include "platform/DirectoryListing.h"
+#include "filechanges/NameViews.h"
 #include "platform/Paths.h"
 
 #include <sys/stat.h>
@@ -37,20 +37,44 @@ bool StatusOf(const wxString& path, struct stat& st)
 
 const FolderEntries::Folder& FolderEntries::FolderOf(const wxString& path)
 {
-    const wxString folderPath = ParentFolder(path);
-    const auto found = folders_.find(folderPath);
-    if (found != folders_.end())
-        return found->second;
-    Folder& folder = folders_[folderPath];
-    std::vector<DirectoryEntry> entries;
-    if (folderPath.empty() || !ListDirectory(folderPath, entries))
+    const std::wstring_view folderPath = FolderPart(ViewOf(path));
+    if (last_ && *lastPath_ == folderPath)
+        return *last_;
+    const auto [found, added] = folders_.try_emplace(std::wstring(folderPath));
+    lastPath_ = &found->first;
+    last_ = &found->second;
+    Folder& folder = found->second;
+    if (!added)
         return folder;
-    folder.inodesAsListed = ListsTrueInodes(folderPath);
-    folder.names.reserve(entries.size());
-    for (DirectoryEntry& entry : entries)
-        folder.names.emplace(std::move(entry.name), entry.inode);
-    folder.listed = true;
+    const wxString name(found->first);
+    std::vector<DirectoryEntry> entries;
+    if (!name.empty() && ListDirectoryAsStored(name, entries))
+        Fill(folder, name, entries);
     return folder;
+}
+
+void FolderEntries::Fill(Folder& folder, const wxString& path, std::vector<DirectoryEntry>& entries)
+{
+    folder.inodesAsListed = ListsTrueInodes(path);
+    folder.listing.reserve(entries.size());
+    for (DirectoryEntry& entry : entries)
+        folder.listing.push_back(std::move(entry.name));
+    folder.names.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        folder.names.emplace(ViewOf(folder.listing[i]), entries[i].inode);
+    folder.listed = true;
+}
+
+void FolderEntries::Adopt(const wxString& folder, std::vector<DirectoryEntry> entries)
+{
+    // Keyed as the folder part of the paths in it is.
+    const wxString path = EnsureTrailingSeparator(folder);
+    if (path.empty())
+        return;
+    Folder& adopted = folders_[std::wstring(ViewOf(path))];
+    adopted = Folder();
+    Fill(adopted, path, entries);
+    last_ = nullptr;
 }
 
 bool FolderEntries::Taken(const wxString& path)
@@ -60,14 +84,14 @@ bool FolderEntries::Taken(const wxString& path)
         struct stat st {};
         return StatusOf(path, st);
     }
-    return folder.names.count(PathLeaf(path)) > 0;
+    return folder.names.count(LeafPart(ViewOf(path))) > 0;
 }
 
 unsigned long long FolderEntries::Inode(const wxString& path)
 {
     const Folder& folder = FolderOf(path);
     if (folder.listed) {
-        const auto found = folder.names.find(PathLeaf(path));
+        const auto found = folder.names.find(LeafPart(ViewOf(path)));
         if (found == folder.names.end())
             return 0;
         if (folder.inodesAsListed)

@@ -1,9 +1,9 @@
 #include "filechanges/MovePlan.h"
 
 #include "base/PictureNames.h"
+#include "filechanges/NameViews.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -34,8 +34,12 @@ ListRenamePlan Finish(const std::vector<wxString>& entries, const std::vector<in
                       const std::vector<wxString>& temporaries)
 {
     ListRenamePlan plan;
-    std::set<wxString> names(finalNames.begin(), finalNames.end());
-    if (names.size() != finalNames.size()) {
+    std::vector<std::wstring_view> names;
+    names.reserve(finalNames.size());
+    for (const wxString& name : finalNames)
+        names.push_back(ViewOf(name));
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
         plan.problem = NotNumberedAlike;
         return plan;
     }
@@ -43,7 +47,7 @@ ListRenamePlan Finish(const std::vector<wxString>& entries, const std::vector<in
         const int index = order[pos];
         if (!renamed[pos] || finalNames[pos] == entries[index])
             continue;
-        if (names.count(temporaries[pos]) != 0) {
+        if (std::binary_search(names.begin(), names.end(), ViewOf(temporaries[pos]))) {
             ListRenamePlan refused;
             refused.problem = NotNumberedAlike;
             return refused;
@@ -59,7 +63,22 @@ ListRenamePlan Finish(const std::vector<wxString>& entries, const std::vector<in
 
 wxString FormatNumber(long number, int width)
 {
-    return wxString::Format("%0*ld", width, number);
+    if (number < 0 || width < 0)
+        return wxString::Format("%0*ld", width, number);
+    // Every name of a renumbered folder is made here: no format parsing per name.
+    wchar_t digits[32];
+    wchar_t* end = digits + 32;
+    wchar_t* at = end;
+    do {
+        *--at = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    wxString text;
+    const int length = static_cast<int>(end - at);
+    if (width > length)
+        text.append(static_cast<size_t>(width - length), '0');
+    text.append(at, static_cast<size_t>(length));
+    return text;
 }
 
 int DecimalDigits(long number)

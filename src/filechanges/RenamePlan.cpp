@@ -11,11 +11,9 @@
 
 namespace {
 
-void CollectFiles(const wxString& folder, bool takeFiles, std::vector<wxString>& paths)
+void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
+                  std::vector<wxString>& paths)
 {
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
-        return;
     for (const DirectoryEntry& e : entries) {
         if (e.name.StartsWith("."))
             continue;
@@ -23,9 +21,22 @@ void CollectFiles(const wxString& folder, bool takeFiles, std::vector<wxString>&
             if (takeFiles)
                 paths.push_back(folder + e.name);
         } else if (!e.isLink) {
-            CollectFiles(folder + e.name + "/", true, paths);
+            const wxString inner = folder + e.name + "/";
+            // The paths are sorted once they are all collected.
+            std::vector<DirectoryEntry> innerEntries;
+            if (ListDirectoryAsStored(inner, innerEntries))
+                CollectFiles(inner, innerEntries, true, paths);
         }
     }
+}
+
+// The companions below an event folder whose own entries are `entries`.
+std::vector<wxString> CompanionsIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries)
+{
+    std::vector<wxString> paths;
+    CollectFiles(eventFolder, entries, false, paths);
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 // Name without extension and the point with the extension; a point that starts the name
@@ -46,10 +57,11 @@ void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
 
 std::vector<wxString> RenamePlan::ListCompanionFiles(const wxString& eventFolder)
 {
-    std::vector<wxString> paths;
-    CollectFiles(EnsureTrailingSeparator(eventFolder), false, paths);
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    const wxString folder = EnsureTrailingSeparator(eventFolder);
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectoryAsStored(folder, entries))
+        return {};
+    return CompanionsIn(folder, entries);
 }
 
 void RenamePlan::SetCompanionFiles(const std::vector<wxString>& paths)
@@ -67,6 +79,14 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     record_ = RenameRecord();
     problem_.clear();
     companionsRenamed_ = 0;
+    // The event folder is read once, now: for its companions and for the change's journal.
+    eventListed_ = false;
+    if (!companionFolder_.empty()) {
+        eventEntries_.clear();
+        eventListed_ = ListDirectoryAsStored(companionFolder_, eventEntries_);
+        SetCompanionFiles(eventListed_ ? CompanionsIn(companionFolder_, eventEntries_)
+                                       : std::vector<wxString>());
+    }
     std::vector<FileWithRows> files;
     std::vector<wxString> oldRowNames;
     files.reserve(targets_.size());
@@ -110,6 +130,9 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
         return Outcome::DatabaseFailed;
     }
     FileRenameBatch batch;
+    if (eventListed_)
+        batch.KnowListing(companionFolder_, std::move(eventEntries_));
+    eventListed_ = false;
     wxString databaseError;
     switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
     case BatchOutcome::RenameFailed:
@@ -131,11 +154,11 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     for (size_t i = 0; i < files.size(); ++i) {
         if (!batch.Reached(i))
             continue;
-        const PlannedRename& done = files[i].file;
+        PlannedRename& done = files[i].file;
         if (done.optional)
             ++companionsRenamed_;
-        record_.back.push_back(
-            {{done.to, done.from, wxString(), done.optional}, files[i].rowIds, oldRowNames[i]});
+        record_.back.push_back({{std::move(done.to), std::move(done.from), wxString(), done.optional},
+                                std::move(files[i].rowIds), std::move(oldRowNames[i])});
     }
     if (!targets_.empty())
         record_.eventFolder = targets_.front().folder;

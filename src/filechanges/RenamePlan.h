@@ -5,6 +5,8 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
 
 #include <wx/string.h>
 
@@ -43,8 +45,12 @@ public:
     // its sub-folders at any depth (hidden folders are not entered, links to folders not
     // followed), as full paths sorted by character code.
     static std::vector<wxString> ListCompanionFiles(const wxString& eventFolder);
-    // The companions that follow the pictures; none for pictures of a virtual folder.
-    void SetCompanionFiles(const std::vector<wxString>& paths);
+    // The companions that follow the pictures: those of `eventFolder` as ListCompanionFiles
+    // gives them, read when the plan is executed. None for pictures of a virtual folder.
+    void SetCompanionFolder(const wxString& eventFolder)
+    {
+        companionFolder_ = EnsureTrailingSeparator(eventFolder);
+    }
     // Companions' folders take rows of folders inside this one only (or their own exact row).
     void SetMasterFolder(const wxString& masterFolder) { masterFolder_ = masterFolder; }
 
@@ -64,7 +70,13 @@ public:
     int CompanionsRenamed() const { return companionsRenamed_; }
 
 private:
+    void SetCompanionFiles(const std::vector<wxString>& paths);
+
     wxString extension_;
+    wxString companionFolder_;
+    // The event folder's entries as Execute read them, for the batch.
+    std::vector<DirectoryEntry> eventEntries_;
+    bool eventListed_ = false;
     wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
     // Companion files by their name without extension: folder, and the point and extension.

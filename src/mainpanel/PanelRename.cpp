@@ -139,7 +139,7 @@ int Vardelo::RenameSelection(const wxString& caption)
                           folderIndex, {}});
                 shownNames.push_back(plan.Targets().back().newName);
             }
-            plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(CurrentFolder));
+            plan.SetCompanionFolder(CurrentFolder);
         }
     } catch (const wxSQLite3Exception&) {
         ShowMessage(DatabaseRenameFailed);

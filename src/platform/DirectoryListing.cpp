@@ -82,7 +82,7 @@ wxString ReadableFileName(const wxString& name)
     return wxString(bytes.data(), wxConvISO8859_1, bytes.length());
 }
 
-bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
+bool ListDirectoryAsStored(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
 {
     entries.clear();
     const wxScopedCharBuffer native = folder.fn_str();
@@ -119,6 +119,13 @@ bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
         }
         entries.push_back(std::move(entry));
     }
+    return true;
+}
+
+bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
+{
+    if (!ListDirectoryAsStored(folder, entries, withSizes))
+        return false;
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameLess(a.name, b.name); });
     return true;

@@ -24,6 +24,9 @@ struct DirectoryEntry {
 // when the folder cannot be opened.
 bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
                    bool withSizes = false);
+// The same entries in the order the folder holds them, for a caller that needs no order.
+bool ListDirectoryAsStored(const wxString& folder, std::vector<DirectoryEntry>& entries,
+                           bool withSizes = false);
 
 // The one reading of a name (or path) as the system gives its bytes, for every listing of the
 // program: UTF-8 when it is valid UTF-8, otherwise each stray byte held as the file-name

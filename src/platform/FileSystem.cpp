@@ -55,7 +55,7 @@ bool RenameNoReplace(const wxString& from, const wxString& to, int* error)
     }
     // A change of letter case only, on a file system that folds case: the "target" exists
     // because it is the source itself.
-    if (from.CmpNoCase(to) == 0 && SameFile(f, t)) {
+    if (from.length() == to.length() && from.CmpNoCase(to) == 0 && SameFile(f, t)) {
         if (std::rename(f, t) == 0)
             return true;
         SetError(error, errno);

@@ -50,11 +50,37 @@ TEST(FolderEntries, AgreesWithAStatusCallPerName)
         {dir / "Missing/01  Beach.JPG", false},
         {dir / "01  Beach.JPG/inside", false},
     };
-    FolderEntries entries;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.utf8_string());
-        EXPECT_EQ(entries.Taken(c.path), c.taken);
-        EXPECT_EQ(entries.Inode(c.path), StatusInode(c.path));
-        EXPECT_EQ(entries.Inode(c.path) != 0, c.taken);
+    // The folder read by the entries themselves, or a listing the caller read and handed on,
+    // named with or without its final separator.
+    for (const wxString& adopted : {wxString(), dir.Path(), dir.Path().BeforeLast('/')}) {
+        SCOPED_TRACE(adopted.empty() ? std::string("read") : "adopted as " + adopted.utf8_string());
+        FolderEntries entries;
+        if (!adopted.empty()) {
+            std::vector<DirectoryEntry> listing;
+            ASSERT_TRUE(ListDirectoryAsStored(adopted, listing));
+            entries.Adopt(adopted, std::move(listing));
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path.utf8_string());
+            EXPECT_EQ(entries.Taken(c.path), c.taken);
+            EXPECT_EQ(entries.Inode(c.path), StatusInode(c.path));
+            EXPECT_EQ(entries.Inode(c.path) != 0, c.taken);
+        }
     }
+}
+
+// A listing handed on answers for its folder as the folder was when it was read: the folder is
+// not read again.
+TEST(FolderEntries, AListingHandedOnAnswersForItsFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "01  Beach.JPG", "x"));
+    std::vector<DirectoryEntry> listing;
+    ASSERT_TRUE(ListDirectoryAsStored(dir.Path(), listing));
+    ASSERT_TRUE(WriteTextFile(dir / "02  Later.JPG", "x"));
+    FolderEntries entries;
+    entries.Adopt(dir.Path(), std::move(listing));
+    EXPECT_TRUE(entries.Taken(dir / "01  Beach.JPG"));
+    EXPECT_EQ(entries.Inode(dir / "01  Beach.JPG"), StatusInode(dir / "01  Beach.JPG"));
+    EXPECT_FALSE(entries.Taken(dir / "02  Later.JPG"));
 }

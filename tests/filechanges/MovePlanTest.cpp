@@ -74,6 +74,22 @@ struct MoveCase {
 
 } // namespace
 
+// Numbers are padded with zeros to the width and never cut; a negative one keeps its sign.
+TEST(FormatNumber, PadsToTheWidthAndNeverCuts)
+{
+    const struct {
+        long number;
+        int width;
+        const char* text;
+    } cases[] = {
+        {0, 1, "0"},     {0, 4, "0000"},   {7, 3, "007"},           {42, 2, "42"},
+        {1234, 2, "1234"}, {999999, 6, "999999"}, {1000000, 6, "1000000"}, {5, 0, "5"},
+        {-5, 3, "-05"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.number, c.width), c.text) << c.number << " in " << c.width;
+}
+
 TEST(MovePlan, MovesTheSelectionAndClosesUpBehindIt)
 {
     const std::vector<MoveCase> cases = {

@@ -38,7 +38,7 @@ protected:
             plan.Add({n - 1, f.EventFolder(), old, CaptionedName(old, 2, prefix, caption),
                       f.FolderIndex(), {}});
         }
-        plan.SetCompanionFiles(RenamePlan::ListCompanionFiles(f.EventFolder()));
+        plan.SetCompanionFolder(f.EventFolder());
         plan.SetMasterFolder(f.Master());
         return plan;
     }
