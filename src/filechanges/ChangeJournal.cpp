@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
-#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -378,16 +377,13 @@ bool ChangeJournal::Write(int* error)
     return true;
 }
 
-namespace {
-
-// The folders of the entries' paths in the system's encoding, each once.
-std::vector<std::string> FoldersOf(const std::vector<JournalEntry>& entries)
+bool ChangeJournal::SyncFolders() const
 {
     std::set<wxString> folders;
     // A change's files mostly share one folder: a path is only looked at when what comes
     // before its last separator differs from the path before it.
     std::wstring_view last;
-    for (const JournalEntry& e : entries) {
+    for (const JournalEntry& e : entries_) {
         for (const wxString* path : {&e.from, &e.to}) {
             const std::wstring_view view = ViewOf(*path);
             const std::wstring_view folder = view.substr(0, view.rfind(L'/') + 1);
@@ -397,49 +393,10 @@ std::vector<std::string> FoldersOf(const std::vector<JournalEntry>& entries)
             }
         }
     }
-    std::vector<std::string> native;
-    native.reserve(folders.size());
-    for (const wxString& folder : folders) {
-        const wxScopedCharBuffer bytes = folder.fn_str();
-        native.emplace_back(bytes.data(), bytes.length());
-    }
-    return native;
-}
-
-bool SyncEach(const std::vector<std::string>& folders)
-{
     bool all = true;
-    for (const std::string& folder : folders) {
-        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            all = false;
-            continue;
-        }
-        Descriptor d(fd);
-        all = fsync(fd) == 0 && d.Close() && all;
-    }
+    for (const wxString& folder : folders)
+        all = SyncFolder(folder) && all;
     return all;
-}
-
-} // namespace
-
-bool ChangeJournal::SyncFolders() const
-{
-    return SyncEach(FoldersOf(entries_));
-}
-
-std::future<bool> ChangeJournal::SyncFoldersMeanwhile() const
-{
-    // The paths are made here: the thread touches no string of the caller's.
-    std::vector<std::string> folders = FoldersOf(entries_);
-    try {
-        return std::async(std::launch::async, SyncEach, folders);
-    } catch (const std::system_error&) {
-        // No thread to be had: the flush is done now.
-        std::promise<bool> done;
-        done.set_value(SyncEach(folders));
-        return done.get_future();
-    }
 }
 
 void ChangeJournal::Remove()

@@ -8,8 +8,6 @@
 #include <wx/string.h>
 
 #include <functional>
-#include <future>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,9 +74,6 @@ public:
     // Flushes the folders the entries change, so that the renames last before the rows that
     // follow them are committed.
     bool SyncFolders() const;
-    // The same flush on a thread of its own, for a caller that writes the rows meanwhile; the
-    // answer must be had before the commit.
-    std::future<bool> SyncFoldersMeanwhile() const;
     // Removes the journal written.
     void Remove();
 

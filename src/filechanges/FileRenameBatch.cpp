@@ -299,38 +299,36 @@ bool FileRenameBatch::PutBack()
 
 namespace {
 
-// Runs the batch on a thread of its own while `meanwhile` runs here; the batch's answer, and
-// in `meanwhile` what that gave (false when it threw, its text in `error`).
+// Runs the batch here while `meanwhile` runs on a thread of its own; the batch's answer, and
+// in `alongside` what `meanwhile` gave (false when it threw, its text in `error`).
 bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhile, bool& alongside,
                    wxString& error, int& writeError)
 {
     alongside = true;
     if (!meanwhile)
         return batch.Run();
-    std::future<bool> renamed;
-    try {
-        renamed = std::async(std::launch::async, [&batch] { return batch.Run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the renames first, then the rows.
-        if (!batch.Run())
-            return false;
+    const auto take = [&](const std::function<bool()>& rows) {
         try {
-            alongside = meanwhile();
+            alongside = rows();
         } catch (const wxSQLite3Exception& e) {
             alongside = false;
             error = e.GetMessage();
             writeError = WriteErrorOf(e);
         }
-        return true;
-    }
+    };
+    std::future<bool> written;
     try {
-        alongside = meanwhile();
-    } catch (const wxSQLite3Exception& e) {
-        alongside = false;
-        error = e.GetMessage();
-        writeError = WriteErrorOf(e);
+        written = std::async(std::launch::async, meanwhile);
+    } catch (const std::system_error&) {
+        // No thread to be had: the renames first, then the rows.
+        const bool ran = batch.Run();
+        if (ran)
+            take(meanwhile);
+        return ran;
     }
-    return renamed.get();
+    const bool ran = batch.Run();
+    take([&written] { return written.get(); });
+    return ran;
 }
 
 } // namespace
@@ -386,11 +384,8 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     if (databaseError)
         *databaseError = rowsError;
     try {
-        // The renames are flushed to disk while the rows are written; both are done before
-        // the commit.
-        std::future<bool> flushed = journal.SyncFoldersMeanwhile();
         if (rowsWritten && updateRows()) {
-            if (!flushed.get())
+            if (!journal.SyncFolders())
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "The renamed files could not be flushed to disk");
             FaultPoint("renames.before-commit");
             db.Commit();
