@@ -307,27 +307,21 @@ bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhil
     alongside = true;
     if (!meanwhile)
         return batch.Run();
-    const auto take = [&](const std::function<bool()>& rows) {
-        try {
-            alongside = rows();
-        } catch (const wxSQLite3Exception& e) {
-            alongside = false;
-            error = e.GetMessage();
-            writeError = WriteErrorOf(e);
-        }
-    };
     std::future<bool> written;
     try {
         written = std::async(std::launch::async, meanwhile);
     } catch (const std::system_error&) {
-        // No thread to be had: the renames first, then the rows.
-        const bool ran = batch.Run();
-        if (ran)
-            take(meanwhile);
-        return ran;
+        // No thread to be had: the rows are written here once the files are renamed.
+        written = std::async(std::launch::deferred, meanwhile);
     }
     const bool ran = batch.Run();
-    take([&written] { return written.get(); });
+    try {
+        alongside = written.get();
+    } catch (const wxSQLite3Exception& e) {
+        alongside = false;
+        error = e.GetMessage();
+        writeError = WriteErrorOf(e);
+    }
     return ran;
 }
 

@@ -80,12 +80,12 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     problem_.clear();
     companionsRenamed_ = 0;
     // The event folder is read once, now: for its companions and for the change's journal.
-    eventListed_ = false;
+    std::vector<DirectoryEntry> eventEntries;
+    bool eventListed = false;
     if (!companionFolder_.empty()) {
-        eventEntries_.clear();
-        eventListed_ = ListDirectoryAsStored(companionFolder_, eventEntries_);
-        SetCompanionFiles(eventListed_ ? CompanionsIn(companionFolder_, eventEntries_)
-                                       : std::vector<wxString>());
+        eventListed = ListDirectoryAsStored(companionFolder_, eventEntries);
+        SetCompanionFiles(eventListed ? CompanionsIn(companionFolder_, eventEntries)
+                                      : std::vector<wxString>());
     }
     std::vector<FileWithRows> files;
     std::vector<wxString> oldRowNames;
@@ -130,9 +130,8 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
         return Outcome::DatabaseFailed;
     }
     FileRenameBatch batch;
-    if (eventListed_)
-        batch.KnowListing(companionFolder_, std::move(eventEntries_));
-    eventListed_ = false;
+    if (eventListed)
+        batch.KnowListing(companionFolder_, std::move(eventEntries));
     wxString databaseError;
     switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
     case BatchOutcome::RenameFailed:

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
-#include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 
 #include <wx/string.h>
@@ -74,9 +73,6 @@ private:
 
     wxString extension_;
     wxString companionFolder_;
-    // The event folder's entries as Execute read them, for the batch.
-    std::vector<DirectoryEntry> eventEntries_;
-    bool eventListed_ = false;
     wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
     // Companion files by their name without extension: folder, and the point and extension.
