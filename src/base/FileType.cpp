@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <wx/filefn.h>
+
 bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension)
 {
     const size_t dot = fileName.rfind('.');

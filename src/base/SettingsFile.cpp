@@ -6,6 +6,9 @@
 #include "platform/Paths.h"
 #include "platform/TextDecoding.h"
 
+#include <wx/filefn.h>
+#include <wx/wxcrt.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>

@@ -41,6 +41,9 @@ std::vector<wxString> FilesOfType(const wxString& folder, const wxString& type)
 
 void Vardelo::ClearPictureViews()
 {
+    // A picture still on its way is not shown in the cleared views.
+    PreviewGenerations[0].Advance();
+    PreviewGenerations[1].Advance();
     FirstPictureView->Hide();
     FirstCaptionText->Clear();
     FirstDateText->Clear();

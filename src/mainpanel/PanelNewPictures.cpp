@@ -93,10 +93,9 @@ void Vardelo::AcquireNewPictures(wxCommandEvent&)
     }
     // Empty files of the source are passed over while it is listed; the source is only read.
     const wxString date = AskFolderDate(source);
-    if (RunAcquirePictures(source, date, sourceName)) {
-        UiState = 2;
-        SetControlsState(UiState);
-    }
+    // A transfer that did not end leaves the list it emptied: the tools over a list go off.
+    UiState = RunAcquirePictures(source, date, sourceName) ? 2 : 1;
+    SetControlsState(UiState);
 }
 
 bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,

@@ -90,7 +90,13 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
     } else {
         if (!PathExistsWithin(RemoteDatabasePath, PathKind::File, RemoteAnswerMs)) {
-            ShowMessage("Remote computer non connected. Please activate Network connections");
+            if (PathExistsWithin(RemoteMasterFolder, PathKind::Folder, RemoteAnswerMs))
+                ShowMessage("The remote master folder 'x?' is reachable, but its picture database "
+                            "'*' is missing",
+                            MessageTokens().X(RemoteMasterFolder).Star(RemoteDatabasePath));
+            else
+                ShowMessage("Remote computer non connected. Please activate Network connections");
+            ShowEmptiedMasterFolder();
             return;
         }
         CopySource = RemoteDatabasePath;
@@ -104,6 +110,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             ShowMessage("Remote computer not available");
             RemoteButton->Disable();
             MasterFolderCombo->Enable();
+            ShowEmptiedMasterFolder();
             return;
         }
         if (fetch == RemoteFetch::KeptChanges)
@@ -124,6 +131,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
                 // Told once above: the panel then goes on without an open database.
             }
             MasterFolderCombo->Enable();
+            ShowEmptiedMasterFolder();
             return;
         }
         RemoteMode = true;
@@ -141,8 +149,15 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
     CentreListHeading();
     if (!YearList.empty())
         YearButton->SetLabel(YearList.Last());
+    ShowEmptiedMasterFolder();
+}
+
+void Vardelo::ShowEmptiedMasterFolder()
+{
+    // The list was emptied for the change of master folder, whether it happened or not: no
+    // tool stays on over it, and the panel does not wait any longer for the change.
     UiState = 1;
-    SetControlsState(1);
+    SetControlsState(UiState);
 }
 
 void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
@@ -172,4 +187,5 @@ void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
 
     CurrentMasterFolder = folder;
     OpenMasterDatabase(CurrentMasterFolder);
+    ShowEmptiedMasterFolder();
 }

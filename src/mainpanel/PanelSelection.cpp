@@ -243,18 +243,20 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
     const int view = picture->Index;
     if (view < 0 || view > 1 || !PreviewGenerations[view].IsCurrent(*picture))
         return;
-    // Views cleared since the request show nothing.
-    if ((view == 0 ? FirstCaptionText : LastCaptionText)->IsEmpty())
+    // A last view cleared since the request shows nothing; clearing the first one makes its
+    // request stale.
+    if (view == 1 && LastCaptionText->IsEmpty())
         return;
     wxStaticBitmap* control = view == 0 ? FirstPictureView : LastPictureView;
     if (view == 0) {
-        FirstPictureImage = picture->Image();
+        // The view keeps what it showed until a picture loads.
         if (!picture->IsOk()) {
-            control->Hide();
             ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
                         MessageTokens().Star(picture->Path));
             return;
         }
+        FirstPictureImage = picture->Image();
+        TakeFirstPicture(picture->Path);
     } else {
         LastPictureImage = picture->Image();
     }
@@ -269,8 +271,21 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
 {
     if (ShownFileType != MainFileType && ShownFileType != "PNG" && ShownFileType != OriginalFolderName)
         return;
-    FirstPicturePath = PreviewPath(entry);
-    RequestPreview(0, FirstPicturePath);
+    FirstPendingEntry = entry;
+    RequestPreview(0, PreviewPath(entry));
+    // Until the picture is there, the tools work on the picture the view shows, if any.
+    if (FirstCaptionText->IsEmpty()) {
+        RotateClockwiseButton->Disable();
+        FlipButton->Disable();
+        RotateCounterClockwiseButton->Disable();
+        DeleteButton->Disable();
+    }
+}
+
+void Vardelo::TakeFirstPicture(const wxString& path)
+{
+    const wxString& entry = FirstPendingEntry;
+    FirstPicturePath = path;
     FirstCaptionText->SetValue(entry);
     FirstCaptionText->Show();
     ShownPictureDate = GetPictureDateText(FirstPicturePath);
@@ -287,7 +302,6 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
     } else if (QueryResultsShown && VirtualFolderMode) {
         DeleteButton->Enable();
     }
-    Layout();
 }
 
 void Vardelo::ShowLastPicture(const wxString& entry)

@@ -112,6 +112,14 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     if (selector.ChosenYear == "Drop")
         ShowMessage("4352");
     YearButton->SetLabel(selector.ChosenYear);
+    // The list still shows its own folder: a show that does not start leaves what the panel
+    // knows of that folder as it was.
+    const wxString listedFileType = ShownFileType;
+    const bool listedEmailFolder = EmailFolderShown;
+    const auto refuse = [&] {
+        ShownFileType = listedFileType;
+        EmailFolderShown = listedEmailFolder;
+    };
     const size_t email = folder.find("Email");
     if (email != wxString::npos && email > 0)
         EmailFolderShown = true;
@@ -119,10 +127,12 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     try {
         ShownFileType = GetFolderFileType(Database, folder);
     } catch (const wxSQLite3Exception& failure) {
+        refuse();
         TellDatabaseFailure(failure);
         return;
     }
     if (ShownFileType.empty()) {
+        refuse();
         ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
                     MessageTokens().X(StripTrailingSeparator(folder)));
         return;
@@ -130,6 +140,7 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     if (ShownFileType != MainFileType) {
         wxString text = Translate("Slide show not available for pictures of type 'x'");
         text.Replace("'x'", "'" + ShownFileType + "'");
+        refuse();
         PresentMessage(text, wxString(), wxOK);
         return;
     }
@@ -144,14 +155,17 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
         }
     }
     if (PicturePaths.IsEmpty()) {
+        refuse();
         ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
                     MessageTokens().X(StripTrailingSeparator(folder)));
         return;
     }
     LastResult = ShowSlideShowWelcome(MatrixRows, folder,
                                       static_cast<int>(PicturePaths.GetCount()));
-    if (LastResult == wxID_CANCEL)
+    if (LastResult == wxID_CANCEL) {
+        refuse();
         return;
+    }
     ShowsRealFolder = true;
     SlideShowData->Database = &Database;
     SlideShowData->StartIndex = -1;

@@ -124,8 +124,6 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
 
     if (!ReadSettingsAtStartup())
         return;
-    // Nothing but the greeting has written the settings file on a first run.
-    const bool firstRun = !wxFileName::Exists(SettingsFilePath);
 
     wxString heading = Translate("Names on disk");
     if (!RemoteMasterFolder.empty())
@@ -142,13 +140,6 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
     bool rebuild = false;
     if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
         const bool chosen = AskMasterFolderAtStartup(rebuild);
-        // After the master-folder question, which is modal: opened before, the quick start
-        // would wait behind it, out of reach.
-        if (firstRun) {
-            LoadClock.Pause();
-            OpenQuickStart(*HelpController);
-            LoadClock.Resume();
-        }
         if (!chosen) {
             RaiseHelpWindow();
             return;
@@ -174,6 +165,15 @@ bool Vardelo::ReadSettingsAtStartup()
         ShowMessage("The settings of the previous version in '*' could not be taken over",
                     MessageTokens().Star(oldSettings));
 
+    // The slide show's caption starts as the settings give it, whatever the settings file was.
+    const auto takeCaptionStyle = [this] {
+        SuperposedCaptionFontSize =
+            std::clamp(SuperposedCaptionFontSize, CaptionFontSizeMin, CaptionFontSizeMax);
+        SuperposedCaptionFont = wxFont(wxFontInfo(SuperposedCaptionFontSize).Bold());
+        SlideShowCaptionStyle.Caption = SuperposeCaption;
+        SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
+        SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
+    };
     // Anything at the settings path counts: what cannot be read as a file blocks this run.
     if (wxFileName::Exists(SettingsFilePath)) {
         AppDataDerived derived;
@@ -198,35 +198,30 @@ bool Vardelo::ReadSettingsAtStartup()
         if (derived.StartRemoteCheck)
             RemoteCheckTimer.Start(2000);
 
-        if (SettingsRead) {
-            SuperposedCaptionFontSize =
-                std::clamp(SuperposedCaptionFontSize, CaptionFontSizeMin, CaptionFontSizeMax);
-            SuperposedCaptionFont = wxFont(wxFontInfo(SuperposedCaptionFontSize).Bold());
-            SlideShowCaptionStyle.Caption = SuperposeCaption;
-            SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
-            SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
-        } else {
+        if (!SettingsRead) {
             CaptionsCombo->Clear();
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
             ClearCaptionsButton->Disable();
             ReplaceUnreadableSettings(derived.UnreadValues);
         }
+        takeCaptionStyle();
         return true;
     }
 
-    // A first run: the user is greeted before anything is asked; the quick start follows the
-    // master-folder question.
+    // A first run: the user is greeted and shown the quick start before anything is asked.
     MasterFolder.clear();
     CurrentFolder.clear();
     EmailClientCommand.clear();
     DefaultFileType = MainFileType;
     SetFlagDefaults(*this);
+    takeCaptionStyle();
     PrefixHint = Translate("Prefix");
     SettingsTaken = true;
     LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "
                 "upcoming Help file");
+    OpenQuickStart(*HelpController);
     LoadClock.Resume();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "base/PictureDatabase.h"
 #include "maintenance/CaptionText.h"
+#include "search/TextFolding.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -28,6 +29,15 @@ std::vector<wxString> ReadUnvalidatedWords(wxSQLite3Database& db)
 std::vector<wxString> ReadAllWords(wxSQLite3Database& db)
 {
     return ReadWords(db, "SELECT Name FROM Names ORDER BY Name");
+}
+
+void SortWordsAsSearched(wxArrayString& words)
+{
+    std::vector<wxString> sorted(words.begin(), words.end());
+    std::stable_sort(sorted.begin(), sorted.end(), WordOrderBefore);
+    words.Clear();
+    for (const wxString& word : sorted)
+        words.Add(word);
 }
 
 CaptionWordScan::CaptionWordScan(wxSQLite3Database& db) : db_(db)

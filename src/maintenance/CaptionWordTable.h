@@ -6,6 +6,7 @@
 
 #include "maintenance/CaptionText.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -18,6 +19,10 @@ class wxSQLite3Database;
 std::vector<wxString> ReadUnvalidatedWords(wxSQLite3Database& db);
 // Every word, validated or not, in alphabetical order.
 std::vector<wxString> ReadAllWords(wxSQLite3Database& db);
+
+// The order the table shows its words in: by their text folded as the search folds it, accents
+// set apart first, so that "Fête" stands between "fern" and "flowers".
+void SortWordsAsSearched(wxArrayString& words);
 
 struct WordScanResult {
     bool ok = true;

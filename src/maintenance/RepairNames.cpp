@@ -95,7 +95,7 @@ void RepairNames::CreateControls()
     left->Add(new wxStaticText(this, wxID_STATIC, Translate("Left-click to repair, right-click to see")),
               0, wxALL, 5);
     NamesList = new wxListBox(this, NamesListId, wxDefaultPosition, wxSize(-1, 250), 0, nullptr,
-                              wxLB_SINGLE | wxLB_SORT | wxSUNKEN_BORDER);
+                              wxLB_SINGLE | wxSUNKEN_BORDER);
     left->Add(NamesList, 1, wxGROW | wxALL, 5);
     left->Add(new wxButton(this, ReloadAllId, Translate("Reload all names")), 0,
               wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -160,7 +160,7 @@ bool RepairNames::TransferDataToWindow()
             ShowMessage(NotCompleted);
         }
     }
-    KnownNamesList.Sort();
+    SortWordsAsSearched(KnownNamesList);
     NamesList->Clear();
     NamesList->Append(KnownNamesList);
     if (GetSizer())
@@ -251,7 +251,7 @@ void RepairNames::ScanStep()
         }
     }
     if (added) {
-        KnownNamesList.Sort();
+        SortWordsAsSearched(KnownNamesList);
         NamesList->Clear();
         NamesList->Append(KnownNamesList);
     }
@@ -491,6 +491,7 @@ void RepairNames::OnReloadAll(wxCommandEvent&)
             words.Add(word);
             ShowCount(++counter);
         }
+        SortWordsAsSearched(words);
         NamesList->Append(words);
     } catch (const wxSQLite3Exception&) {
         ShowMessage(NotCompleted);

@@ -178,6 +178,55 @@ wxString SearchKey(const wxString& text)
     return wxString(key.data(), key.size());
 }
 
+wxString BaseLetterKey(const wxString& text)
+{
+    std::wstring key;
+    SearchKeyInto(text, key);
+    std::vector<UChar> in;
+    in.reserve(key.size());
+    for (const wchar_t c : key) {
+        const UChar32 point = static_cast<UChar32>(c);
+        if (point > 0x10FFFF || U_IS_SURROGATE(point)) {
+            in.push_back(0xFFFD);
+            continue;
+        }
+        UChar units[2];
+        int32_t length = 0;
+        U16_APPEND_UNSAFE(units, length, point);
+        in.insert(in.end(), units, units + length);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    if (U_FAILURE(status))
+        return wxString(key.data(), key.size());
+    std::vector<UChar> decomposed(in.size() * 4 + 4);
+    const int32_t made = unorm2_normalize(nfd, in.data(), static_cast<int32_t>(in.size()),
+                                          decomposed.data(),
+                                          static_cast<int32_t>(decomposed.size()), &status);
+    if (U_FAILURE(status))
+        return wxString(key.data(), key.size());
+    wxString base;
+    for (int32_t i = 0; i < made;) {
+        UChar32 c;
+        U16_NEXT(decomposed.data(), i, made, c);
+        // The accents decomposition set apart.
+        if (u_getCombiningClass(c) == 0)
+            base += wxUniChar(static_cast<wxUniChar::value_type>(c));
+    }
+    return base;
+}
+
+bool WordOrderBefore(const wxString& a, const wxString& b)
+{
+    const int byBase = BaseLetterKey(a).compare(BaseLetterKey(b));
+    if (byBase != 0)
+        return byBase < 0;
+    const int byKey = SearchKey(a).compare(SearchKey(b));
+    if (byKey != 0)
+        return byKey < 0;
+    return a < b;
+}
+
 bool IsFoldTargetOfNonAscii(wxUniChar c)
 {
     static const std::array<bool, 128> targets = [] {

@@ -18,6 +18,12 @@ wxString SearchKey(const wxString& text);
 // The same into a buffer the caller keeps, so that a loop over many texts allocates once.
 void SearchKeyInto(const wxString& text, std::wstring& key);
 
+// The search key with its accents set apart: "Fête" and "fete" both give "fete".
+wxString BaseLetterKey(const wxString& text);
+// The order of a word list as a reader expects it: by base letters, then by search key (so
+// accents come after the plain letter), then by the text itself.
+bool WordOrderBefore(const wxString& a, const wxString& b);
+
 // True when the search key of some non-ASCII character holds this ASCII character ("k" from
 // the Kelvin sign, "s" from the long s, "f" from the ligature "ﬁ"): a pattern that the
 // database compares ASCII-only must leave it open.

@@ -64,10 +64,12 @@ int CaptionOptions::SetUp(bool insertCaption, bool insertDate, const wxColour& c
     minSize_ = minSize;
     size_ = ClampCaptionSize(size, minSize);
     font_ = font.IsOk() ? font : parent_->GetFont();
-    colour_ = colour;
     InsertCaptionBox->SetValue(insertCaption);
     InsertDateBox->SetValue(insertDate);
-    ColourPicker->SetColour(colour);
+    // The swatch refuses a colour that is not one: it keeps its own then.
+    if (colour.IsOk())
+        ColourPicker->SetColour(colour);
+    colour_ = colour.IsOk() ? colour : ColourPicker->GetColour();
     ApplySample();
     UpdateButtons();
     return size_;

@@ -125,14 +125,28 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
 TEST_F(PanelNewPicturesTest, ACancelledDialogTakesNothingOver)
 {
     const wxString shown = panel->CurrentFolder;
-    const int state = panel->UiState;
+    panel->JpgEditor = "/usr/bin/editor";
+    ShowFolder(AddPictures(3, 2, "  Beach"), 2);
+    Select({1});
+    ASSERT_TRUE(panel->MoveToFolderButton->IsEnabled());
     panel->AcquirePicturesData->DestinationFolder = "/elsewhere/2010s/2013/2013 x/";
     WhenAcquiring([](AcquirePictures& dialog) { ClickButton(dialog.CancelButton()); });
     PressNewPictures();
     EXPECT_EQ(panel->CurrentFolder, shown);
-    EXPECT_EQ(panel->UiState, state);
     EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);
     EXPECT_FALSE(wxDirExists(folder.Master() + "2000s"));
+    // The list was emptied for the transfer: nothing works on it any more.
+    EXPECT_EQ(panel->PictureList->GetCount(), 0u);
+    for (wxWindow* tool : std::initializer_list<wxWindow*>{
+             panel->SelectAllButton, panel->RenameButton, panel->SlideShowButton,
+             panel->Up1Button, panel->TargetButton, panel->Down1Button, panel->MoveToFolderButton,
+             panel->CopyToFolderButton, panel->ExportButton, panel->InsertDateButton,
+             panel->ExternalEditorButton, panel->PrepareEmailButton, panel->RotateClockwiseButton,
+             panel->DeleteButton})
+        EXPECT_FALSE(tool->IsEnabled()) << tool->GetId();
+    for (wxWindow* tool : std::initializer_list<wxWindow*>{
+             panel->NewPicturesButton, panel->FolderButton, panel->QuitButton})
+        EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
 }
 
 TEST_F(PanelNewPicturesTest, SeveralPictureFoldersAreOfferedInOrder)

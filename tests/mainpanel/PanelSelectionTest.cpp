@@ -36,8 +36,8 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
     Select({1});
     EXPECT_EQ(panel->UiState, 3);
     EXPECT_EQ(panel->SelectedCount, 1);
-    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
     WaitForPreviews();
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
     EXPECT_TRUE(panel->FirstPictureView->IsShown());
     EXPECT_TRUE(panel->FirstPictureView->GetBitmap().IsOk());
     EXPECT_FALSE(panel->LastPictureView->IsShown());
@@ -46,6 +46,7 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
 
     Select({0, 1, 3});
     EXPECT_EQ(panel->UiState, 4);
+    WaitForPreviews();
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "01  Beach");
     EXPECT_EQ(panel->LastCaptionText->GetValue(), "04  Beach");
     EXPECT_EQ(panel->FirstSelectedIndex, 0);
@@ -107,6 +108,7 @@ TEST_F(PanelSelection, DatesShownFromTheRows)
 {
     folder.Db().ExecuteUpdate("UPDATE Files SET PictureDate = '2013' WHERE FileName = '04  Beach.JPG'");
     Select({0, 3});
+    WaitForPreviews();
     EXPECT_FALSE(panel->FirstDateText->IsShown());
     ClickButton(panel->ShowDateButton);
     EXPECT_TRUE(panel->PictureDateShown);
@@ -122,6 +124,7 @@ TEST_F(PanelSelection, DatesShownFromTheRows)
     };
     for (const Case& c : std::vector<Case>{{3, "2013", true}, {0, "2013:07:14 10:00:01", false}}) {
         Select({c.index});
+        WaitForPreviews();
         EXPECT_EQ(panel->FirstDateText->GetValue(), c.date);
         ClickButton(panel->ShowDateButton);
         EXPECT_FALSE(panel->FirstDateText->IsShown());
@@ -139,6 +142,41 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadIsReported)
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(messages.Messages()[0].text.StartsWith("Could not load picture: '"
                                                        + folder.EventFolder() + "03  Beach.JPG'"));
+}
+
+// The view takes a picture's name and its tools only once the picture is there: a picture that
+// does not load leaves the view as it was, empty or showing the one before.
+TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
+{
+    WriteTextFile(folder.EventFolder() + "03  Beach.JPG", "not a picture");
+    const std::vector<wxWindow*> tools = {panel->RotateClockwiseButton, panel->FlipButton,
+                                          panel->RotateCounterClockwiseButton,
+                                          panel->DeleteButton};
+    Select({2});
+    for (wxWindow* tool : tools)
+        EXPECT_FALSE(tool->IsEnabled()) << tool->GetId();
+    WaitForPreviews();
+    EXPECT_TRUE(panel->FirstCaptionText->IsEmpty());
+    EXPECT_FALSE(panel->FirstPictureView->IsShown());
+    for (wxWindow* tool : tools)
+        EXPECT_FALSE(tool->IsEnabled()) << tool->GetId();
+
+    Select({1});
+    WaitForPreviews();
+    const wxImage shown = panel->FirstPictureImage;
+    ASSERT_TRUE(shown.IsOk());
+    Select({2});
+    WaitForPreviews();
+    EXPECT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
+    EXPECT_EQ(panel->FirstPicturePath, folder.EventFolder() + "02  Beach.JPG");
+    EXPECT_TRUE(panel->FirstPictureView->IsShown());
+    EXPECT_TRUE(panel->FirstPictureImage.IsSameAs(shown));
+    for (wxWindow* tool : tools)
+        EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
+    // The tools work on the picture the view shows.
+    ClickButton(panel->RotateClockwiseButton);
+    EXPECT_EQ(panel->Rotations, std::vector<int>{90});
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b)
@@ -186,6 +224,7 @@ TEST_F(PanelSelection, StalePreviewsAreDropped)
 TEST_F(PanelSelection, PreviewClickEnlargesTheFirstPicture)
 {
     Select({1, 2, 3});
+    WaitForPreviews();
     ReleaseMouse(panel->FirstPictureView);
     ASSERT_EQ(panel->Enlarged.size(), 1u);
     EXPECT_EQ(panel->Enlarged[0], folder.EventFolder() + "02  Beach.JPG");

@@ -167,12 +167,15 @@ TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
     const int movIndex = folder.AddSubFolder("MOV");
     folder.AddFile(folder.EventFolder() + "MOV/", "01--.MOV", "2013:07:14 10:00:00", movIndex);
     folder.AddSubFolder("Empty");
+    const int emailIndex = folder.AddSubFolder("Email");
+    folder.AddFile(folder.EventFolder() + "Email/", "01--.MOV", "2013:07:14 10:00:00", emailIndex);
     struct Case {
         wxString path;
         wxString message;
     };
     const std::vector<Case> cases = {
         {folder.EventFolder() + "MOV", "Slide show not available for pictures of type 'MOV'"},
+        {folder.EventFolder() + "Email", "Slide show not available for pictures of type 'MOV'"},
         {folder.EventFolder() + "Empty",
          "No pictures in folder '" + folder.EventFolder() + "Empty'.\nCheck its subfolders"},
     };
@@ -182,6 +185,17 @@ TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
         wxTEST_DIALOG(ClickButton(panel->DirectSlideShowButton), PickFolder(c.path));
         EXPECT_EQ(messages.Texts(), std::vector<wxString>{c.message});
         EXPECT_FALSE(panel->SlideShowWindow);
+        // The refusal changed nothing: the listed pictures keep their preview and their tools.
+        EXPECT_EQ(panel->ShownFileType, "JPG");
+        EXPECT_FALSE(panel->EmailFolderShown);
+        Select({1});
+        for (wxWindow* tool : std::initializer_list<wxWindow*>{
+                 panel->SlideShowButton, panel->ShowDateButton, panel->RotateClockwiseButton,
+                 panel->TargetButton, panel->DeleteButton})
+            EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
+        RunToolkitUntil([&] { return !panel->PreviewsPending(); });
+        EXPECT_EQ(panel->FirstPicturePath, PathOf(1));
+        ClickListEntry(panel->PictureList, 1, false);
     }
 }
 

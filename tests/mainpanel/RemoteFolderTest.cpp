@@ -2,6 +2,7 @@
 
 #include "mainpanel/PanelOperation.h"
 #include "platform/PathProbe.h"
+#include "support/WindowDriver.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -265,17 +266,41 @@ TEST_F(RemoteFolder, AMarkerThatCannotBeWrittenIsTold)
                                   "' of the remote database is in use could not be written"));
 }
 
+// A share that answers without a database is told as such, one that is gone as not connected;
+// either way the panel goes on with its own database, and Quit and the folder tools work.
 TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)
 {
-    MakeFolders(Remote());
-    StartWithRemote();
-    TickUntilAnswered();
-    ASSERT_TRUE(panel_->RemoteButton->IsEnabled());
-    Switch();
-    EXPECT_TRUE(Shown("Remote computer non connected. Please activate Network connections"));
-    EXPECT_FALSE(panel_->RemoteMode);
-    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
-    EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
+    struct Case {
+        bool shareThere;
+        wxString message;
+    };
+    const std::vector<Case> cases = {
+        {true, "The remote master folder '" + Remote() + "' is reachable, but its picture "
+               "database '" + Remote("Vardelo5.db") + "' is missing"},
+        {false, "Remote computer non connected. Please activate Network connections"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.ToStdString());
+        MakeFolders(Remote());
+        StartWithRemote();
+        TickUntilAnswered();
+        ASSERT_TRUE(panel_->RemoteButton->IsEnabled());
+        messages_.Clear();
+        if (!c.shareThere)
+            Unplug();
+        PressButton(panel_->RemoteButton);
+        EXPECT_EQ(messages_.Texts(), std::vector<wxString>{c.message});
+        EXPECT_FALSE(panel_->RemoteMode);
+        EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+        EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
+        EXPECT_NE(panel_->UiState, 17);
+        for (wxWindow* tool : std::initializer_list<wxWindow*>{
+                 panel_->QuitButton, panel_->FolderButton, panel_->NewPicturesButton,
+                 panel_->SettingsButton})
+            EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
+        EXPECT_FALSE(panel_->SelectAllButton->IsEnabled());
+        DeleteFrame();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/Paths.h"
 #include "settings/NewVersion.h"
+#include "viewing/SlideShow.h"
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
@@ -74,9 +75,9 @@ TEST_F(Startup, TheFirstRunGreetsOnlyOnceTheMainWindowIsOnTheScreen)
     EXPECT_EQ(messages_.Texts().front(), Welcome);
 }
 
-// The modal master-folder question would keep the quick start behind it and out of reach: the
-// quick start comes after it, whether a folder is chosen or not.
-TEST_F(Startup, TheFirstRunsQuickStartComesAfterTheMasterFolderQuestion)
+// The greeting announces the quick start: it is there before the master-folder question,
+// whether a folder is chosen or not.
+TEST_F(Startup, TheFirstRunsQuickStartComesBeforeTheMasterFolderQuestion)
 {
     EventFolder("2015 07 14 Beach");
     for (const wxString& answer : {StripTrailingSeparator(Master()), wxString()}) {
@@ -84,10 +85,10 @@ TEST_F(Startup, TheFirstRunsQuickStartComesAfterTheMasterFolderQuestion)
         MakePanel();
         // The previous panel's exit wrote its settings: this run is a first one again.
         wxRemoveFile(Data("Vardelo5.ini"));
-        bool helpShownDuringTheQuestion = true;
+        bool helpShownDuringTheQuestion = false;
         wxTEST_DIALOG(RunStartup(),
                       AnswerMasterFolderSeeingTheHelp(panel_, answer, helpShownDuringTheQuestion));
-        EXPECT_FALSE(helpShownDuringTheQuestion);
+        EXPECT_TRUE(helpShownDuringTheQuestion);
         wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->IsShown());
@@ -95,6 +96,28 @@ TEST_F(Startup, TheFirstRunsQuickStartComesAfterTheMasterFolderQuestion)
         EXPECT_EQ(messages_.Texts().front(), Welcome);
         messages_.Clear();
     }
+}
+
+// The first run's slide show draws its caption as the settings say, without a question on the
+// way: the one selected picture starts it at once.
+TEST_F(Startup, TheFirstRunsSlideShowCaptionHasTheSettingsColour)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    panel_->LoadFolder(beach);
+    ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
+    ClickListEntry(panel_->PictureList, 0);
+    PressButton(panel_->SlideShowButton);
+    ASSERT_TRUE(panel_->SlideShowWindow);
+    const SlideShowDTX& show = panel_->SlideShowWindow->Data;
+    EXPECT_TRUE(show.CaptionColour.IsOk());
+    EXPECT_EQ(show.CaptionColour, wxColour(255, 0, 0));
+    EXPECT_EQ(show.InsertCaption, panel_->SuperposeCaption);
+    EXPECT_EQ(show.CaptionSize, panel_->SuperposedCaptionFontSize);
+    panel_->SlideShowWindow->Destroy();
+    panel_->SlideShowWindow = nullptr;
+    ProcessPending();
 }
 
 TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
@@ -438,6 +461,38 @@ TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
     panel_->OnMasterFolderChoice(same);
     EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
     EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+}
+
+// The other master folder's list starts empty: the tools over a list go off with it.
+TEST_F(Startup, AnotherMasterFolderLeavesNoToolOnOverTheEmptiedList)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    MakeFolders(Master("Family"));
+    EventFolder("2016 05 01 Party", Master("Family/"));
+    AppData settings = Settings();
+    settings.CurrentFolder = beach;
+    WriteSettings(settings);
+    MakePanel();
+    RunStartup();
+    ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
+    ClickListEntry(panel_->PictureList, 0);
+    ASSERT_TRUE(panel_->InsertDateButton->IsEnabled());
+
+    panel_->MasterFolderCombo->SetSelection(1);
+    wxCommandEvent pick(wxEVT_COMBOBOX, panel_->MasterFolderCombo->GetId());
+    pick.SetInt(1);
+    pick.SetEventObject(panel_->MasterFolderCombo);
+    panel_->MasterFolderCombo->ProcessWindowEvent(pick);
+    ASSERT_EQ(panel_->CurrentMasterFolder, Master("Family/"));
+    EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
+    for (wxWindow* tool : std::initializer_list<wxWindow*>{
+             panel_->SelectAllButton, panel_->SlideShowButton, panel_->ExportButton,
+             panel_->InsertDateButton, panel_->RenameButton, panel_->MoveToFolderButton,
+             panel_->PrepareEmailButton, panel_->RotateClockwiseButton, panel_->DeleteButton})
+        EXPECT_FALSE(tool->IsEnabled()) << tool->GetId();
+    for (wxWindow* tool : std::initializer_list<wxWindow*>{
+             panel_->FolderButton, panel_->QuitButton, panel_->MasterFolderCombo})
+        EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
 }
 
 TEST_F(Startup, LayoutOnTheRealScreen)

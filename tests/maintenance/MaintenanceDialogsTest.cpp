@@ -110,6 +110,27 @@ protected:
 
 } // namespace
 
+// The words stand where a reader looks for them, at the opening, after the scan and after a
+// reload alike: an accented word among the words of its plain letters.
+TEST_F(RepairNamesTest, WordsStandInTheOrderOfTheirPlainLetters)
+{
+    for (const char* word : {"flowers", "Zoo", "Fête", "apple", "fern"})
+        AddWord(wxString::FromUTF8(word), "N");
+    folder.AddPicture(wxString::FromUTF8("0001  Été -- garden.JPG"), "2013:07:14 10:00:01");
+    const auto expect = [this](std::initializer_list<const char*> words) {
+        std::vector<wxString> expected;
+        for (const char* w : words)
+            expected.push_back(wxString::FromUTF8(w));
+        EXPECT_EQ(Rows(), expected);
+    };
+    Open();
+    expect({"apple", "fern", "Fête", "flowers", "Zoo"});
+    dialog->CollectWords();
+    expect({"apple", "Été", "fern", "Fête", "flowers", "garden", "Zoo"});
+    ClickButton(dialog->FindWindow(RepairNames::ReloadAllId));
+    expect({"apple", "Été", "fern", "Fête", "flowers", "garden", "Zoo"});
+}
+
 TEST_F(RepairNamesTest, ShowsTheWordsToReviewAndTheScanRecordsNewWordsOnce)
 {
     AddWord("Louvre", "N");

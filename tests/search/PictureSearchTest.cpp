@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -119,6 +120,25 @@ TEST(TextFolding, SearchKeysFoldFullyAndCompose)
     EXPECT_EQ(SearchKey(U("ΣΟΦΙΑΣ")), U("σοφιασ"));
     EXPECT_EQ(SearchKey(U("Cafe\u0301")), U("café"));
     EXPECT_EQ(SearchKey(U("\ufb01")).length(), 2u);
+}
+
+// Word lists read as a reader expects: letter case and accents do not move a word away from
+// its plain letters; among words that differ only by them, the plain one comes first.
+TEST(TextFolding, WordsOrderByTheirBaseLetters)
+{
+    EXPECT_EQ(BaseLetterKey(U("Fête")), U("fete"));
+    EXPECT_EQ(BaseLetterKey(U("E\u0301LODIE")), U("elodie"));
+    EXPECT_EQ(BaseLetterKey(U("ΣΟΦΊΑΣ")), U("σοφιασ"));
+    std::vector<wxString> words;
+    for (const char* w : {"Zoo", "flowers", "Fête", "fern", "Éclair", "eagle", "apple", "fete",
+                          "Fete", "Ärger", "zebra"})
+        words.push_back(U(w));
+    std::sort(words.begin(), words.end(), WordOrderBefore);
+    std::vector<wxString> expected;
+    for (const char* w : {"apple", "Ärger", "eagle", "Éclair", "fern", "Fete", "fete", "Fête",
+                          "flowers", "zebra", "Zoo"})
+        expected.push_back(U(w));
+    EXPECT_EQ(words, expected);
 }
 
 TEST(TextFolding, LikeMatchTreatsPercentAndUnderscoreAsWildcards)

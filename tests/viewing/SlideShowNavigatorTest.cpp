@@ -1,6 +1,7 @@
 #include "viewing/SlideShowNavigator.h"
 
 #include "support/MessageRecorder.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace {
 
 class SlideShowNavigatorTest : public ::testing::Test {
 public:
-    void Open(int current, bool realFolder, int captionSize = 20, bool insertCaption = true)
+    void Open(int current, bool realFolder, int captionSize = 20, bool insertCaption = true,
+              const wxColour& colour = *wxWHITE)
     {
         pictures.Clear();
         for (const char* name : {"01  A.JPG", "02  B.JPG", "04  C.JPG", "07  D.JPG"})
@@ -28,7 +30,7 @@ public:
         data.ShowFolder = true;
         data.InsertCaption = insertCaption;
         data.InsertDate = insertCaption;
-        data.CaptionColour = *wxWHITE;
+        data.CaptionColour = colour;
         data.CaptionFont = wxFont(wxFontInfo(20));
         data.CaptionSize = captionSize;
         dialog = std::make_unique<SlideShowNavigator>(nullptr, SlideShowNavigator::DialogId,
@@ -149,4 +151,18 @@ TEST_F(SlideShowNavigatorTest, ThumbnailsAndCancelEndTheDialog)
     Open(1, true);
     EXPECT_EQ(RunModal(*dialog, [this] { ClickButton(dialog->FindWindow(wxID_CANCEL)); }),
               wxID_CANCEL);
+}
+
+// A show whose caption colour was never set hands the swatch no colour: the toolkit is given
+// only valid ones, and the swatch keeps a valid colour of its own.
+TEST_F(SlideShowNavigatorTest, AMissingCaptionColourIsNotHandedToTheSwatch)
+{
+    const ToolkitCriticals criticals;
+    Open(1, true, 20, true, wxColour());
+    ProcessPending();
+    EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
+    auto* picker = wxDynamicCast(dialog->FindWindow(SlideShowNavigator::ColourId),
+                                 wxColourPickerCtrl);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->GetColour().IsOk());
 }
