@@ -5,6 +5,7 @@
 #include "mainpanel/ControlIds.h"
 
 #include "base/UserMessage.h"
+#include "platform/FittedTextField.h"
 #include "platform/FontMap.h"
 #include "resources/EmbeddedBitmaps.h"
 
@@ -129,7 +130,9 @@ void Vardelo::CreateControls()
     // ---- Box A: count field and files label
     BoxA = new wxBoxSizer(wxHORIZONTAL);
     MainGrid->Add(BoxA, wxGBPosition(0, 0), wxGBSpan(1, 1), TBL | CV, 5);
-    CountField = NewText(this, ID_COUNT_FIELD, wxString(), wxTE_READONLY | wxTE_CENTRE);
+    // As wide as a five-digit count in the panel's font, never narrower than 40 pixels.
+    CountField = new FittedTextField(this, ID_COUNT_FIELD, wxString(), 40, "00000",
+                                     wxTE_READONLY | wxTE_CENTRE);
     MakeReadOnlyLook(CountField);
     CountField->Hide();
     CountField->Disable();

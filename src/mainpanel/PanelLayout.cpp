@@ -57,7 +57,7 @@ bool Vardelo::AdjustLayout()
     minimum({LastPictureView}, LargePictureSize);
     minimum({PictureList}, l.ListSize);
     minimum({FolderField}, CaptionFieldSize);
-    minimum({CountField}, wxSize(40, 33));
+    minimum({CountField}, wxSize(-1, 33));
     minimum(imageButtons, IconButtonSize);
     minimum({NewPicturesButton, YearButton, FolderButton, SortButton, SelectAllButton,
              RenameButton, CancelActionButton, RenumberButton, SlideShowButton,

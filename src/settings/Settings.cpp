@@ -50,6 +50,19 @@ wxArrayString RawTypeChoices(const wxArrayString& fileTypes)
     return choices;
 }
 
+// A list box tall enough to show `rows` entries without a scroll bar: a list shorter than the
+// toolkit's scroll bar makes it complain while it lays the bar out.
+int ListHeightFor(const wxWindow* list, int rows)
+{
+    return rows * (list->GetCharHeight() + 10) + 8;
+}
+
+// The RAW types shown at once: three, or as many as there are up to six.
+int RawTypeRows(unsigned count)
+{
+    return static_cast<int>(std::clamp(count, 3u, 6u));
+}
+
 wxString ProgramDisplayName(const wxString& path)
 {
     return wxFileName(path).GetName();
@@ -183,7 +196,8 @@ void Settings::CreateControls()
 
     wxStaticBoxSizer* rawType = group("RAW type", wxVERTICAL);
     RawTypeList = new wxListBox(rawType->GetStaticBox(), RawTypeListId, wxDefaultPosition,
-                                wxSize(70, 50), 0, nullptr, wxLB_SINGLE);
+                                wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    RawTypeList->SetMinSize(wxSize(70, ListHeightFor(RawTypeList, RawTypeRows(0))));
     rawType->Add(RawTypeList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     RawTypeText = new wxTextCtrl(rawType->GetStaticBox(), RawTypeTextId, wxString(),
                                  wxDefaultPosition, wxSize(60, -1), wxTE_READONLY | wxTE_CENTER);
@@ -368,7 +382,9 @@ bool Settings::TransferDataToWindow()
 
     RawTypeList->Clear();
     RawTypeList->Append(RawTypeChoices(Data.CollectionFileTypes));
-    RawTypeText->SetMinSize(wxSize(RawTypeList->GetSize().GetWidth(), -1));
+    RawTypeList->SetMinSize(
+        wxSize(70, ListHeightFor(RawTypeList, RawTypeRows(RawTypeList->GetCount()))));
+    RawTypeText->SetMinSize(wxSize(RawTypeList->GetMinSize().GetWidth(), -1));
     RawTypeText->ChangeValue(Data.RawType);
 
     InsertCaptionBox->SetValue(Data.SuperposeCaption);

@@ -545,9 +545,11 @@ void PictureMatrix::UpdateTitle()
         return;
     }
     const int shown = std::min(int(cells_.size()), PictureCount() - first_);
-    const wxString help = removalHelp_
-                              ? Translate("Left click: Slideshow\nRight click: Delete\nSHIFT + Left click: Select for move")
-                              : Translate("Help");
+    wxString help = removalHelp_
+                        ? Translate("Left click: Slideshow\nRight click: Delete\nSHIFT + Left click: Select for move")
+                        : Translate("Help");
+    // A title bar has one line: the lines of the help follow each other there.
+    help.Replace("\n", " - ");
     SetTitle(baseTitle_ + wxString::Format(Translate(" [pix %d-%d/%d] "), first_ + 1,
                                            first_ + std::max(shown, 0), PictureCount()) +
              "(" + help + ")");

@@ -150,6 +150,21 @@ TEST_F(PanelLook, FieldsShownLaterGetTheirWholeHeight)
     }
 }
 
+// The count of the folder's pictures is shown whole, whatever its digits ("300", not "30(").
+TEST_F(PanelLook, TheCountFieldShowsEveryDigitOfItsCount)
+{
+    LayOut();
+    wxTextCtrl* count = panel_->CountField;
+    count->Show();
+    for (const char* value : {"300", "1400", "25000"}) {
+        count->SetValue(value);
+        panel_->Layout();
+        SettleWindows();
+        const int needed = count->GetSizeFromTextSize(count->GetTextExtent(value).x).x;
+        EXPECT_GE(count->GetSize().GetWidth(), needed) << value;
+    }
+}
+
 // The sizes hold: laying the panel out again for the same display, as the start-up and a
 // change of the panel's font do, changes no control's size.
 TEST_F(PanelLook, LayingOutAgainKeepsEverySize)

@@ -4,6 +4,7 @@
 #include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/ToolkitCriticals.h"
 #include "support/WindowDriver.h"
 #include "support/WindowManager.h"
 
@@ -297,6 +298,29 @@ TEST(SettingsDialog, ButtonLabelsFollowTheBaseFolderAndARawEditorAsksForTheType)
     }
     ASSERT_EQ(messages.Texts().size(), 2u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("To use this application, RAW type"));
+}
+
+// The RAW types are all in sight, three of them without a scroll bar, and opening the dialog
+// gives the toolkit nothing to complain about.
+TEST(SettingsDialog, TheRawTypesAreShownWholeWithoutToolkitComplaints)
+{
+    for (const wxArrayString& types : {Texts({"NEF", "CR2", "ORF"}), Texts({})}) {
+        SCOPED_TRACE(types.size());
+        const ToolkitCriticals criticals;
+        SettingsDTX data = StartingData();
+        data.CollectionFileTypes = types;
+        ScriptedSettings dialog(nullptr, "Vardelo Settings");
+        dialog.Data.CopyFrom(data);
+        RunModal(dialog, [&] {
+            RunToolkitUntil([&] { return dialog.RawTypeList->GetSize().y > 0; }, 500);
+            ProcessPending();
+            EXPECT_EQ(dialog.RawTypeList->GetCount(), types.size());
+            if (!types.empty())
+                EXPECT_GE(dialog.RawTypeList->GetCountPerPage(), 3);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
+    }
 }
 
 // Answers the mail program choice with a program, or cancels it.

@@ -331,6 +331,9 @@ TEST_F(MatrixFixture, DeleteAsksAndRemovesFileRowAndCell)
     // The first picture of the next page moved in.
     ExpectCellsMatchTheList();
     EXPECT_NE(matrix->GetTitle().Find("Right click: Delete"), wxNOT_FOUND);
+    // A title bar shows one line: the help's lines stand side by side, with no line break.
+    EXPECT_EQ(matrix->GetTitle().Find('\n'), wxNOT_FOUND);
+    EXPECT_NE(matrix->GetTitle().Find("Slideshow - Right click: Delete - SHIFT"), wxNOT_FOUND);
 }
 
 // The rows of an old copy of the collection elsewhere on disk are not the shown folder's, even
