@@ -16,6 +16,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -108,6 +109,18 @@ wxString PaddedPart(const wxString& text)
         return "00";
     return text.length() == 1 ? "0" + text : text;
 }
+
+// Shows a path or a name whole, the event's name at its end included: the text grows with it,
+// up to most of the screen's width; past that its beginning gives way.
+void ShowWhole(wxStaticText* text, const wxString& label, int leastWidth)
+{
+    text->SetLabel(label);
+    const int widest = std::max(leastWidth, wxDisplay(text).GetClientArea().GetWidth() * 3 / 4);
+    const int wanted = text->GetTextExtent(label).GetWidth() + 4;
+    text->SetMinSize(wxSize(std::clamp(wanted, leastWidth, widest), -1));
+}
+
+constexpr int PlaceTextWidth = 300;
 
 } // namespace
 
@@ -248,9 +261,11 @@ void RepairDates::CreateControls()
         left->Add(box, 0, wxEXPAND | wxALL, 5);
         return box;
     };
-    FolderText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(300, -1));
+    FolderText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition,
+                                  wxSize(PlaceTextWidth, -1), wxST_ELLIPSIZE_START);
     group(Translate("Folder"))->Add(FolderText, 0, wxEXPAND | wxALL, 5);
-    FileText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(300, -1));
+    FileText = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition,
+                                wxSize(PlaceTextWidth, -1), wxST_ELLIPSIZE_END);
     group(Translate("File"))->Add(FileText, 0, wxEXPAND | wxALL, 5);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -360,8 +375,8 @@ size_t RepairDates::NextMismatch(size_t from)
     Current = found;
     CurrentIndex = found.Index;
     const wxString path = Pictures[CurrentIndex];
-    FolderText->SetLabel(StripTrailingSeparator(ParentFolder(path)));
-    FileText->SetLabel(PathLeaf(path).BeforeLast('.'));
+    ShowWhole(FolderText, StripTrailingSeparator(ParentFolder(path)), PlaceTextWidth);
+    ShowWhole(FileText, PathLeaf(path).BeforeLast('.'), PlaceTextWidth);
     StartYearField->ChangeValue(found.FolderYear);
     // Nothing of the picture before may stay in a field this one leaves empty.
     MonthField->ChangeValue(wxString());

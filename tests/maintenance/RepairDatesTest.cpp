@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,30 @@ TEST_F(RepairDatesDialogTest, StopsAtEachMismatchAndWritesTheCorrectedDate)
                                                    {"02  B.JPG", "2013:07:14 00:00:00"},
                                                    {"03  C.JPG", "2013:00:00 00:00:00"}};
     EXPECT_EQ(expected, fixture.Rows());
+}
+
+// The folder of the picture shown is there whole, down to the event's name at its end.
+TEST_F(RepairDatesDialogTest, TheFolderIsShownWholeWithItsEventName)
+{
+    const wxString event = fixture.Master() + "2010s/2013/2013 07 14 A long week-end at the sea";
+    MakeFolders(event + "/");
+    fixture.AddFile(event + "/", "01  D.JPG", "2012:01:02 10:00:00", -1,
+                    Content("2012:01:02 10:00:00", "Canon"));
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        // The walk meets the pictures in path order: the long event first.
+        wxStaticText* shown = nullptr;
+        for (wxWindow* child : dialog->GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel() == event)
+                shown = text;
+        }
+        ASSERT_NE(shown, nullptr);
+        ProcessPending();
+        EXPECT_GE(shown->GetSize().GetWidth(), shown->GetTextExtent(event).GetWidth());
+        EXPECT_LE(dialog->GetRect().GetRight(), wxGetDisplaySize().GetWidth());
+        ClickButton(Button(RepairDates::CancelId));
+    });
 }
 
 TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)
