@@ -27,6 +27,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include <initializer_list>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -186,6 +187,12 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
         failed = true;
     }
     RollbackIfOpen(Database);
+    // The middle view showed the work going on: once it is over, it shows nothing more.
+    FirstMiddleText->Clear();
+    for (wxWindow* view : std::initializer_list<wxWindow*>{FirstMiddleBox, FirstMiddleView,
+                                                            FirstMiddleText})
+        view->Hide();
+    Layout();
     if (!failed)
         return;
     // Copies without rows would be sent, counted and found by nobody else.

@@ -118,6 +118,10 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.at("01  Beach.JPG"), GetPictureDateText(folder.EventFolder() + "01  Beach.JPG"));
     EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    // The work is over: the middle view no longer says that a copy is being made.
+    EXPECT_FALSE(panel->FirstMiddleText->GetValue().Contains("Compressing"));
+    EXPECT_FALSE(panel->FirstMiddleText->IsShown());
+    EXPECT_FALSE(panel->FirstMiddleView->IsShown());
     // The camera picture is smaller than an e-mail copy: it keeps its own size.
     const wxImage picture(folder.EventFolder() + "01  Beach.JPG");
     const wxImage copy(Email("01  Beach.JPG"));
