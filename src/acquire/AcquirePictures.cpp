@@ -293,12 +293,9 @@ void AcquirePictures::SizeControls()
     countsLine->SetMinSize(wxSize(400, -1));
     progressLine->SetMinSize(wxSize(400, -1));
     copiedList->SetMinSize(wxSize(200, 400));
-    okButton->SetLabel(HintLabel());
-    okButton->SetMinSize(wxDefaultSize);
-    const int okWidth = okButton->GetBestSize().GetWidth();
-    // The width stays the toolkit's: it measures the text again once the window is shown.
-    okButton->SetMinSize(wxSize(-1, 2 * h));
-    cancelButton->SetMinSize(wxSize(okWidth, 2 * h));
+    cancelButton->SetMinSize(wxSize(-1, 2 * h));
+    cancelButton->SetMinSize(wxSize(cancelButton->GetBestSize().GetWidth(), 2 * h));
+    SetOkLabel(HintLabel());
     rotationPicture->Hide();
     GetSizer()->Fit(this);
     Layout();
@@ -338,7 +335,7 @@ bool AcquirePictures::TransferDataToWindow()
 
     autoRotateBox->SetValue(Data.AutoRotate);
     keepOriginalsBox->SetValue(Data.KeepOriginals);
-    okButton->SetLabel(HintLabel());
+    SetOkLabel(HintLabel());
     okButton->Disable();
     ShowCounts();
     SizeControls();
@@ -425,12 +422,12 @@ void AcquirePictures::SetHint(bool shown)
 {
     if (shown) {
         blinkTimer.Start(500);
-        okButton->SetLabel(HintLabel());
+        SetOkLabel(HintLabel());
         hintShown = true;
     } else {
         blinkTimer.Stop();
         okButton->Show();
-        okButton->SetLabel(Translate("Copy pictures"));
+        SetOkLabel(Translate("Copy pictures"));
         hintShown = false;
     }
 }
@@ -531,9 +528,10 @@ void AcquirePictures::ChooseExistingFolder()
     existingYear = name.Left(4);
     dateField->SetValue(date);
     Data.FolderName = name;
-    captionField->SetValue(name.Mid(date.length()));
+    // The caption begins after the blank that follows the date.
+    captionField->SetValue(name.Mid(date.length() + 1));
 
-    okButton->SetLabel(Translate("Copy pictures to destination folder"));
+    SetOkLabel(Translate("Copy pictures to destination folder"));
     okButton->Show();
     okButton->Enable();
     blinkTimer.Stop();
@@ -636,7 +634,7 @@ void AcquirePictures::StartTransfer()
 
     running = true;
     interrupted = false;
-    okButton->SetLabel(Translate("Interrupt"));
+    SetOkLabel(Translate("Interrupt"));
     okButton->Enable();
 
     const std::vector<wxString>& files = InExistingFolderMode() ? newFiles : sourceFiles;
@@ -699,6 +697,21 @@ void AcquirePictures::FileCopied(const wxString& newName)
     copiedList->AppendAndEnsureVisible(newName);
 }
 
+void AcquirePictures::SetOkLabel(const wxString& label)
+{
+    okButton->SetLabel(label);
+    // OK and Cancel keep one size: the widest either label has needed so far, so that a
+    // shorter label ("Interrupt", the blinking hint) leaves them as they were.
+    const int height = cancelButton->GetMinSize().GetHeight();
+    okButton->SetMinSize(wxSize(-1, height));
+    okButton->InvalidateBestSize();
+    const int width =
+        std::max(cancelButton->GetMinSize().GetWidth(), okButton->GetBestSize().GetWidth());
+    okButton->SetMinSize(wxSize(width, height));
+    cancelButton->SetMinSize(wxSize(width, height));
+    Layout();
+}
+
 bool AcquirePictures::Interrupted()
 {
     return interrupted;
@@ -708,10 +721,10 @@ void AcquirePictures::OnBlinkTimer(wxTimerEvent&)
 {
     if (hintShown) {
         // An empty label would bring back the toolkit's own "OK" of this button.
-        okButton->SetLabel(" ");
+        SetOkLabel(" ");
         hintShown = false;
     } else {
-        okButton->SetLabel(HintLabel());
+        SetOkLabel(HintLabel());
         hintShown = true;
     }
 }

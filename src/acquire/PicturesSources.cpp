@@ -37,12 +37,15 @@ void PicturesSources::CreateControls()
                            "Tahoma"));
     auto* main = new wxBoxSizer(wxVERTICAL);
     SetSizer(main);
-    main->Add(new wxStaticText(this, wxID_STATIC,
-                               Translate("Vardelo could not locate the standard DCIM folder of a "
-                                         "camera or there are no pictures in DCIM/MyPhotos.\n\n"
-                                         "Where do the pictures come from?"),
-                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
-              0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* question = new wxStaticText(this, wxID_STATIC,
+                                      Translate("Vardelo could not locate the standard DCIM folder "
+                                                "of a camera or there are no pictures in "
+                                                "DCIM/MyPhotos.\n\nWhere do the pictures come from?"),
+                                      wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    // The question is 450 pixels wide, its long line broken within them.
+    question->Wrap(QuestionWidth);
+    question->SetMinSize(wxSize(QuestionWidth, question->GetBestSize().GetHeight()));
+    main->Add(question, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     main->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     const std::pair<int, const char*> buttons[] = {{FromUsbId, "From CD/USB flash"},

@@ -202,9 +202,12 @@ TEST_F(AcquirePicturesTest, TheCloseBoxInterruptsARunningTransfer)
         dialog->StartDateQuestions();
         TypeText(dialog->CaptionField(), "Trip");
         // Reaches the dialog while the first picture is copied.
+        EXPECT_EQ(dialog->OkButton()->GetSize(), dialog->CancelButton()->GetSize());
         dialog->CallAfter([&] {
             EXPECT_TRUE(dialog->IsRunning());
             EXPECT_EQ(dialog->OkButton()->GetLabel(), "Interrupt");
+            // The shorter label leaves OK as wide as Cancel.
+            EXPECT_EQ(dialog->OkButton()->GetSize(), dialog->CancelButton()->GetSize());
             EXPECT_FALSE(dialog->CancelButton()->IsEnabled());
             dialog->Close();
         });
@@ -300,7 +303,7 @@ TEST_F(AcquirePicturesTest, AnExistingFolderReceivesOnlyWhatItLacks)
         ClickButton(dialog->FindWindow(AcquirePictures::ExistingFolderId));
         EXPECT_TRUE(dialog->InExistingFolderMode());
         EXPECT_EQ(dialog->DateField()->GetValue(), "2008 05 30");
-        EXPECT_EQ(dialog->CaptionField()->GetValue(), " Trip");
+        EXPECT_EQ(dialog->CaptionField()->GetValue(), "Trip");
         EXPECT_FALSE(dialog->CaptionField()->IsEnabled());
         EXPECT_EQ(dialog->CaptionLabel()->GetLabel(),
                   "This folder contains 1 subfolder and 2 files");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/stattext.h>
 
 #include <deque>
 
@@ -82,3 +83,21 @@ TEST(PicturesSources, EachWayOutEndsWithItsCode)
 }
 
 } // namespace
+
+// The question stands 450 pixels wide above the buttons, every word of it in sight.
+TEST(PicturesSources, TheQuestionIs450Wide)
+{
+    PicturesSources dialog(nullptr, "Pictures Sources", wxDefaultPosition, wxSize(450, 300));
+    dialog.Show();
+    ProcessPending();
+    wxStaticText* question = nullptr;
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            question = text;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetSize().GetWidth(), PicturesSources::QuestionWidth);
+    EXPECT_TRUE(question->GetLabel().Contains("Where do the pictures come from?"));
+    EXPECT_GE(question->GetSize().GetHeight(), question->GetBestSize().GetHeight());
+    EXPECT_LE(question->GetRect().GetRight(), dialog.GetClientSize().GetWidth());
+    dialog.Hide();
+}
