@@ -95,7 +95,9 @@ bool FolderDate::TransferDataToWindow()
     useExisting->Show(Data.UseExistingFolder);
     // Opened on a date already there (to change it), the dialog does not say none was found.
     noDateNote->Show(Data.Year.empty());
-    GetSizer()->Fit(this);
+    // The least size follows what is shown: a hidden note leaves no empty band behind.
+    SetMinSize(wxDefaultSize);
+    GetSizer()->SetSizeHints(this);
     Layout();
     return wxDialog::TransferDataToWindow();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -118,6 +119,11 @@ TEST(FolderDate, TheMissingDateIsToldOnlyWhenNoneWasFound)
         dialog.Data.Year = c.year;
         RunModal(dialog, [&] {
             EXPECT_EQ(dialog.NoDateNote()->IsShown(), c.told);
+            // The dialog is as tall as what it shows: no band is left where the note was.
+            ProcessPending();
+            const wxSize needed = dialog.GetSizer()->GetMinSize();
+            EXPECT_LE(dialog.GetClientSize().GetHeight(), needed.GetHeight() + 2);
+            EXPECT_GE(dialog.GetClientSize().GetHeight(), needed.GetHeight());
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
     }
