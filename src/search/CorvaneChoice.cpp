@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 wxBEGIN_EVENT_TABLE(CorvaneChoice, wxDialog)
@@ -42,7 +44,7 @@ void CorvaneChoice::CreateControls()
                                   wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     note->Wrap(300);
     main->Add(note, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    CollectionList = new wxListBox(this, ListId, wxDefaultPosition, wxSize(300, 200), 0, nullptr,
+    CollectionList = new wxListBox(this, ListId, wxDefaultPosition, wxSize(ListWidth, ListHeight), 0, nullptr,
                                    wxLB_SINGLE);
     main->Add(CollectionList, 1, wxEXPAND | wxALL, 5);
 
@@ -75,11 +77,22 @@ bool CorvaneChoice::TransferDataToWindow()
     Folders = ListCollectionFolders(Data.CollectionsRoot);
     for (const wxString& folder : Folders)
         CollectionList->Append(wxFileName(folder).GetName());
+    CollectionList->SetMinSize(wxSize(ListWidth, ListHeight));
     GetSizer()->SetSizeHints(this);
     Layout();
     Fit();
-    // The dialog stands on the anchor, kept on the screen.
+    // The dialog stands on the anchor, above the collection box and its buttons' tool tips.
+    // On a low screen the list gives up rows first, so that the dialog still ends above the
+    // anchor with every row of it in sight.
     const wxRect screen = wxGetClientDisplayRect();
+    const int room = Data.Anchor.y - screen.y;
+    const int excess = GetSize().GetHeight() - room;
+    if (excess > 0) {
+        const int listHeight = std::max(LeastListHeight, ListHeight - excess);
+        CollectionList->SetMinSize(wxSize(ListWidth, listHeight));
+        GetSizer()->SetSizeHints(this);
+        Layout();
+    }
     const wxSize size = GetSize();
     wxPoint corner(Data.Anchor.x, Data.Anchor.y - size.y);
     corner.x = std::max(screen.x, std::min(corner.x, screen.GetRight() - size.x));

@@ -36,6 +36,11 @@ public:
     static constexpr int DialogId = 10093;
     static constexpr int ListId = 10094;
     static constexpr int NameId = 10095;
+    // The list's size where the screen has room, and the least height it gives up to on a
+    // low screen.
+    static constexpr int ListWidth = 300;
+    static constexpr int ListHeight = 200;
+    static constexpr int LeastListHeight = 80;
     static constexpr int DeleteId = 10096;
 
     CorvaneChoice(wxWindow* parent, const wxString& caption);

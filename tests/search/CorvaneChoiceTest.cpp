@@ -99,3 +99,27 @@ TEST_F(CorvaneChoiceTest, AFolderThatCannotBeMadeKeepsTheDialogOpen)
 }
 
 } // namespace
+
+// Low on the screen, as on a 1366 x 768 display, the dialog still ends above the collection
+// box (where its buttons show their tool tips), with the name row and the buttons in sight.
+TEST_F(CorvaneChoiceTest, ALowScreenShortensTheListNotTheDialog)
+{
+    const wxRect screen = wxGetClientDisplayRect();
+    for (const bool newFolder : {true, false}) {
+        SCOPED_TRACE(newFolder);
+        Start(newFolder);
+        dialog.Data.Anchor = wxPoint(screen.x + 100, screen.y + 330);
+        RunModal(dialog, [&] {
+            ProcessPending();
+            EXPECT_LE(dialog.GetRect().GetBottom(), dialog.Data.Anchor.y);
+            EXPECT_GE(dialog.GetPosition().y, screen.y);
+            const int client = dialog.GetClientSize().GetHeight();
+            for (wxWindow* shown : std::initializer_list<wxWindow*>{
+                     dialog.NameField(), dialog.OkButton(), dialog.FindWindow(wxID_CANCEL)})
+                if (shown->IsShown())
+                    EXPECT_LE(shown->GetRect().GetBottom(), client) << shown->GetId();
+            EXPECT_GE(dialog.List()->GetSize().GetHeight(), CorvaneChoice::LeastListHeight);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+    }
+}
