@@ -297,6 +297,8 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
         SlideShowDeleted = false;
         SlideShowMoved = false;
         FirstCaptionText->Clear();
+        // A preview still on its way belongs to the list that goes.
+        PreviewGenerations[0].Advance();
         if (ShowsRealFolder) {
             // Opened afresh, so that the list, its numbers and the current folder agree with
             // the disk.

@@ -189,12 +189,12 @@ TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
         EXPECT_EQ(panel->ShownFileType, "JPG");
         EXPECT_FALSE(panel->EmailFolderShown);
         Select({1});
+        RunToolkitUntil([&] { return !panel->PreviewsPending(); });
+        EXPECT_EQ(panel->FirstPicturePath, PathOf(1));
         for (wxWindow* tool : std::initializer_list<wxWindow*>{
                  panel->SlideShowButton, panel->ShowDateButton, panel->RotateClockwiseButton,
                  panel->TargetButton, panel->DeleteButton})
             EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
-        RunToolkitUntil([&] { return !panel->PreviewsPending(); });
-        EXPECT_EQ(panel->FirstPicturePath, PathOf(1));
         ClickListEntry(panel->PictureList, 1, false);
     }
 }
