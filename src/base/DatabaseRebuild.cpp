@@ -1,7 +1,9 @@
 #include "base/DatabaseRebuild.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
+#include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -25,10 +27,17 @@ constexpr size_t YearLevels = 11;
 // its sub-folders interleave.
 std::vector<FolderListing> RecordedFolders(const wxString& master)
 {
+    // A master folder inside this one keeps its pictures in its own database.
+    const std::vector<wxString> otherMasters = MasterFoldersInside(master);
+    const auto inOtherMaster = [&otherMasters](const wxString& folder) {
+        return std::any_of(otherMasters.begin(), otherMasters.end(),
+                           [&folder](const wxString& other) { return folder.StartsWith(other); });
+    };
     std::vector<FolderListing> folders;
     for (FolderListing& listing : ListFolderTree(master)) {
         // The shortest event folder: master, decade, year and a one-character name.
-        if (listing.folder.length() < master.length() + YearLevels + 2)
+        if (listing.folder.length() < master.length() + YearLevels + 2 ||
+            inOtherMaster(listing.folder))
             continue;
         std::erase_if(listing.fileNames, IsIgnoredFileName);
         if (listing.fileNames.empty())
@@ -143,7 +152,8 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
                 const wxString fileExtension = FileExtension(name);
                 if (fileExtension != extension || type.empty()) {
                     extension = fileExtension;
-                    type = extension.Upper();
+                    // Spelt as the folder read spells the name: ".jpeg" is of type "JPG".
+                    type = PictureExtension(extension);
                 }
                 path = folder.folder;
                 path += name;

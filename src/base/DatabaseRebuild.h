@@ -9,10 +9,11 @@ class wxSQLite3Database;
 // Reopens the connection on the master folder's database file and, in one transaction, replaces
 // every Folders and Files row: one Folders row (numbered 1, 2, 3 ... in path order) for each
 // folder below the year level that holds recorded files, one Files row per file with its year
-// folder, upper-case extension and picture date. Ignored names and files of the master, decade
+// folder, type (FileTypeOf: the upper-case extension, "JPEG" spelt "JPG") and picture date. Ignored names and files of the master, decade
 // and year folders get no row; symbolic links are not followed. Then refills the two lists
 // ("JPG" first, then the other types, and the years, in ascending order) and shows the elapsed
-// time and the counts.
+// time and the counts. A master folder of its own inside it (MasterFoldersInside) is left to
+// its own database.
 //
 // False, with the database and the lists as they were and no message, when the rows cannot be
 // written. A file that cannot be opened as a database, or lists that cannot be read back after

@@ -2,6 +2,7 @@
 
 #include "base/ExifDateAddition.h"
 #include "base/ExifReader.h"
+#include "base/PictureNames.h"
 #include "base/ReadOnlyPicture.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
@@ -432,5 +433,11 @@ wxString DateWriteTemporaryPath(const wxString& picturePath)
 
 DateWriteResult WritePictureDate(const DateWriteRequest& request)
 {
+    // A month or a day that does not exist would be read back as the picture's date everywhere.
+    if (!IsWritableDateText(request.NewDate)) {
+        DateWriteResult refused;
+        refused.Error = "'" + request.NewDate + "' is no date";
+        return refused;
+    }
     return DateWrite(request).Run();
 }

@@ -76,5 +76,6 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
 // The temporary copy a date write uses for a picture, in its folder.
 wxString DateWriteTemporaryPath(const wxString& picturePath);
 
-// Writes the date. Safe on a worker thread: it shows nothing and touches no window.
+// Writes the date. Safe on a worker thread: it shows nothing and touches no window. A new date
+// that IsWritableDateText refuses fails with nothing changed.
 DateWriteResult WritePictureDate(const DateWriteRequest& request);

@@ -1,8 +1,10 @@
 #include "base/DiskSync.h"
 
 #include "base/DatabaseRebuild.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
+#include "base/MasterFolders.h"
 #include "base/PictureNames.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
@@ -315,6 +317,19 @@ void RemoveStaleRows(wxSQLite3Database& db, const std::vector<sqlite3_int64>& fi
     }
 }
 
+bool RespellTypes(wxSQLite3Database& db)
+{
+    db.Begin();
+    try {
+        const bool changed = RespellFileTypes(db) > 0;
+        db.Commit();
+        return changed;
+    } catch (const wxSQLite3Exception&) {
+        RollbackIfOpen(db);
+        throw;
+    }
+}
+
 wxArrayString DistinctTexts(wxSQLite3Database& db, const char* sql)
 {
     wxArrayString values;
@@ -521,7 +536,23 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         return recorded;
     });
     std::vector<DiskFolder> tree = WalkTree(masterFolder);
+    // A master folder inside this one keeps its pictures in its own database: its folders are
+    // not read here, and rows of them that an earlier walk made go.
+    const std::vector<wxString> otherMasters = MasterFoldersInside(masterFolder);
+    const auto inOtherMaster = [&otherMasters](const wxString& folder) {
+        return std::any_of(otherMasters.begin(), otherMasters.end(),
+                           [&folder](const wxString& other) { return folder.StartsWith(other); });
+    };
+    std::erase_if(tree, [&inOtherMaster](const DiskFolder& folder) {
+        return inOtherMaster(folder.path);
+    });
     Recorded recorded = loading.get();
+    // Types spelt otherwise than the program spells them ("JPEG" of earlier rebuilds) are
+    // put right where the name's own type agrees; only when the types read show one.
+    const bool respell = std::any_of(recorded.lists.types.begin(), recorded.lists.types.end(),
+                                     [](const wxString& type) {
+                                         return PictureExtension(type) != type;
+                                     });
     std::vector<RecordedFolder>& records = recorded.folders;
     std::unordered_map<std::wstring, size_t> recordOf;
     recordOf.reserve(records.size());
@@ -559,16 +590,22 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         if (unrecordedFile)
             toRead.emplace_back(listing.path, true);
     }
-    // A recorded folder that is gone from the disk takes its rows along; one that is there but
-    // could not be read keeps them.
+    // A recorded folder that is gone from the disk, or belongs to a master folder inside this
+    // one, takes its rows along; one that is there but could not be read keeps them.
     std::vector<int> goneFolders;
     for (const RecordedFolder& record : records) {
+        if (inOtherMaster(record.path)) {
+            goneFolders.push_back(record.index);
+            continue;
+        }
         if (record.onDisk || !record.path.StartsWith(masterFolder) || !IsGone(record.path))
             continue;
         goneFolders.push_back(record.index);
     }
-    const bool changed = !staleRows.empty() || !goneFolders.empty() || !toRead.empty();
+    bool changed = !staleRows.empty() || !goneFolders.empty() || !toRead.empty();
     RemoveStaleRows(db, staleRows, goneFolders);
+    if (respell)
+        changed = RespellTypes(db) || changed;
 
     std::vector<FileAddedToBase> added;
     for (const auto& [folder, recorded] : toRead) {

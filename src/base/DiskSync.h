@@ -34,7 +34,10 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
 // the database when it records no folder yet. Otherwise every folder on disk is compared with
 // its rows: an event folder that holds a file without a row (hidden and ignored names aside)
 // is read; rows of files that are gone, and of recorded folders inside the master folder
-// that are gone, are removed in one transaction. The files that the reads added to recorded
+// that are gone, are removed in one transaction. A master folder of its own inside it
+// (MasterFoldersInside) is left to its own database: nothing there is read, and rows of it
+// are removed. File types spelt otherwise than the program spells them are put right
+// (RespellFileTypes). The files that the reads added to recorded
 // folders are told in one message, with their new names; files outside event folders are
 // reported.
 // Failures of the database while rows are read and removed reach the caller as

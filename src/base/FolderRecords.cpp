@@ -1,11 +1,15 @@
 #include "base/FolderRecords.h"
 
+#include "base/FileType.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -149,6 +153,40 @@ int MoveFileRecordWithType(wxSQLite3Database& db, const wxString& oldName,
     update.Bind(4, oldName);
     update.Bind(5, wxLongLong(oldIndex));
     return update.ExecuteUpdate();
+}
+
+int RespellFileTypes(wxSQLite3Database& db, int folderIndex)
+{
+    // SQLite's upper() folds ASCII letters only, as the program's spelling does: the rows
+    // read are those whose type is not spelt as the program spells a type.
+    wxString sql = "SELECT id, FileName, FileType FROM Files "
+                   "WHERE (FileType <> upper(FileType) OR upper(FileType) = 'JPEG')";
+    if (folderIndex != -1)
+        sql += " AND FolderIndex = ?";
+    std::vector<std::pair<wxLongLong, wxString>> respelt;
+    {
+        wxSQLite3Statement query = db.PrepareStatement(sql);
+        if (folderIndex != -1)
+            query.Bind(1, folderIndex);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        while (rows.NextRow()) {
+            const wxString type = rows.GetAsString(2);
+            const wxString spelt = PictureExtension(type);
+            if (spelt != type && FileTypeOf(rows.GetAsString(1)) == spelt)
+                respelt.emplace_back(rows.GetInt64(0), spelt);
+        }
+    }
+    if (respelt.empty())
+        return 0;
+    wxSQLite3Statement update = db.PrepareStatement("UPDATE Files SET FileType = ? WHERE id = ?");
+    int changed = 0;
+    for (const auto& [id, type] : respelt) {
+        update.Bind(1, type);
+        update.Bind(2, id);
+        changed += update.ExecuteUpdate();
+        update.Reset();
+    }
+    return changed;
 }
 
 int RenameFileById(wxSQLite3Database& db, const wxString& id, const wxString& newName)

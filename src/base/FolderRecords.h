@@ -41,6 +41,11 @@ int MoveFileRecord(wxSQLite3Database& db, const wxString& oldName, const wxStrin
 int MoveFileRecordWithType(wxSQLite3Database& db, const wxString& oldName,
                            const wxString& newName, const wxString& oldFolderIndex,
                            const wxString& newFolderIndex);
+// Rows whose FileType names their file's type in another spelling ("JPEG" or "jpg" where the
+// name's type, see FileTypeOf, is "JPG") take the program's spelling; a type that is not the
+// name's own is left as it is. Only the rows of `folderIndex`, or of every folder for -1.
+// Returns the number of rows changed.
+int RespellFileTypes(wxSQLite3Database& db, int folderIndex = -1);
 // Renames the row with the given id (decimal text; anything else changes nothing).
 int RenameFileById(wxSQLite3Database& db, const wxString& id, const wxString& newName);
 int RenameFileInFolder(wxSQLite3Database& db, const wxString& oldName, const wxString& newName,

@@ -50,6 +50,16 @@ void ListFurtherMasterFolders(const wxString& baseMasterFolder, wxArrayString& l
     }
 }
 
+std::vector<wxString> MasterFoldersInside(const wxString& masterFolder)
+{
+    wxArrayString names;
+    ListFurtherMasterFolders(masterFolder, names, [](const wxString&) { return true; });
+    std::vector<wxString> paths;
+    for (const wxString& name : names)
+        paths.push_back(EnsureTrailingSeparator(JoinPath(masterFolder, name)));
+    return paths;
+}
+
 wxString FurtherMasterFolderPath(const wxString& baseMasterFolder, const wxString& name)
 {
     if (!IsSafePathComponent(name))

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 // Whether a folder holds any sub-folder, hidden ones included.
 bool HasSubFolders(const wxString& folder);
@@ -15,6 +16,11 @@ bool HasSubFolders(const wxString& folder);
 // the user (`writable` tells, by default the file system's answer). Links are not followed.
 void ListFurtherMasterFolders(const wxString& baseMasterFolder, wxArrayString& list,
                               const std::function<bool(const wxString& path)>& writable = {});
+
+// The folders directly inside `masterFolder` that are master folders of their own by the rules
+// of ListFurtherMasterFolders, whatever the user may write: their pictures belong to their own
+// databases. Paths ending with a separator, in name order.
+std::vector<wxString> MasterFoldersInside(const wxString& masterFolder);
 
 // The folder of a further master folder: base + name + separator; empty when the name is no
 // single path component.

@@ -1,5 +1,6 @@
 #include "base/PictureDateRow.h"
 
+#include "base/PictureNames.h"
 #include "platform/FaultPoint.h"
 
 #include <wx/wxsqlite3.h>
@@ -50,8 +51,13 @@ bool PictureDateRow::End(bool written, const wxString& newDate)
         FaultPoint("date.written");
     if (!db_ || folderIndex_ < 0 || (!written && !begun_))
         return !written;
+    // A row never takes a date that is none; it gets its former one back.
+    const bool taken = written && IsWritableDateText(newDate);
+    if (!taken && !begun_)
+        return false;
     try {
-        return SetDate(*db_, folderIndex_, fileName_, written ? newDate : formerDate_) > 0;
+        return SetDate(*db_, folderIndex_, fileName_, taken ? newDate : formerDate_) > 0 &&
+               taken == written;
     } catch (const wxSQLite3Exception&) {
         return false;
     }

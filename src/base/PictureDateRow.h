@@ -17,8 +17,9 @@ public:
     // Empties the rows' date before the file is written. False when they could not be read or
     // changed: the file is then written all the same, as it was before.
     bool Begin();
-    // After the write: the rows get `newDate` when the file took it, else their former date.
-    // False when there was no row to take it or the database failed.
+    // After the write: the rows get `newDate` when the file took it, else their former date;
+    // a `newDate` that IsWritableDateText refuses is never taken. False when there was no row
+    // to take it, the date was refused or the database failed.
     bool End(bool written, const wxString& newDate);
 
 private:

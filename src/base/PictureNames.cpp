@@ -197,6 +197,30 @@ int ValidateDayText(const wxString& day, const wxString& month, const wxString& 
     return 1;
 }
 
+bool IsWritableDateText(const wxString& date)
+{
+    static constexpr char Form[] = "0000:00:00 00:00:00";
+    if (date.length() != sizeof(Form) - 1)
+        return false;
+    for (size_t i = 0; i < date.length(); ++i) {
+        const wxUniChar c = date[i];
+        if (Form[i] == '0' ? !(c >= '0' && c <= '9') : c != Form[i])
+            return false;
+    }
+    const auto number = [&date](size_t at, size_t digits) {
+        int32_t value = 0;
+        for (size_t i = at; i < at + digits; ++i)
+            value = value * 10 + static_cast<int32_t>(date[i].GetValue() - '0');
+        return value;
+    };
+    const int32_t year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int32_t hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 1 || month > 12 || day > MonthLength(month, year) || hour > 23 || minute > 59 ||
+        second > 59)
+        return false;
+    return day > 0 || (hour == 0 && minute == 0 && second == 0);
+}
+
 wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day)
 {
     int32_t yearValue = 0;

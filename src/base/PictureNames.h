@@ -54,6 +54,12 @@ int ValidateMonthText(const wxString& month, const wxString& outOfBoundsMessage,
 int ValidateDayText(const wxString& day, const wxString& month, const wxString& year,
                     const wxString& outOfBoundsMessage, const wxString& nonNumericMessage);
 
+// A date that a picture or its row may take: "YYYY:MM:DD HH:MM:SS" with a year from 1, a month
+// and a day that exist and a time of day. A month or a day of "00" is one not given, as the
+// dating tools write a year or a month alone; nothing given may follow it
+// ("2019:00:00 00:00:00", "2019:07:00 00:00:00").
+bool IsWritableDateText(const wxString& date);
+
 // The date part of an event folder's name: the year as typed, the month and the day in two
 // digits ("00" when not given), separated by single blanks; empty when not a valid date.
 wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day);

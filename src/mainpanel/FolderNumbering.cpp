@@ -489,6 +489,10 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             changed = true;
         }
 
+        // A ".jpeg" renamed ".JPG" takes its type along, and so do rows recorded "JPEG" before.
+        if (RespellFileTypes(db, folderIndex) > 0)
+            changed = true;
+
         if (plan.stoppedAt.empty() && filter) {
             for (size_t i = 0; i < plan.steps.size(); ++i) {
                 const wxString& name = finalNames[i];

@@ -74,6 +74,20 @@ void Vardelo::ChooseCollection(wxMouseEvent&)
     if (LastResult == wxID_OK) {
         ShowCollection(EnsureTrailingSeparator(data.ChosenFolder));
     } else if (LastResult == wxID_DELETE) {
+        // The collections nested in it go with it: the user hears which before anything goes.
+        const wxString chosen = EnsureTrailingSeparator(data.ChosenFolder);
+        wxString nested;
+        for (const wxString& folder : ListCollectionFolders(chosen))
+            nested << "\n" << folder.Mid(chosen.length());
+        if (!nested.empty()
+            && !AskBeforeDeleting(MessageTokens()
+                                      .Star(PathLeaf(data.ChosenFolder))
+                                      .X(nested)
+                                      .Apply(Translate("The collection '*' holds further "
+                                                       "collections, which are deleted with "
+                                                       "it:x?\n\nDelete them all?")),
+                                  CollectionFolderName))
+            return;
         if (!DeleteCollection(CollectionsFolder, data.ChosenFolder))
             ShowMessage("The collection * could not be deleted completely",
                         MessageTokens().Star(PathLeaf(data.ChosenFolder)));

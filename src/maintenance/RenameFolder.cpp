@@ -286,21 +286,25 @@ void RenameFolder::EnableOkByCaption()
     OkButton->Enable(DateValid && !CaptionField->GetValue().empty());
 }
 
-void RenameFolder::OnYearText(wxCommandEvent&)
+void RenameFolder::OnYearText(wxCommandEvent& event)
 {
+    // A year being retyped passes through incomplete ones: month and day wait, kept, and are
+    // checked again against the whole year.
     if (ValidateYearText(YearField->GetValue(), Translate("* - Value out of bounds"),
-                         Translate("Non-numeric character detected")) == 1) {
-        DateValid = true;
-        OkButton->Enable(!CaptionField->GetValue().empty());
-        MonthField->Enable();
-    } else {
+                         Translate("Non-numeric character detected")) != 1) {
         DateValid = false;
         OkButton->Disable();
-        MonthField->ChangeValue(wxString());
-        DayField->ChangeValue(wxString());
         MonthField->Disable();
+        DayField->Disable();
+        return;
     }
+    DateValid = true;
+    OkButton->Enable(!CaptionField->GetValue().empty());
+    MonthField->Enable();
     DayField->Disable();
+    OnMonthText(event);
+    if (DayField->IsEnabled())
+        OnDayText(event);
 }
 
 void RenameFolder::OnMonthText(wxCommandEvent&)

@@ -13,6 +13,7 @@
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "platform/FittedTextField.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -40,13 +41,6 @@ const wxString NonNumeric = "Non-numeric character detected";
 bool IsCopyFolder(const wxString& name)
 {
     return EqualsNoCase(name, "Original") || EqualsNoCase(name, "Email");
-}
-
-// "D" or "C" in front of a picture's number: a rewrite's temporary copy.
-bool IsTemporaryCopy(const wxString& fileName)
-{
-    return fileName.length() > 1 && (fileName[0] == 'D' || fileName[0] == 'C') &&
-           fileName[1] >= '0' && fileName[1] <= '9';
 }
 
 // A picture or a sub-folder of one folder, ordered as their paths sort: a sub-folder's name
@@ -80,7 +74,7 @@ void AddInPathOrder(const std::vector<FolderListing>& listings,
     std::vector<FolderEntry> entries;
     entries.reserve(listing.fileNames.size() + subFolders[at].size());
     for (const wxString& name : listing.fileNames)
-        if (name.EndsWith(".JPG") && !name.StartsWith(".") && !IsTemporaryCopy(name))
+        if (HasExtensionNoCase(name, "JPG") && !name.StartsWith(".") && !IsTemporaryName(name))
             entries.push_back({&name, NoSubFolder});
     // Only the folders below the one examined count: it may itself be called "Email".
     std::vector<wxString> leaves(subFolders[at].size());
@@ -420,18 +414,21 @@ void RepairDates::HidePicture()
     SkipButton->Disable();
 }
 
-void RepairDates::OnYearText(wxCommandEvent&)
+void RepairDates::OnYearText(wxCommandEvent& event)
 {
-    if (ValidateYearText(YearField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric)) == 1) {
-        ModifyButton->Enable();
-        MonthField->Enable();
+    // A year being retyped passes through incomplete ones: month and day wait, kept, and are
+    // checked again against the whole year.
+    if (ValidateYearText(YearField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric)) != 1) {
+        ModifyButton->Disable();
+        MonthField->Disable();
+        DayField->Disable();
         return;
     }
-    ModifyButton->Disable();
-    MonthField->Disable();
-    DayField->Disable();
-    MonthField->ChangeValue(wxString());
-    DayField->ChangeValue(wxString());
+    ModifyButton->Enable();
+    MonthField->Enable();
+    OnMonthText(event);
+    if (DayField->IsEnabled())
+        OnDayText(event);
 }
 
 void RepairDates::OnMonthText(wxCommandEvent&)

@@ -28,9 +28,9 @@ public:
     void CopyFrom(const RepairDatesDTX& other) { *this = other; }
 };
 
-// Every "*.JPG" below the folder, sorted by path; hidden files, the copies in "Original" and
-// "Email" sub-folders and temporary copies left by a rewrite ("C" or "D" before the number)
-// are left out.
+// Every "*.JPG" below the folder, the extension in any letter case, sorted by path; hidden
+// files, the copies in "Original" and "Email" sub-folders and the temporary copies a rewrite
+// leaves (as TemporaryNames tells them) are left out.
 wxArrayString ListRepairPictures(const wxString& folder);
 
 // The year of the event folder that holds the picture: the first four characters of its

@@ -8,7 +8,6 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,7 +56,9 @@ void CollectFolders(const wxString& folder, std::vector<wxString>& folders)
     }
 }
 
-bool DeleteFilesBelow(const wxString& folder)
+// Deletes what the folder holds, the folders in it with their contents; links are removed,
+// never entered.
+bool DeleteContents(const wxString& folder)
 {
     std::vector<Entry> entries;
     if (!ReadEntries(folder, entries))
@@ -66,7 +67,7 @@ bool DeleteFilesBelow(const wxString& folder)
     for (const Entry& e : entries) {
         const wxString path = JoinPath(folder, e.name);
         if (e.folder)
-            ok = DeleteFilesBelow(path) && ok;
+            ok = DeleteContents(path) && rmdir(static_cast<const char*>(path.fn_str())) == 0 && ok;
         else
             ok = unlink(static_cast<const char*>(path.fn_str())) == 0 && ok;
     }
@@ -101,16 +102,17 @@ std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& e
     std::vector<wxString> captions;
     for (const wxString& entry : entries)
         captions.push_back(CollectionCaption(entry + ".JPG"));
-    std::vector<wxString> sorted = captions;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
+    // Every entry once: two portraits of one caption keep their order in the list.
+    std::vector<int> order(captions.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&captions](int a, int b) {
+        return captions[a].compare(captions[b]) < 0;
+    });
     std::vector<CollectionThumbnail> plan;
     int number = 0;
-    for (const wxString& caption : sorted) {
-        const auto first = std::find(captions.begin(), captions.end(), caption);
-        plan.push_back(CollectionThumbnail{++number, caption,
-                                           static_cast<int>(first - captions.begin())});
-    }
+    for (const int entry : order)
+        plan.push_back(CollectionThumbnail{++number, captions[entry], entry});
     return plan;
 }
 
@@ -158,10 +160,8 @@ bool DeleteCollection(const wxString& root, const wxString& folder)
     struct stat st {};
     if (lstat(static_cast<const char*>(target.fn_str()), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    const bool filesGone = DeleteFilesBelow(target);
-    // Sub-folders stay, and so does a folder that still holds them.
-    const bool folderGone = rmdir(static_cast<const char*>(target.fn_str())) == 0;
-    return filesGone && (folderGone || errno == ENOTEMPTY || errno == EEXIST);
+    const bool contentsGone = DeleteContents(target);
+    return rmdir(static_cast<const char*>(target.fn_str())) == 0 && contentsGone;
 }
 
 bool SaveThumbnail(const wxImage& image, const wxString& path)

@@ -27,8 +27,8 @@ struct CollectionThumbnail {
     int entryIndex = 0;
 };
 
-// The thumbnails for the entries of a picture list: numbered from 1 in the plain text order
-// of the captions; each shows the first entry whose caption is exactly that caption.
+// The thumbnails for the entries of a picture list, one for each entry: numbered from 1 in the
+// plain text order of the captions, entries of one caption in the order of the list.
 std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& entries);
 
 // The "*.JPG" files (any letter case) directly in a collection folder, hidden ones left out,
@@ -42,10 +42,10 @@ std::vector<wxString> ListCollectionFolders(const wxString& root);
 // A name for a new collection folder: accepted as a caption and not empty.
 bool IsAcceptedCollectionName(const wxString& name);
 
-// Deletes every file of the collection folder and of the folders below it, then removes the
-// folder when nothing is left in it. Only a folder strictly inside `root` is touched, and no
-// symbolic link is followed (a link is removed, never what it points to). False when the
-// folder is refused or something could not be deleted.
+// Deletes the collection folder whole: its files and the collections nested in it (see
+// ListCollectionFolders, which the caller asks the user about first). Only a folder strictly
+// inside `root` is touched, and no symbolic link is followed (a link is removed, never what it
+// points to). False when the folder is refused or is not gone.
 bool DeleteCollection(const wxString& root, const wxString& folder);
 
 // Writes the image as a JPEG to a new file; an existing file is never replaced.

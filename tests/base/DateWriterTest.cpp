@@ -3,7 +3,9 @@
 #include "base/ExifReader.h"
 #include "base/ExifDateAddition.h"
 #include "base/JpegCodec.h"
+#include "base/PictureDateRow.h"
 #include "support/JpegBuilder.h"
+#include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 #include "support/TiffOrder.h"
 
@@ -559,6 +561,48 @@ TEST(DateWriterTest, NoFreeOriginalNameRefusesTheAddition)
     EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "", true).Outcome);
     EXPECT_EQ(untouched, ReadBytes(path));
     EXPECT_EQ(std::vector<wxString>({"16  Full.JPG", "Original"}), SortedFolderEntries(dir.Path()));
+}
+
+// A month or a day that does not exist is refused before anything is written: the picture
+// keeps every byte, no temporary copy stays, and its row keeps the date it had.
+TEST(DateWriterTest, ADateThatDoesNotExistIsNeitherWrittenNorRecorded)
+{
+    PictureFolderFixture folder;
+    CameraJpeg camera;
+    camera.dateTimeOriginal = "2018:12:31 10:00:00";
+    camera.make = "Canon";
+    const Bytes content = MakeCameraJpeg(camera);
+    folder.AddFile(folder.EventFolder(), "01  A.JPG", "2018:12:31 10:00:00", -1,
+                   std::string(content.begin(), content.end()));
+    const wxString path = folder.EventFolder() + "01  A.JPG";
+    for (const char* date : {"2019:00:00 00:00:00x", "2019:00:14 00:00:00", "2019:13:01 00:00:00",
+                             "2019:02:29 00:00:00", "2019:06:31 00:00:00", "2019:07:14 25:00:00"}) {
+        SCOPED_TRACE(date);
+        PictureDateRow row(&folder.Db(), folder.FolderIndex(), "01  A.JPG");
+        ASSERT_TRUE(row.Begin());
+        DateWriteRequest request;
+        request.PicturePath = path;
+        request.OldDate = "2018:12:31 10:00:00";
+        request.NewDate = date;
+        const DateWriteResult result = WritePictureDate(request);
+        EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+        EXPECT_FALSE(row.End(result.Written(), date));
+        EXPECT_EQ(content, ReadBytes(path));
+        EXPECT_EQ((std::vector<wxString>{"01  A.JPG"}), SortedFolderEntries(folder.EventFolder()));
+        EXPECT_EQ("2018:12:31 10:00:00", folder.Rows()["01  A.JPG"]);
+        // Even told that the file took it, the row does not.
+        PictureDateRow told(&folder.Db(), folder.FolderIndex(), "01  A.JPG");
+        ASSERT_TRUE(told.Begin());
+        EXPECT_FALSE(told.End(true, date));
+        EXPECT_EQ("2018:12:31 10:00:00", folder.Rows()["01  A.JPG"]);
+    }
+    // A year alone is a date the dating tools write.
+    DateWriteRequest yearOnly;
+    yearOnly.PicturePath = path;
+    yearOnly.OldDate = "2018:12:31 10:00:00";
+    yearOnly.NewDate = "2019:00:00 00:00:00";
+    EXPECT_TRUE(WritePictureDate(yearOnly).Written());
+    EXPECT_STREQ("2019:00:00 00:00:00", ReadExif(path).DateTimeOriginal);
 }
 
 TEST(NewExifSegmentTest, IsWellFormedTiffThatReadsBack)

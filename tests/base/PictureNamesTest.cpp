@@ -292,6 +292,44 @@ TEST(PictureNames, ComposeDateText)
             << c.year << "/" << c.month << "/" << c.day;
 }
 
+// The dating tools write a year or a month alone with "00" after it; nothing else that is no
+// real date may reach a picture or its row.
+TEST(PictureNames, WritableDatesAreRealDatesOrAYearOrMonthAlone)
+{
+    const struct {
+        const char* date;
+        bool writable;
+    } cases[] = {
+        {"2019:07:14 15:30:00", true},
+        {"2019:00:00 00:00:00", true},
+        {"2019:07:00 00:00:00", true},
+        {"2020:02:29 23:59:59", true},
+        {"2000:02:29 00:00:00", true},
+        {"0001:01:01 00:00:00", true},
+        {"2019:00:14 00:00:00", false},
+        {"2019:13:01 00:00:00", false},
+        {"2019:02:29 00:00:00", false},
+        {"1900:02:29 00:00:00", false},
+        {"2019:04:31 00:00:00", false},
+        {"2019:07:32 00:00:00", false},
+        {"2019:07:00 10:00:00", false},
+        {"2019:00:00 00:00:01", false},
+        {"2019:07:14 24:00:00", false},
+        {"2019:07:14 10:60:00", false},
+        {"2019:07:14 10:00:60", false},
+        {"0000:00:00 00:00:00", false},
+        {"2019-07-14 10:00:00", false},
+        {"2019:07:14 10:00", false},
+        {"2019:07:14 10:00:000", false},
+        {"2019:7:14  10:00:00", false},
+        {"201a:07:14 10:00:00", false},
+        {"    :  :     :  :  ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWritableDateText(c.date), c.writable) << c.date;
+}
+
 TEST(PictureNames, CaptionCharacterCheckTestsTheLastCharacter)
 {
     const wxString message = "Character 'x' is not accepted in captions";

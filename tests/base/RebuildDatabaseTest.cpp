@@ -115,14 +115,14 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
                              {"3", "2008", "01--.MOV", "MOV", "2008:05:30"},
                              {"4", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
                              {"5", "2013", "01--.jpg", "JPG", "2008:03:15 09:52:01"},
-                             {"5", "2013", "02--.jpeg", "JPEG", "2013"},
+                             {"5", "2013", "02--.jpeg", "JPG", "2013"},
                              {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e.mov", "MOV", "2013"},
                          }));
     EXPECT_EQ(QueryRows(c.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
               (std::vector<TextRow>{{"42", "12", "3"}}));
     EXPECT_EQ(QueryRows(c.db, "SELECT * FROM Version"), (std::vector<TextRow>{{"5.0101"}}));
     EXPECT_EQ(QueryRows(c.db, "SELECT Name FROM Names"), (std::vector<TextRow>{{"Beach"}}));
-    EXPECT_EQ(Listed(types), (std::vector<wxString>{"JPG", "JPEG", "MOV", "TXT"}));
+    EXPECT_EQ(Listed(types), (std::vector<wxString>{"JPG", "MOV", "TXT"}));
     EXPECT_EQ(Listed(years), (std::vector<wxString>{"2008", "2013"}));
     EXPECT_EQ(c.db.ExecuteScalar("PRAGMA busy_timeout"), DatabaseBusyTimeoutMs);
     EXPECT_TRUE(c.db.GetAutoCommit());
@@ -132,6 +132,25 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
     EXPECT_TRUE(text.StartsWith("Elapsed time: ")) << text;
     EXPECT_TRUE(text.EndsWith("s\nFiles: 12\nFolders: 5")) << text;
     EXPECT_EQ(recorder.Messages()[0].caption, "Message");
+}
+
+// A further master folder inside the one rebuilt has a database of its own: none of its
+// folders, nor the year its path would give ("/201"), reaches this one.
+TEST(RebuildDatabase, AMasterFolderInsideIsLeftToItsOwnDatabase)
+{
+    Collection c;
+    c.Put("2010s/2019/2019 07 Trip/01--A.JPG");
+    c.Put("Family/2010s/2015/2015 01 Ski/01--B.JPG");
+    c.Put("Family/2010s/2015/2015 01 Ski/NEF/01--B.NEF");
+    c.Put("Old scans/2000s/2004/2004 Garden/01--C.JPG");
+    MessageRecorder recorder;
+    wxArrayString types, years;
+    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+    EXPECT_EQ(c.Folders(), (std::vector<TextRow>{{"1", "2019", "2010s/2019/2019 07 Trip/", "1"}}));
+    EXPECT_EQ(QueryRows(c.db, "SELECT FileName, FileYear FROM Files"),
+              (std::vector<TextRow>{{"01--A.JPG", "2019"}}));
+    EXPECT_EQ(Listed(years), std::vector<wxString>{"2019"});
+    EXPECT_EQ(Listed(types), std::vector<wxString>{"JPG"});
 }
 
 TEST(RebuildDatabase, FileTypeListStartsWithJpgEvenWithoutJpegFiles)

@@ -6,9 +6,11 @@
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -316,6 +318,68 @@ TEST(DiskSync, TypesAreSortedWithJpgFirstAndYearsAscending)
     EXPECT_EQ(Texts(s.types), types);
     const std::vector<wxString> years = {"2009", "2012", "2016"};
     EXPECT_EQ(Texts(s.years), years);
+}
+
+// Rows whose type is their name's type spelt otherwise ("JPEG" of an earlier rebuild) take the
+// program's spelling; a type that is not the name's is left as it is.
+TEST(DiskSync, TypesSpeltOtherwiseFollowTheirNames)
+{
+    SyncFolder s;
+    s.Recorded(1, "2015 07 Trip", {});
+    const wxString trip = s.EventFolder("2015 07 Trip");
+    const struct {
+        const char* name;
+        const char* type;
+        const char* synchronised;
+    } rows[] = {
+        {"01--A.JPG", "JPEG", "JPG"}, {"02--B.JPG", "jpg", "JPG"},  {"03--C.jpeg", "JPEG", "JPG"},
+        {"04--D.NEF", "nef", "NEF"},  {"05--E.JPG", "JPG", "JPG"},  {"06--F.NEF", "RAW", "RAW"},
+        {"07--G.MOV", "JPEG", "JPEG"},
+    };
+    for (const auto& row : rows) {
+        s.Put(trip + row.name);
+        s.AddFileRow(1, row.name, "2015:07:14 00:00:00", row.type);
+    }
+    s.Sync();
+    EXPECT_TRUE(s.read.empty());
+    const std::vector<FileRowText> recorded = s.Rows();
+    ASSERT_EQ(recorded.size(), std::size(rows));
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(recorded[i].name, rows[i].name);
+        EXPECT_EQ(recorded[i].type, rows[i].synchronised) << rows[i].name;
+    }
+    EXPECT_EQ(Texts(s.types), (std::vector<wxString>{"JPG", "JPEG", "NEF", "RAW"}));
+}
+
+// A further master folder inside the one synchronised has its own database: nothing in it is
+// read (so nothing there is renamed), rows an earlier walk made of it go, and with them its
+// year "/201".
+TEST(DiskSync, AMasterFolderInsideIsLeftToItsOwnDatabase)
+{
+    MessageRecorder messages;
+    SyncFolder s;
+    s.Recorded(1, "2015 07 Trip", {"01--A.JPG"});
+    const wxString ski = s.Master() + "Family/2010s/2015/2015 01 Ski/";
+    const wxString party = s.Master() + "Family/2010s/2016/2016 Party/";
+    ASSERT_TRUE(MakeFolders(ski));
+    ASSERT_TRUE(MakeFolders(party));
+    s.Put(ski + "01--B.JPG");
+    s.Put(ski + "IMG_7.JPG");
+    s.Put(party + "IMG_1.JPG");
+    s.db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (2, '/201', '" +
+                       ski + "')");
+    s.AddFileRow(2, "01--B.JPG", "", "JPG", "/201");
+    const wxString fresh = s.EventFolder("2016 New");
+    s.Put(fresh + "IMG_9.JPG");
+    s.Sync();
+    EXPECT_EQ(s.read, std::vector<wxString>{fresh});
+    EXPECT_TRUE(wxFileExists(ski + "IMG_7.JPG"));
+    EXPECT_TRUE(wxFileExists(party + "IMG_1.JPG"));
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 2"), 0);
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files WHERE FolderIndex = 2"), 0);
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE instr(FolderName, 'Family') > 0"), 0);
+    EXPECT_EQ(Texts(s.years), (std::vector<wxString>{"2015", "2016"}));
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST(DiskSync, DatabaseFailureWhileRemovingRowsReachesTheCallerAndChangesNothing)

@@ -1,5 +1,7 @@
 #include "mainpanel/FolderNumbering.h"
 
+#include "base/FolderRecords.h"
+
 #include "MasterFolderFixture.h"
 #include "support/MessageRecorder.h"
 
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -339,6 +342,45 @@ TEST(FolderNumbering, MissingRowsAreAddedWithYearTypeAndDate)
     EXPECT_EQ(rows[1].name, "02--clip.MOV");
     EXPECT_EQ(rows[1].type, "MOV");
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Folders WHERE FolderYear = 2015"), 1);
+}
+
+// A ".jpeg" renamed ".JPG" is of type "JPG", and rows that an earlier rebuild gave "JPEG" or
+// another spelling of their name's type come right; a type that is not the name's stays.
+TEST(FolderNumbering, TheTypeFollowsTheNameOfARenamedPicture)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* newName;
+        const char* newType;
+    } cases[] = {
+        {"01--A.JPG", "JPEG", "01--A.JPG", "JPG"},
+        {"IMG_2.jpeg", "JPEG", "02--IMG_2.JPG", "JPG"},
+        {"IMG_3.JPEG", "jpeg", "03--IMG_3.JPG", "JPG"},
+        {"IMG_4.nef", "nef", "04--IMG_4.NEF", "NEF"},
+        {"IMG_5.NEF", "RAW", "05--IMG_5.NEF", "RAW"},
+        {"IMG_6.mov", "JPEG", "06--IMG_6.MOV", "JPEG"},
+    };
+    for (const auto& c : cases) {
+        f.Put(f.folder + c.name);
+        f.AddFileRow(index, c.name, "2015:07:14 00:00:00", c.type);
+    }
+    const FolderReadResult result = f.Read();
+    ASSERT_FALSE(result.databaseFailed);
+    EXPECT_TRUE(result.databaseChanged);
+    const std::vector<FileRowText> rows = f.Rows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].name, cases[i].newName);
+        EXPECT_EQ(rows[i].type, cases[i].newType) << cases[i].newName;
+    }
+    EXPECT_EQ(GetFolderFileType(f.db, f.folder), "JPG");
+    wxArrayString types;
+    LoadFileTypesAndYears(f.db, &types, nullptr);
+    EXPECT_EQ(std::vector<wxString>(types.begin(), types.end()),
+              (std::vector<wxString>{"JPG", "JPEG", "NEF", "RAW"}));
 }
 
 TEST(FolderNumbering, DatabaseFailureMidwayPutsTheFilesBack)

@@ -1,5 +1,6 @@
 // The collection rows of the panel: showing a collection, saving the listed portraits into a
 // new one, deleting one. The chooser is answered by the test as the user would have left it.
+#include "search/Collections.h"
 #include "search/CorvaneChoice.h"
 #include "support/JpegBuilder.h"
 #include "support/PanelFixture.h"
@@ -104,6 +105,30 @@ TEST_F(PanelCollectionsTest, SavingNumbersThumbnailsInCaptionOrder)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// Two portraits of one caption: each thumbnail is made from its own picture.
+TEST_F(PanelCollectionsTest, TwoPortraitsOfOneCaptionAreBothSaved)
+{
+    WritePortrait(folder.EventFolder() + "12  Adam.JPG", 300, 400);
+    WritePortrait(folder.EventFolder() + "15  Adam.JPG", 400, 300);
+    WritePortrait(folder.EventFolder() + "07  Zoe.JPG", 400, 400);
+    ShowFolder({"07  Zoe", "12  Adam", "15  Adam"}, 2);
+    const wxString made = Root() + "Friends/";
+    wxTEST_DIALOG(panel->SaveToCollection(click), AnswerChooser(wxID_OK, made, true));
+    EXPECT_EQ(SortedFolderEntries(made),
+              (std::vector<wxString>{"01  Adam.JPG", "02  Adam.JPG", "03  Zoe.JPG"}));
+    const struct {
+        const char* name;
+        wxSize size;
+    } thumbnails[] = {{"01  Adam.JPG", {45, 60}}, {"02  Adam.JPG", {60, 45}},
+                      {"03  Zoe.JPG", {60, 60}}};
+    for (const auto& thumbnail : thumbnails) {
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(made + thumbnail.name)) << thumbnail.name;
+        EXPECT_EQ(image.GetSize(), thumbnail.size) << thumbnail.name;
+    }
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST_F(PanelCollectionsTest, NothingIsSavedUnlessTheChooserMadeTheFolder)
 {
     WritePortrait(folder.EventFolder() + "07  Zoe.JPG", 400, 300);
@@ -134,6 +159,40 @@ TEST_F(PanelCollectionsTest, DeletingAChosenCollectionLeavesTheOthers)
     wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_OK, Root() + "Friends"));
     ASSERT_EQ(panel->CollectionNames.GetCount(), 1u);
     EXPECT_EQ(panel->CollectionNames[0], "Bob");
+}
+
+// A collection holding others is deleted only after the user agreed to lose those, named;
+// No keeps every one of them, Yes takes them all and the collection is no longer listed.
+TEST_F(PanelCollectionsTest, DeletingACollectionThatHoldsOthersAsksFirst)
+{
+    ASSERT_TRUE(MakeFolders(Root() + "Family/Cousins/Kids"));
+    ASSERT_TRUE(MakeFolders(Root() + "Friends"));
+    WritePortrait(Root() + "Family/01  Ann.JPG", 40, 60);
+    WritePortrait(Root() + "Family/Cousins/01  Bob.JPG", 40, 60);
+    WritePortrait(Root() + "Family/Cousins/Kids/01  Cy.JPG", 40, 60);
+    WritePortrait(Root() + "Friends/01  Dan.JPG", 40, 60);
+    const wxString question = "The collection 'Family' holds further collections, which are "
+                              "deleted with it:\nCousins\nCousins/Kids\n\nDelete them all?";
+
+    messages.QueueAnswer(wxNO);
+    wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_DELETE, Root() + "Family"));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{question});
+    EXPECT_TRUE(wxFileExists(Root() + "Family/01  Ann.JPG"));
+    EXPECT_TRUE(wxFileExists(Root() + "Family/Cousins/01  Bob.JPG"));
+    EXPECT_TRUE(wxFileExists(Root() + "Family/Cousins/Kids/01  Cy.JPG"));
+
+    messages.Clear();
+    messages.QueueAnswer(wxYES);
+    wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_DELETE, Root() + "Family"));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{question});
+    EXPECT_FALSE(wxDirExists(Root() + "Family"));
+    EXPECT_EQ(ListCollectionFolders(Root()), std::vector<wxString>{Root() + "Friends"});
+
+    // Nothing nested: nothing to ask.
+    messages.Clear();
+    wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_DELETE, Root() + "Friends"));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_TRUE(ListCollectionFolders(Root()).empty());
 }
 
 } // namespace

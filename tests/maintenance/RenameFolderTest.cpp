@@ -253,6 +253,23 @@ TEST_F(RenameFolderDialogTest, OpensWithTheNamePartsAndMovesOnOk)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// The year retyped key by key keeps the month and the day in the new name.
+TEST_F(RenameFolderDialogTest, RetypingTheYearKeepsMonthAndDay)
+{
+    const int code = RunModal(*dialog, [&] {
+        RetypeText(Field(RenameFolder::YearId), "2014");
+        EXPECT_EQ("07", Field(RenameFolder::MonthId)->GetValue());
+        EXPECT_EQ("14", Field(RenameFolder::DayId)->GetValue());
+        EXPECT_TRUE(Field(RenameFolder::DayId)->IsEnabled());
+        ASSERT_TRUE(Ok()->IsEnabled());
+        ClickButton(Ok());
+    });
+    EXPECT_EQ(wxID_OK, code);
+    EXPECT_EQ(folder.Master() + "2010s/2014/2014 07 14 Beach", dialog->Data.FolderPath);
+    EXPECT_TRUE(wxDirExists(dialog->Data.FolderPath));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(RenameFolderDialogTest, OkWithoutChangeFindsTheFolderItselfAndStaysOpen)
 {
     bool stillOpen = false;

@@ -2,6 +2,7 @@
 
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
+#include "platform/TemporaryNames.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,8 +49,51 @@ TEST(RepairDatesWalkTest, ListsThePicturesButNotTheirCopies)
                                  "05  E.jpg", "Dog.JPG"})
         ASSERT_TRUE(WritePicture(trip + name, "2019:07:01 10:00:00"));
     const wxArrayString pictures = ListRepairPictures(master.Path());
-    EXPECT_EQ((std::vector<wxString>{trip + "01  A.JPG", trip + "Dog.JPG", trip + "NEF/02  B.JPG"}),
+    EXPECT_EQ((std::vector<wxString>{trip + "01  A.JPG", trip + "05  E.jpg", trip + "Dog.JPG",
+                                     trip + "NEF/02  B.JPG"}),
               std::vector<wxString>(pictures.begin(), pictures.end()));
+}
+
+// The walk stops at every picture of the wrong year whatever the letter case of its extension
+// and whatever letter its name begins with; only what a rewrite leaves behind is passed over.
+TEST(RepairDatesWalkTest, ExaminesEveryPictureButNoTemporaryCopy)
+{
+    TempDir master;
+    const wxString trip = master / "2010s/2019/2019 07 Trip/";
+    const struct {
+        wxString name;
+        bool examined;
+    } cases[] = {
+        {"01  A.jpg", true},
+        {"02  B.Jpg", true},
+        {"C3PO.JPG", true},
+        {"D5 party.JPG", true},
+        {"Dublin.jpg", true},
+        {"C12.JPG", true},
+        {"D01  A.JPG", false}, // what earlier versions left of a date write
+        {"C02--B.jpg", false},
+        {TemporaryNameFor("03  C.JPG", TemporaryKind::DateWrite), false},
+        {TemporaryNameFor("03  C.JPG", TemporaryKind::PictureSave), false},
+        {TemporaryNameFor("03  C.JPG", TemporaryKind::Copy), false},
+        {"04  D.png", false},
+        {"05  E.JPG.txt", false},
+    };
+    std::vector<wxString> expected;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WritePicture(trip + c.name, "2018:07:01 10:00:00")) << c.name;
+        if (c.examined)
+            expected.push_back(trip + c.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    const wxArrayString pictures = ListRepairPictures(master.Path());
+    EXPECT_EQ(expected, std::vector<wxString>(pictures.begin(), pictures.end()));
+
+    ExifReader reader;
+    DateMismatch found;
+    std::vector<wxString> stops;
+    for (size_t from = 0; FindDateMismatch(pictures, from, "", reader, found); from = found.Index + 1)
+        stops.push_back(pictures[found.Index]);
+    EXPECT_EQ(expected, stops);
 }
 
 // A folder's pictures and its sub-folders' pictures interleave the way their whole paths sort:
@@ -248,6 +294,42 @@ TEST_F(RepairDatesDialogTest, TheFolderIsShownWholeWithItsEventName)
         EXPECT_LE(dialog->GetRect().GetRight(), wxGetDisplaySize().GetWidth());
         ClickButton(Button(RepairDates::CancelId));
     });
+}
+
+// Retyping the year, key by key, keeps the month and the day; a day the new year does not
+// have is refused until it is corrected, and only real dates reach the pictures and rows.
+TEST_F(RepairDatesDialogTest, RetypingTheYearKeepsMonthAndDay)
+{
+    const wxString folder = fixture.EventFolder();
+    fixture.AddFile(folder, "04  D.JPG", "2012:02:29 10:00:00", -1,
+                    Content("2012:02:29 10:00:00", "Canon"));
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ASSERT_EQ("2", Field(RepairDates::CheckedId)->GetValue());
+        RetypeText(Field(RepairDates::YearId), "2013");
+        EXPECT_EQ("12", Field(RepairDates::MonthId)->GetValue());
+        EXPECT_EQ("31", Field(RepairDates::DayId)->GetValue());
+        EXPECT_TRUE(Field(RepairDates::DayId)->IsEnabled());
+        ASSERT_TRUE(Button(RepairDates::ModifyId)->IsEnabled());
+        ClickButton(Button(RepairDates::ModifyId));
+
+        ASSERT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        ClickButton(Button(RepairDates::SkipId));
+
+        ASSERT_EQ("4", Field(RepairDates::CheckedId)->GetValue());
+        RetypeText(Field(RepairDates::YearId), "2013");
+        EXPECT_EQ("02", Field(RepairDates::MonthId)->GetValue());
+        EXPECT_EQ("29", Field(RepairDates::DayId)->GetValue());
+        EXPECT_FALSE(Button(RepairDates::ModifyId)->IsEnabled());
+        TypeText(Field(RepairDates::DayId), "28");
+        ASSERT_TRUE(Button(RepairDates::ModifyId)->IsEnabled());
+        ClickButton(Button(RepairDates::ModifyId));
+    });
+    EXPECT_EQ((std::vector<wxString>{"29 - Value out of bounds", "Last picture"}), messages.Texts());
+    EXPECT_EQ("2013:12:31 00:00:00", DateOf(folder + "02  B.JPG"));
+    EXPECT_EQ("2013:02:28 00:00:00", DateOf(folder + "04  D.JPG"));
+    EXPECT_EQ("2013:12:31 00:00:00", fixture.Rows()["02  B.JPG"]);
+    EXPECT_EQ("2013:02:28 00:00:00", fixture.Rows()["04  D.JPG"]);
 }
 
 TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)

@@ -30,6 +30,7 @@ TEST(Collections, CaptionsThumbnailNamesAndSizes)
         EXPECT_EQ(CollectionThumbnailSize(s.picture), s.thumbnail) << s.picture.x;
 }
 
+// Every entry gets its own thumbnail; two of one caption keep their order in the list.
 TEST(Collections, ThumbnailsFollowTheCaptionOrderAndMatchCaptionsExactly)
 {
     wxArrayString entries;
@@ -40,7 +41,7 @@ TEST(Collections, ThumbnailsFollowTheCaptionOrderAndMatchCaptionsExactly)
     const struct {
         const char* caption;
         int entry;
-    } expected[] = {{"Adam", 1}, {"Adam", 1}, {"Ann", 3}, {"Anna", 2}, {"Zoe", 0}};
+    } expected[] = {{"Adam", 1}, {"Adam", 4}, {"Ann", 3}, {"Anna", 2}, {"Zoe", 0}};
     for (size_t i = 0; i < plan.size(); ++i) {
         EXPECT_EQ(plan[i].number, static_cast<int>(i) + 1);
         EXPECT_EQ(plan[i].caption, expected[i].caption);
@@ -92,14 +93,14 @@ TEST(Collections, DeletingStaysInsideTheRootAndFollowsNoLink)
 
     EXPECT_TRUE(DeleteCollection(root.Path(), root / "Family"));
     EXPECT_EQ(ReadWholeFile(outside / "keep.JPG"), "keep");
-    // The files are gone, the sub-folder and so its folder stay.
-    EXPECT_EQ(SortedFolderEntries(root / "Family"), (std::vector<wxString>{"Sub"}));
-    EXPECT_TRUE(SortedFolderEntries(root / "Family/Sub").empty());
+    // The nested collection goes with it, the link inside it without what it points to.
+    EXPECT_EQ(SortedFolderEntries(root.Path()), std::vector<wxString>{"Friends"});
+    EXPECT_EQ(SortedFolderEntries(outside.Path()), std::vector<wxString>{"keep.JPG"});
     EXPECT_EQ(ReadWholeFile(root / "Friends/01  Cy.JPG"), "c");
+    // Gone: nothing is left to delete, and that is no success.
+    EXPECT_FALSE(DeleteCollection(root.Path(), root / "Family"));
 
-    EXPECT_TRUE(DeleteCollection(root.Path(), root / "Family/Sub"));
-    EXPECT_EQ(SortedFolderEntries(root / "Family"), std::vector<wxString>{});
-
+    ASSERT_EQ(symlink(outside.Path().fn_str(), (root / "Link").fn_str()), 0);
     for (const wxString& refused : {root.Path(), outside.Path(), root / "../x", root / "Link"}) {
         EXPECT_FALSE(DeleteCollection(root.Path(), refused)) << refused;
     }

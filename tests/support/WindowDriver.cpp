@@ -25,6 +25,12 @@ void TypeText(wxTextCtrl* field, const wxString& text)
     field->SetInsertionPointEnd();
 }
 
+void RetypeText(wxTextCtrl* field, const wxString& text)
+{
+    for (size_t typed = 1; typed <= text.length(); ++typed)
+        TypeText(field, text.Left(typed));
+}
+
 void ClickCheckBox(wxCheckBox* box)
 {
     box->SetValue(!box->GetValue());

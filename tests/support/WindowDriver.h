@@ -14,6 +14,9 @@ class wxWindow;
 
 // Replaces the text as typing would, raising the text event.
 void TypeText(wxTextCtrl* field, const wxString& text);
+// Types over the whole text key by key: the field passes through every beginning of `text`,
+// each raising the text event.
+void RetypeText(wxTextCtrl* field, const wxString& text);
 // Toggles the box and raises its event.
 void ClickCheckBox(wxCheckBox* box);
 // A button's command event (keyboard or click).
