@@ -331,7 +331,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     std::vector<wxString> unusable;
     if (claimed && !EnsureMasterDatabase(BaseMasterFolder))
         unusable.push_back(BaseDatabasePath);
-    for (size_t i = 1; i < MasterFolders.size(); ++i) {
+    for (size_t i = 1; claimed && i < MasterFolders.size(); ++i) {
         ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
         if (!wxFileName::DirExists(ScratchPath)) {
             wxLogNull quiet;

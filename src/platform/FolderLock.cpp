@@ -4,23 +4,39 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The locks this program holds: asking the kernel again from here would find them held.
+// The lock files this program holds, by identity (a path may be spelled several ways):
+// asking the kernel again from here would find them held.
+using FileId = std::pair<unsigned long long, unsigned long long>;
 std::mutex heldMutex;
-std::set<wxString>& Held()
+std::set<FileId>& Held()
 {
-    static std::set<wxString> held;
+    static std::set<FileId> held;
     return held;
+}
+
+bool IdOf(const wxString& path, FileId& id)
+{
+    struct stat st {};
+    if (stat(path.fn_str(), &st) != 0)
+        return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
 }
 
 bool HeldHere(const wxString& path)
 {
+    FileId id;
+    if (!IdOf(path, id))
+        return false;
     const std::lock_guard<std::mutex> guard(heldMutex);
-    return Held().count(path) > 0;
+    return Held().count(id) > 0;
 }
 
 } // namespace
@@ -32,7 +48,9 @@ FolderLock::~FolderLock()
 
 FolderLock::Result FolderLock::Take(const wxString& path, int* error)
 {
-    if (fd_ >= 0 && path == path_)
+    FileId id;
+    const bool exists = IdOf(path, id);
+    if (fd_ >= 0 && (path == path_ || (exists && id == id_)))
         return Result::Taken;
     if (HeldHere(path)) {
         // Another lock of this program: one holder only, even within it.
@@ -53,11 +71,14 @@ FolderLock::Result FolderLock::Take(const wxString& path, int* error)
             *error = err;
         return err == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
     }
+    struct stat st {};
+    fstat(fd, &st);
     Release();
     fd_ = fd;
     path_ = path;
+    id_ = {st.st_dev, st.st_ino};
     const std::lock_guard<std::mutex> guard(heldMutex);
-    Held().insert(path);
+    Held().insert({id_.first, id_.second});
     return Result::Taken;
 }
 
@@ -67,7 +88,7 @@ void FolderLock::Release()
         return;
     {
         const std::lock_guard<std::mutex> guard(heldMutex);
-        Held().erase(path_);
+        Held().erase({id_.first, id_.second});
     }
     close(fd_);
     fd_ = -1;

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <utility>
+
 class FolderLock {
 public:
     FolderLock() = default;
@@ -31,4 +33,5 @@ public:
 private:
     wxString path_;
     int fd_ = -1;
+    std::pair<unsigned long long, unsigned long long> id_; // device and inode of the file
 };

@@ -677,14 +677,16 @@ TEST_F(TransferTest, ATransferKilledAtItsFirstWriteLeavesNothingAfterTheNextStar
         wxSQLite3Database next;
         OpenPictureDatabase(next, DatabasePathOf(master.Path()));
         EXPECT_TRUE(ClearInterruptedTransfer(next, master.Path()));
-        if (c.recorded)
+        if (c.recorded) {
             EXPECT_EQ(SortedFolderEntries(event), std::vector<wxString>{"00--Kept.JPG"});
-        else
+        } else {
             EXPECT_FALSE(wxDirExists(event));
+        }
         EXPECT_FALSE(wxFileExists(TransferNotePath(DatabasePathOf(master.Path()))));
         EXPECT_EQ(FolderRows(), c.recorded ? std::vector<wxString>{event} : std::vector<wxString>{});
-        if (!c.recorded)
+        if (!c.recorded) {
             ASSERT_TRUE(wxMkdir(event));
+        }
     }
 }
 

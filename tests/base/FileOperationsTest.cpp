@@ -203,8 +203,9 @@ TEST(DeletePictureWithRow, NoFileGoesWhoseRowCannotGo)
         t.db.Begin();
         const int index = InsertFolderRecord(t.db, master, folder);
         ASSERT_GE(index, 0);
-        if (c.fault != Fault::NoRow)
+        if (c.fault != Fault::NoRow) {
             ASSERT_TRUE(InsertFileRecord(t.db, "2013", "01  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
+        }
         ASSERT_TRUE(InsertFileRecord(t.db, "2013", "02  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
         t.db.Commit();
         if (c.fault == Fault::Database)

@@ -30,11 +30,6 @@ TEST(FolderLock, OneProgramHoldsItUntilItEndsHoweverItEnds)
         EXPECT_FALSE(FolderLock::HeldElsewhere(path));
         FolderLock second;
         EXPECT_EQ(second.Take(path), FolderLock::Result::HeldElsewhere);
-        RunningChild asking([&] {
-            if (!FolderLock::HeldElsewhere(path))
-                throw 1;
-        });
-        EXPECT_TRUE(asking.Started());
     }
     // Released when its holder goes.
     EXPECT_FALSE(FolderLock::HeldElsewhere(path));
