@@ -17,6 +17,7 @@
 #include "platform/MediaRoots.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
+#include "platform/TextDecoding.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -328,15 +329,56 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
     return ok;
 }
 
+// The folders a running transfer writes to ("D") and those it made ("M"), one a line,
+// rewritten whole whenever one is added.
+class TransferNote {
+public:
+    explicit TransferNote(wxString path) : path_(std::move(path)) {}
+
+    void Wrote(const wxString& folder) { Add("D", folder); }
+    void Made(const wxString& folder) { Add("M", folder); }
+    void Remove()
+    {
+        if (!path_.empty() && written_)
+            RemoveFile(path_);
+        written_ = false;
+    }
+
+private:
+    void Add(const char* kind, const wxString& folder)
+    {
+        if (path_.empty())
+            return;
+        text_ << kind << "\t" << folder << "\n";
+        const wxScopedCharBuffer bytes = text_.utf8_str();
+        written_ = WriteFileAtomically(path_, bytes.data(), bytes.length(), 0600) || written_;
+    }
+
+    wxString path_;
+    wxString text_;
+    bool written_ = false;
+};
+
+wxString NoteOf(wxSQLite3Database& db)
+{
+    try {
+        const wxString file = db.IsOpen() ? db.GetDatabaseFilename("main") : wxString();
+        return file.empty() ? wxString() : TransferNotePath(file);
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
+}
+
 // One transfer's state: what it made, so that a failure can take all of it back.
 class Transfer {
 public:
     Transfer(wxSQLite3Database& db, const TypeTable& types, const TransferSettings& settings,
              TransferObserver& observer, ExifReader& reader, TransferOutcome& outcome)
         : db_(db), types_(types), settings_(settings), observer_(observer), reader_(reader),
-          outcome_(outcome), buffer_(new (std::nothrow) char[ChunkSize])
+          outcome_(outcome), buffer_(new (std::nothrow) char[ChunkSize]), note_(NoteOf(db))
     {
     }
+    ~Transfer() { note_.Remove(); }
 
     void Run(const std::vector<wxString>& files, const wxString& destination);
     void TakeBack();
@@ -367,6 +409,7 @@ private:
     std::map<wxString, int> rows_;
     std::vector<wxString> createdFiles_;
     std::vector<wxString> createdFolders_;
+    TransferNote note_;
     // The untouched original of the picture being handled, recorded with its copy's date.
     wxString original_;
     int originalRow_ = -1;
@@ -405,6 +448,8 @@ wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
         if (wxFileExists(path) || IsSymbolicLink(path))
             return wxString();
         wxLogNull quiet;
+        // Noted before it is made: a kill right after must not leave it unknown.
+        note_.Made(path);
         if (!wxMkdir(path, 0777))
             return wxString();
         createdFolders_.push_back(path);
@@ -485,6 +530,11 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
 
 void Transfer::Run(const std::vector<wxString>& files, const wxString& destination)
 {
+    // A new event folder has no row yet: this transfer made it, and its row comes with the
+    // copies.
+    note_.Wrote(destination);
+    if (GetFolderIndexInside(db_, destination, settings_.masterFolder) < 0)
+        note_.Made(destination);
     db_.Begin();
     outcome_.folderIndex = FolderRow(destination);
 
@@ -613,4 +663,61 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         outcome.flushFailed = true;
     }
     return outcome;
+}
+
+wxString TransferNotePath(const wxString& databaseFile)
+{
+    return ParentFolder(databaseFile) + "." + PathLeaf(databaseFile) + "-transfer";
+}
+
+bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder)
+{
+    const wxString notePath = NoteOf(db);
+    std::vector<wxString> lines;
+    if (notePath.empty() || IsSymbolicLink(notePath)
+        || !ReadTextFileLines(notePath, 65536, [&](const std::string& line, bool cut) {
+               if (!cut)
+                   lines.push_back(DecodeUtf8OrLatin1(line.data(), line.size()));
+           }))
+        return true;
+    std::vector<wxString> wrote;
+    std::vector<wxString> made;
+    for (const wxString& line : lines) {
+        const wxString folder = StripTrailingSeparator(line.Mid(2));
+        if (line.length() < 3 || line[1] != '\t' || !IsPathInside(folder, masterFolder)
+            || StripTrailingSeparator(masterFolder) == folder)
+            continue;
+        if (line[0] == 'D' || line[0] == 'M')
+            wrote.push_back(folder);
+        if (line[0] == 'M')
+            made.push_back(folder);
+    }
+    for (const wxString& folder : wrote) {
+        std::vector<DirectoryEntry> entries;
+        if (IsSymbolicLink(folder) || !ListDirectory(folder, entries))
+            continue;
+        std::vector<wxString> temporaries;
+        for (const DirectoryEntry& entry : entries)
+            if (!entry.isFolder && IsTemporaryName(entry.name))
+                temporaries.push_back(entry.name);
+        ClearLeftoverTemporaries(EnsureTrailingSeparator(folder), temporaries);
+    }
+    // Sub-folders were noted after their event folder: the deepest go first.
+    bool whole = true;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        std::vector<DirectoryEntry> entries;
+        if (IsSymbolicLink(*it) || !ListDirectory(*it, entries))
+            continue;
+        try {
+            if (!entries.empty() || GetFolderIndexInside(db, *it, masterFolder) >= 0)
+                continue;
+        } catch (const wxSQLite3Exception&) {
+            whole = false;
+            continue;
+        }
+        whole = RemoveEmptyFolder(*it) && whole;
+    }
+    if (whole)
+        RemoveFile(notePath);
+    return whole;
 }

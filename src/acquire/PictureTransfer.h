@@ -140,3 +140,14 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
                                  const wxString& destination, const TypeTable& types,
                                  const TransferSettings& settings, TransferObserver& observer,
                                  ExifReader& reader);
+
+// The note a transfer keeps beside the database `databaseFile` while it runs: the folder it
+// copies into and the folders it made, so that what a killed transfer left is cleared at the
+// next start.
+wxString TransferNotePath(const wxString& databaseFile);
+
+// Clears what a transfer cut short left behind, by its note: the hidden temporaries of its
+// copies in the folders it wrote to, then the folders it made that are empty and have no
+// Folders row, deepest first. Only folders inside `masterFolder` are touched. The note goes
+// afterwards; true when nothing of it was left.
+bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder);

@@ -241,6 +241,12 @@ bool DeleteFolderRecords(wxSQLite3Database& db, const wxString& folderPath)
 
 bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folderIndex)
 {
+    return DeleteFileRow(db, fileName, folderIndex) == FileRowDeletion::Deleted;
+}
+
+FileRowDeletion DeleteFileRow(wxSQLite3Database& db, const wxString& fileName, int folderIndex,
+                              wxString* error)
+{
     bool began = false;
     try {
         wxSQLite3Statement find = db.PrepareStatement(
@@ -250,7 +256,7 @@ bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folde
         const bool recorded = find.ExecuteScalar() > 0;
         find.Finalize();
         if (!recorded)
-            return false;
+            return FileRowDeletion::NotRecorded;
         db.ExecuteUpdate("begin transaction");
         began = true;
         wxSQLite3Statement remove =
@@ -261,11 +267,13 @@ bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folde
         db.ExecuteUpdate("UPDATE TableNumbers SET MaxId = (SELECT MAX(id) FROM Files), "
                          "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
         db.ExecuteUpdate("commit transaction");
-        return true;
-    } catch (const wxSQLite3Exception&) {
+        return FileRowDeletion::Deleted;
+    } catch (const wxSQLite3Exception& e) {
         if (began)
             RollbackIfOpen(db);
-        return false;
+        if (error)
+            *error = e.GetMessage();
+        return FileRowDeletion::Failed;
     }
 }
 

@@ -57,6 +57,10 @@ int RenameFileInFolder(wxSQLite3Database& db, const wxString& oldName, const wxS
 // DeleteFileRecord is false when no such row exists.
 bool DeleteFolderRecords(wxSQLite3Database& db, const wxString& folderPath);
 bool DeleteFileRecord(wxSQLite3Database& db, const wxString& fileName, int folderIndex);
+// DeleteFileRecord telling a missing row from a database that failed (its message in `error`).
+enum class FileRowDeletion { Deleted, NotRecorded, Failed };
+FileRowDeletion DeleteFileRow(wxSQLite3Database& db, const wxString& fileName, int folderIndex,
+                              wxString* error = nullptr);
 
 // The type of the folder's first file row; empty when the folder has no file rows, or (after
 // telling the user the database is outdated) when the folder is not recorded.

@@ -27,7 +27,7 @@ PictureDateRow::PictureDateRow(wxSQLite3Database* db, int folderIndex, const wxS
 bool PictureDateRow::Begin()
 {
     if (!db_ || folderIndex_ < 0)
-        return false;
+        return true;
     try {
         wxSQLite3Statement query = db_->PrepareStatement(
             "SELECT COALESCE(PictureDate, '') FROM Files WHERE FileName = ? AND FolderIndex = ?");
@@ -35,7 +35,7 @@ bool PictureDateRow::Begin()
         query.Bind(2, folderIndex_);
         wxSQLite3ResultSet row = query.ExecuteQuery();
         if (!row.NextRow())
-            return false;
+            return true;
         formerDate_ = row.GetAsString(0);
         row.Finalize();
         begun_ = SetDate(*db_, folderIndex_, fileName_, wxString()) > 0;

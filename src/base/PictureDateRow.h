@@ -15,7 +15,8 @@ public:
     PictureDateRow(wxSQLite3Database* db, int folderIndex, const wxString& fileName);
 
     // Empties the rows' date before the file is written. False when they could not be read or
-    // changed: the file is then written all the same, as it was before.
+    // changed: the file must then not be written, since its rows could not follow it. True
+    // also when there is nothing to follow (no database, no folder, no row).
     bool Begin();
     // After the write: the rows get `newDate` when the file took it, else their former date;
     // a `newDate` that IsWritableDateText refuses is never taken. False when there was no row

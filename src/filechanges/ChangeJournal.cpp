@@ -5,6 +5,7 @@
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
+#include "platform/FolderLock.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 
@@ -292,6 +293,12 @@ wxString ChangeJournalPath(const wxString& databaseFile)
     return databaseFile.Left(slash + 1) + "." + databaseFile.Mid(slash + 1) + "-changes";
 }
 
+wxString MasterFolderLockPath(const wxString& databaseFile)
+{
+    const int slash = databaseFile.Find('/', true);
+    return databaseFile.Left(slash + 1) + "." + databaseFile.Mid(slash + 1) + "-open";
+}
+
 wxString ChangeJournalPath(wxSQLite3Database& db)
 {
     try {
@@ -500,6 +507,10 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
     const wxString path = ChangeJournalPath(db);
     if (path.empty())
         return outcome;
+    if (FolderLock::HeldElsewhere(MasterFolderLockPath(db.GetDatabaseFilename("main")))) {
+        outcome.heldElsewhere = true;
+        return outcome;
+    }
     const wxString writing = JournalWritingPath(path);
     if (IsRegularFile(writing))
         unlink(writing.fn_str());
@@ -589,7 +600,8 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
         for (const JournalEntry& e : entries) {
             if (e.inode == 0 || InodeOf(e.to) != e.inode)
                 continue;
-            RemoveFolderTree(e.to);
+            if (!RemoveFolderTree(e.to))
+                outcome.leftOver.push_back(e.to);
         }
     }
     if (outcome.change.kind == JournalChange::Kind::CaptionSwitch
@@ -623,6 +635,14 @@ wxString RecoveryText(const RecoveryOutcome& outcome)
     }
     if (!outcome.Changed())
         return wxString();
+    wxString left;
+    for (const wxString& path : outcome.leftOver)
+        left << "\n" << path;
+    if (!left.empty())
+        left = MessageTokens().Star(left).Apply(Translate(
+            "A deleted folder could not be removed from the disk; delete what is left of it:*"));
+    if (outcome.finished == 0 && outcome.undone == 0 && outcome.notPutRight.empty())
+        return left;
     wxString text = MessageTokens()
                         .X(outcome.finished)
                         .Y(outcome.undone)
@@ -635,6 +655,8 @@ wxString RecoveryText(const RecoveryOutcome& outcome)
         text << "\n" << MessageTokens().Star(list).Apply(
                             Translate("These could not be put right and keep the names they have now:*"));
     }
+    if (!left.empty())
+        text << "\n" << left;
     return text;
 }
 

@@ -56,6 +56,10 @@ wxString ChangeJournalPath(const wxString& databaseFile);
 // The journal path of an open database; empty when the database has no file.
 wxString ChangeJournalPath(wxSQLite3Database& db);
 
+// The lock a program holds (FolderLock) for as long as it has the master folder of the
+// database file `databaseFile` open: a hidden file beside the database, like the journal.
+wxString MasterFolderLockPath(const wxString& databaseFile);
+
 class ChangeJournal {
 public:
     explicit ChangeJournal(wxString path) : path_(std::move(path)) {}
@@ -111,8 +115,15 @@ struct RecoveryOutcome {
     std::vector<wxString> where;
     // Something that is not a journal stands at the journal's place; it is left alone.
     bool blocked = false;
+    // Another program has the master folder open: the journal is its live one, left alone.
+    bool heldElsewhere = false;
+    // Hidden folders of a committed removal that could not be removed from the disk.
+    std::vector<wxString> leftOver;
 
-    bool Changed() const { return finished > 0 || undone > 0 || !notPutRight.empty(); }
+    bool Changed() const
+    {
+        return finished > 0 || undone > 0 || !notPutRight.empty() || !leftOver.empty();
+    }
 };
 
 // Puts right the change whose journal stands beside the database: every path recorded goes
@@ -121,6 +132,9 @@ struct RecoveryOutcome {
 // one). A committed folder removal is finished, and a switch's mode given to the mode
 // keeper. The journal is removed afterwards; a kill during this leaves it for the next time.
 // A journal that does not read whole is kept aside untouched, its files left where they are.
+// Nothing is done while another program holds the master folder's lock: the change may be
+// running there now. A removed folder that cannot be removed from the disk is named, and its
+// journal goes all the same: its rows are gone, and nothing else waits for it.
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db);
 
 // The same, telling the user in one message what was put right or what was kept aside.

@@ -1,6 +1,7 @@
 #include "filechanges/EmptiedFolder.h"
 
 #include "base/PictureDatabase.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -36,7 +37,7 @@ EmptiedFolderRemoval RemoveEmptiedFolder(wxSQLite3Database& db, const wxString& 
         RollbackIfOpen(db);
         return EmptiedFolderRemoval::DatabaseFailed;
     }
-    if (rmdir(path.fn_str()) != 0) {
+    if (!RemoveEmptyFolder(path)) {
         RollbackIfOpen(db);
         return EmptiedFolderRemoval::FolderNotRemoved;
     }

@@ -11,12 +11,8 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include <cstring>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,25 +42,11 @@ std::vector<long long> RecordedFoldersAtOrBelow(wxSQLite3Database& db, const wxS
     return indexes;
 }
 
-void RemoveTree(const fs::path& path)
-{
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(path, ec))) {
-        std::vector<fs::path> entries;
-        for (const auto& entry : fs::directory_iterator(path, ec))
-            entries.push_back(entry.path());
-        for (const fs::path& entry : entries)
-            RemoveTree(entry);
-    }
-    fs::remove(path, ec);
-    FaultPoint("removal.entry-removed");
-}
-
 } // namespace
 
-void RemoveFolderTree(const wxString& path)
+bool RemoveFolderTree(const wxString& path, int* error, wxString* failedAt)
 {
-    RemoveTree(fs::path(std::string(path.fn_str())));
+    return RemoveTree(path, error, failedAt);
 }
 
 wxString HiddenRemovalPath(const wxString& folderPath)
@@ -154,7 +136,15 @@ FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString&
         return FolderRemovalOutcome::Failed;
     }
     FaultPoint("removal.committed");
-    RemoveFolderTree(hidden);
+    int error = 0;
+    wxString failedAt;
+    if (!RemoveFolderTree(hidden, &error, &failedAt)) {
+        // The journal stays, so that the next start (or the next change) tries again.
+        ShowMessage("The folder '*' was deleted from the collection, but 'x?' could not be "
+                    "removed from the disk (y?): the next start tries again",
+                    MessageTokens().Star(path).X(failedAt).Y(wxString::FromUTF8(strerror(error))));
+        return FolderRemovalOutcome::RemovedWithLeftovers;
+    }
     FaultPoint("removal.cleared");
     journal.Remove();
     return FolderRemovalOutcome::Removed;

@@ -11,6 +11,9 @@ class wxSQLite3Database;
 
 enum class FolderRemovalOutcome {
     Removed,
+    RemovedWithLeftovers, // folder and rows are gone from the collection, but files of it
+                          // could not be deleted: they stay in the hidden folder, the user
+                          // was told, and the next recovery tries again
     Refused,        // not a recorded folder strictly inside the master folder, a decade or
                     // year folder, a link or no folder: nothing changed
     Failed,         // the rename or the rows failed: folder and rows are as they were
@@ -25,5 +28,6 @@ FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString&
 // to: ".<name>.removed", or with "~2", "~3" when that is taken.
 wxString HiddenRemovalPath(const wxString& folderPath);
 
-// Removes the tree at `path` entry by entry, deepest first, never following a link.
-void RemoveFolderTree(const wxString& path);
+// Removes the tree at `path` entry by entry, deepest first, never following a link. False
+// when something is left (see RemoveTree).
+bool RemoveFolderTree(const wxString& path, int* error = nullptr, wxString* failedAt = nullptr);

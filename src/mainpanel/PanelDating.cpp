@@ -207,7 +207,12 @@ void Vardelo::FixExifDateSeparators(wxMouseEvent&)
             folderIndex = -1;
         }
         PictureDateRow row(&Database, folderIndex, PathLeaf(path));
-        row.Begin();
+        if (!row.Begin()) {
+            ShowMessage("The date of '*' could not be written: the database could not be "
+                        "changed, nothing was changed",
+                        MessageTokens().Star(PathLeaf(path)));
+            return;
+        }
         DateWriteRequest request;
         request.PicturePath = path;
         request.NewDate = fixed;

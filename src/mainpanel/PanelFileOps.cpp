@@ -305,11 +305,6 @@ void Vardelo::DeleteSelectedPictures()
     const int count = static_cast<int>(SelectedIndices.GetCount());
     if (count == 0)
         return;
-    const wxString protectedQuestion =
-        Translate("File '*' is protected against removal.\n\nRemove just the same?");
-    const wxString failureText =
-        Translate("File '*' could not be deleted - it is probably used in another application");
-
     // The e-mail view holds copies only: they go without a question.
     if (EmailFolderShown) {
         if (count > 1) {
@@ -321,12 +316,13 @@ void Vardelo::DeleteSelectedPictures()
             ProgressGauge->SetValue(i);
             const int index = SelectedIndices[static_cast<size_t>(count - 1 - i)];
             const wxString path = EntryPathAt(index);
-            if (path.empty() || !RemoveFileChecked(path, protectedQuestion, failureText))
+            if (path.empty())
                 continue;
-            try {
-                DeleteFileRecord(Database, PathLeaf(path), GetFolderIndexInside(Database, ParentFolder(path), CurrentMasterFolder));
-            } catch (const wxSQLite3Exception& failure) {
-                TellDatabaseFailure(failure);
+            const PictureDeletion deleted = DeletePictureWithRow(&Database, CurrentMasterFolder, path);
+            if (deleted != PictureDeletion::Deleted) {
+                if (deleted == PictureDeletion::RowFailed)
+                    break;
+                continue;
             }
             PictureList->Delete(static_cast<unsigned>(index));
             Update();
@@ -351,21 +347,17 @@ void Vardelo::DeleteSelectedPictures()
     // In search results the entry stands for the full path kept beside the list.
     const wxString path = EntryPathAt(index);
     ClearPictureViews();
-    if (path.empty() || !RemoveFileChecked(path, protectedQuestion, failureText)) {
+    const PictureDeletion deleted =
+        path.empty() ? PictureDeletion::Kept
+                     : DeletePictureWithRow(&Database, CurrentMasterFolder, path,
+                                            QueryResultsShown ? -1 : CurrentFolderIndex);
+    if (deleted != PictureDeletion::Kept && deleted != PictureDeletion::RowFailed && RemoteMode)
+        RemoteDatabaseChanged = true;
+    if (deleted != PictureDeletion::Deleted) {
         PictureList->SetFocus();
         return;
     }
     const wxString folder = ParentFolder(path);
-    try {
-        int folderIndex = GetFolderIndexInside(Database, folder, CurrentMasterFolder);
-        if (folderIndex == -1 && !QueryResultsShown)
-            folderIndex = CurrentFolderIndex;
-        DeleteFileRecord(Database, PathLeaf(path), folderIndex);
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
-    } catch (const wxSQLite3Exception& failure) {
-        TellDatabaseFailure(failure);
-    }
     if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
         PicturePaths.RemoveAt(static_cast<size_t>(index));
     PictureList->Delete(static_cast<unsigned>(index));
@@ -478,6 +470,7 @@ bool Vardelo::RemoveFolder(const wxString& folder)
     wxString databaseError;
     switch (RemoveRecordedFolder(Database, CurrentMasterFolder, folder, &databaseError)) {
     case FolderRemovalOutcome::Removed:
+    case FolderRemovalOutcome::RemovedWithLeftovers:
         if (RemoteMode)
             RemoteDatabaseChanged = true;
         PictureList->Clear();

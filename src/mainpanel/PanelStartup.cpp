@@ -5,6 +5,7 @@
 #include "mainpanel/PanelOperation.h"
 #include "mainpanel/ScreenLayout.h"
 
+#include "acquire/PictureTransfer.h"
 #include "base/CopyMoveThread.h"
 #include "base/DatabaseRebuild.h"
 #include "base/ExifReader.h"
@@ -320,10 +321,12 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     }
 
     BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
+    // Another program working in the master folder keeps it: nothing here touches it.
+    const bool claimed = ClaimMasterFolder(BaseMasterFolder);
     std::vector<wxString> unusable;
-    if (!EnsureMasterDatabase(BaseMasterFolder))
+    if (claimed && !EnsureMasterDatabase(BaseMasterFolder))
         unusable.push_back(BaseDatabasePath);
-    for (size_t i = 1; i < MasterFolders.size(); ++i) {
+    for (size_t i = 1; claimed && i < MasterFolders.size(); ++i) {
         ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
         if (!wxFileName::DirExists(ScratchPath)) {
             wxLogNull quiet;
@@ -336,7 +339,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         ShowMessage("The database '*' could not be created", MessageTokens().Star(path));
 
     bool opened = false;
-    try {
+    if (claimed) try {
         OpenPictureDatabase(Database, BaseDatabasePath);
         opened = true;
         CheckDatabaseTables(Database, PostfixesMoved);
@@ -429,6 +432,24 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     }
 }
 
+bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
+{
+    int error = 0;
+    switch (MasterLock.Take(MasterFolderLockPath(DatabasePathOf(masterFolder)), &error)) {
+    case FolderLock::Result::Taken:
+        return true;
+    case FolderLock::Result::HeldElsewhere:
+        ShowMessage("The master folder '*' is open in another copy of Vardelo: nothing is "
+                    "changed in it here. Close the other copy first",
+                    MessageTokens().Star(masterFolder));
+        return false;
+    case FolderLock::Result::Failed:
+        break;
+    }
+    // A folder that takes no new file (a read-only medium) takes no change either.
+    return true;
+}
+
 void Vardelo::TellDatabaseFailure(const wxSQLite3Exception& failure)
 {
     RollbackIfOpen(Database);
@@ -485,11 +506,19 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
     PanelOperation operation(*this);
     if (masterFolder.empty())
         return;
+    if (!ClaimMasterFolder(masterFolder)) {
+        // The database open until now belongs to the master folder left.
+        if (Database.IsOpen())
+            Database.Close();
+        MasterLock.Release();
+        return;
+    }
     try {
         OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
         // The flag is this database's own, read by the check of the database just opened.
         CheckDatabaseTables(Database, PostfixesMoved);
         RecoverInterruptedChangeAndTell(Database);
+        ClearInterruptedTransfer(Database, masterFolder);
         // Told once here: every change and folder read would fail on it without saying why.
         const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
         if (!journalProblem.empty())

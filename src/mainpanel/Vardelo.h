@@ -14,6 +14,7 @@
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
+#include "platform/FolderLock.h"
 #include "platform/PathProbe.h"
 #include "search/Query.h"
 #include "search/Statistics.h"
@@ -116,6 +117,9 @@ public:
     virtual void DestroyOnEvent(wxCloseEvent& event);
     virtual void DestroyOnEvent(wxCommandEvent& event);
     void OpenMasterDatabase(const wxString& masterFolder);
+    // Takes the lock of the master folder before its database is opened, keeping the one held
+    // when it cannot; false (the user told) when another program has the folder open.
+    bool ClaimMasterFolder(const wxString& masterFolder);
     void ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayString& list);
     // The steps of the start-up; each false when the start-up goes no further.
     bool ReadSettingsAtStartup();
@@ -395,6 +399,8 @@ public:
     wxString LanguageCode;
     int32_t LanguageNumber = 0;
     std::unique_ptr<wxHtmlHelpController> HelpController;
+    // Held while the database of the current master folder is open; released after it.
+    FolderLock MasterLock;
     wxSQLite3Database Database;
     wxSQLite3ResultSet ResultSet;
     wxString SqlText;

@@ -51,10 +51,14 @@ bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
                        const std::function<void(DatingJob&)>& write)
 {
     PictureDateRow row(db, job.FolderIndex, job.FileName);
-    // A camera's date that stays changes no row.
-    if (!KeepsCameraDate(job))
-        row.Begin();
     job.Dated = false;
+    // A camera's date that stays changes no row; a row that cannot follow keeps the picture
+    // from taking the date.
+    if (!KeepsCameraDate(job) && !row.Begin()) {
+        job.Error = "the database could not be changed";
+        ++job.FailedCount;
+        return true;
+    }
     write(job);
     return row.End(job.Dated, job.NewDate) || !job.Dated;
 }

@@ -483,7 +483,12 @@ bool RepairDates::WriteDate()
         }
     }
     PictureDateRow row(Data.Database, folderIndex, PathLeaf(path));
-    row.Begin();
+    if (!row.Begin()) {
+        ShowMessage("The date of '*' could not be written: the database could not be changed, "
+                    "nothing was changed",
+                    MessageTokens().Star(PathLeaf(path)));
+        return false;
+    }
     DateWriteRequest request;
     request.PicturePath = path;
     request.NewDate = date;

@@ -8,6 +8,12 @@ std::function<void(const char*)>& Hook()
     static std::function<void(const char*)> hook;
     return hook;
 }
+
+std::function<int(const char*)>& ErrorHook()
+{
+    static std::function<int(const char*)> hook;
+    return hook;
+}
 } // namespace
 
 void FaultPoint(const char* site)
@@ -19,4 +25,14 @@ void FaultPoint(const char* site)
 void SetFaultHook(std::function<void(const char* site)> hook)
 {
     Hook() = std::move(hook);
+}
+
+int InjectedError(const char* site)
+{
+    return ErrorHook() ? ErrorHook()(site) : 0;
+}
+
+void SetErrorHook(std::function<int(const char* site)> hook)
+{
+    ErrorHook() = std::move(hook);
 }

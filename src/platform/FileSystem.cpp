@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -366,4 +368,71 @@ bool SameFileBytes(const wxString& a, const wxString& b)
         left -= static_cast<off_t>(n);
     }
     return true;
+}
+
+bool RemoveFile(const wxString& path, int* error)
+{
+    if (const int injected = InjectedError("unlink")) {
+        SetError(error, injected);
+        return false;
+    }
+    wxScopedCharBuffer h;
+    if (unlink(Native(path, h)) == 0)
+        return true;
+    SetError(error, errno);
+    return false;
+}
+
+bool RemoveEmptyFolder(const wxString& path, int* error)
+{
+    if (const int injected = InjectedError("rmdir")) {
+        SetError(error, injected);
+        return false;
+    }
+    wxScopedCharBuffer h;
+    if (rmdir(Native(path, h)) == 0)
+        return true;
+    SetError(error, errno);
+    return false;
+}
+
+bool RemoveTree(const wxString& path, int* error, wxString* failedAt)
+{
+    bool whole = true;
+    const auto failed = [&](const wxString& at, int err) {
+        if (whole) {
+            SetError(error, err);
+            if (failedAt)
+                *failedAt = at;
+        }
+        whole = false;
+    };
+    wxScopedCharBuffer h;
+    struct stat st {};
+    if (lstat(Native(path, h), &st) != 0) {
+        if (errno != ENOENT)
+            failed(path, errno);
+        return whole;
+    }
+    int err = 0;
+    if (!S_ISDIR(st.st_mode)) {
+        if (!RemoveFile(path, &err))
+            failed(path, err);
+        FaultPoint("removal.entry-removed");
+        return whole;
+    }
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectoryAsStored(path, entries))
+        failed(path, errno);
+    const wxString folder = EnsureTrailingSeparator(path);
+    for (const DirectoryEntry& entry : entries) {
+        int entryError = 0;
+        wxString entryAt;
+        if (!RemoveTree(folder + entry.name, &entryError, &entryAt))
+            failed(entryAt, entryError);
+    }
+    if (!RemoveEmptyFolder(path, &err))
+        failed(path, err);
+    FaultPoint("removal.entry-removed");
+    return whole;
 }

@@ -68,3 +68,14 @@ bool IsSymbolicLink(const wxString& path);
 // True when both paths are regular files (links not followed) holding the same bytes; a file
 // that cannot be read counts as different.
 bool SameFileBytes(const wxString& a, const wxString& b);
+
+// Removes a file (or a link, never what it leads to); a folder at the path stays. On failure
+// `error` (when given) receives the errno value.
+bool RemoveFile(const wxString& path, int* error = nullptr);
+// Removes an empty folder.
+bool RemoveEmptyFolder(const wxString& path, int* error = nullptr);
+
+// Removes the tree at `path` entry by entry, deepest first, never following a link, and goes
+// on past an entry that cannot be removed. False when anything is left: `error` then holds
+// the first failure's errno value and `failedAt` (when given) its path.
+bool RemoveTree(const wxString& path, int* error = nullptr, wxString* failedAt = nullptr);

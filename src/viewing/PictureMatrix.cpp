@@ -842,20 +842,8 @@ void PictureMatrix::DeleteCell(int k)
     if (closed_ || lifetime_.DestroyAsked() || index >= PictureCount() ||
         pictures_.At(size_t(index)).path != path)
         return;
-    if (!RemoveFileChecked(path,
-                           Translate("File '*' is protected against removal.") + "\n\n" +
-                               Translate("Remove just the same?"),
-                           Translate("File '*' could not be deleted - it is probably used in another application")))
+    if (DeletePictureWithRow(Data.Database, Data.MasterFolder, path) != PictureDeletion::Deleted)
         return;
-    if (Data.Database) {
-        try {
-            const int folderIndex = GetFolderIndexInside(*Data.Database, ParentFolder(path), Data.MasterFolder);
-            if (folderIndex >= 0)
-                DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
-        } catch (const wxSQLite3Exception&) {
-            // The file is gone; its row stays for the next synchronisation to drop.
-        }
-    }
     if (size_t(index) < Data.Pictures.size() && Data.Pictures[size_t(index)] == path)
         Data.Pictures.RemoveAt(size_t(index));
     Data.Deleted = true;

@@ -618,26 +618,13 @@ int SlideShow::DeletePicture(int index)
     // The question's event loop may have ended the show or changed its list: nothing is deleted.
     if (closed_ || index >= static_cast<int>(Data.Pictures.GetCount()) || Data.Pictures[index] != path)
         return State.Current();
-    if (!RemoveFileChecked(path,
-                           Translate("File '*' is protected against removal.\n\nRemove just the same?"),
-                           Translate("File '*' could not be deleted - it is probably used in another application"))) {
+    if (DeletePictureWithRow(Data.Database, Data.MasterFolder, path) != PictureDeletion::Deleted) {
         TakeKeyboard();
         ShowPicture(index);
         return State.Current();
     }
     Data.Deleted = true;
     DeletedIndices.push_back(index);
-    if (Data.Database) {
-        try {
-            const int folderIndex =
-                GetFolderIndexInside(*Data.Database, EnsureTrailingSeparator(ParentFolder(path)),
-                                     Data.MasterFolder);
-            if (folderIndex != -1)
-                DeleteFileRecord(*Data.Database, PathLeaf(path), folderIndex);
-        } catch (const wxSQLite3Exception&) {
-            // The file is gone whatever the database says: its entry leaves the list.
-        }
-    }
     decoded_.erase(path);
     pending_.erase(path);
     shown_.reset();

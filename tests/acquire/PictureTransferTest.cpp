@@ -9,6 +9,7 @@
 #include "base/TurnedPicture.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -639,3 +640,65 @@ TEST_F(TransferTest, AnExistingFolderIsComparedByNameTypeAndCameraDate)
 }
 
 } // namespace
+
+TEST_F(TransferTest, ATransferKilledAtItsFirstWriteLeavesNothingAfterTheNextStart)
+{
+    CameraCard card;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    // Into the new event folder, and into a recorded one whose own files stay.
+    struct Case {
+        bool recorded;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        if (c.recorded) {
+            db.Begin();
+            ASSERT_GE(InsertFolderRecord(db, master.Path(), event), 0);
+            db.Commit();
+            ASSERT_TRUE(WriteTextFile(event + "00--Kept.JPG", "kept"));
+        }
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database own;
+            OpenPictureDatabase(own, DatabasePathOf(master.Path()));
+            KillAtFaultPoint("copy.block", 1);
+            TypeTable types;
+            types.CountFiles(files, nullptr);
+            TransferObserver quiet;
+            ExifReader ownReader;
+            TransferPictures(own, files, event, types, settings, quiet, ownReader);
+        });
+        ASSERT_TRUE(end.killed) << c.recorded;
+        // What the kill left: a partial hidden copy and no row.
+        ASSERT_EQ(SortedFolderEntries(event),
+                  c.recorded ? (std::vector<wxString>{".K~01--IMG_0001.JPG", "00--Kept.JPG"})
+                             : (std::vector<wxString>{".K~01--IMG_0001.JPG"}));
+        EXPECT_EQ(Rows().size(), 0u);
+
+        // The next start, with a database of its own as a new program has.
+        wxSQLite3Database next;
+        OpenPictureDatabase(next, DatabasePathOf(master.Path()));
+        EXPECT_TRUE(ClearInterruptedTransfer(next, master.Path()));
+        if (c.recorded) {
+            EXPECT_EQ(SortedFolderEntries(event), std::vector<wxString>{"00--Kept.JPG"});
+        } else {
+            EXPECT_FALSE(wxDirExists(event));
+        }
+        EXPECT_FALSE(wxFileExists(TransferNotePath(DatabasePathOf(master.Path()))));
+        EXPECT_EQ(FolderRows(), c.recorded ? std::vector<wxString>{event} : std::vector<wxString>{});
+        if (!c.recorded) {
+            ASSERT_TRUE(wxMkdir(event));
+        }
+    }
+}
+
+TEST_F(TransferTest, AFinishedTransferLeavesNoNoteAndTheNextStartChangesNothing)
+{
+    CameraCard card;
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    EXPECT_FALSE(wxFileExists(TransferNotePath(DatabasePathOf(master.Path()))));
+    const auto entries = SortedFolderEntries(event);
+    const auto rows = Rows();
+    EXPECT_TRUE(ClearInterruptedTransfer(db, master.Path()));
+    EXPECT_EQ(SortedFolderEntries(event), entries);
+    EXPECT_EQ(Rows(), rows);
+}

@@ -1,4 +1,9 @@
 #include "base/FileOperations.h"
+
+#include "DatabaseTestSupport.h"
+#include "base/FolderRecords.h"
+#include "platform/FaultPoint.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -6,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,4 +168,60 @@ TEST(FileOperations, FolderNotDeletedMessage)
 {
     EXPECT_EQ(FolderNotDeletedMessage(), "Folder '*' could not be deleted - it (or one of its "
                                          "files) is probably opened in another application");
+}
+
+// The row goes first, in its own transaction, and the file only after the commit: a database
+// that cannot be written deletes nothing, a file that cannot be removed is told.
+TEST(DeletePictureWithRow, NoFileGoesWhoseRowCannotGo)
+{
+    enum class Fault { None, Database, Unlink, NoRow, NoDatabase };
+    struct Case {
+        const char* name;
+        Fault fault;
+        PictureDeletion result;
+        bool fileLeft;
+        bool rowLeft;
+        size_t messages;
+    } cases[] = {
+        {"deleted", Fault::None, PictureDeletion::Deleted, false, false, 0},
+        {"database refuses", Fault::Database, PictureDeletion::RowFailed, true, true, 1},
+        {"unlink fails", Fault::Unlink, PictureDeletion::FileFailed, true, false, 1},
+        {"no row", Fault::NoRow, PictureDeletion::Deleted, false, false, 0},
+        {"no database", Fault::NoDatabase, PictureDeletion::Deleted, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase t;
+        t.CreateSchema();
+        if (!t.db.TableExists("TableNumbers"))
+            t.db.ExecuteUpdate("CREATE TABLE TableNumbers (MaxId INTEGER, RecordedNumberOfRows INTEGER)");
+        const wxString master = t.dir.Path();
+        const wxString folder = master + "2010s/2013/2013 07 14 Lake/";
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+        const wxString path = folder + "01  Lake.JPG";
+        ASSERT_TRUE(WriteTextFile(path, "picture"));
+        t.db.Begin();
+        const int index = InsertFolderRecord(t.db, master, folder);
+        ASSERT_GE(index, 0);
+        if (c.fault != Fault::NoRow) {
+            ASSERT_TRUE(InsertFileRecord(t.db, "2013", "01  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
+        }
+        ASSERT_TRUE(InsertFileRecord(t.db, "2013", "02  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
+        t.db.Commit();
+        if (c.fault == Fault::Database)
+            t.db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        if (c.fault == Fault::Unlink)
+            FailPlatformCall("unlink", 1, EIO);
+        MessageRecorder messages;
+        EXPECT_EQ(DeletePictureWithRow(c.fault == Fault::NoDatabase ? nullptr : &t.db, master, path),
+                  c.result);
+        SetErrorHook({});
+        EXPECT_EQ(wxFileName::FileExists(path), c.fileLeft);
+        EXPECT_EQ(t.db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '01  Lake.JPG'") > 0,
+                  c.rowLeft);
+        EXPECT_EQ(t.db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '02  Lake.JPG'"), 1);
+        EXPECT_TRUE(t.db.GetAutoCommit());
+        EXPECT_EQ(messages.Texts().size(), c.messages);
+    }
 }

@@ -287,6 +287,53 @@ TEST(InterruptedWrites, ADatingKilledBeforeARowTakesItsDateLeavesItToTheNextFold
     }
 }
 
+// A database that cannot be written (a full disk) keeps the pictures from their new date:
+// the rows could not follow it, and after a restart with the space back rows and files
+// still agree.
+TEST(InterruptedWrites, NoPictureTakesADateItsRowCannotFollow)
+{
+    const std::vector<wxString> names = {"01--A.JPG", "02--B.JPG"};
+    const wxString newDate = "2015:07:14 12:00:00";
+    MessageRecorder messages;
+    MasterFolder m;
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(WriteTextFile(m.event + names[i],
+                                  Picture("2015:07:14 10:00:0" + std::to_string(i + 1))));
+    m.Read();
+    const std::map<wxString, wxString> before = m.RowDates();
+    ASSERT_EQ(before.size(), names.size());
+    std::map<wxString, std::string> bytes;
+    for (const wxString& name : names)
+        bytes[name] = ReadWholeFile(m.event + name);
+
+    m.db->ExecuteUpdate("CREATE TRIGGER Full BEFORE UPDATE ON Files "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    const int folderIndex = GetFolderIndexInside(*m.db, m.event, m.master.Path());
+    DatingJob job;
+    for (size_t i = 0; i < names.size(); ++i) {
+        job.FileName = names[i];
+        job.PicturePath = m.event + names[i];
+        job.FolderIndex = folderIndex;
+        job.NewDate = newDate;
+        job.OldDate = "2015:07:14 10:00:0" + std::to_string(i + 1);
+        DatePictureAndRow(m.db.get(), job, FinishDating);
+        EXPECT_FALSE(job.Dated) << names[i];
+    }
+    EXPECT_EQ(job.DatedCount, 0);
+    EXPECT_EQ(job.FailedCount, 2);
+    for (const wxString& name : names)
+        EXPECT_EQ(ReadWholeFile(m.event + name), bytes[name]) << name;
+    EXPECT_EQ(m.RowDates(), before);
+
+    m.db->ExecuteUpdate("DROP TRIGGER Full");
+    m.Close();
+    m.Open();
+    m.ReadListed();
+    EXPECT_EQ(m.RowDates(), before);
+    for (const wxString& name : names)
+        EXPECT_EQ(GetPictureDateText(m.event + name), before.at(name)) << name;
+}
+
 // A date write or a turn killed with its new file written but not yet in place: the picture is
 // as it was, the folder read neither numbers nor records the leftover but removes it, and the
 // next write of that picture works.

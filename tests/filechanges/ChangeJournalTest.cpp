@@ -12,6 +12,7 @@
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/RenameFolder.h"
 #include "platform/DirectoryListing.h"
+#include "platform/FolderLock.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
@@ -327,6 +328,42 @@ TEST(ChangeJournal, ARecoveryKilledHalfwayIsCompletedByTheNext)
             ExpectPutRight(f, before);
         }
     }
+}
+
+// Two programs on one master folder: the journal of a change the other one is making stays
+// its own while it runs, and is put right only once it has ended.
+TEST(ChangeJournal, AJournalIsRecoveredOnlyWhenNoRunningProgramHoldsTheMasterFolder)
+{
+    MessageRecorder messages;
+    const Change change = Changes()[0];
+    ASSERT_GT(change.renames, 1);
+    PictureFolderFixture f;
+    change.setUp(f);
+    const Tree before = FilesBelow(f.Master());
+    // Halfway through its renames, as the other program stands while it works.
+    ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", 2, false}));
+    const Tree midway = FilesBelow(f.Master());
+    ASSERT_NE(midway, before);
+    const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
+    RunningChild other([&] {
+        static FolderLock held;
+        if (held.Take(MasterFolderLockPath(DatabasePathOf(f.Master()))) != FolderLock::Result::Taken)
+            throw 1;
+    });
+    ASSERT_TRUE(other.Started());
+
+    const RecoveryOutcome left = RecoverInterruptedChange(f.Db());
+    EXPECT_TRUE(left.heldElsewhere);
+    EXPECT_FALSE(left.found);
+    EXPECT_TRUE(RecoveryText(left).empty());
+    EXPECT_EQ(FilesBelow(f.Master()), midway);
+    EXPECT_TRUE(wxFileName::FileExists(journal));
+
+    other.Kill();
+    const RecoveryOutcome recovered = RecoverInterruptedChange(f.Db());
+    EXPECT_FALSE(recovered.heldElsewhere);
+    EXPECT_TRUE(recovered.found);
+    ExpectPutRight(f, before);
 }
 
 // The user hears once what was put right.

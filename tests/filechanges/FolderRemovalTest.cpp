@@ -3,6 +3,8 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/EmptiedFolder.h"
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -13,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -214,4 +217,95 @@ TEST(FolderRemoval, ATakenHiddenNameIsLeftAlone)
     EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()), FolderRemovalOutcome::Removed);
     EXPECT_EQ(ReadWholeFile(hidden + "/mine.txt"), "not ours");
     EXPECT_FALSE(wxFileName::Exists(hidden + "~2", wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+}
+
+// An unlink or rmdir that fails with EIO after the commit: the folder is gone from the
+// collection, the user is told what stayed, and the journal lets the next start finish it,
+// or name what it still cannot remove.
+TEST(FolderRemoval, FilesThatCannotBeRemovedAfterTheCommitAreToldAndFinishedLater)
+{
+    struct Case {
+        const char* site;
+        int count;
+    };
+    for (const Case c : {Case{"unlink", 1}, Case{"unlink", 20}, Case{"rmdir", 1}, Case{"rmdir", 4}}) {
+        SCOPED_TRACE(wxString::Format("%s %d", c.site, c.count).ToStdString());
+        RemovalFixture f;
+        const wxString hidden = f.Master() + "2010s/2013/.2013 07 14 Beach.removed";
+        auto expected = Tree(f.Master());
+        for (auto it = expected.begin(); it != expected.end();)
+            it = it->first.rfind("2010s/2013/2013 07 14 Beach", 0) == 0 ? expected.erase(it) : std::next(it);
+        MessageRecorder messages;
+        FailPlatformCall(c.site, c.count, EIO);
+        EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()),
+                  FolderRemovalOutcome::RemovedWithLeftovers);
+        SetErrorHook({});
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_NE(messages.Texts()[0].Find(StripTrailingSeparator(f.EventFolder())), wxNOT_FOUND);
+        EXPECT_TRUE(wxFileName::DirExists(hidden));
+        EXPECT_FALSE(NoJournal(f));
+        EXPECT_EQ(f.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
+
+        // The next start finishes it.
+        const RecoveryOutcome outcome = RecoverInterruptedChange(f.Db());
+        EXPECT_TRUE(outcome.found);
+        EXPECT_TRUE(outcome.leftOver.empty());
+        EXPECT_TRUE(NoJournal(f));
+        EXPECT_EQ(Tree(f.Master()), expected);
+    }
+}
+
+TEST(FolderRemoval, AHiddenFolderTheNextStartCannotRemoveEitherIsNamed)
+{
+    RemovalFixture f;
+    const wxString hidden = f.Master() + "2010s/2013/.2013 07 14 Beach.removed";
+    MessageRecorder messages;
+    FailPlatformCall("unlink", 1, EIO);
+    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()),
+              FolderRemovalOutcome::RemovedWithLeftovers);
+    FailPlatformCall("unlink", 1, EIO);
+    const RecoveryOutcome outcome = RecoverInterruptedChange(f.Db());
+    SetErrorHook({});
+    EXPECT_EQ(outcome.leftOver, std::vector<wxString>{hidden});
+    EXPECT_NE(RecoveryText(outcome).Find(hidden), wxNOT_FOUND);
+    EXPECT_TRUE(wxFileName::DirExists(hidden));
+    // Its rows are gone and nothing else waits for it: the journal does not block the folder.
+    EXPECT_TRUE(NoJournal(f));
+}
+
+// An emptied folder goes with its rows, or stays with them: an rmdir that fails (EIO) takes
+// the rows back too.
+TEST(EmptiedFolder, TheRowsGoOnlyWithTheFolder)
+{
+    struct Case {
+        const char* name;
+        bool holdsFile;
+        bool failRmdir;
+        EmptiedFolderRemoval result;
+    } cases[] = {
+        {"empty", false, false, EmptiedFolderRemoval::Removed},
+        {"rmdir fails", false, true, EmptiedFolderRemoval::FolderNotRemoved},
+        {"holds a file", true, false, EmptiedFolderRemoval::FolderNotRemoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureFolderFixture f;
+        const wxString folder = f.Master() + "2010s/2013/2013 09 01 Empty/";
+        MakeFolders(folder);
+        f.Db().Begin();
+        ASSERT_GE(InsertFolderRecord(f.Db(), f.Master(), folder), 0);
+        f.Db().Commit();
+        if (c.holdsFile)
+            WriteTextFile(folder + "notes.txt", "mine");
+        if (c.failRmdir)
+            FailPlatformCall("rmdir", 1, EIO);
+        EXPECT_EQ(RemoveEmptiedFolder(f.Db(), folder), c.result);
+        SetErrorHook({});
+        const bool removed = c.result == EmptiedFolderRemoval::Removed;
+        EXPECT_EQ(wxFileName::DirExists(folder), !removed);
+        wxSQLite3Statement find = f.Db().PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
+        find.Bind(1, folder);
+        EXPECT_EQ(find.ExecuteScalar(), removed ? 0 : 1);
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+    }
 }

@@ -1,9 +1,12 @@
 #include "mainpanel/StartupFixture.h"
 #include "mainpanel/PanelSetup.h"
+#include "filechanges/ChangeJournal.h"
+#include "platform/FolderLock.h"
 
 #include "platform/Paths.h"
 #include "settings/NewVersion.h"
 #include "viewing/SlideShow.h"
+#include "support/KillChild.h"
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
@@ -416,6 +419,55 @@ TEST_F(Startup, ADatabaseThatCannotBeOpenedIsToldAndLeavesOnlyTheSettings)
     EXPECT_EQ(panel_->UiState, 22);
     ClosePanel();
     EXPECT_FALSE(running_);
+}
+
+// Two programs on one master folder, each with its own data folder: the second says so and
+// changes nothing there, neither rows nor files nor the other's journal.
+TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    AppData settings = Settings();
+    settings.CurrentFolder = beach;
+    WriteSettings(settings);
+    {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Master("Vardelo5.db"));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0057')");
+    }
+    // The other program's change under way: its journal and a picture it renamed.
+    const wxString journal = ChangeJournalPath(Master("Vardelo5.db"));
+    ASSERT_TRUE(WriteTextFile(journal, "Vardelo change journal\n"));
+    const std::string database = ReadWholeFile(Master("Vardelo5.db"));
+    RunningChild other([&] {
+        static FolderLock held;
+        if (held.Take(MasterFolderLockPath(Master("Vardelo5.db"))) != FolderLock::Result::Taken)
+            throw 1;
+    });
+    ASSERT_TRUE(other.Started());
+
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(ShownStartingWith("The master folder '" + Master()));
+    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_EQ(panel_->UiState, 22);
+    EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db")), database);
+    EXPECT_EQ(ReadWholeFile(journal), "Vardelo change journal\n");
+    EXPECT_EQ(SortedFolderEntries(beach), std::vector<wxString>{"01  Beach.JPG"});
+    ClosePanel();
+
+    // Once the other has ended, the master folder opens as usual.
+    other.Kill();
+    ASSERT_TRUE(wxRemoveFile(journal));
+    messages_.Clear();
+    MakePanel();
+    RunStartup();
+    EXPECT_FALSE(ShownStartingWith("The master folder '"));
+    ASSERT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
+              std::vector<std::string>{"5.0101"});
+    ClosePanel();
 }
 
 TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)

@@ -40,6 +40,62 @@ ChildEnd RunInChild(const std::function<void()>& work)
     return end;
 }
 
+RunningChild::RunningChild(const std::function<void()>& ready)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(ends[0]);
+        try {
+            ready();
+        } catch (...) {
+            _exit(3);
+        }
+        const char byte = 1;
+        if (write(ends[1], &byte, 1) != 1)
+            _exit(4);
+        for (;;)
+            pause();
+    }
+    close(ends[1]);
+    char byte = 0;
+    ssize_t got = 0;
+    while (pid_ > 0 && (got = read(ends[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    started_ = got == 1;
+    close(ends[0]);
+}
+
+RunningChild::~RunningChild()
+{
+    Kill();
+}
+
+void RunningChild::Kill()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+void FailPlatformCall(const char* site, int count, int error, int times)
+{
+    auto seen = std::make_shared<int>(0);
+    const std::string wanted = site;
+    SetErrorHook([seen, wanted, count, error, times](const char* at) {
+        if (wanted != at)
+            return 0;
+        ++*seen;
+        return *seen >= count && *seen < count + times ? error : 0;
+    });
+}
+
 void KillAtFaultPoint(const char* site, int count)
 {
     auto seen = std::make_shared<int>(0);

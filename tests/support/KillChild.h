@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class wxSQLite3Database;
 
 struct ChildEnd {
@@ -21,3 +23,26 @@ void KillAtFaultPoint(const char* site, int count);
 // In the child: registers the SQL function kill_now(), which kills the process with SIGKILL,
 // so that a trigger can stop a change at the moment a row is written.
 void RegisterKillFunction(wxSQLite3Database& db);
+
+// A second program beside the test: a forked child that runs `ready` and then waits until it
+// is killed (at the latest when this object goes), as a program still running does.
+class RunningChild {
+public:
+    explicit RunningChild(const std::function<void()>& ready);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    // True once the child ran `ready` and waits.
+    bool Started() const { return started_; }
+    // Kills the child with SIGKILL and waits for its end.
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+// Sets the error hook (SetErrorHook({}) clears it) so that the `count`-th platform call at `site` ("unlink",
+// "rmdir") and every one after it, up to `times` in all, fails with `error`.
+void FailPlatformCall(const char* site, int count, int error, int times = 1);
