@@ -40,7 +40,7 @@ void Vardelo::OnRenumber(wxMouseEvent&)
                 ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
                               ShownExtension(CurrentFolder), [&] {
                                   return KeepNumbering(Database, CurrentFolderIndex,
-                                                       {start, digits, data.Count});
+                                                       {start, digits, static_cast<int>(entries.size())});
                               });
         }
         dialog->Destroy();

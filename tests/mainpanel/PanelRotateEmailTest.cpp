@@ -470,6 +470,20 @@ TEST_F(PanelRotateEmail, NoEditorStartsWhenTheOriginalCannotBeKept)
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
+// Something else than a file under the picture's name in "Original" is no kept original: the
+// editor does not start and the user is told.
+TEST_F(PanelRotateEmail, AFolderUnderTheOriginalsNameIsNoKeptOriginal)
+{
+    ShowFolder(AddPictures(1, 2, "  Beach", true), 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record));
+    MakeFolders(folder.EventFolder() + "Original/01  Beach.JPG");
+    Select({0});
+    Edit();
+    EXPECT_FALSE(wxFileName::Exists(record));
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
 TEST_F(PanelRotateEmail, TheEditorIsOnlyOfferedWhereOneIsSet)
 {
     const std::vector<wxString> names = AddPictures(1, 2, "  Beach", true);
