@@ -458,8 +458,10 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             const bool hasKept = LoadKeptNumbering(db, folderIndex, kept);
             plan = PlanNumbering(files, isTaken, hasKept ? &kept : nullptr);
             // The files changed since the user numbered them: the numbering from 1 holds again.
-            if (hasKept && !plan.numberingKept)
+            if (hasKept && !plan.numberingKept) {
                 ForgetKeptNumbering(db, folderIndex);
+                changed = true;
+            }
         }
         result.numberWidth = plan.width;
         // Rows are found by the names the files have before anything changes.
@@ -482,10 +484,12 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         finalNames.reserve(plan.steps.size());
         for (const NumberingStep& step : plan.steps)
             finalNames.push_back(step.newName);
-        for (const FileWithRows& f : followers)
+        for (const FileWithRows& f : followers) {
             for (const wxString& id : f.rowIds)
                 if (RenameFileById(db, id, f.rowName) != 1)
                     throw DatabaseStepFailed();
+            changed = changed || !f.rowIds.empty();
+        }
 
         // Rows that belong to no file of the folder, taken by a file that has none.
         std::vector<bool> rowClaimed(rows.size(), false);

@@ -261,7 +261,6 @@ TEST_F(PanelMoves, RenumberingLastsAndTakesTheOriginalsAlong)
     ReleaseMouse(panel->RenumberButton);
     const std::vector<wxString> renumbered = {"101  Beach", "102  Beach", "103  Beach", "104  Beach", "105  Beach"};
     EXPECT_EQ(Entries(), renumbered);
-    width = 3;
     EXPECT_EQ(OriginalNumbers(), (std::vector<int>{1, 2, 3, 5, 4}));
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original/"),
               std::vector<wxString>{"104  Beach.JPG"});
@@ -276,7 +275,6 @@ TEST_F(PanelMoves, RenumberingLastsAndTakesTheOriginalsAlong)
     panel->OpenPictureFolder(folder.EventFolder());
     EXPECT_EQ(Entries(), (std::vector<wxString>{"01  Beach", "02  Beach", "03  Beach", "04  Beach"}));
     EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/03  Beach.JPG"), "original of 5");
-    width = 2;
     EXPECT_EQ(OriginalNumbers(), (std::vector<int>{2, 3, 5, 4}));
     EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/04  Beach.NEF"), "raw of 4");
     EXPECT_TRUE(messages.Messages().empty());
