@@ -2,6 +2,7 @@
 
 #include "base/PictureNames.h"
 #include "filechanges/NameViews.h"
+#include "filechanges/PictureFollowers.h"
 
 #include <algorithm>
 
@@ -112,18 +113,19 @@ ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int cou
         for (int i = from; i <= to; ++i)
             order.push_back(i);
     };
-    // Positions whose entries are renamed when their name changes; the others keep theirs.
+    // The positions from the target to the selection's far end are renamed; each takes the
+    // number its place had, so a gap a deletion left stays where it is and the others keep
+    // their names.
     int renamedFrom = 0;
-    int renamedTo = n - 1;
-    long base = 0;
+    int renamedTo = 0;
     if (direction == MoveUp) {
         const int t = std::clamp(target, 0, first);
         append(0, t - 1);
         append(first, last);
         append(t, first - 1);
         append(last + 1, n - 1);
+        renamedFrom = t;
         renamedTo = last;
-        base = NumberOf(entries[n - 1], width) - (n - 1);
     } else {
         const int t = std::clamp(target, last + 1, n);
         append(0, first - 1);
@@ -131,14 +133,7 @@ ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int cou
         append(first, last);
         append(t, n - 1);
         renamedFrom = first;
-        base = NumberOf(entries[0], width);
-    }
-    long highest = 1;
-    for (int k = 0; k < width; ++k)
-        highest *= 10;
-    if (base < 0 || base + n - 1 >= highest) {
-        refused.problem = NotNumberedAlike;
-        return refused;
+        renamedTo = t - 1;
     }
     std::vector<wxString> finalNames(n);
     std::vector<wxString> temporaries(n);
@@ -150,7 +145,7 @@ ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int cou
             finalNames[pos] = old;
             continue;
         }
-        finalNames[pos] = FormatNumber(base + pos, width) + old.Mid(width);
+        finalNames[pos] = entries[pos].Left(width) + old.Mid(width);
         temporaries[pos] = finalNames[pos];
         temporaries[pos][width] = 'z';
     }
@@ -248,5 +243,22 @@ std::vector<FileWithRows> FilesOfPlan(const ListRenamePlan& plan, const wxString
                          ids == rowIds.end() ? std::vector<wxString>() : ids->second,
                          c.newName + extension});
     }
+    return files;
+}
+
+std::vector<FileWithRows> FilesOfPlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
+                                                   const wxString& masterFolder, const wxString& folder,
+                                                   const wxString& extension, int folderIndex,
+                                                   FileRenameBatch& batch)
+{
+    if (plan.changes.empty())
+        return {};
+    std::vector<FileWithRows> files = FilesOfPlan(plan, folder, extension, ReadFolderRowIds(db, folderIndex));
+    PictureFollowers followers;
+    if (!followers.Read(folder))
+        return files;
+    for (const NameChange& c : plan.changes)
+        followers.Add(db, masterFolder, c.oldName, c.newName, c.temporaryName, false, files);
+    batch.KnowListing(followers.EventFolder(), followers.TakeListing());
     return files;
 }

@@ -1,6 +1,6 @@
 // Planning of the renames that reorder a folder's pictures: moves of a contiguous selection
 // and renumberings. Pure functions over the list's entries (picture names without extension,
-// in list order); nothing here touches a file.
+// in list order), and the reading of the files such a plan renames.
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
@@ -40,8 +40,9 @@ int DecimalDigits(long number);
 // (the entries from `target` to `first` - 1 close up behind it). Down: the selection lands
 // in front of the entry now at `target` (the entries from the selection's end to
 // `target` - 1 close up in front of it). Targets beyond the list are held to it. The entries
-// the move passes and the selection get the numbers of their new positions, the names'
-// separators and captions stay; the number width is that of entry 0.
+// the move passes and the selection take the numbers their new positions had, the names'
+// separators and captions stay, and the others keep their names: a gap in the numbers stays
+// where it is. The number width is that of entry 0.
 ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int count, int direction,
                         int target);
 
@@ -64,3 +65,10 @@ ListRenamePlan PlanRunRenumber(const std::vector<wxString>& entries, int firstIn
 std::vector<FileWithRows> FilesOfPlan(const ListRenamePlan& plan, const wxString& folder,
                                       const wxString& extension,
                                       const std::map<wxString, std::vector<wxString>>& rowIds);
+
+// The same renames read from the folder and its rows, each picture followed by its companions,
+// kept original and e-mail copy (which must move with it); for RenameFilesWithRows with `batch`.
+std::vector<FileWithRows> FilesOfPlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
+                                                   const wxString& masterFolder, const wxString& folder,
+                                                   const wxString& extension, int folderIndex,
+                                                   FileRenameBatch& batch);

@@ -1,7 +1,6 @@
 #include "filechanges/RenamePlan.h"
 
-#include "base/FolderRecords.h"
-#include "platform/DirectoryListing.h"
+#include "filechanges/PictureFollowers.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -9,69 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
-
-void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
-                  std::vector<wxString>& paths)
-{
-    for (const DirectoryEntry& e : entries) {
-        if (e.name.StartsWith("."))
-            continue;
-        if (!e.isFolder) {
-            if (takeFiles)
-                paths.push_back(folder + e.name);
-        } else if (!e.isLink) {
-            const wxString inner = folder + e.name + "/";
-            // The paths are sorted once they are all collected.
-            std::vector<DirectoryEntry> innerEntries;
-            if (ListDirectoryAsStored(inner, innerEntries))
-                CollectFiles(inner, innerEntries, true, paths);
-        }
-    }
-}
-
-// The companions below an event folder whose own entries are `entries`.
-std::vector<wxString> CompanionsIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries)
-{
-    std::vector<wxString> paths;
-    CollectFiles(eventFolder, entries, false, paths);
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-// Name without extension and the point with the extension; a point that starts the name
-// does not start an extension.
-void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
-{
-    const int dot = leaf.Find('.', true);
-    if (dot <= 0) {
-        stem = leaf;
-        extension.clear();
-        return;
-    }
-    stem = leaf.Left(dot);
-    extension = leaf.Mid(dot);
-}
-
-} // namespace
 
 std::vector<wxString> RenamePlan::ListCompanionFiles(const wxString& eventFolder)
 {
-    const wxString folder = EnsureTrailingSeparator(eventFolder);
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectoryAsStored(folder, entries))
-        return {};
-    return CompanionsIn(folder, entries);
-}
-
-void RenamePlan::SetCompanionFiles(const std::vector<wxString>& paths)
-{
-    companions_.clear();
-    for (const wxString& path : paths) {
-        wxString stem, extension;
-        SplitLeaf(PathLeaf(path), stem, extension);
-        companions_.emplace(stem, std::make_pair(ParentFolder(path), extension));
-    }
+    return PictureFollowers::ListFiles(eventFolder);
 }
 
 RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
@@ -80,20 +20,14 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     problem_.clear();
     companionsRenamed_ = 0;
     // The event folder is read once, now: for its companions and for the change's journal.
-    std::vector<DirectoryEntry> eventEntries;
-    bool eventListed = false;
-    if (!companionFolder_.empty()) {
-        eventListed = ListDirectoryAsStored(companionFolder_, eventEntries);
-        SetCompanionFiles(eventListed ? CompanionsIn(companionFolder_, eventEntries)
-                                      : std::vector<wxString>());
-    }
+    PictureFollowers followers;
+    const bool eventListed = !companionFolder_.empty() && followers.Read(companionFolder_);
     std::vector<FileWithRows> files;
     std::vector<wxString> oldRowNames;
     files.reserve(targets_.size());
     oldRowNames.reserve(targets_.size());
     try {
         std::map<int, std::map<wxString, std::vector<wxString>>> rowsByFolder;
-        std::map<wxString, int> folderIndexes;
         const auto rowIds = [&](int folderIndex, const wxString& fileName) {
             if (folderIndex < 0)
                 return std::vector<wxString>();
@@ -111,19 +45,10 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
                              rowIds(t.folderIndex, t.oldName + ext),
                              t.newName + ext});
             oldRowNames.push_back(t.oldName + ext);
-            const auto range = companions_.equal_range(t.oldName);
-            for (auto c = range.first; c != range.second; ++c) {
-                const wxString& folder = c->second.first;
-                const wxString& extension = c->second.second;
-                auto index = folderIndexes.find(folder);
-                if (index == folderIndexes.end())
-                    index = folderIndexes.emplace(folder, GetFolderIndexInside(db, folder, masterFolder_)).first;
-                files.push_back({{folder + t.oldName + extension, folder + t.newName + extension,
-                                  wxString(), true},
-                                 rowIds(index->second, t.oldName + extension),
-                                 t.newName + extension});
-                oldRowNames.push_back(t.oldName + extension);
-            }
+            const size_t added = followers.Add(db, masterFolder_, t.oldName, t.newName, wxString(),
+                                               true, files);
+            for (size_t k = files.size() - added; k < files.size(); ++k)
+                oldRowNames.push_back(PathLeaf(files[k].file.from));
         }
     } catch (const wxSQLite3Exception& e) {
         problem_ = e.GetMessage();
@@ -131,7 +56,7 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     }
     FileRenameBatch batch;
     if (eventListed)
-        batch.KnowListing(companionFolder_, std::move(eventEntries));
+        batch.KnowListing(companionFolder_, followers.TakeListing());
     wxString databaseError;
     switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
     case BatchOutcome::RenameFailed:

@@ -69,14 +69,10 @@ public:
     int CompanionsRenamed() const { return companionsRenamed_; }
 
 private:
-    void SetCompanionFiles(const std::vector<wxString>& paths);
-
     wxString extension_;
     wxString companionFolder_;
     wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
-    // Companion files by their name without extension: folder, and the point and extension.
-    std::multimap<wxString, std::pair<wxString, wxString>> companions_;
     RenameRecord record_;
     wxString problem_;
     int companionsRenamed_ = 0;

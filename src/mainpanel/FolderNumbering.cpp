@@ -6,6 +6,8 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/FileRenameBatch.h"
+#include "filechanges/PictureFollowers.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -169,15 +171,43 @@ bool AlreadyNumbered(const wxString& name, int position, int width)
 
 } // namespace
 
+namespace {
+
+// Every name still starts with the kept numbering's number of its place, with its digits.
+bool BearsNumbering(const std::vector<wxString>& sortedNames, const KeptNumbering& kept)
+{
+    if (static_cast<int>(sortedNames.size()) != kept.fileCount || kept.first < 0)
+        return false;
+    for (size_t i = 0; i < sortedNames.size(); ++i) {
+        const wxString& name = sortedNames[i];
+        if (LeadingDigitCount(name) != kept.digits)
+            return false;
+        unsigned long number = 0;
+        if (!name.Left(kept.digits).ToULong(&number) ||
+            static_cast<long>(number) != kept.first + static_cast<long>(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
-                            const std::function<bool(const wxString&)>& isTaken)
+                            const std::function<bool(const wxString&)>& isTaken,
+                            const KeptNumbering* kept)
 {
     NumberingPlan plan;
     plan.width = NumberWidthFor(static_cast<int>(sortedNames.size()));
+    int firstNumber = 1;
+    if (kept && BearsNumbering(sortedNames, *kept)) {
+        plan.numberingKept = true;
+        plan.width = kept->digits;
+        firstNumber = static_cast<int>(kept->first);
+    }
     std::set<wxString> leaving;
     for (size_t i = 0; i < sortedNames.size(); ++i) {
         const wxString& name = sortedNames[i];
-        const int position = static_cast<int>(i) + 1;
+        const int position = static_cast<int>(i) + firstNumber;
         NumberingStep step;
         step.oldName = name;
         if (AlreadyNumbered(name, position, plan.width) && !HoldsStrayBytes(name)) {
@@ -219,6 +249,8 @@ namespace {
 
 // A failure of the database layer that the helpers report by their result.
 struct DatabaseStepFailed {};
+// A rename of the read failed; its batch has put the others back.
+struct RenameStepFailed {};
 
 // A Files row of the folder, as it stood before the read changed anything.
 struct FolderRow {
@@ -232,43 +264,17 @@ bool RowNameLess(const FolderRow& row, const wxString& name)
     return NameLess(row.name, name);
 }
 
-class RenameJournal {
-public:
-    explicit RenameJournal(const wxString& folder) : folder_(folder) {}
-
-    bool Rename(const wxString& from, const wxString& to)
-    {
-        if (!RenameNoReplace(folder_ + from, folder_ + to))
-            return false;
-        done_.emplace_back(from, to);
-        FaultPoint("renames.renamed");
-        return true;
-    }
-
-    // Every rename undone, the last first. Returns the paths of the files that could not go
-    // back, by the names they keep.
-    std::vector<wxString> PutBack()
-    {
-        std::vector<wxString> kept;
-        for (auto it = done_.rbegin(); it != done_.rend(); ++it)
-            if (!RenameNoReplace(folder_ + it->second, folder_ + it->first))
-                kept.push_back(folder_ + it->second);
-        done_.clear();
-        return kept;
-    }
-
-private:
-    wxString folder_;
-    std::vector<std::pair<wxString, wxString>> done_;
-};
-
-// The lasting journal of the read's renames: each file with the rows that bear its name, or,
-// for a file without one, the row the read gives it.
-ChangeJournal NumberingJournal(wxSQLite3Database& db, const NumberingPlan& plan,
-                               const wxString& folder, int folderIndex,
-                               const std::vector<FolderRow>& rows)
+// The renames of the read, each file with the rows that bear its name or, for a file without
+// one, the row the read gives it; the files that follow the renamed pictures go along with
+// their own rows. Returns the followers added, whose rows the read renames itself.
+std::vector<FileWithRows> AddRenames(wxSQLite3Database& db, const wxString& masterFolder,
+                                     const NumberingPlan& plan, const wxString& folder,
+                                     int folderIndex, const std::vector<FolderRow>& rows,
+                                     FileRenameBatch& batch)
 {
-    ChangeJournal journal(ChangeJournalPath(db));
+    std::vector<FileWithRows> followers;
+    PictureFollowers following;
+    bool followersRead = false;
     for (const NumberingStep& step : plan.steps) {
         if (step.newName == step.oldName)
             continue;
@@ -278,55 +284,33 @@ ChangeJournal NumberingJournal(wxSQLite3Database& db, const NumberingPlan& plan,
             evidence.ids.push_back(row->id.GetValue());
         if (evidence.ids.empty())
             evidence = {JournalRows::Table::FolderFiles, {folderIndex}, step.oldName, step.newName};
-        journal.Add({folder + step.oldName, folder + step.newName,
-                     step.temporaryName.empty() ? wxString() : folder + step.temporaryName,
-                     evidence});
-    }
-    return journal;
-}
-
-void ReportRenameFailure(const wxString& path)
-{
-    ShowMessage("Error in renaming file '*'", MessageTokens().Star(path));
-}
-
-// Runs the plan on disk; returns each file's name at the end.
-std::vector<wxString> RenameOnDisk(const NumberingPlan& plan, const wxString& folder,
-                                   RenameJournal& journal)
-{
-    std::vector<wxString> current;
-    for (const NumberingStep& step : plan.steps)
-        current.push_back(step.oldName);
-    if (plan.twoPasses) {
-        for (size_t i = 0; i < plan.steps.size(); ++i) {
-            const NumberingStep& step = plan.steps[i];
-            if (step.temporaryName.empty())
-                continue;
-            if (journal.Rename(step.oldName, step.temporaryName))
-                current[i] = step.temporaryName;
-            else
-                ReportRenameFailure(folder + step.oldName);
+        batch.Add({folder + step.oldName, folder + step.newName,
+                   step.temporaryName.empty() ? wxString() : folder + step.temporaryName, false},
+                  std::move(evidence));
+        // The sub-folders are read only when a picture changes its name.
+        if (!followersRead) {
+            followersRead = true;
+            if (following.Read(folder))
+                batch.KnowListing(folder, following.TakeListing());
         }
+        following.Add(db, masterFolder, NameWithoutExtension(step.oldName),
+                      NameWithoutExtension(step.newName),
+                      step.temporaryName.empty() ? wxString() : NameWithoutExtension(step.temporaryName),
+                      false, followers);
     }
-    for (size_t i = 0; i < plan.steps.size(); ++i) {
-        const NumberingStep& step = plan.steps[i];
-        if (step.newName == step.oldName)
-            continue;
-        if (plan.twoPasses && current[i] == step.oldName)
-            continue; // its first pass failed and was reported
-        if (journal.Rename(current[i], step.newName)) {
-            current[i] = step.newName;
-            continue;
+    for (const FileWithRows& f : followers) {
+        JournalRows evidence;
+        if (!f.rowIds.empty()) {
+            evidence = {JournalRows::Table::Files, {}, PathLeaf(f.file.from), f.rowName};
+            for (const wxString& id : f.rowIds) {
+                long long value = 0;
+                if (id.ToLongLong(&value))
+                    evidence.ids.push_back(value);
+            }
         }
-        ReportRenameFailure(folder + step.oldName);
-        if (current[i] == step.oldName)
-            continue;
-        if (journal.Rename(current[i], step.oldName))
-            current[i] = step.oldName;
-        else
-            TellFilesLeftRenamed({folder + current[i]});
+        batch.Add(f.file, std::move(evidence));
     }
-    return current;
+    return followers;
 }
 
 int LookUpFolder(wxSQLite3Database& db, const wxString& master, const wxString& folder,
@@ -364,6 +348,32 @@ std::vector<FolderRow> LoadFolderRows(wxSQLite3Database& db, int folderIndex)
             return NameLess(a.name, b.name);
         });
     return rows;
+}
+
+// The numberings users gave folders live in a table of their own, made when first needed,
+// so that a database stays readable by versions that know nothing of them.
+const char* const KeptNumberingTable = "FolderNumbering";
+
+bool LoadKeptNumbering(wxSQLite3Database& db, int folderIndex, KeptNumbering& kept)
+{
+    if (!db.TableExists(KeptNumberingTable))
+        return false;
+    wxSQLite3Statement query = db.PrepareStatement(
+        "SELECT FirstNumber, Digits, FileCount FROM FolderNumbering WHERE FolderIndex = ?");
+    query.Bind(1, folderIndex);
+    wxSQLite3ResultSet result = query.ExecuteQuery();
+    const bool found = result.NextRow();
+    if (found)
+        kept = {static_cast<long>(result.GetInt64(0).GetValue()), result.GetInt(1), result.GetInt(2)};
+    result.Finalize();
+    return found;
+}
+
+void ForgetKeptNumbering(wxSQLite3Database& db, int folderIndex)
+{
+    wxSQLite3Statement erase = db.PrepareStatement("DELETE FROM FolderNumbering WHERE FolderIndex = ?");
+    erase.Bind(1, folderIndex);
+    erase.ExecuteUpdate();
 }
 
 wxString LoadFolderYear(wxSQLite3Database& db, int folderIndex)
@@ -426,10 +436,12 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         return std::binary_search(files.begin(), files.end(), name, NameLess) ||
                std::binary_search(others.begin(), others.end(), name, NameLess);
     };
-    const NumberingPlan plan = PlanNumbering(files, isTaken);
     const int fileCount = static_cast<int>(files.size());
-    result.numberWidth = plan.width;
-    RenameJournal journal(folder);
+    // A sub-folder's files bear the names of their pictures: they are recorded as they are.
+    const bool keepNames = IsEventSubFolder(folder, masterFolder);
+    NumberingPlan plan;
+    FileRenameBatch batch;
+    bool renamed = false;
     ChangeJournal lasting{wxString()};
     bool folderInserted = false;
     bool changed = false;
@@ -437,17 +449,47 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     try {
         db.Begin();
         folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted);
+        if (keepNames) {
+            plan.width = NumberWidthFor(fileCount);
+            for (const wxString& name : files)
+                plan.steps.push_back({name, name, wxString()});
+        } else {
+            KeptNumbering kept;
+            const bool hasKept = LoadKeptNumbering(db, folderIndex, kept);
+            plan = PlanNumbering(files, isTaken, hasKept ? &kept : nullptr);
+            // The files changed since the user numbered them: the numbering from 1 holds again.
+            if (hasKept && !plan.numberingKept) {
+                ForgetKeptNumbering(db, folderIndex);
+                changed = true;
+            }
+        }
+        result.numberWidth = plan.width;
         // Rows are found by the names the files have before anything changes.
         const std::vector<FolderRow> rows = LoadFolderRows(db, folderIndex);
         const wxString year = LoadFolderYear(db, folderIndex);
-        lasting = NumberingJournal(db, plan, folder, folderIndex, rows);
+        const std::vector<FileWithRows> followers =
+            AddRenames(db, masterFolder, plan, folder, folderIndex, rows, batch);
+        batch.ChooseTemporaries();
+        lasting = batch.Journal(ChangeJournalPath(db));
         if (!lasting.Entries().empty() && !lasting.Write()) {
             ShowMessage("The list of the renames could not be written to '*': nothing was changed",
                         MessageTokens().Star(ChangeJournalPath(db)));
             throw DatabaseStepFailed();
         }
         FaultPoint("renames.journal-written");
-        std::vector<wxString> finalNames = RenameOnDisk(plan, folder, journal);
+        renamed = true;
+        if (!batch.Run())
+            throw RenameStepFailed();
+        std::vector<wxString> finalNames;
+        finalNames.reserve(plan.steps.size());
+        for (const NumberingStep& step : plan.steps)
+            finalNames.push_back(step.newName);
+        for (const FileWithRows& f : followers) {
+            for (const wxString& id : f.rowIds)
+                if (RenameFileById(db, id, f.rowName) != 1)
+                    throw DatabaseStepFailed();
+            changed = changed || !f.rowIds.empty();
+        }
 
         // Rows that belong to no file of the folder, taken by a file that has none.
         std::vector<bool> rowClaimed(rows.size(), false);
@@ -517,19 +559,27 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         result.databaseFailed = true;
     } catch (const DatabaseStepFailed&) {
         result.databaseFailed = true;
+    } catch (const RenameStepFailed&) {
+        // The batch has put back what it renamed.
+        result.databaseFailed = true;
+        result.renameFailed = true;
     }
 
     if (result.databaseFailed) {
         RollbackIfOpen(db);
-        const std::vector<wxString> kept = journal.PutBack();
+        if (renamed && !result.renameFailed)
+            batch.PutBack();
         lasting.Remove();
         result.listed.clear();
         result.added.clear();
         result.fileNames = files;
         result.fileCount = fileCount;
         result.folderIndex = folderInserted ? -1 : folderIndex;
-        ShowTranslatedMessage(Translate("ReadFolder failed ") + folder);
-        TellFilesLeftRenamed(kept);
+        if (result.renameFailed)
+            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+        else
+            ShowTranslatedMessage(Translate("ReadFolder failed ") + folder);
+        TellFilesLeftRenamed(batch.NotPutBack());
         return result;
     }
     result.folderIndex = folderIndex;
@@ -544,4 +594,22 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     }
     result.fileCount = fileCount;
     return result;
+}
+
+bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& numbering)
+{
+    try {
+        db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS FolderNumbering (FolderIndex INTEGER PRIMARY "
+                         "KEY, FirstNumber INTEGER, Digits INTEGER, FileCount INTEGER)");
+        wxSQLite3Statement keep = db.PrepareStatement(
+            "INSERT OR REPLACE INTO FolderNumbering (FolderIndex, FirstNumber, Digits, FileCount) "
+            "VALUES (?, ?, ?, ?)");
+        keep.Bind(1, folderIndex);
+        keep.Bind(2, wxLongLong(numbering.first));
+        keep.Bind(3, numbering.digits);
+        keep.Bind(4, numbering.fileCount);
+        return keep.ExecuteUpdate() == 1;
+    } catch (const wxSQLite3Exception&) {
+        return false;
+    }
 }

@@ -43,8 +43,18 @@ struct NumberingStep {
     wxString temporaryName; // set only when the plan goes through temporary names
 };
 
+// A numbering the user gave a folder (its first number and digits, and how many files it had
+// then), kept by the folder reads until the folder's files change.
+struct KeptNumbering {
+    long first = 1;
+    int digits = 2;
+    int fileCount = 0;
+};
+
 struct NumberingPlan {
     int width = 2;
+    // The files keep the numbering given by the user instead of numbers from 1.
+    bool numberingKept = false;
     // The files numbered, in order. When a file without extension stops the numbering, the
     // files before it only.
     std::vector<NumberingStep> steps;
@@ -57,8 +67,16 @@ struct NumberingPlan {
 
 // Plans the numbering of `sortedNames` (the folder's files in listing order, special names
 // already left out). `isTaken` tells a name present in the folder; temporary names avoid them.
+// With `kept`, files that still bear that numbering (as many files, each numbered with its
+// digits, from its first number on without a gap) keep their numbers; otherwise they are
+// numbered from 1.
 NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
-                            const std::function<bool(const wxString&)>& isTaken);
+                            const std::function<bool(const wxString&)>& isTaken,
+                            const KeptNumbering* kept = nullptr);
+
+// Records the numbering the user gave the folder `folderIndex`, for the folder reads to keep;
+// in the caller's transaction. False when it could not be written.
+bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& numbering);
 
 // What the list shows of a read folder; no filter means the folder is only numbered.
 struct FolderListFilter {
@@ -76,13 +94,16 @@ struct FolderReadResult {
     std::vector<std::pair<wxString, wxString>> added;
     bool stopped = false;            // a file without extension ended the numbering
     bool databaseFailed = false;     // rolled back; the files carry their old names again
+    bool renameFailed = false;       // a rename failed: the same, after its message
     bool databaseChanged = false;    // a row was added or changed and committed
 };
 
 // Reads, numbers and records one folder (path ending with a separator) of the master folder.
-// Renames never replace a file. A file without extension stops the numbering (the files
-// before it keep their new names and rows); a database failure rolls the transaction back and
-// renames the files back. Messages go through the program's message boxes.
+// The files of a folder inside an event folder keep their names: they bear their pictures'.
+// Each renamed picture takes the files that follow it along. Renames never replace a file. A
+// file without extension stops the numbering (the files before it keep their new names and
+// rows); a rename or database failure rolls the transaction back and renames the files back.
+// Messages go through the program's message boxes.
 FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& masterFolder,
                                      const wxString& folderPath,
                                      const FolderListFilter* filter);

@@ -260,9 +260,10 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
         const wxString year = field.Left(4);
         const wxString folder = CurrentMasterFolder + year.Left(3) + "0s" + PathSeparator() +
                                 year + PathSeparator() + field + PathSeparator();
-        if (OriginalFolderShown || ShownFileType == OriginalFolderName) {
-            // The "Original" folder keeps copies of any type: the entry's own file, whatever
-            // its extension.
+        if (OriginalFolderShown || TypeFolderShown || EmailFolderShown ||
+            ShownFileType == OriginalFolderName) {
+            // A sub-folder's files keep their names as they are, and "Original" keeps copies
+            // of any type: the entry's own file, whatever its extension.
             std::vector<wxString> files;
             ListFolderFiles(folder, files);
             const auto own = std::find_if(files.begin(), files.end(),

@@ -34,7 +34,7 @@ wxString Vardelo::ShownExtension(const wxString& folder)
 }
 
 bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, int folderIndex,
-                            const wxString& extension)
+                            const wxString& extension, const std::function<bool()>& moreRows)
 {
     PanelOperation operation(*this);
     if (!plan.ok) {
@@ -50,8 +50,10 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
             outcome = RenameFilesWithRows(
-                Database, FilesOfPlan(plan, folder, extension, ReadFolderRowIds(Database, folderIndex)),
-                batch);
+                Database,
+                FilesOfPlanWithFollowers(Database, plan, CurrentMasterFolder, folder, extension,
+                                         folderIndex, batch),
+                batch, nullptr, moreRows);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }

@@ -5,6 +5,7 @@
 #include "base/UserMessage.h"
 #include "maintenance/RenumberPictures.h"
 #include "filechanges/MovePlan.h"
+#include "mainpanel/FolderNumbering.h"
 #include "mainpanel/PanelOperation.h"
 
 #include <wx/button.h>
@@ -34,8 +35,13 @@ void Vardelo::OnRenumber(wxMouseEvent&)
             if (!ParseNumericText(data.Start, start) || !ParseNumericText(data.Digits, digits))
                 ShowMessage("Non-numeric character detected");
             else
+                // The numbering is recorded with the renames, so that reading the folder
+                // again keeps it while the folder holds the same pictures.
                 ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
-                              ShownExtension(CurrentFolder));
+                              ShownExtension(CurrentFolder), [&] {
+                                  return KeepNumbering(Database, CurrentFolderIndex,
+                                                       {start, digits, static_cast<int>(entries.size())});
+                              });
         }
         dialog->Destroy();
     }

@@ -336,7 +336,9 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                         MessageTokens().Star(originals));
             return;
         }
-        if (!wxFileName::Exists(kept)) {
+        // A file of that name is this picture's own kept original, which every rename of the
+        // picture takes along; anything else in the way fails the copy below.
+        if (!wxFileName::FileExists(kept)) {
             ShownPictureDate = GetPictureDateText(picture);
             if (!CopyNoReplace(picture, kept)) {
                 ShowMessage("The picture could not be kept in '*': it is not opened for editing",

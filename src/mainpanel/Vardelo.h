@@ -42,6 +42,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -378,9 +379,10 @@ public:
     void AddCaptionToList(const wxString& caption);
     // Renames the files of `folder` (the folder shown, with the Folders index given) and
     // their rows as `plan` says, puts everything back when that fails, and shows the final
-    // names in the list. False after a message.
+    // names in the list. Each picture's companions, kept original and e-mail copy follow it.
+    // `moreRows` runs in the same transaction after the rows. False after a message.
     bool ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, int folderIndex,
-                       const wxString& extension);
+                       const wxString& extension, const std::function<bool()>& moreRows = {});
     // The folder the list shows (an event folder or one of its sub-folders) and the point and
     // extension of its listed files.
     wxString ShownFolderPath();

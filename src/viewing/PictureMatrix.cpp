@@ -799,7 +799,8 @@ void PictureMatrix::MoveToBar(int bar)
             const int folderIndex = GetFolderIndexInside(*Data.Database, folder, Data.MasterFolder);
             outcome = RenameFilesWithRows(
                 *Data.Database,
-                FilesOfPlan(plan, folder, "." + extension, ReadFolderRowIds(*Data.Database, folderIndex)),
+                FilesOfPlanWithFollowers(*Data.Database, plan, Data.MasterFolder, folder, "." + extension,
+                                         folderIndex, batch),
                 batch);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;

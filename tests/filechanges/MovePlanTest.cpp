@@ -1,5 +1,6 @@
 #include "filechanges/MovePlan.h"
 
+#include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -367,4 +368,139 @@ TEST(MovePlan, AFileInTheWayOfASecondPassPutsEverythingBack)
     for (const wxString& e : entries)
         EXPECT_EQ(ReadWholeFile(dir / (e + ".JPG")), e.ToStdString());
     EXPECT_EQ(PictureFolderFixture::FileNames(dir.Path()).size(), 3u);
+}
+
+// A folder of 300 whose picture 175 was deleted: a move gives the moved picture the number of
+// its new place and shifts only the pictures between the two places, whether it crosses the
+// gap or not; the gap stays and every other picture keeps its name.
+TEST(MovePlan, AfterADeletionOnlyThePicturesBetweenTheTwoPlacesShift)
+{
+    std::vector<wxString> entries;
+    for (int number = 1; number <= 300; ++number)
+        if (number != 175)
+            entries.push_back(FormatNumber(number, 3) + "  c" + wxString::Format("%d", number));
+    const auto indexOf = [&entries](int number) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].StartsWith(FormatNumber(number, 3)))
+                return static_cast<int>(i);
+        return -1;
+    };
+    const struct {
+        const char* name;
+        int moved;      // number of the moved picture
+        int direction;
+        int before;     // it lands just before the picture of this number (0: the end)
+        int newNumber;  // the number it takes
+        int renamed;    // how many files change their name
+    } cases[] = {
+        {"up across the gap", 181, MoveUp, 170, 170, 11},
+        {"up beside the gap", 160, MoveUp, 150, 150, 11},
+        {"down beside the gap", 150, MoveDown, 161, 160, 11},
+        {"down across the gap", 170, MoveDown, 181, 180, 10},
+        {"up to the gap's far side", 190, MoveUp, 176, 176, 15},
+        {"down to the end", 290, MoveDown, 0, 300, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = indexOf(c.moved);
+        const int target = c.before == 0 ? static_cast<int>(entries.size()) : indexOf(c.before);
+        const ListRenamePlan plan = PlanMove(entries, first, 1, c.direction, target);
+        ASSERT_TRUE(plan.ok) << plan.problem;
+        ASSERT_EQ(plan.finalNames.size(), entries.size());
+        EXPECT_EQ(static_cast<int>(plan.changes.size()), c.renamed);
+        const wxString movedCaption = wxString::Format("  c%d", c.moved);
+        std::set<long> numbers;
+        for (size_t pos = 0; pos < entries.size(); ++pos) {
+            const wxString& name = plan.finalNames[pos];
+            // Every place keeps its number: no number moves into the gap or out of 1..300.
+            EXPECT_EQ(name.Left(3), entries[pos].Left(3)) << pos;
+            numbers.insert(std::stol(name.Left(3).ToStdString()));
+            if (name.Mid(3) == movedCaption)
+                EXPECT_EQ(name.Left(3), FormatNumber(c.newNumber, 3));
+        }
+        EXPECT_EQ(numbers.size(), entries.size());
+        EXPECT_EQ(numbers.count(175), 0u);
+        for (const NameChange& change : plan.changes) {
+            const long from = std::stol(change.oldName.Left(3).ToStdString());
+            EXPECT_GE(from, std::min(c.moved, c.newNumber)) << change.oldName;
+            EXPECT_LE(from, std::max(c.moved, c.newNumber)) << change.oldName;
+        }
+    }
+}
+
+namespace {
+
+// Pictures 01 to 05 captioned Beach with rows, the kept original of 05 and the NEF companion of
+// 03 in their sub-folders with rows of their own, and an e-mail copy of 02 without a row.
+struct FollowersFolder : PictureFolderFixture {
+    FollowersFolder()
+    {
+        for (int i = 1; i <= 5; ++i) {
+            entries.push_back(FormatNumber(i, 2) + "  Beach");
+            AddPicture(entries.back() + ".JPG", wxString::Format("2013:07:14 10:00:%02d", i));
+        }
+        originals = AddSubFolder("Original");
+        raws = AddSubFolder("NEF");
+        MakeFolders(EventFolder() + "Email");
+        AddFile(EventFolder() + "Original/", "05  Beach.JPG", "2013:07:14 10:00:05", originals, "original of 5");
+        AddFile(EventFolder() + "NEF/", "03  Beach.NEF", "2013:07:14 10:00:03", raws, "raw of 3");
+        AddFile(EventFolder() + "Email/", "02  Beach.JPG", wxString(), -1, "mail of 2");
+    }
+    BatchOutcome Apply(const ListRenamePlan& plan)
+    {
+        FileRenameBatch batch;
+        return RenameFilesWithRows(Db(), FilesOfPlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG",
+                                                                  FolderIndex(), batch),
+                                   batch);
+    }
+    std::vector<wxString> entries;
+    int originals = -1;
+    int raws = -1;
+};
+
+} // namespace
+
+// A picture's kept original, its companions and its e-mail copy take its new number with it,
+// files and rows, in a move and in a renumbering.
+TEST(MovePlan, FilesThatFollowAPictureTakeItsNewNumber)
+{
+    FollowersFolder f;
+    const ListRenamePlan move = PlanMove(f.entries, 4, 1, MoveUp, 0);
+    ASSERT_TRUE(move.ok) << move.problem;
+    ASSERT_EQ(f.Apply(move), BatchOutcome::Done);
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "01  Beach.JPG"), "05  Beach.JPG");
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "Original/"),
+              std::vector<wxString>{"01  Beach.JPG"});
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "Original/01  Beach.JPG"), "original of 5");
+    EXPECT_EQ(f.Rows(f.originals), (std::map<wxString, wxString>{{"01  Beach.JPG", "2013:07:14 10:00:05"}}));
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/04  Beach.NEF"), "raw of 3");
+    EXPECT_EQ(f.Rows(f.raws), (std::map<wxString, wxString>{{"04  Beach.NEF", "2013:07:14 10:00:03"}}));
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "Email/03  Beach.JPG"), "mail of 2");
+
+    const ListRenamePlan renumber = PlanRenumber(move.finalNames, 101, 3);
+    ASSERT_TRUE(renumber.ok) << renumber.problem;
+    ASSERT_EQ(f.Apply(renumber), BatchOutcome::Done);
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "101  Beach.JPG"), "05  Beach.JPG");
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "Original/101  Beach.JPG"), "original of 5");
+    EXPECT_EQ(f.Rows(f.originals), (std::map<wxString, wxString>{{"101  Beach.JPG", "2013:07:14 10:00:05"}}));
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/104  Beach.NEF"), "raw of 3");
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "Email/103  Beach.JPG"), "mail of 2");
+}
+
+// A follower that cannot take its new name stops the whole change: no picture may pass its
+// kept original on to another.
+TEST(MovePlan, AFollowerInTheWayPutsEverythingBack)
+{
+    FollowersFolder f;
+    MakeFolders(f.EventFolder() + "Original/04  Beach.JPG");
+    const ListRenamePlan move = PlanMove(f.entries, 4, 1, MoveUp, 3);
+    ASSERT_TRUE(move.ok) << move.problem;
+    MessageRecorder messages;
+    EXPECT_EQ(f.Apply(move), BatchOutcome::RenameFailed);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(ReadWholeFile(f.EventFolder() + FormatNumber(i, 2) + "  Beach.JPG"),
+                  (FormatNumber(i, 2) + "  Beach.JPG").ToStdString());
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "Original/05  Beach.JPG"), "original of 5");
+    EXPECT_EQ(f.Rows().count("05  Beach.JPG"), 1u);
+    EXPECT_EQ(f.Rows(f.originals).count("05  Beach.JPG"), 1u);
 }

@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 
 #include "MasterFolderFixture.h"
+#include "filechanges/ChangeJournal.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -462,7 +463,9 @@ TEST(FolderNumbering, FilesThatCannotGetTheirNamesBackAreNamed)
                                    "the names they have now:\n" + f.folder + "01--a.JPG");
 }
 
-TEST(FolderNumbering, RenameThatWouldReplaceSomethingFailsForThatFileOnly)
+// A rename that would replace something stops the read: the files already renamed get their
+// names back and the rows are rolled back, so no folder is left partly numbered.
+TEST(FolderNumbering, RenameThatWouldReplaceSomethingPutsEveryFileBack)
 {
     NumberingFolder f;
     f.Put(f.folder + "a.jpg", "a");
@@ -471,12 +474,136 @@ TEST(FolderNumbering, RenameThatWouldReplaceSomethingFailsForThatFileOnly)
     MessageRecorder messages;
     const FolderReadResult result = f.Read(false);
     EXPECT_EQ(result.fileCount, 2);
-    const std::vector<wxString> expected = {"01--a.JPG", "b.jpg"};
+    EXPECT_TRUE(result.renameFailed);
+    const std::vector<wxString> expected = {"a.jpg", "b.jpg"};
     EXPECT_EQ(FilesOnDisk(f.folder), expected);
+    EXPECT_EQ(ReadWholeFile(f.folder + "a.jpg"), "a");
     EXPECT_EQ(ReadWholeFile(f.folder + "b.jpg"), "b");
-    EXPECT_EQ(Sorted(f.RowNames(result.folderIndex)), expected);
+    EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
+    EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 0);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Error in renaming file '" + f.folder + "b.jpg'");
+}
+
+TEST(FolderNumbering, ADirectoryInTheWayOfOneRenameRollsTheRecordedFolderBack)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"}) {
+        f.Put(f.folder + name, name);
+        f.AddFileRow(index, name, "2015:07:14 10:00:00");
+    }
+    MakeFolders(f.folder + "02--IMG_2.JPG");
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read();
+    EXPECT_TRUE(result.databaseFailed);
+    EXPECT_TRUE(result.listed.empty());
+    const std::vector<wxString> before = {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"};
+    EXPECT_EQ(FilesOnDisk(f.folder), before);
+    for (const wxString& name : before)
+        EXPECT_EQ(ReadWholeFile(f.folder + name), name.ToStdString());
+    EXPECT_EQ(f.RowNames(index), before);
+    EXPECT_TRUE(f.db.GetAutoCommit());
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.db)));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Error in renaming file '" + f.folder + "IMG_2.JPG'"});
+}
+
+// The files of a type folder, "Original" and "Email" bear their pictures' names: viewing the
+// folder records and lists them as they are.
+TEST(FolderNumbering, FilesOfASubFolderKeepTheirNames)
+{
+    for (const char* sub : {"Original", "Email", "NEF"}) {
+        SCOPED_TRACE(sub);
+        NumberingFolder f;
+        const wxString folder = f.folder + sub + "/";
+        MakeFolders(folder);
+        const std::vector<wxString> names = {"05  Beach.JPG", "12--Walk.jpg", "IMG_7.NEF"};
+        for (const wxString& name : names)
+            f.Put(folder + name, name.ToStdString());
+        FolderListFilter filter{"Original", "Original"};
+        MessageRecorder messages;
+        const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), folder, &filter);
+        EXPECT_EQ(result.fileCount, 3);
+        EXPECT_EQ(FilesOnDisk(folder), names);
+        ASSERT_GE(result.folderIndex, 0);
+        EXPECT_EQ(f.RowNames(result.folderIndex), names);
+        EXPECT_EQ(result.listed, (std::vector<wxString>{"05  Beach", "12--Walk", "IMG_7"}));
+        EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A picture the read renumbers takes its kept original, companions and e-mail copy along.
+TEST(FolderNumbering, ARenumberedPictureTakesTheFilesThatFollowIt)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
+    for (const char* name : {"01  Beach.JPG", "02  Beach.JPG", "04  Beach.JPG"}) {
+        f.Put(f.folder + name, name);
+        f.AddFileRow(index, name, "2015:07:14 10:00:00");
+    }
+    MakeFolders(f.folder + "Original");
+    MakeFolders(f.folder + "NEF");
+    MakeFolders(f.folder + "Email");
+    f.Put(f.folder + "Original/04  Beach.JPG", "original of 4");
+    f.AddFileRow(originals, "04  Beach.JPG", "2015:07:14 10:00:00");
+    f.Put(f.folder + "NEF/04  Beach.NEF", "raw of 4");
+    f.Put(f.folder + "Email/02  Beach.JPG", "mail of 2");
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read();
+    EXPECT_FALSE(result.databaseFailed);
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG"}));
+    EXPECT_EQ(ReadWholeFile(f.folder + "03  Beach.JPG"), "04  Beach.JPG");
+    EXPECT_EQ(FilesOnDisk(f.folder + "Original/"), std::vector<wxString>{"03  Beach.JPG"});
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/03  Beach.JPG"), "original of 4");
+    EXPECT_EQ(f.RowNames(originals), std::vector<wxString>{"03  Beach.JPG"});
+    EXPECT_EQ(FilesOnDisk(f.folder + "NEF/"), std::vector<wxString>{"03  Beach.NEF"});
+    EXPECT_EQ(FilesOnDisk(f.folder + "Email/"), std::vector<wxString>{"02  Beach.JPG"});
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A numbering the user gave the folder holds while its files are the same; once one is added
+// the folder is numbered from 1 again and the numbering is forgotten.
+TEST(FolderNumbering, AUserNumberingLastsUntilTheFilesChange)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    std::vector<wxString> numbered;
+    for (int number = 101; number <= 105; ++number) {
+        numbered.push_back(wxString::Format("%d  Beach.JPG", number));
+        f.Put(f.folder + numbered.back(), numbered.back().ToStdString());
+        f.AddFileRow(index, numbered.back(), "2015:07:14 10:00:00");
+    }
+    ASSERT_TRUE(KeepNumbering(f.db, index, {101, 3, 5}));
+    for (int read = 0; read < 2; ++read) {
+        const FolderReadResult result = f.Read();
+        EXPECT_EQ(FilesOnDisk(f.folder), numbered);
+        EXPECT_EQ(f.RowNames(index), numbered);
+        EXPECT_EQ(result.numberWidth, 3);
+    }
+
+    // A numbering that no longer fits its folder is not kept either: a gap, or another count.
+    const struct {
+        const char* name;
+        KeptNumbering kept;
+    } stale[] = {{"starts elsewhere", {100, 3, 5}}, {"other count", {101, 3, 6}}, {"other digits", {101, 4, 5}}};
+    for (const auto& c : stale) {
+        SCOPED_TRACE(c.name);
+        NumberingFolder g;
+        const int other = g.AddFolderRow(1, g.folder, 2015);
+        for (const wxString& name : numbered)
+            g.Put(g.folder + name);
+        ASSERT_TRUE(KeepNumbering(g.db, other, c.kept));
+        g.Read();
+        EXPECT_EQ(FilesOnDisk(g.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG",
+                                                                "04  Beach.JPG", "05  Beach.JPG"}));
+    }
+
+    f.Put(f.folder + "IMG_9.jpg");
+    f.Read();
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG",
+                                                            "04  Beach.JPG", "05  Beach.JPG", "06--IMG_9.JPG"}));
+    EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM FolderNumbering"), 0);
 }
 
 TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)

@@ -145,8 +145,9 @@ TEST_F(PanelFolder, SubFolderViewsShowTheirOwnFilesUnderTheEventFolderName)
     panel_->ShownFileType = "MOV";
     panel_->OpenPictureFolder(trip + "MOV/");
     EXPECT_EQ(panel_->FolderField->GetValue(), "2015 07 14 Trip/MOV");
-    EXPECT_EQ(ListEntries(panel_->PictureList), std::vector<wxString>{"01--clip"});
-    EXPECT_EQ(panel_->GetEntryPath("01--clip"), trip + "MOV/01--clip.MOV");
+    // The files of a sub-folder bear their pictures' names: they are not numbered.
+    EXPECT_EQ(ListEntries(panel_->PictureList), std::vector<wxString>{"clip"});
+    EXPECT_EQ(panel_->GetEntryPath("clip"), trip + "MOV/clip.mov");
 }
 
 TEST_F(PanelFolder, SortingByDateListsTheRowsAndLeavesTheSortButtonOff)

@@ -235,6 +235,51 @@ TEST_F(PanelMoves, RenumberingGivesTheListOrderToTheNumbers)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// A renumbering lasts when the folder is opened again, until its pictures change; the kept
+// originals and companions follow their pictures through the move and the renumbering.
+TEST_F(PanelMoves, RenumberingLastsAndTakesTheOriginalsAlong)
+{
+    Folder(5, 2);
+    const int originals = folder.AddSubFolder("Original");
+    folder.AddFile(folder.EventFolder() + "Original/", "05  Beach.JPG", DateOfNumber(5), originals, "original of 5");
+    MakeFolders(folder.EventFolder() + "NEF");
+    folder.AddFile(folder.EventFolder() + "NEF/", "04  Beach.NEF", wxString(), -1, "raw of 4");
+    Select({4});
+    ClickButton(panel->Up1Button);
+    EXPECT_EQ(OriginalNumbers(), (std::vector<int>{1, 2, 3, 5, 4}));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/04  Beach.JPG"), "original of 5");
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/05  Beach.NEF"), "raw of 4");
+
+    ClickButton(panel->SelectAllButton);
+    panel->CallAfter([this] {
+        auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+        ASSERT_NE(dialog, nullptr);
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "101");
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "3");
+        ClickButton(dialog->FindWindow(wxID_OK));
+    });
+    ReleaseMouse(panel->RenumberButton);
+    const std::vector<wxString> renumbered = {"101  Beach", "102  Beach", "103  Beach", "104  Beach", "105  Beach"};
+    EXPECT_EQ(Entries(), renumbered);
+    EXPECT_EQ(OriginalNumbers(), (std::vector<int>{1, 2, 3, 5, 4}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original/"),
+              std::vector<wxString>{"104  Beach.JPG"});
+    EXPECT_EQ(folder.Rows(originals).count("104  Beach.JPG"), 1u);
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/105  Beach.NEF"), "raw of 4");
+
+    panel->OpenPictureFolder(folder.EventFolder());
+    EXPECT_EQ(Entries(), renumbered);
+
+    // A picture deleted: the folder is numbered from 1 again, the original still with its own.
+    ASSERT_TRUE(wxRemoveFile(folder.EventFolder() + "101  Beach.JPG"));
+    panel->OpenPictureFolder(folder.EventFolder());
+    EXPECT_EQ(Entries(), (std::vector<wxString>{"01  Beach", "02  Beach", "03  Beach", "04  Beach"}));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/03  Beach.JPG"), "original of 5");
+    EXPECT_EQ(OriginalNumbers(), (std::vector<int>{2, 3, 5, 4}));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/04  Beach.NEF"), "raw of 4");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(PanelMoves, RenumberingRefusesTooFewDigits)
 {
     Folder(12, 2);

@@ -409,6 +409,43 @@ TEST_F(PanelRotateEmail, TheEditorGetsThePictureAfterItsOriginalWasKeptOnce)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// Viewing "Original" leaves its files their names, so that editing another picture keeps
+// that picture's own original beside the first one.
+TEST_F(PanelRotateEmail, ViewingTheOriginalsKeepsEachPicturesOwnOriginal)
+{
+    ShowFolder(AddPictures(5, 2, "  Beach", true), 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record, "printf 'edited' >> \"$1\"\n"));
+    const wxString first = folder.EventFolder() + "01  Beach.JPG";
+    const wxString fifth = folder.EventFolder() + "05  Beach.JPG";
+    const std::string firstBefore = ReadWholeFile(first);
+    const std::string fifthBefore = ReadWholeFile(fifth);
+    Select({4});
+    Edit();
+    ASSERT_TRUE(wxFileName::FileExists(record));
+
+    panel->OriginalFolderShown = true;
+    panel->ShownFileType = panel->OriginalFolderName;
+    panel->OpenPictureFolder(folder.EventFolder() + "Original/");
+    EXPECT_EQ(Entries(), std::vector<wxString>{"05  Beach"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original/"),
+              std::vector<wxString>{"05  Beach.JPG"});
+
+    panel->OriginalFolderShown = false;
+    panel->ShownFileType = panel->MainFileType;
+    panel->OpenPictureFolder(folder.EventFolder());
+    wxRemoveFile(record);
+    Select({0});
+    Edit();
+    ASSERT_TRUE(wxFileName::FileExists(record));
+    EXPECT_EQ(ReadWholeFile(first), firstBefore + "edited");
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), firstBefore);
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/05  Beach.JPG"), fifthBefore);
+    const int originals = GetFolderIndex(folder.Db(), folder.EventFolder() + "Original/");
+    EXPECT_EQ(folder.RowCount(originals), 2);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST_F(PanelRotateEmail, NoEditorStartsWhenTheOriginalCannotBeKept)
 {
     const std::vector<wxString> names = AddPictures(1, 2, "  Beach", true);
@@ -434,6 +471,20 @@ TEST_F(PanelRotateEmail, NoEditorStartsWhenTheOriginalCannotBeKept)
     Edit();
     EXPECT_FALSE(wxFileName::Exists(record));
     EXPECT_FALSE(wxFileName::Exists(folder.EventFolder() + "Original/01  Beach.JPG"));
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// Something else than a file under the picture's name in "Original" is no kept original: the
+// editor does not start and the user is told.
+TEST_F(PanelRotateEmail, AFolderUnderTheOriginalsNameIsNoKeptOriginal)
+{
+    ShowFolder(AddPictures(1, 2, "  Beach", true), 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record));
+    MakeFolders(folder.EventFolder() + "Original/01  Beach.JPG");
+    Select({0});
+    Edit();
+    EXPECT_FALSE(wxFileName::Exists(record));
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 

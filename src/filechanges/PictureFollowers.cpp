@@ -1,0 +1,119 @@
+#include "filechanges/PictureFollowers.h"
+
+#include "base/FolderRecords.h"
+#include "platform/Paths.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
+                  std::vector<wxString>& paths)
+{
+    for (const DirectoryEntry& e : entries) {
+        if (e.name.StartsWith("."))
+            continue;
+        if (!e.isFolder) {
+            if (takeFiles)
+                paths.push_back(folder + e.name);
+        } else if (!e.isLink) {
+            const wxString inner = folder + e.name + "/";
+            // The paths are sorted once they are all collected.
+            std::vector<DirectoryEntry> innerEntries;
+            if (ListDirectoryAsStored(inner, innerEntries))
+                CollectFiles(inner, innerEntries, true, paths);
+        }
+    }
+}
+
+std::vector<wxString> FollowersIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries)
+{
+    std::vector<wxString> paths;
+    CollectFiles(eventFolder, entries, false, paths);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Name without extension and the point with the extension; a point that starts the name
+// does not start an extension.
+void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
+{
+    const int dot = leaf.Find('.', true);
+    if (dot <= 0) {
+        stem = leaf;
+        extension.clear();
+        return;
+    }
+    stem = leaf.Left(dot);
+    extension = leaf.Mid(dot);
+}
+
+} // namespace
+
+bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder)
+{
+    const wxString master = EnsureTrailingSeparator(masterFolder);
+    const wxString path = EnsureTrailingSeparator(folder);
+    if (!path.StartsWith(master))
+        return false;
+    const wxString inside = path.Mid(master.length());
+    return inside.Freq('/') > 3;
+}
+
+std::vector<wxString> PictureFollowers::ListFiles(const wxString& eventFolder)
+{
+    const wxString folder = EnsureTrailingSeparator(eventFolder);
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectoryAsStored(folder, entries))
+        return {};
+    return FollowersIn(folder, entries);
+}
+
+bool PictureFollowers::Read(const wxString& eventFolder)
+{
+    eventFolder_ = EnsureTrailingSeparator(eventFolder);
+    listing_.clear();
+    byStem_.clear();
+    if (!ListDirectoryAsStored(eventFolder_, listing_))
+        return false;
+    for (const wxString& path : FollowersIn(eventFolder_, listing_)) {
+        wxString stem, extension;
+        SplitLeaf(PathLeaf(path), stem, extension);
+        byStem_.emplace(stem, std::make_pair(ParentFolder(path), extension));
+    }
+    return true;
+}
+
+size_t PictureFollowers::Add(wxSQLite3Database& db, const wxString& masterFolder,
+                             const wxString& stem, const wxString& newStem,
+                             const wxString& temporaryStem, bool optional,
+                             std::vector<FileWithRows>& files)
+{
+    size_t added = 0;
+    const auto range = byStem_.equal_range(stem);
+    for (auto f = range.first; f != range.second; ++f) {
+        const wxString& folder = f->second.first;
+        const wxString& extension = f->second.second;
+        auto index = folderIndexes_.find(folder);
+        if (index == folderIndexes_.end())
+            index = folderIndexes_.emplace(folder, GetFolderIndexInside(db, folder, masterFolder)).first;
+        std::vector<wxString> ids;
+        if (index->second >= 0) {
+            auto rows = rowIds_.find(index->second);
+            if (rows == rowIds_.end())
+                rows = rowIds_.emplace(index->second, ReadFolderRowIds(db, index->second)).first;
+            const auto found = rows->second.find(stem + extension);
+            if (found != rows->second.end())
+                ids = found->second;
+        }
+        files.push_back({{folder + stem + extension, folder + newStem + extension,
+                          temporaryStem.empty() ? wxString() : folder + temporaryStem + extension,
+                          optional},
+                         std::move(ids),
+                         newStem + extension});
+        ++added;
+    }
+    return added;
+}

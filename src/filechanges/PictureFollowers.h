@@ -1,0 +1,53 @@
+// The files that follow a picture wherever its name goes: its companions in the type folders
+// ("NEF", "MOV"), its kept original in "Original" and its e-mail copy in "Email". They are the
+// files of the event folder's sub-folders whose name without extension is the picture's, and
+// every rename of a picture (caption, numbering, move, renumbering) takes them along, so that a
+// kept original never ends up under the name of another picture.
+#pragma once
+
+#include "filechanges/FileRenameBatch.h"
+#include "platform/DirectoryListing.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class wxSQLite3Database;
+
+// A folder inside an event folder (a type folder, "Original", "Email"): more than three levels
+// (decade, year, event) below the master folder. Its files bear their pictures' names and are
+// never numbered on their own.
+bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder);
+
+class PictureFollowers {
+public:
+    // Every file that is not hidden in the sub-folders of `eventFolder` at any depth (hidden
+    // folders are not entered, links to folders not followed), as full paths sorted by
+    // character code.
+    static std::vector<wxString> ListFiles(const wxString& eventFolder);
+
+    // Reads the followers of the pictures of `eventFolder`. False when the folder cannot be
+    // listed; its pictures then have no followers.
+    bool Read(const wxString& eventFolder);
+    // The event folder's own listing that Read took, for a batch that would read it again.
+    std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
+    const wxString& EventFolder() const { return eventFolder_; }
+
+    // Appends the renames of the followers of the picture named `stem` (without extension)
+    // to `newStem`, each through `temporaryStem` when it is not empty, with the Files rows of
+    // each follower's own folder (folders inside `masterFolder`). `optional`: a follower that
+    // cannot be renamed keeps its name. Returns how many were added.
+    size_t Add(wxSQLite3Database& db, const wxString& masterFolder, const wxString& stem,
+               const wxString& newStem, const wxString& temporaryStem, bool optional,
+               std::vector<FileWithRows>& files);
+
+private:
+    wxString eventFolder_;
+    std::vector<DirectoryEntry> listing_;
+    // By name without extension: the follower's folder and its point and extension.
+    std::multimap<wxString, std::pair<wxString, wxString>> byStem_;
+    std::map<wxString, int> folderIndexes_;
+    std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
+};
