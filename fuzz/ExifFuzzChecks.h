@@ -13,7 +13,7 @@ inline const char* CheckReaderInvariants(const ExifReader& reader, size_t inputS
 {
     const PictureExifInfo& info = *reader.Info;
     const auto size = static_cast<int64_t>(inputSize);
-    if (reader.SectionCount < 0 || reader.SectionCount > ExifReader::MaxSections)
+    if (reader.SectionCount < 0 || size_t(reader.SectionCount) != reader.Sections.size())
         return "section count out of range";
     for (int i = 0; i < reader.SectionCount; ++i)
         if (!reader.Sections[i].Data || reader.Sections[i].Size < 2)

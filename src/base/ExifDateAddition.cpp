@@ -1,16 +1,32 @@
 #include "base/ExifDateAddition.h"
 
 #include "base/ExifReader.h"
+#include "base/JpegSegments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
+constexpr uint16_t TagXResolution = 0x011A;
+constexpr uint16_t TagYResolution = 0x011B;
+constexpr uint16_t TagResolutionUnit = 0x0128;
+constexpr uint16_t TagYCbCrPositioning = 0x0213;
 constexpr uint16_t TagExifDirectory = 0x8769;
+constexpr uint16_t TagExifVersion = 0x9000;
 constexpr uint16_t TagDateTimeOriginal = 0x9003;
+constexpr uint16_t TagComponentsConfiguration = 0x9101;
+constexpr uint16_t TagFlashpixVersion = 0xA000;
+constexpr uint16_t TagColorSpace = 0xA001;
+constexpr uint16_t TagPixelXDimension = 0xA002;
+constexpr uint16_t TagPixelYDimension = 0xA003;
 constexpr uint16_t FormatAscii = 2;
+constexpr uint16_t FormatShort = 3;
 constexpr uint16_t FormatLong = 4;
+constexpr uint16_t FormatRational = 5;
+constexpr uint16_t FormatUndefined = 7;
 constexpr uint16_t FormatIfd = 13;
 constexpr size_t EntrySize = 12;
 // The date's 19 characters and their NUL.
@@ -117,10 +133,61 @@ std::vector<unsigned char> Entry(const Tiff& tiff, uint16_t tag, uint16_t format
     return entry;
 }
 
+// An entry whose value is a SHORT, or four bytes as they stand, in its own value field.
+std::vector<unsigned char> ShortEntry(const Tiff& tiff, uint16_t tag, uint16_t value)
+{
+    std::vector<unsigned char> entry;
+    tiff.Put16(entry, tag);
+    tiff.Put16(entry, FormatShort);
+    tiff.Put32(entry, 1);
+    tiff.Put16(entry, value);
+    tiff.Put16(entry, 0);
+    return entry;
+}
+
+std::vector<unsigned char> BytesEntry(const Tiff& tiff, uint16_t tag, const char (&value)[5])
+{
+    std::vector<unsigned char> entry;
+    tiff.Put16(entry, tag);
+    tiff.Put16(entry, FormatUndefined);
+    tiff.Put32(entry, 4);
+    entry.insert(entry.end(), value, value + 4);
+    return entry;
+}
+
+void AppendEntries(std::vector<unsigned char>& out,
+                   std::initializer_list<std::vector<unsigned char>> entries)
+{
+    for (const std::vector<unsigned char>& entry : entries)
+        out.insert(out.end(), entry.begin(), entry.end());
+}
+
 void AppendDate(std::vector<unsigned char>& out, const std::string& date)
 {
     out.insert(out.end(), date.begin(), date.end());
     out.push_back(0);
+}
+
+// The bytes of a new Exif directory at TIFF offset `at`: the entries the standard requires
+// (with the frame's width and height and the usual defaults), the date, no next directory,
+// then the date's value. Returns the date's TIFF offset.
+constexpr uint32_t ExifEntries = 7;
+
+uint32_t AppendExifDirectory(const Tiff& tiff, uint32_t at, const std::string& date,
+                             const FrameSize& frame, std::vector<unsigned char>& out)
+{
+    const uint32_t dateAt = at + 2 + EntrySize * ExifEntries + 4;
+    tiff.Put16(out, ExifEntries);
+    AppendEntries(out, {BytesEntry(tiff, TagExifVersion, "0232"),
+                        Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, dateAt),
+                        BytesEntry(tiff, TagComponentsConfiguration, "\1\2\3\0"),
+                        BytesEntry(tiff, TagFlashpixVersion, "0100"),
+                        ShortEntry(tiff, TagColorSpace, 1),
+                        Entry(tiff, TagPixelXDimension, FormatLong, 1, frame.Width),
+                        Entry(tiff, TagPixelYDimension, FormatLong, 1, frame.Height)});
+    tiff.Put32(out, 0);
+    AppendDate(out, date);
+    return dateAt;
 }
 
 DateAddition Refused(const char* why)
@@ -132,7 +199,7 @@ DateAddition Refused(const char* why)
 
 // The date added to the readable EXIF segment that begins at `segment`.
 DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segment,
-                          const std::string& date)
+                          const std::string& date, const FrameSize& frame)
 {
     if (segment + 10 > size || bytes[segment] != 0xFF || bytes[segment + 1] != 0xE1)
         return Refused("The picture's EXIF segment cannot be found");
@@ -182,13 +249,7 @@ DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segmen
         const auto exifAt = uint32_t(start + 2 + EntrySize * entries + 4);
         CopyDirectory(tiff, ifd0, TagExifDirectory,
                       Entry(tiff, TagExifDirectory, FormatLong, 1, exifAt), out);
-        tiff.Put16(out, 1);
-        const std::vector<unsigned char> dateEntry =
-            Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, exifAt + 18);
-        out.insert(out.end(), dateEntry.begin(), dateEntry.end());
-        tiff.Put32(out, 0);
-        addition.DatePosition = tiffStart + exifAt + 18;
-        AppendDate(out, date);
+        addition.DatePosition = tiffStart + AppendExifDirectory(tiff, exifAt, date, frame, out);
         relink.Position = tiffStart + 4;
         tiff.Put32(relink.Bytes, uint32_t(start));
     }
@@ -207,22 +268,28 @@ DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segmen
 
 } // namespace
 
-std::vector<unsigned char> NewExifSegment(const std::string& date)
+std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame)
 {
     const Tiff tiff(nullptr, 0, false);
     std::vector<unsigned char> out = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
                                       'I',  'I',  0x2A, 0, 8, 0, 0, 0};
-    // IFD0 at 8 links the Exif directory at 26, whose date stands at 44.
-    tiff.Put16(out, 1);
-    const std::vector<unsigned char> link = Entry(tiff, TagExifDirectory, FormatLong, 1, 26);
-    out.insert(out.end(), link.begin(), link.end());
+    // IFD0 at 8, its two resolutions behind it, then the Exif directory.
+    constexpr uint32_t Ifd0Entries = 5;
+    constexpr uint32_t ResolutionsAt = 8 + 2 + EntrySize * Ifd0Entries + 4;
+    constexpr uint32_t ExifAt = ResolutionsAt + 16;
+    tiff.Put16(out, Ifd0Entries);
+    AppendEntries(out, {Entry(tiff, TagXResolution, FormatRational, 1, ResolutionsAt),
+                        Entry(tiff, TagYResolution, FormatRational, 1, ResolutionsAt + 8),
+                        // Inches, and chroma samples centred, as JPEG's own sampling has them.
+                        ShortEntry(tiff, TagResolutionUnit, 2),
+                        ShortEntry(tiff, TagYCbCrPositioning, 1),
+                        Entry(tiff, TagExifDirectory, FormatLong, 1, ExifAt)});
     tiff.Put32(out, 0);
-    tiff.Put16(out, 1);
-    const std::vector<unsigned char> entry =
-        Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, 44);
-    out.insert(out.end(), entry.begin(), entry.end());
-    tiff.Put32(out, 0);
-    AppendDate(out, date);
+    for (int i = 0; i < 2; ++i) {
+        tiff.Put32(out, 72);
+        tiff.Put32(out, 1);
+    }
+    AppendExifDirectory(tiff, ExifAt, date, frame, out);
     const size_t length = out.size() - 2;
     out[2] = static_cast<unsigned char>(length >> 8);
     out[3] = static_cast<unsigned char>(length);
@@ -240,8 +307,10 @@ DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std
         return Refused("The picture's sections cannot be read");
     if (reader.Info->DateTimeOriginal[0] != '\0')
         return Refused("The picture holds a date already");
+    const FrameSize frame{uint32_t(std::max(0, reader.Info->Width)),
+                          uint32_t(std::max(0, reader.Info->Height))};
     if (reader.Info->HasExif)
-        return AddToSegment(bytes, size, size_t(reader.ExifSegmentPosition), date);
+        return AddToSegment(bytes, size, size_t(reader.ExifSegmentPosition), date, frame);
     // An EXIF segment that cannot be read may still hold what other programs read: it is
     // never replaced or hidden behind a new one.
     if (reader.ExifSegmentsSeen > 0)
@@ -251,14 +320,11 @@ DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std
     // segment directly.
     DateAddition addition;
     addition.InsertAt = 2;
-    for (size_t at = 2; at + 4 <= size && bytes[at] == 0xFF && bytes[at + 1] == 0xE0;) {
-        const size_t end = at + 2 + ((size_t{bytes[at + 2]} << 8) | bytes[at + 3]);
-        if (end > size)
-            break;
-        addition.InsertAt = at = end;
-    }
-    addition.Inserted = NewExifSegment(date);
-    addition.DatePosition = addition.InsertAt + 10 + 44;
+    JpegSegmentWalk walk(bytes, size);
+    for (JpegSegment segment; walk.Next(segment) && segment.Marker == 0xE0;)
+        addition.InsertAt = segment.End;
+    addition.Inserted = NewExifSegment(date, frame);
+    addition.DatePosition = addition.InsertAt + NewSegmentDatePosition;
     addition.Ok = true;
     return addition;
 }

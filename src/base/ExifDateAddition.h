@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,16 @@ DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std
 std::vector<unsigned char> WithDateAdded(const unsigned char* bytes, size_t size,
                                          const DateAddition& addition);
 
+// The picture's size as its frame header gives it.
+struct FrameSize {
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+};
+
 // A new APP1 segment, marker included, whose little-endian TIFF data holds an IFD0 that links
-// an Exif directory holding only `date` as DateTimeOriginal; every directory ends with a next
-// offset of 0.
-std::vector<unsigned char> NewExifSegment(const std::string& date);
+// an Exif directory holding `date` as DateTimeOriginal, each with the entries the standard
+// requires (resolutions of 72 per inch, centred chroma, version 2.32, sRGB, the frame's size);
+// every directory ends with a next offset of 0.
+std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame);
+// Where the date's first character stands in that segment.
+inline constexpr size_t NewSegmentDatePosition = 10 + 180;

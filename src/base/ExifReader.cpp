@@ -1,7 +1,9 @@
 #include "base/ExifReader.h"
 
+#include "base/JpegSegments.h"
 #include "platform/SequentialFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -18,8 +20,6 @@ constexpr int MaxDirectoryDepth = 5;
 constexpr size_t MaxDirectories = 64;
 
 enum Marker : int32_t {
-    MarkerSoi = 0xD8,
-    MarkerEoi = 0xD9,
     MarkerSos = 0xDA,
     MarkerApp0 = 0xE0,
     MarkerApp1 = 0xE1,
@@ -72,10 +72,39 @@ enum Format : int {
     FormatSRational = 10,
     FormatFloat = 11,
     FormatDouble = 12,
+    // TIFF's own type for a link to a directory: a 32-bit offset.
+    FormatIfd = 13,
 };
 
-// Bytes per component of each format code 0 to 12.
-constexpr uint32_t FormatSizes[13] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+// Bytes per component of each format code 0 to 13.
+constexpr uint32_t FormatSizes[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+
+bool IsDirectoryLink(uint32_t tag)
+{
+    return tag == TagExifDirectory || tag == TagInteropDirectory;
+}
+
+// "YYYY:MM:DD HH:MM:SS": a value of any other shape (a link that points at the TIFF header
+// reads "MM" or "II*") is no date.
+bool IsDateShaped(const char* text)
+{
+    static const char Shape[] = "9999:99:99 99:99:99";
+    for (size_t i = 0; i + 1 < sizeof Shape; ++i) {
+        const char c = text[i];
+        if (Shape[i] == '9' ? c < '0' || c > '9' : c != Shape[i])
+            return false;
+    }
+    return true;
+}
+
+// Keeps a date field only when it holds a date; true when it does or is empty.
+bool KeepDate(char* field)
+{
+    if (field[0] == '\0' || IsDateShaped(field))
+        return true;
+    field[0] = '\0';
+    return false;
+}
 
 bool IsFrameHeader(int32_t marker)
 {
@@ -130,66 +159,6 @@ void CopyText(char* field, size_t width, const unsigned char* value, uint32_t by
 
 } // namespace
 
-// The bytes of one file, read byte by byte for markers and in blocks for sections, from a
-// buffered file or from memory. Counts the position of the next byte.
-class ExifReader::Input {
-public:
-    Input(const unsigned char* data, size_t size) : next_(data), end_(data + size) {}
-    explicit Input(SequentialFile& file) : file_(&file) {}
-
-    bool ReadByte(unsigned char& byte)
-    {
-        if (next_ == end_ && !Refill())
-            return false;
-        byte = *next_++;
-        ++position_;
-        return true;
-    }
-
-    size_t Read(unsigned char* out, size_t size)
-    {
-        size_t done = 0;
-        while (done < size) {
-            if (next_ == end_) {
-                // A long section goes straight into its block.
-                if (file_ && size - done >= buffer_.size()) {
-                    const size_t n = file_->Read(out + done, size - done);
-                    done += n;
-                    position_ += static_cast<int64_t>(n);
-                    break;
-                }
-                if (!Refill())
-                    break;
-            }
-            const size_t n = std::min(size - done, static_cast<size_t>(end_ - next_));
-            std::memcpy(out + done, next_, n);
-            next_ += n;
-            done += n;
-            position_ += static_cast<int64_t>(n);
-        }
-        return done;
-    }
-
-    int64_t Position() const { return position_; }
-
-private:
-    bool Refill()
-    {
-        if (!file_)
-            return false;
-        const size_t n = file_->Read(buffer_.data(), buffer_.size());
-        next_ = buffer_.data();
-        end_ = next_ + n;
-        return n > 0;
-    }
-
-    SequentialFile* file_ = nullptr;
-    const unsigned char* next_ = nullptr;
-    const unsigned char* end_ = nullptr;
-    int64_t position_ = 0;
-    std::array<unsigned char, 4096> buffer_{};
-};
-
 // What one segment's directory walk has seen, so that no directory is read twice.
 struct ExifReader::DirectoryWalk {
     int64_t tiffFilePosition = 0;
@@ -224,11 +193,7 @@ void DeleteExifReader(ExifReader*& reader)
 
 void ExifReader::StartClean()
 {
-    for (JpegSection& section : Sections) {
-        section.Data.reset();
-        section.Marker = 0;
-        section.Size = 0;
-    }
+    Sections.clear();
     SectionCount = 0;
     *Info = PictureExifInfo{};
     LastError.clear();
@@ -242,11 +207,8 @@ void ExifReader::StartClean()
 
 void ExifReader::DropLastSection()
 {
+    Sections.pop_back();
     --SectionCount;
-    JpegSection& section = Sections[SectionCount];
-    section.Data.reset();
-    section.Marker = 0;
-    section.Size = 0;
 }
 
 bool ExifReader::Load(const wxString& path)
@@ -262,84 +224,41 @@ bool ExifReader::LoadIn(int folder, const wxString& name)
         LastError = "Cannot open file";
         return false;
     }
-    Input input(file);
-    return Walk(input);
+    std::vector<unsigned char> bytes;
+    ReadJpegHeader([&file](unsigned char* out, size_t size) { return file.Read(out, size); }, bytes,
+                   MaxJpegHeaderBytes);
+    file.Close();
+    return Walk(bytes.data(), bytes.size());
 }
 
 bool ExifReader::LoadFromMemory(const unsigned char* data, size_t size)
 {
     StartClean();
-    Input input(data, size);
-    return Walk(input);
+    return Walk(data, size);
 }
 
-bool ExifReader::Walk(Input& input)
+bool ExifReader::Walk(const unsigned char* bytes, size_t size)
 {
-    unsigned char first = 0;
-    unsigned char second = 0;
-    if (!input.ReadByte(first) || !input.ReadByte(second) || first != 0xFF ||
-        second != MarkerSoi) {
+    if (size < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         LastError = "Not a JPEG file";
         return false;
     }
-
-    for (;;) {
-        unsigned char code = 0;
-        if (!input.ReadByte(code)) {
-            LastError = "Premature end of file?";
-            return false;
-        }
-        // Fill bytes before a marker, and markers that stand alone (restart, TEM), carry no
-        // length: they are stepped over.
-        while (code == 0xFF) {
-            if (!input.ReadByte(code)) {
-                LastError = "Premature end of file?";
-                return false;
-            }
-            if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) {
-                if (!input.ReadByte(code)) {
-                    LastError = "Premature end of file?";
-                    return false;
-                }
-            } else if (code != 0xFF) {
-                break;
-            }
-        }
-        const int32_t marker = code;
-        if (marker == MarkerEoi) {
-            LastError = "End of image before start of scan";
-            return false;
-        }
-
-        unsigned char lengthBytes[2];
-        if (input.Read(lengthBytes, 2) != 2) {
-            LastError = "Premature end of file?";
-            return false;
-        }
-        const int32_t length = (lengthBytes[0] << 8) | lengthBytes[1];
-        if (length < 2) {
-            LastError = "invalid marker";
-            return false;
-        }
-        const int64_t dataPosition = input.Position();
-
+    JpegSegmentWalk walk(bytes, size);
+    JpegSegment segment;
+    while (walk.Next(segment)) {
+        const int32_t marker = segment.Marker;
+        const auto length = static_cast<int32_t>(segment.Length);
         std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
         if (!block) {
             LastError = "Could not allocate memory";
             return false;
         }
-        block[0] = lengthBytes[0];
-        block[1] = lengthBytes[1];
-        const size_t wanted = static_cast<size_t>(length - 2);
-        if (input.Read(block.get() + 2, wanted) != wanted) {
-            LastError = "Premature end of file?";
-            return false;
-        }
-        JpegSection& section = Sections[SectionCount++];
-        section.Data = std::move(block);
-        section.Marker = marker;
-        section.Size = length;
+        std::memcpy(block.get(), bytes + segment.Start + 2, segment.Length);
+        Sections.push_back(JpegSection{std::move(block), marker, length});
+        ++SectionCount;
+        JpegSection& section = Sections.back();
         const unsigned char* data = section.Data.get();
+        const auto dataPosition = static_cast<int64_t>(segment.DataStart());
 
         if (IsFrameHeader(marker)) {
             if (length >= 8) {
@@ -363,23 +282,27 @@ bool ExifReader::Walk(Input& input)
             else
                 DropLastSection();
         } else if (marker == MarkerCom) {
-            const bool firstComment = [&] {
-                for (int32_t i = 0; i + 1 < SectionCount; ++i)
-                    if (Sections[i].Marker == MarkerCom)
-                        return false;
-                return true;
-            }();
+            const bool firstComment =
+                std::none_of(Sections.begin(), Sections.end() - 1,
+                             [](const JpegSection& s) { return s.Marker == MarkerCom; });
             if (firstComment)
                 StoreComment(section);
             else
                 DropLastSection();
         }
-
-        if (SectionCount == MaxSections) {
-            LastError = "Too many sections in JPG file";
-            return false;
-        }
     }
+    switch (walk.End()) {
+    case JpegWalkEnd::EndOfImage:
+        LastError = "End of image before start of scan";
+        break;
+    case JpegWalkEnd::BadLength:
+        LastError = "invalid marker";
+        break;
+    default:
+        LastError = "Premature end of file?";
+        break;
+    }
+    return false;
 }
 
 bool ExifReader::ReadExifSegment(JpegSection& section, int64_t dataPosition)
@@ -565,7 +488,7 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
         const uint32_t components = Get32u(entry + 4);
         // An entry that cannot be read is skipped and the directory read on, as other readers
         // do: one bad entry must not hide the camera's date behind it.
-        if (format > 12) {
+        if (format > FormatDouble && !(format == FormatIfd && IsDirectoryLink(tag))) {
             LastError = "Illegal format code in EXIF dir";
             continue;
         }
@@ -585,9 +508,7 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
         if (describesThumbnail && tag != TagThumbnailOffset && tag != TagThumbnailLength &&
             tag != TagExifDirectory && tag != TagInteropDirectory)
             continue;
-        if (bytes > 4 && tag == TagDateTimeOriginal)
-            info->DateTimeOriginalOffset = static_cast<int32_t>(valueOffset + 12);
-        else if (bytes > 4 && tag == TagUserComment)
+        if (bytes > 4 && tag == TagUserComment)
             info->UserCommentOffset = static_cast<int32_t>(valueOffset + 12);
         // Fits in 32 bits: it lies inside the TIFF data or the 4-byte value field.
         const auto valueBytes = static_cast<uint32_t>(bytes);
@@ -604,15 +525,24 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
             break;
         case TagDateTime:
             CopyText(info->DateTime, sizeof info->DateTime, value, valueBytes);
+            KeepDate(info->DateTime);
             break;
         case TagDateTimeOriginal:
             CopyText(info->DateTimeOriginal, sizeof info->DateTimeOriginal, value, valueBytes);
-            if (bytes > 4)
+            // An empty field of full length is where a date goes; anything else that is no
+            // date does not count as one, nor as its place.
+            if (!KeepDate(info->DateTimeOriginal)) {
+                info->DateTimeOriginalOffset = 0;
+                info->DateTimeOriginalPosition = 0;
+            } else if (bytes > 4) {
+                info->DateTimeOriginalOffset = static_cast<int32_t>(valueOffset + 12);
                 info->DateTimeOriginalPosition = walk.tiffFilePosition + valueOffset;
+            }
             break;
         case TagDateTimeDigitized:
             CopyText(info->DateTimeDigitized, sizeof info->DateTimeDigitized, value,
                      valueBytes);
+            KeepDate(info->DateTimeDigitized);
             break;
         case TagExifVersion:
             CopyText(info->ExifVersion, sizeof info->ExifVersion, value, valueBytes);
@@ -622,6 +552,11 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
             break;
         case TagExifDirectory:
         case TagInteropDirectory: {
+            // A link is a LONG or an IFD, as in TIFF; other types are no link.
+            if ((format != FormatLong && format != FormatIfd) || components == 0) {
+                LastError = "Illegal subdirectory link";
+                break;
+            }
             const uint32_t offset = Get32u(value);
             if (offset >= tiffLength) {
                 LastError = "Illegal subdirectory link";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // What the reader found in one file. Texts are 8-bit and always NUL-terminated.
 struct PictureExifInfo {
@@ -71,7 +72,6 @@ struct JpegSection {
 
 class ExifReader {
 public:
-    static constexpr int MaxSections = 20;
 
     ExifReader();
     ~ExifReader();
@@ -99,7 +99,8 @@ public:
     int32_t ExifImageWidth = 0;
     // 1 when the current segment is big-endian ("MM").
     int32_t MotorolaOrder = 0;
-    JpegSection Sections[MaxSections];
+    // The kept sections in file order; SectionCount is their number.
+    std::vector<JpegSection> Sections;
     int32_t SectionCount = 0;
     bool OwnsInfo = true;
     int32_t SamplePrecision = 0;
@@ -110,10 +111,9 @@ public:
     int64_t ExifSegmentPosition = 0;
 
 private:
-    class Input;
     struct DirectoryWalk;
 
-    bool Walk(Input& input);
+    bool Walk(const unsigned char* bytes, size_t size);
     void StartClean();
     void DropLastSection();
     void StoreComment(const JpegSection& section);

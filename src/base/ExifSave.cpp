@@ -2,6 +2,7 @@
 
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
+#include "base/JpegSegments.h"
 #include "base/ReadOnlyPicture.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
@@ -46,86 +47,99 @@ bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
 
 enum class Leading { NotJpeg, Unreadable, NotExif, NoMemory, Read };
 
-bool ReadSectionStart(int fd, off_t position, unsigned& marker, unsigned& length)
+bool DataBegins(const std::vector<unsigned char>& bytes, const JpegSegment& segment,
+                const char* text, size_t length)
 {
-    unsigned char b[4];
-    if (!ReadAt(fd, b, 4, position) || b[0] != 0xFF)
-        return false;
-    marker = b[1];
-    length = (unsigned(b[2]) << 8) | b[3];
-    return length >= 2;
+    return segment.DataSize() >= length &&
+           std::memcmp(bytes.data() + segment.DataStart(), text, length) == 0;
 }
 
-bool IsExifSection(int fd, off_t position, unsigned marker, unsigned length)
+bool IsIccChunk(const std::vector<unsigned char>& bytes, const JpegSegment& segment)
 {
-    unsigned char b[4];
-    return marker == 0xE1 && length >= 6 && ReadAt(fd, b, 4, position + 4) &&
-           std::memcmp(b, "Exif", 4) == 0;
+    return segment.Marker == 0xE2 && DataBegins(bytes, segment, "ICC_PROFILE\0", 12);
 }
 
-// The file's first `end` bytes hold an EXIF segment the reader reads.
-bool ReadsExif(int fd, off_t end)
+// The new image is RGB: a profile of CMYK or grey would misdescribe it.
+bool HoldsUsableProfile(const std::vector<unsigned char>& bytes,
+                     const std::vector<JpegSegment>& segments)
 {
-    std::vector<unsigned char> bytes;
-    try {
-        bytes.resize(size_t(end));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    if (!ReadAt(fd, bytes.data(), bytes.size(), 0))
-        return false;
-    ExifReader reader;
-    reader.LoadFromMemory(bytes.data(), bytes.size());
-    return reader.Info->HasExif;
+    // Behind "ICC_PROFILE\0", the chunk's number and count; the colour space stands at byte 16
+    // of the profile, in its first chunk.
+    constexpr size_t ProfileStart = 14;
+    for (const JpegSegment& segment : segments)
+        if (IsIccChunk(bytes, segment) && segment.DataSize() >= ProfileStart + 20 &&
+            bytes[segment.DataStart() + 12] == 1)
+            return std::memcmp(bytes.data() + segment.DataStart() + ProfileStart + 16, "CMYK",
+                               4) != 0 &&
+                   std::memcmp(bytes.data() + segment.DataStart() + ProfileStart + 16, "GRAY",
+                               4) != 0;
+    return true;
 }
 
-// The picture's SOI, its APP0 when one follows, and its first APP1 or APP2 section, whole.
-// When that section is not the EXIF data the reader reads but further application sections
-// lead to it (an ICC profile, or a broken EXIF segment, in front of the picture's), the header
-// runs on to the end of that EXIF section, so that no picture loses its dates and camera.
-Leading ReadLeadingSections(const wxString& path, std::vector<unsigned char>& header, mode_t& mode)
+// What of the picture goes in front of its new image: in a turned picture everything that
+// describes it (EXIF, colour profile, XMP, IPTC, comments), in an e-mail copy its EXIF and
+// colour profile. What describes the old encoding (tables, frame, Adobe's colour transform)
+// is the new image's own.
+bool Kept(const std::vector<unsigned char>& bytes, const JpegSegment& segment, bool emailMode,
+          bool usableProfile)
+{
+    const uint8_t marker = segment.Marker;
+    if (IsIccChunk(bytes, segment))
+        return usableProfile;
+    if (emailMode)
+        return marker == 0xE0 || (marker == 0xE1 && DataBegins(bytes, segment, "Exif", 4));
+    if (marker == 0xEE && DataBegins(bytes, segment, "Adobe", 5))
+        return false;
+    return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// The picture's SOI and the segments of it that are kept, in their order. The picture must
+// begin with SOI, an optional APP0, then a whole APP1 or APP2 segment.
+Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<unsigned char>& header,
+                            mode_t& mode)
 {
     Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Leading::Unreadable;
     mode = st.st_mode & 07777;
-    unsigned char soi[2];
-    if (!ReadAt(file.Get(), soi, 2, 0) || soi[0] != 0xFF || soi[1] != 0xD8)
-        return Leading::NotJpeg;
-    off_t position = 2;
-    unsigned marker = 0, length = 0;
-    if (!ReadSectionStart(file.Get(), position, marker, length))
-        return Leading::NotExif;
-    if (marker == 0xE0) {
-        position += 2 + off_t(length);
-        if (!ReadSectionStart(file.Get(), position, marker, length))
-            return Leading::NotExif;
-    }
-    if (marker != 0xE1 && marker != 0xE2)
-        return Leading::NotExif;
-    off_t end = position + 2 + off_t(length);
-    if (!IsExifSection(file.Get(), position, marker, length) || !ReadsExif(file.Get(), end)) {
-        off_t next = end;
-        for (int sections = 0; sections < 20; ++sections) {
-            if (!ReadSectionStart(file.Get(), next, marker, length) || marker < 0xE0 || marker > 0xEF)
-                break;
-            const off_t after = next + 2 + off_t(length);
-            if (IsExifSection(file.Get(), next, marker, length) && ReadsExif(file.Get(), after)) {
-                end = after;
-                break;
-            }
-            next = after;
-        }
-    }
+    std::vector<unsigned char> bytes;
+    std::vector<JpegSegment> segments;
     try {
-        header.resize(size_t(end));
+        off_t position = 0;
+        ReadJpegHeader(
+            [&](unsigned char* out, size_t size) {
+                size_t done = 0;
+                while (done < size) {
+                    const ssize_t n = pread(file.Get(), out + done, size - done, position);
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0)
+                        break;
+                    done += size_t(n);
+                    position += n;
+                }
+                return done;
+            },
+            bytes, MaxJpegHeaderBytes);
+        if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+            return Leading::NotJpeg;
+        JpegSegmentWalk walk(bytes.data(), bytes.size());
+        for (JpegSegment segment; walk.Next(segment);)
+            segments.push_back(segment);
+        const size_t first = !segments.empty() && segments[0].Marker == 0xE0 ? 1 : 0;
+        if (first >= segments.size() ||
+            (segments[first].Marker != 0xE1 && segments[first].Marker != 0xE2))
+            return Leading::NotExif;
+        const bool usableProfile = HoldsUsableProfile(bytes, segments);
+        header.assign({0xFF, 0xD8});
+        for (const JpegSegment& segment : segments)
+            if (Kept(bytes, segment, emailMode, usableProfile))
+                header.insert(header.end(), bytes.begin() + long(segment.Start),
+                              bytes.begin() + long(segment.End));
     } catch (const std::bad_alloc&) {
         return Leading::NoMemory;
     }
-    // A section cut off by the end of the file is no section.
-    if (!ReadAt(file.Get(), header.data(), header.size(), 0))
-        return Leading::NotExif;
     return Leading::Read;
 }
 
@@ -189,7 +203,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
 {
     std::vector<unsigned char> header;
     mode_t mode = 0644;
-    switch (ReadLeadingSections(SourcePath, header, mode)) {
+    switch (ReadLeadingSections(SourcePath, emailMode, header, mode)) {
     case Leading::NotJpeg:
         return ExifSaveDone;
     case Leading::Unreadable:

@@ -30,7 +30,10 @@ enum ExifSaveResult : int32_t {
     ExifSaveReadOnly = 7,
 };
 
-// One save, performed by the constructor. The picture is replaced only by one rename of the
+// One save, performed by the constructor. The new image goes behind the picture's own SOI and
+// the segments that describe it: for a turned picture its EXIF data (the orientation reset when
+// asked), colour profile, XMP, IPTC and comments, as they were; for an e-mail copy its EXIF data
+// and colour profile. The picture is replaced only by one rename of the
 // complete, decodable new file over it; every failure leaves it byte-identical and leaves no
 // new file behind. In e-mail mode the new file goes into the "Email" sub-folder under the
 // picture's name and the picture is not touched.

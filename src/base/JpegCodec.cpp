@@ -1,4 +1,5 @@
 #include "base/JpegCodec.h"
+#include "base/JpegSegments.h"
 #include "platform/FileSystem.h"
 #include "platform/SequentialFile.h"
 
@@ -217,71 +218,54 @@ void SkipPieces(j_decompress_ptr info, long count)
     FillPiece(info);
 }
 
-// Counts SOS markers as the bytes go by: the sections before the first scan are stepped over
-// by their lengths (an embedded thumbnail has scans of its own), behind it every 0xFF 0xDA
-// is a scan (entropy-coded data never holds one).
+// Counts SOS markers as the bytes go by: the segments before the first scan are walked by the
+// program's one segment walk (an embedded thumbnail has scans of its own), behind it every
+// 0xFF 0xDA is a scan (entropy-coded data never holds one).
 class ScanCounter {
 public:
     void Feed(const unsigned char* data, size_t size)
     {
-        for (size_t i = 0; i < size; ++i) {
-            const unsigned char byte = data[i];
-            switch (state_) {
-            case State::Prefix:
-                state_ = byte == 0xFF ? State::Code : State::Entropy;
-                break;
-            case State::Code:
-                if (byte == 0xDA) {
-                    ++scans_;
-                    state_ = State::Entropy;
-                } else if (byte == 0xD8 || byte == 0x01 || (byte >= 0xD0 && byte <= 0xD7)) {
-                    state_ = State::Prefix;
-                } else if (byte != 0xFF) {
-                    state_ = State::LengthHigh;
-                }
-                break;
-            case State::LengthHigh:
-                skip_ = size_t(byte) << 8;
-                state_ = State::LengthLow;
-                break;
-            case State::LengthLow:
-                skip_ |= byte;
-                if (skip_ < 2) {
-                    state_ = State::Entropy;
-                } else {
-                    skip_ -= 2;
-                    state_ = skip_ == 0 ? State::Prefix : State::Skip;
-                }
-                break;
-            case State::Skip: {
-                const size_t n = std::min(skip_, size - i);
-                skip_ -= n;
-                i += n - 1;
-                if (skip_ == 0)
-                    state_ = State::Prefix;
-                break;
-            }
-            case State::Entropy:
-                if (afterFF_) {
-                    afterFF_ = byte == 0xFF;
-                    if (byte == 0xDA)
-                        ++scans_;
-                } else if (byte == 0xFF) {
-                    afterFF_ = true;
-                } else {
-                    const void* next = std::memchr(data + i + 1, 0xFF, size - i - 1);
-                    i = next ? size_t(static_cast<const unsigned char*>(next) - data) - 1 : size - 1;
-                }
-                break;
-            }
+        if (!inHeader_) {
+            CountInData(data, size);
+            return;
         }
+        header_.insert(header_.end(), data, data + size);
+        walk_.Extend(header_.data(), header_.size());
+        for (JpegSegment segment; walk_.Next(segment);)
+            if (segment.Marker == 0xDA)
+                ++scans_;
+        if (walk_.End() == JpegWalkEnd::OutOfBytes && header_.size() < MaxJpegHeaderBytes)
+            return;
+        // Whatever follows the walk's end is counted as image data.
+        inHeader_ = false;
+        std::vector<unsigned char> header;
+        header.swap(header_);
+        const size_t from = std::min(walk_.Position(), header.size());
+        CountInData(header.data() + from, header.size() - from);
     }
     int Scans() const { return scans_; }
 
 private:
-    enum class State { Prefix, Code, LengthHigh, LengthLow, Skip, Entropy };
-    State state_ = State::Prefix;
-    size_t skip_ = 0;
+    void CountInData(const unsigned char* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            const unsigned char byte = data[i];
+            if (afterFF_) {
+                afterFF_ = byte == 0xFF;
+                if (byte == 0xDA)
+                    ++scans_;
+            } else if (byte == 0xFF) {
+                afterFF_ = true;
+            } else {
+                const void* next = std::memchr(data + i + 1, 0xFF, size - i - 1);
+                i = next ? size_t(static_cast<const unsigned char*>(next) - data) - 1 : size - 1;
+            }
+        }
+    }
+
+    bool inHeader_ = true;
+    std::vector<unsigned char> header_;
+    JpegSegmentWalk walk_{nullptr, 0};
     bool afterFF_ = false;
     int scans_ = 0;
 };

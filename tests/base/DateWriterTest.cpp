@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -104,6 +105,42 @@ std::string WithoutDateLines(const std::string& listing)
             line.find("Exif.Image.ExifTag") == std::string::npos)
             kept += line + "\n";
     return kept;
+}
+
+// The listing `after` without the entries that a new Exif directory is given where `before`
+// had none.
+std::string WithoutAddedExifEntries(const std::string& before, const std::string& after)
+{
+    static const char* const Required[] = {
+        "Exif.Photo.ExifVersion", "Exif.Photo.ComponentsConfiguration",
+        "Exif.Photo.FlashpixVersion", "Exif.Photo.ColorSpace", "Exif.Photo.PixelXDimension",
+        "Exif.Photo.PixelYDimension"};
+    std::istringstream lines(after);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string tag = line.substr(0, line.find(' '));
+        const bool added = before.find(tag + " ") == std::string::npos &&
+                           std::find(std::begin(Required), std::end(Required), tag) !=
+                               std::end(Required);
+        if (!added)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+// The lines of the listing `after` that name a tag `before` does not list.
+std::string LinesGained(const std::string& before, const std::string& after)
+{
+    std::set<std::string> tags;
+    std::istringstream lines(before);
+    for (std::string line; std::getline(lines, line);)
+        tags.insert(line.substr(0, line.find(' ')));
+    std::istringstream gained(after);
+    std::string out;
+    for (std::string line; std::getline(gained, line);)
+        if (!tags.count(line.substr(0, line.find(' '))))
+            out += line + "\n";
+    return out;
 }
 
 // The picture's pixels as the program's decoder gives them; empty when it does not decode.
@@ -605,30 +642,109 @@ TEST(DateWriterTest, ADateThatDoesNotExistIsNeitherWrittenNorRecorded)
     EXPECT_STREQ("2019:00:00 00:00:00", ReadExif(path).DateTimeOriginal);
 }
 
+// The new segment holds the entries the standard requires, so that exiftool -validate finds
+// nothing to warn about (it warned ten times about a segment holding the date alone): this is
+// its listing by exiv2, and what exiftool gives for it.
 TEST(NewExifSegmentTest, IsWellFormedTiffThatReadsBack)
 {
-    const std::vector<unsigned char> segment = NewExifSegment(NewDate);
-    ASSERT_EQ(segment.size(), 74u);
+    const std::vector<unsigned char> segment = NewExifSegment(NewDate, FrameSize{40, 30});
+    ASSERT_EQ(segment.size(), 2 + 2 + 6 + 200u);
     EXPECT_EQ(Bytes(segment.begin(), segment.begin() + 18),
-              (Bytes{0xFF, 0xE1, 0, 72, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0}));
+              (Bytes{0xFF, 0xE1, 0, 208, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0, 8, 0, 0, 0}));
     // Both directories end with a next offset of 0.
-    EXPECT_EQ(Bytes(segment.begin() + 10 + 22, segment.begin() + 10 + 26), Bytes(4, 0));
-    EXPECT_EQ(Bytes(segment.begin() + 10 + 40, segment.begin() + 10 + 44), Bytes(4, 0));
+    EXPECT_EQ(Bytes(segment.begin() + 10 + 70, segment.begin() + 10 + 74), Bytes(4, 0));
+    EXPECT_EQ(Bytes(segment.begin() + 10 + 176, segment.begin() + 10 + 180), Bytes(4, 0));
     Bytes picture = {0xFF, 0xD8};
     picture.insert(picture.end(), segment.begin(), segment.end());
-    const Bytes image = EncodeImageSections(16, 16);
+    const Bytes image = EncodeImageSections(40, 30);
     picture.insert(picture.end(), image.begin(), image.end());
     ExifReader reader;
     ASSERT_TRUE(reader.LoadFromMemory(picture.data(), picture.size())) << reader.LastError;
-    EXPECT_TRUE(reader.Info->HasExif);
+    const PictureExifInfo& info = *reader.Info;
+    EXPECT_TRUE(info.HasExif);
     EXPECT_EQ(reader.LastError, "");
-    EXPECT_STREQ(reader.Info->DateTimeOriginal, NewDate);
-    EXPECT_EQ(reader.Info->DateTimeOriginalPosition, 2 + 10 + 44);
+    EXPECT_STREQ(info.DateTimeOriginal, NewDate);
+    EXPECT_EQ(info.DateTimeOriginalPosition, int64_t(2 + NewSegmentDatePosition));
+    EXPECT_STREQ(info.ExifVersion, "0232");
+    EXPECT_FLOAT_EQ(info.XResolution, 72.0f);
+    EXPECT_FLOAT_EQ(info.YResolution, 72.0f);
+    EXPECT_FLOAT_EQ(info.ResolutionUnit, 1.0f);
+    EXPECT_EQ(reader.ExifImageWidth, 40);
     TempDir dir;
     ASSERT_TRUE(WriteBytes(dir / "new.JPG", picture));
     EXPECT_EQ(Exiv2Listing(dir / "new.JPG"),
-              "Exif.Image.ExifTag                           Long        1  26\n"
-              "Exif.Photo.DateTimeOriginal                  Ascii      20  2021:05:03 08:09:00\n");
+              "Exif.Image.XResolution                       Rational    1  72\n"
+              "Exif.Image.YResolution                       Rational    1  72\n"
+              "Exif.Image.ResolutionUnit                    Short       1  inch\n"
+              "Exif.Image.YCbCrPositioning                  Short       1  Centered\n"
+              "Exif.Image.ExifTag                           Long        1  90\n"
+              "Exif.Photo.ExifVersion                       Undefined   4  2.32\n"
+              "Exif.Photo.DateTimeOriginal                  Ascii      20  2021:05:03 08:09:00\n"
+              "Exif.Photo.ComponentsConfiguration           Undefined   4  YCbCr\n"
+              "Exif.Photo.FlashpixVersion                   Undefined   4  1.00\n"
+              "Exif.Photo.ColorSpace                        Short       1  sRGB\n"
+              "Exif.Photo.PixelXDimension                   Long        1  40\n"
+              "Exif.Photo.PixelYDimension                   Long        1  30\n");
+}
+
+// A picture whose EXIF has no Exif directory gains one that holds what the standard requires,
+// with the frame's size (exiftool: ExifVersion 0232, ComponentsConfiguration "Y, Cb, Cr, -",
+// FlashpixVersion 0100, ColorSpace sRGB, ExifImageWidth 33, ExifImageHeight 17, and no
+// warning), in either byte order.
+TEST(DateWriterTest, AnAddedExifDirectoryHoldsTheRequiredEntries)
+{
+    for (ExifByteOrder order : {ExifByteOrder::Intel, ExifByteOrder::Motorola}) {
+        SCOPED_TRACE(int(order));
+        ExifBuilder ifd0Only(order);
+        ifd0Only.Make("Scanner").Rational(ExifDirectory::Ifd0, 0x011A, 300, 1)
+            .Rational(ExifDirectory::Ifd0, 0x011B, 300, 1).Short(ExifDirectory::Ifd0, 0x0128, 2)
+            .Short(ExifDirectory::Ifd0, 0x0213, 1);
+        TempDir dir;
+        const wxString path = dir / "20  Scan.JPG";
+        ASSERT_TRUE(JpegBuilder().Soi().Exif(ifd0Only).Image(33, 17).WriteTo(path));
+        const std::string before = Exiv2Listing(path);
+        ASSERT_EQ(Write(path, "").Outcome, DateWriteOutcome::Added);
+        const std::string gained = LinesGained(before, Exiv2Listing(path));
+        EXPECT_NE(gained.find("Exif.Photo.ExifVersion                       Undefined   4  2.32\n"
+                              "Exif.Photo.DateTimeOriginal                  Ascii      20  2021:05:03 08:09:00\n"
+                              "Exif.Photo.ComponentsConfiguration           Undefined   4  YCbCr\n"
+                              "Exif.Photo.FlashpixVersion                   Undefined   4  1.00\n"
+                              "Exif.Photo.ColorSpace                        Short       1  sRGB\n"
+                              "Exif.Photo.PixelXDimension                   Long        1  33\n"
+                              "Exif.Photo.PixelYDimension                   Long        1  17\n"),
+                  std::string::npos)
+            << gained;
+        const PictureExifInfo info = ReadExif(path);
+        EXPECT_STREQ(info.ExifVersion, "0232");
+        EXPECT_STREQ(info.Make, "Scanner");
+        EXPECT_FLOAT_EQ(info.XResolution, 300.0f);
+        EXPECT_STREQ(info.DateTimeOriginal, NewDate);
+    }
+}
+
+// exiftool and exiv2 read the date behind a link typed IFD (13): such a picture is dated, and
+// one without a date gets one where they read it.
+TEST(DateWriterTest, APictureLinkingItsExifDirectoryAsIfdIsDated)
+{
+    for (const bool dated : {true, false}) {
+        SCOPED_TRACE(dated);
+        ExifBuilder exif;
+        exif.Make("Cam").ExifLinkFormat(13).DateTimeDigitized("2013:07:14 10:11:12");
+        if (dated)
+            exif.DateTimeOriginal("2013:07:14 10:11:12");
+        TempDir dir;
+        const wxString path = dir / "22  Link.JPG";
+        ASSERT_TRUE(JpegBuilder().Soi().Exif(exif).Image(16, 16).WriteTo(path));
+        EXPECT_STREQ(ReadExif(path).DateTimeOriginal, dated ? "2013:07:14 10:11:12" : "");
+        const DateWriteResult result = Write(path, dated ? "2013:07:14 10:11:12" : "");
+        EXPECT_EQ(result.Outcome, dated ? DateWriteOutcome::Patched : DateWriteOutcome::Added)
+            << result.Error;
+        const PictureExifInfo info = ReadExif(path);
+        EXPECT_STREQ(info.DateTimeOriginal, NewDate);
+        EXPECT_STREQ(info.DateTimeDigitized, "2013:07:14 10:11:12");
+        EXPECT_NE(Exiv2Listing(path).find(std::string("Exif.Photo.DateTimeOriginal                  Ascii      20  ") + NewDate),
+                  std::string::npos);
+    }
 }
 
 // Every kind of picture gets its date without losing anything: the date reads back from where
@@ -713,7 +829,8 @@ TEST(DateWriterTest, EachKindOfPictureGetsItsDateAndKeepsEverythingElse)
                               NewDate),
                   std::string::npos)
             << listed;
-        EXPECT_EQ(WithoutDateLines(listed), WithoutDateLines(listing));
+        EXPECT_EQ(WithoutDateLines(WithoutAddedExifEntries(listing, listed)),
+                  WithoutDateLines(listing));
         const Bytes pixels = Pixels(after);
         EXPECT_FALSE(pixels.empty());
         EXPECT_TRUE(pixels == Pixels(c.bytes));

@@ -137,8 +137,13 @@ TEST(ExifReader, SectionWalkEndsAsTheFileSays)
          JpegBuilder().Soi().Exif(exif).Raw({0xFF, 0xFF, 0x01, 0xFF}).FrameHeader(16, 8)
              .StartOfScan().Data(),
          true, nullptr},
-        {"marker without leading 0xFF",
-         JpegBuilder().Soi().Exif(exif).Raw({0xDA, 0x00, 0x02}).Data(), true, nullptr},
+        // A stray byte is no marker: the walk steps to the next 0xFF.
+        {"marker code without leading 0xFF",
+         JpegBuilder().Soi().Exif(exif).Raw({0xDA, 0x00, 0x02}).Data(), false,
+         "Premature end of file?"},
+        {"stray bytes before the scan",
+         JpegBuilder().Soi().Exif(exif).Raw({0xDA, 0x00, 0x02}).StartOfScan().Data(), true,
+         nullptr},
         {"EOI before SOS", JpegBuilder().Soi().Exif(exif).Eoi().StartOfScan().Data(), false,
          "End of image before start of scan"},
         {"length below 2", JpegBuilder().Soi().Raw({0xFF, 0xE2, 0x00, 0x01}).Data(), false,
@@ -158,19 +163,21 @@ TEST(ExifReader, SectionWalkEndsAsTheFileSays)
     }
 }
 
-TEST(ExifReader, AtMostNineteenSectionsPrecedeTheScan)
+// No count of sections ends the walk: the picture's EXIF may stand behind many.
+TEST(ExifReader, AnyNumberOfSectionsPrecedesTheScan)
 {
-    for (int held : {19, 20}) {
+    for (int held : {19, 20, 64}) {
         JpegBuilder jpeg;
         jpeg.Soi();
         for (int i = 0; i < held; ++i)
             jpeg.Section(0xE2, {static_cast<uint8_t>(i)});
         // Dropped sections do not count.
-        jpeg.Jfif().Xmp("<x/>").StartOfScan();
+        jpeg.Jfif().Xmp("<x/>").Exif(ExifBuilder().Make("Late")).StartOfScan();
         ExifReader reader;
-        EXPECT_EQ(LoadBoth(reader, jpeg.Data()), held == 19) << held;
-        EXPECT_EQ(reader.LastError, held == 19 ? "" : "Too many sections in JPG file");
-        EXPECT_EQ(reader.SectionCount, 20);
+        EXPECT_TRUE(LoadBoth(reader, jpeg.Data())) << held;
+        EXPECT_EQ(reader.LastError, "");
+        EXPECT_EQ(reader.SectionCount, held + 2);
+        EXPECT_STREQ(reader.Info->Make, "Late");
     }
 }
 
@@ -405,12 +412,15 @@ TEST(ExifReader, TextsAreCutToTheirFields)
     exif.Make(std::string(40, 'M')).Model(std::string(50, 'm'));
     exif.DateTimeOriginal("2013:07:14 10:11:12 and more");
     exif.Value(ExifDirectory::Ifd0, 0x0132, ExifAscii, 4, Text("2013")); // no NUL, 4 bytes inline
+    exif.Value(ExifDirectory::Exif, 0x9000, ExifUndefined, 4, Text("0230")); // the same
     ExifReader reader;
     ASSERT_TRUE(LoadBoth(reader, WithExif(exif)));
     EXPECT_EQ(std::string(reader.Info->Make), std::string(31, 'M'));
     EXPECT_EQ(std::string(reader.Info->Model), std::string(39, 'm'));
     EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
-    EXPECT_STREQ(reader.Info->DateTime, "2013");
+    EXPECT_STREQ(reader.Info->ExifVersion, "0230");
+    // A year alone is no date.
+    EXPECT_STREQ(reader.Info->DateTime, "");
 }
 
 TEST(ExifReader, CommentSectionText)

@@ -2,6 +2,7 @@
 #include "base/CompressionThread.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/JpegSegments.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
@@ -29,6 +30,69 @@ uint16_t Value16(const Bytes& bytes, size_t at, ExifByteOrder order)
 {
     return order == ExifByteOrder::Motorola ? uint16_t((bytes[at] << 8) | bytes[at + 1])
                                             : uint16_t((bytes[at + 1] << 8) | bytes[at]);
+}
+
+// The segments of a file before its scan, by marker and data.
+struct Segment {
+    uint8_t marker;
+    Bytes data;
+};
+
+std::vector<Segment> SegmentsOf(const Bytes& bytes)
+{
+    std::vector<Segment> out;
+    JpegSegmentWalk walk(bytes.data(), bytes.size());
+    for (JpegSegment s; walk.Next(s);)
+        out.push_back({s.Marker, Bytes(bytes.begin() + long(s.DataStart()),
+                                       bytes.begin() + long(s.End))});
+    return out;
+}
+
+bool Begins(const Bytes& data, const std::string& text)
+{
+    return data.size() >= text.size() && std::equal(text.begin(), text.end(), data.begin());
+}
+
+// The ICC profile put together from its chunks, in their numbers' order.
+Bytes ProfileOf(const Bytes& bytes)
+{
+    std::vector<Bytes> chunks;
+    for (const Segment& s : SegmentsOf(bytes)) {
+        if (s.marker != 0xE2 || !Begins(s.data, std::string("ICC_PROFILE\0", 12)) ||
+            s.data.size() < 14)
+            continue;
+        const size_t number = s.data[12];
+        if (chunks.size() < number)
+            chunks.resize(number);
+        chunks[number - 1] = Bytes(s.data.begin() + 14, s.data.end());
+    }
+    Bytes profile;
+    for (const Bytes& chunk : chunks)
+        profile.insert(profile.end(), chunk.begin(), chunk.end());
+    return profile;
+}
+
+size_t CountSegments(const Bytes& bytes, uint8_t marker, const std::string& begins)
+{
+    size_t n = 0;
+    for (const Segment& s : SegmentsOf(bytes))
+        n += s.marker == marker && Begins(s.data, begins);
+    return n;
+}
+
+// Reduces "05  Nile.JPG" of `dir` as the panel does; the code it ended with.
+int32_t Reduce(const TempDir& dir)
+{
+    wxImage picture;
+    if (!picture.LoadFile(dir / "05  Nile.JPG", wxBITMAP_TYPE_JPEG))
+        return -1;
+    int32_t code = -1;
+    bool done = false;
+    CompressionThread thread(&picture, dir.Path(), "05  Nile", ".JPG", &code, &done);
+    if (thread.Create() != wxTHREAD_NO_ERROR || thread.Run() != wxTHREAD_NO_ERROR)
+        return -1;
+    thread.Wait();
+    return done ? code : -1;
 }
 
 } // namespace
@@ -92,26 +156,133 @@ TEST(ExifSaveBuilt, OrientationIsResetWhereverTheExifSectionStands)
     }
 }
 
-TEST(ExifSaveBuilt, SectionsBehindTheExifDataAreReplaced)
+// A turned picture keeps what describes it, as it was: its colour profile (a wide-gamut one
+// changes the colours when lost), XMP, IPTC and comments. exiftool reads the profile's
+// description, the XMP and the IPTC caption from the turned file as from the original.
+TEST(ExifSaveBuilt, ATurnedPictureKeepsItsProfileXmpAndIptc)
 {
-    // An XMP packet and an ICC profile behind the EXIF section do not survive the save.
     const ExifBuilder exif = SampleExif(ExifByteOrder::Intel, 3);
+    const Bytes profile = IccProfile(1500, "RGB ");
+    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
     JpegBuilder jpeg;
-    jpeg.Soi().Exif(exif);
+    jpeg.Soi().Exif(exif).Xmp(xmp).IccChunks(profile, 600).Iptc("Nile at dusk").Comment("kept");
     const size_t headerLength = jpeg.Size();
-    jpeg.Xmp("<x:xmpmeta/>").Icc(200).Comment("kept?").Image(40, 30);
+    jpeg.Section(0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1}).Image(40, 30);
+    const Bytes before = jpeg.Data();
     TempDir dir;
     const wxString path = dir / "01  Nile.JPG";
     ASSERT_TRUE(jpeg.WriteTo(path));
     ASSERT_EQ(RotatePictureFile(path, 180), ExifSaveDone);
     const Bytes after = ReadBytes(path);
-    // Right behind the EXIF section the new image's tables begin.
+
+    EXPECT_EQ(ProfileOf(after), profile);
+    EXPECT_EQ(CountSegments(after, 0xE2, "ICC_PROFILE"), 3u);
+    // Everything up to the Adobe segment stands as it stood, the orientation aside.
     ASSERT_GT(after.size(), headerLength + 2);
+    Bytes expected(before.begin(), before.begin() + long(headerLength));
+    Bytes got(after.begin(), after.begin() + long(headerLength));
+    ExifReader reader;
+    reader.Load(path);
+    ASSERT_GT(reader.Info->OrientationPosition, 0);
+    EXPECT_EQ(reader.Info->Orientation, 1);
+    const size_t o = size_t(reader.Info->OrientationPosition);
+    got[o] = expected[o];
+    got[o + 1] = expected[o + 1];
+    EXPECT_EQ(got, expected);
+    // The old encoding's colour transform is the new image's business: right behind what was
+    // kept the new image's tables begin.
+    EXPECT_EQ(CountSegments(after, 0xEE, "Adobe"), 0u);
     EXPECT_EQ(after[headerLength], 0xFF);
     EXPECT_EQ(after[headerLength + 1], 0xDB);
+    EXPECT_STREQ(reader.Info->Comment, "kept");
+    EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
     wxImage image;
     ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_JPEG));
     EXPECT_EQ(image.GetSize(), wxSize(40, 30));
+}
+
+// The new image is RGB: a profile of CMYK or grey would misdescribe it.
+TEST(ExifSaveBuilt, AProfileOfAnotherColourModelIsNotCarriedOver)
+{
+    for (const char* space : {"CMYK", "GRAY"}) {
+        SCOPED_TRACE(space);
+        TempDir dir;
+        const wxString path = dir / "01  Nile.JPG";
+        ASSERT_TRUE(JpegBuilder()
+                        .Soi()
+                        .Exif(SampleExif(ExifByteOrder::Intel, 6))
+                        .IccChunks(IccProfile(400, space), 1000)
+                        .Image(40, 30)
+                        .WriteTo(path));
+        ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+        const Bytes after = ReadBytes(path);
+        EXPECT_EQ(CountSegments(after, 0xE2, "ICC_PROFILE"), 0u);
+        ExifReader reader;
+        reader.Load(path);
+        EXPECT_STREQ(reader.Info->Make, "Testcam");
+    }
+}
+
+// The e-mail copy keeps the picture's colours: its profile goes with the EXIF data, the rest
+// stays behind.
+TEST(ExifSaveBuilt, AnEmailCopyKeepsItsColourProfile)
+{
+    const Bytes profile = IccProfile(70000, "RGB ");
+    TempDir dir;
+    ASSERT_TRUE(JpegBuilder()
+                    .Soi()
+                    .Jfif()
+                    .Exif(SampleExif(ExifByteOrder::Motorola, 8))
+                    .Xmp("<x:xmpmeta/>")
+                    .IccChunks(profile, 65519)
+                    .Iptc("caption")
+                    .Image(1200, 900)
+                    .WriteTo(dir / "05  Nile.JPG"));
+    ASSERT_TRUE(MakeFolders(dir / "Email"));
+    ASSERT_EQ(Reduce(dir), ExifSaveDone);
+    const Bytes copy = ReadBytes(dir / "Email/05  Nile.JPG");
+    EXPECT_EQ(ProfileOf(copy), profile);
+    EXPECT_EQ(CountSegments(copy, 0xE2, "ICC_PROFILE"), 2u);
+    EXPECT_EQ(CountSegments(copy, 0xE1, "http://ns.adobe.com/xap/1.0/"), 0u);
+    EXPECT_EQ(CountSegments(copy, 0xED, "Photoshop 3.0"), 0u);
+    ExifReader reader;
+    reader.Load(dir / "Email/05  Nile.JPG");
+    EXPECT_EQ(reader.Info->Orientation, 8);
+    EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
+    EXPECT_EQ(reader.Info->Width, 1000);
+    EXPECT_EQ(reader.Info->Height, 750);
+}
+
+// The picture's EXIF segment is the first one that reads, wherever it stands: a broken one in
+// front of it and any number of segments between hide nothing (exiftool reads Goodcam, GC-2 and
+// the date from such a file, before and after the turn).
+TEST(ExifSaveBuilt, TheReadableExifSegmentIsKeptBehindManySegments)
+{
+    ExifBuilder broken;
+    broken.Make("Broken").Magic(7);
+    ExifBuilder good;
+    good.Make("Goodcam").Model("GC-2").Orientation(6).DateTimeOriginal("2013:07:14 10:11:12");
+    for (int between : {0, 25, 60}) {
+        SCOPED_TRACE(between);
+        JpegBuilder jpeg;
+        jpeg.Soi().Exif(broken);
+        for (int i = 0; i < between; ++i)
+            jpeg.Section(uint8_t(0xE3 + i % 8), {uint8_t(i)});
+        jpeg.Exif(good).Image(64, 48);
+        TempDir dir;
+        const wxString path = dir / "07  Lake.JPG";
+        ASSERT_TRUE(jpeg.WriteTo(path));
+        MessageRecorder recorder;
+        ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+        ExifReader reader;
+        reader.Load(path);
+        EXPECT_STREQ(reader.Info->Make, "Goodcam");
+        EXPECT_STREQ(reader.Info->Model, "GC-2");
+        EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
+        EXPECT_EQ(reader.Info->Orientation, 1);
+        EXPECT_EQ(reader.Info->Width, 48);
+        EXPECT_EQ(reader.Info->Height, 64);
+    }
 }
 
 TEST(ExifSaveBuilt, FirstSectionsNotAsRequired)

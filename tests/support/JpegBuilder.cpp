@@ -146,6 +146,12 @@ ExifBuilder& ExifBuilder::RawEntry(ExifDirectory dir, uint16_t tag, uint16_t for
     return Add(dir, {tag, format, count, {}, valueField});
 }
 
+ExifBuilder& ExifBuilder::ExifLinkFormat(uint16_t format)
+{
+    exifLinkFormat_ = format;
+    return *this;
+}
+
 ExifBuilder& ExifBuilder::Make(const std::string& text)
 {
     return Text(ExifDirectory::Ifd0, 0x010F, text);
@@ -243,7 +249,7 @@ ExifBuilder::Layout ExifBuilder::Lay() const
     if (needInterop && !HasTag(ExifDirectory::Exif, TagInteropLink))
         layout.entries[exif].push_back({TagInteropLink, ExifLong, 1, Encode32(0), {}});
     if (needExif && !HasTag(ExifDirectory::Ifd0, TagExifLink))
-        layout.entries[ifd0].push_back({TagExifLink, ExifLong, 1, Encode32(0), {}});
+        layout.entries[ifd0].push_back({TagExifLink, exifLinkFormat_, 1, Encode32(0), {}});
 
     layout.present[ifd0] = true;
     for (size_t d = 1; d < 4; ++d)
@@ -419,6 +425,43 @@ JpegBuilder& JpegBuilder::Icc(size_t profileBytes)
     return Section(0xE2, data);
 }
 
+JpegBuilder& JpegBuilder::IccChunks(const Bytes& profile, size_t chunkBytes)
+{
+    const size_t count = (profile.size() + chunkBytes - 1) / chunkBytes;
+    for (size_t n = 0; n < count; ++n) {
+        Bytes data;
+        Append(data, std::string("ICC_PROFILE"));
+        data.push_back(0);
+        data.push_back(static_cast<uint8_t>(n + 1));
+        data.push_back(static_cast<uint8_t>(count));
+        const size_t from = n * chunkBytes;
+        data.insert(data.end(), profile.begin() + long(from),
+                    profile.begin() + long(std::min(profile.size(), from + chunkBytes)));
+        Section(0xE2, data);
+    }
+    return *this;
+}
+
+JpegBuilder& JpegBuilder::Iptc(const std::string& caption)
+{
+    // One IPTC dataset: 0x1C, record 2, dataset 120, its length, the text.
+    Bytes iptc = {0x1C, 2, 120, static_cast<uint8_t>(caption.size() >> 8),
+                  static_cast<uint8_t>(caption.size())};
+    Append(iptc, caption);
+    if (iptc.size() & 1)
+        iptc.push_back(0);
+    Bytes data;
+    Append(data, std::string("Photoshop 3.0"));
+    data.push_back(0);
+    Append(data, std::string("8BIM"));
+    Append(data, Bytes{0x04, 0x04, 0, 0}); // resource 0x0404, empty name padded to even
+    const auto size = static_cast<uint32_t>(iptc.size());
+    Append(data, Bytes{static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+                       static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)});
+    Append(data, iptc);
+    return Section(0xED, data);
+}
+
 JpegBuilder& JpegBuilder::Comment(const std::string& text)
 {
     return Section(0xFE, Bytes(text.begin(), text.end()));
@@ -554,6 +597,24 @@ Bytes MakeCameraJpeg(const CameraJpeg& picture)
 bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture)
 {
     return WriteBytes(path, MakeCameraJpeg(picture));
+}
+
+Bytes IccProfile(size_t size, const std::string& colourSpace)
+{
+    Bytes profile(std::max<size_t>(size, 128));
+    for (size_t i = 128; i < profile.size(); ++i)
+        profile[i] = static_cast<uint8_t>(i * 7 + 3);
+    const auto total = static_cast<uint32_t>(profile.size());
+    const Bytes header = {static_cast<uint8_t>(total >> 24), static_cast<uint8_t>(total >> 16),
+                          static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total)};
+    std::copy(header.begin(), header.end(), profile.begin());
+    profile[8] = 2; // version 2.1
+    profile[9] = 0x10;
+    std::memcpy(profile.data() + 12, "mntr", 4);
+    std::memcpy(profile.data() + 16, colourSpace.data(), std::min<size_t>(4, colourSpace.size()));
+    std::memcpy(profile.data() + 20, "XYZ ", 4);
+    std::memcpy(profile.data() + 36, "acsp", 4);
+    return profile;
 }
 
 bool WriteBytes(const wxString& path, const Bytes& bytes)

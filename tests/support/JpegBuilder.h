@@ -89,6 +89,9 @@ public:
     ExifBuilder& Magic(uint16_t value);                      // instead of 42
     ExifBuilder& FirstDirectoryOffset(uint32_t offset);      // IFD0 stays at 8
     ExifBuilder& NextDirectoryOffset(ExifDirectory dir, uint32_t offset);
+    // The TIFF type of the automatic link from IFD0 to the Exif directory (LONG unless told:
+    // 13 is TIFF's IFD type).
+    ExifBuilder& ExifLinkFormat(uint16_t format);
     // Cuts the TIFF data to its first `length` bytes.
     ExifBuilder& TruncateTo(size_t length);
 
@@ -130,6 +133,7 @@ private:
     std::optional<size_t> leadingPadding_;
     std::optional<uint32_t> nextOffset_[4];
     std::optional<size_t> truncateTo_;
+    uint16_t exifLinkFormat_ = ExifLong;
 };
 
 // A JPEG file, section by section. Sizes count every byte added so far, so a test can note
@@ -148,6 +152,11 @@ public:
     JpegBuilder& Xmp(const std::string& packet);
     // APP2 "ICC_PROFILE" with a profile of `profileBytes` filler bytes.
     JpegBuilder& Icc(size_t profileBytes = 128);
+    // An ICC profile in APP2 "ICC_PROFILE" chunks of at most `chunkBytes` profile bytes each,
+    // numbered from 1.
+    JpegBuilder& IccChunks(const Bytes& profile, size_t chunkBytes);
+    // APP13 "Photoshop 3.0" with an 8BIM IPTC block holding `caption` as its caption (2:120).
+    JpegBuilder& Iptc(const std::string& caption);
     // COM with the bytes of `text` as they are.
     JpegBuilder& Comment(const std::string& text);
     // Any section: 0xFF, the marker, a length field of data + 2 and the data.
@@ -212,6 +221,10 @@ Bytes ManyScanJpeg(int width, int height, int separatedCoefficients);
 // The orientation-8 camera picture of the fixtures with four bytes changed inside its scan:
 // djpeg stops there with "Corrupt JPEG data: bad Huffman code".
 Bytes BadHuffmanCodeJpeg();
+
+// An ICC profile of `size` bytes (at least 128): a display profile header declaring
+// `colourSpace` ("RGB ", "CMYK", "GRAY") and the XYZ connection space, filler behind it.
+Bytes IccProfile(size_t size, const std::string& colourSpace);
 
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteBytes(const wxString& path, const Bytes& bytes);
