@@ -288,11 +288,12 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
             PreviewPath(PictureList->GetString(first)) == picture->Path) {
             entry = PictureList->GetString(first);
         } else {
-            for (const wxString& listed : ListEntries())
+            for (const wxString& listed : ListEntries()) {
                 if (PreviewPath(listed) == picture->Path) {
                     entry = listed;
                     break;
                 }
+            }
         }
         if (entry.empty())
             return;
