@@ -31,6 +31,20 @@
 
 namespace {
 
+// Gives OK its label; OK and Cancel keep one size: the widest either label has needed so far,
+// so that a shorter label ("Interrupt", the blinking hint) leaves them as they were.
+void LabelOk(wxButton* ok, wxButton* cancel, const wxString& label)
+{
+    ok->SetLabel(label);
+    const int height = cancel->GetMinSize().GetHeight();
+    ok->SetMinSize(wxSize(-1, height));
+    ok->InvalidateBestSize();
+    const int width = std::max(cancel->GetMinSize().GetWidth(), ok->GetBestSize().GetWidth());
+    ok->SetMinSize(wxSize(width, height));
+    cancel->SetMinSize(wxSize(width, height));
+    ok->GetParent()->Layout();
+}
+
 // The year of a date text: its first four characters without trailing blanks, when they
 // are four digits.
 wxString YearOfDate(const wxString& date)
@@ -295,7 +309,7 @@ void AcquirePictures::SizeControls()
     copiedList->SetMinSize(wxSize(200, 400));
     cancelButton->SetMinSize(wxSize(-1, 2 * h));
     cancelButton->SetMinSize(wxSize(cancelButton->GetBestSize().GetWidth(), 2 * h));
-    SetOkLabel(HintLabel());
+    LabelOk(okButton, cancelButton, HintLabel());
     rotationPicture->Hide();
     GetSizer()->Fit(this);
     Layout();
@@ -335,7 +349,7 @@ bool AcquirePictures::TransferDataToWindow()
 
     autoRotateBox->SetValue(Data.AutoRotate);
     keepOriginalsBox->SetValue(Data.KeepOriginals);
-    SetOkLabel(HintLabel());
+    LabelOk(okButton, cancelButton, HintLabel());
     okButton->Disable();
     ShowCounts();
     SizeControls();
@@ -422,12 +436,12 @@ void AcquirePictures::SetHint(bool shown)
 {
     if (shown) {
         blinkTimer.Start(500);
-        SetOkLabel(HintLabel());
+        LabelOk(okButton, cancelButton, HintLabel());
         hintShown = true;
     } else {
         blinkTimer.Stop();
         okButton->Show();
-        SetOkLabel(Translate("Copy pictures"));
+        LabelOk(okButton, cancelButton, Translate("Copy pictures"));
         hintShown = false;
     }
 }
@@ -531,7 +545,7 @@ void AcquirePictures::ChooseExistingFolder()
     // The caption begins after the blank that follows the date.
     captionField->SetValue(name.Mid(date.length() + 1));
 
-    SetOkLabel(Translate("Copy pictures to destination folder"));
+    LabelOk(okButton, cancelButton, Translate("Copy pictures to destination folder"));
     okButton->Show();
     okButton->Enable();
     blinkTimer.Stop();
@@ -634,7 +648,7 @@ void AcquirePictures::StartTransfer()
 
     running = true;
     interrupted = false;
-    SetOkLabel(Translate("Interrupt"));
+    LabelOk(okButton, cancelButton, Translate("Interrupt"));
     okButton->Enable();
 
     const std::vector<wxString>& files = InExistingFolderMode() ? newFiles : sourceFiles;
@@ -697,21 +711,6 @@ void AcquirePictures::FileCopied(const wxString& newName)
     copiedList->AppendAndEnsureVisible(newName);
 }
 
-void AcquirePictures::SetOkLabel(const wxString& label)
-{
-    okButton->SetLabel(label);
-    // OK and Cancel keep one size: the widest either label has needed so far, so that a
-    // shorter label ("Interrupt", the blinking hint) leaves them as they were.
-    const int height = cancelButton->GetMinSize().GetHeight();
-    okButton->SetMinSize(wxSize(-1, height));
-    okButton->InvalidateBestSize();
-    const int width =
-        std::max(cancelButton->GetMinSize().GetWidth(), okButton->GetBestSize().GetWidth());
-    okButton->SetMinSize(wxSize(width, height));
-    cancelButton->SetMinSize(wxSize(width, height));
-    Layout();
-}
-
 bool AcquirePictures::Interrupted()
 {
     return interrupted;
@@ -721,10 +720,10 @@ void AcquirePictures::OnBlinkTimer(wxTimerEvent&)
 {
     if (hintShown) {
         // An empty label would bring back the toolkit's own "OK" of this button.
-        SetOkLabel(" ");
+        LabelOk(okButton, cancelButton, " ");
         hintShown = false;
     } else {
-        SetOkLabel(HintLabel());
+        LabelOk(okButton, cancelButton, HintLabel());
         hintShown = true;
     }
 }

@@ -128,8 +128,6 @@ private:
     void OfferCaption();
     void CreateControls();
     void SizeControls();
-    // Gives OK its label, OK and Cancel one size.
-    void SetOkLabel(const wxString& label);
     void ShowCounts();
     void UpdatePreview();
     bool CaptionReady() const;

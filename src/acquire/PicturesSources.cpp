@@ -31,6 +31,13 @@ PicturesSources::PicturesSources(wxWindow* parent, const wxString& caption, cons
     Centre(wxBOTH);
 }
 
+namespace {
+
+// The width of the question above the buttons.
+constexpr int QuestionWidth = 450;
+
+} // namespace
+
 void PicturesSources::CreateControls()
 {
     SetFont(MakeMappedFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,

@@ -25,8 +25,6 @@ public:
     static constexpr int FromZipId = 10000;
     static constexpr int FromPhoneId = 10001;
     static constexpr int CancelId = 10140;
-    // The width of the question above the buttons.
-    static constexpr int QuestionWidth = 450;
 
     PicturesSources(wxWindow* parent, const wxString& caption,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(450, 300));

@@ -18,6 +18,14 @@
 
 namespace {
 
+// The list emptied for a change of master folder, whether the change happened or not: no tool
+// stays on over it, and the panel does not wait any longer for the change.
+void ShowEmptiedMasterFolder(Vardelo& panel)
+{
+    panel.UiState = 1;
+    panel.SetControlsState(panel.UiState);
+}
+
 // How long a switch to the remote computer waits for its share to answer.
 constexpr int RemoteAnswerMs = 3000;
 // How long one tick of the remote check waits for a look it has just started.
@@ -96,7 +104,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
                             MessageTokens().X(RemoteMasterFolder).Star(RemoteDatabasePath));
             else
                 ShowMessage("Remote computer non connected. Please activate Network connections");
-            ShowEmptiedMasterFolder();
+            ShowEmptiedMasterFolder(*this);
             return;
         }
         CopySource = RemoteDatabasePath;
@@ -110,7 +118,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             ShowMessage("Remote computer not available");
             RemoteButton->Disable();
             MasterFolderCombo->Enable();
-            ShowEmptiedMasterFolder();
+            ShowEmptiedMasterFolder(*this);
             return;
         }
         if (fetch == RemoteFetch::KeptChanges)
@@ -131,7 +139,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
                 // Told once above: the panel then goes on without an open database.
             }
             MasterFolderCombo->Enable();
-            ShowEmptiedMasterFolder();
+            ShowEmptiedMasterFolder(*this);
             return;
         }
         RemoteMode = true;
@@ -149,15 +157,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
     CentreListHeading();
     if (!YearList.empty())
         YearButton->SetLabel(YearList.Last());
-    ShowEmptiedMasterFolder();
-}
-
-void Vardelo::ShowEmptiedMasterFolder()
-{
-    // The list was emptied for the change of master folder, whether it happened or not: no
-    // tool stays on over it, and the panel does not wait any longer for the change.
-    UiState = 1;
-    SetControlsState(UiState);
+    ShowEmptiedMasterFolder(*this);
 }
 
 void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
@@ -187,5 +187,5 @@ void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
 
     CurrentMasterFolder = folder;
     OpenMasterDatabase(CurrentMasterFolder);
-    ShowEmptiedMasterFolder();
+    ShowEmptiedMasterFolder(*this);
 }

@@ -237,6 +237,32 @@ void Vardelo::RequestPreview(int view, const wxString& path)
     PreviewLoader->RequestFirst(std::move(request));
 }
 
+namespace {
+
+// The first view takes the entry whose picture has just loaded: its name, date and tools.
+void TakeFirstPicture(Vardelo& panel, const wxString& entry, const wxString& path)
+{
+    panel.FirstPicturePath = path;
+    panel.FirstCaptionText->SetValue(entry);
+    panel.FirstCaptionText->Show();
+    panel.ShownPictureDate = GetPictureDateText(path);
+    if (panel.PictureDateShown) {
+        panel.ShownPictureDate = panel.PictureDateOf(entry);
+        panel.FirstDateText->SetValue(panel.ShownPictureDate);
+        panel.FirstDateText->Show();
+    }
+    if (!panel.EmailFolderShown && !panel.QueryResultsShown) {
+        panel.RotateClockwiseButton->Enable();
+        panel.FlipButton->Enable();
+        panel.RotateCounterClockwiseButton->Enable();
+        panel.DeleteButton->Enable();
+    } else if (panel.QueryResultsShown && panel.VirtualFolderMode) {
+        panel.DeleteButton->Enable();
+    }
+}
+
+} // namespace
+
 void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
 {
     --PreviewRequests;
@@ -255,8 +281,24 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
                         MessageTokens().Star(picture->Path));
             return;
         }
+        // The entry asked for: the first one selected, unless the list changed since.
+        wxString entry;
+        const int first = FirstSelectedIndex;
+        if (first >= 0 && first < static_cast<int>(PictureList->GetCount()) &&
+            PreviewPath(PictureList->GetString(first)) == picture->Path) {
+            entry = PictureList->GetString(first);
+        } else {
+            for (const wxString& listed : ListEntries()) {
+                if (PreviewPath(listed) == picture->Path) {
+                    entry = listed;
+                    break;
+                }
+            }
+        }
+        if (entry.empty())
+            return;
         FirstPictureImage = picture->Image();
-        TakeFirstPicture(picture->Path);
+        TakeFirstPicture(*this, entry, picture->Path);
     } else {
         LastPictureImage = picture->Image();
     }
@@ -271,7 +313,6 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
 {
     if (ShownFileType != MainFileType && ShownFileType != "PNG" && ShownFileType != OriginalFolderName)
         return;
-    FirstPendingEntry = entry;
     RequestPreview(0, PreviewPath(entry));
     // Until the picture is there, the tools work on the picture the view shows, if any.
     if (FirstCaptionText->IsEmpty()) {
@@ -279,28 +320,6 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
         FlipButton->Disable();
         RotateCounterClockwiseButton->Disable();
         DeleteButton->Disable();
-    }
-}
-
-void Vardelo::TakeFirstPicture(const wxString& path)
-{
-    const wxString& entry = FirstPendingEntry;
-    FirstPicturePath = path;
-    FirstCaptionText->SetValue(entry);
-    FirstCaptionText->Show();
-    ShownPictureDate = GetPictureDateText(FirstPicturePath);
-    if (PictureDateShown) {
-        ShownPictureDate = PictureDateOf(entry);
-        FirstDateText->SetValue(ShownPictureDate);
-        FirstDateText->Show();
-    }
-    if (!EmailFolderShown && !QueryResultsShown) {
-        RotateClockwiseButton->Enable();
-        FlipButton->Enable();
-        RotateCounterClockwiseButton->Enable();
-        DeleteButton->Enable();
-    } else if (QueryResultsShown && VirtualFolderMode) {
-        DeleteButton->Enable();
     }
 }
 

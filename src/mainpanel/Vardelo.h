@@ -147,8 +147,6 @@ public:
     virtual void OnRemoteCheckTimer(wxTimerEvent& event);
     virtual void OnRemoteComputer(wxCommandEvent& event);
     virtual void OnMasterFolderChoice(wxCommandEvent& event);
-    // UI state 1 over the list a change of master folder emptied.
-    void ShowEmptiedMasterFolder();
     RemoteDatabasePaths RemotePaths() const;
     // Marks the local copy of the remote database changed when its content differs from
     // what was fetched.
@@ -189,8 +187,6 @@ public:
     virtual void OnListSelect(wxCommandEvent& event);
     void UpdateSelection();
     void ShowFirstPicture(const wxString& entry);
-    // The first view takes the entry whose picture has just loaded: its name, date and tools.
-    void TakeFirstPicture(const wxString& path);
     void ShowLastPicture(const wxString& entry);
     // The previews are decoded off the GUI thread: view 0 the first, 1 the last; a newer
     // request for a view makes an older one stale.
@@ -563,8 +559,6 @@ public:
     bool MovePending = false;
     bool PictureDateShown = false;
     wxString FirstPicturePath;
-    // The entry whose picture the first view is loading; the view takes it once it loads.
-    wxString FirstPendingEntry;
     wxImage FirstPictureImage;
     wxImage LastPictureImage;
     std::unique_ptr<PictureLoader> PreviewLoader;

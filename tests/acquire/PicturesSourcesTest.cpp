@@ -95,7 +95,7 @@ TEST(PicturesSources, TheQuestionIs450Wide)
         if (auto* text = dynamic_cast<wxStaticText*>(child))
             question = text;
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->GetSize().GetWidth(), PicturesSources::QuestionWidth);
+    EXPECT_EQ(question->GetSize().GetWidth(), 450);
     EXPECT_TRUE(question->GetLabel().Contains("Where do the pictures come from?"));
     EXPECT_GE(question->GetSize().GetHeight(), question->GetBestSize().GetHeight());
     EXPECT_LE(question->GetRect().GetRight(), dialog.GetClientSize().GetWidth());

@@ -115,9 +115,11 @@ TEST_F(CorvaneChoiceTest, ALowScreenShortensTheListNotTheDialog)
             EXPECT_GE(dialog.GetPosition().y, screen.y);
             const int client = dialog.GetClientSize().GetHeight();
             for (wxWindow* shown : std::initializer_list<wxWindow*>{
-                     dialog.NameField(), dialog.OkButton(), dialog.FindWindow(wxID_CANCEL)})
-                if (shown->IsShown())
+                     dialog.NameField(), dialog.OkButton(), dialog.FindWindow(wxID_CANCEL)}) {
+                if (shown->IsShown()) {
                     EXPECT_LE(shown->GetRect().GetBottom(), client) << shown->GetId();
+                }
+            }
             EXPECT_GE(dialog.List()->GetSize().GetHeight(), CorvaneChoice::LeastListHeight);
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });

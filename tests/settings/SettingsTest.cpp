@@ -315,8 +315,9 @@ TEST(SettingsDialog, TheRawTypesAreShownWholeWithoutToolkitComplaints)
             RunToolkitUntil([&] { return dialog.RawTypeList->GetSize().y > 0; }, 500);
             ProcessPending();
             EXPECT_EQ(dialog.RawTypeList->GetCount(), types.size());
-            if (!types.empty())
+            if (!types.empty()) {
                 EXPECT_GE(dialog.RawTypeList->GetCountPerPage(), 3);
+            }
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
         EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
