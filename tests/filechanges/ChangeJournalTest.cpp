@@ -55,7 +55,8 @@ void Collect(const wxString& root, const wxString& below, Tree& tree)
             Collect(root, path + "/", tree);
             continue;
         }
-        if (below.empty() && (name.StartsWith("Vardelo5.db") || name.StartsWith(JournalName())))
+        if (below.empty() && (name.StartsWith("Vardelo5.db") || name.StartsWith(JournalName())
+                              || name == MasterFolderLockPath(wxString("Vardelo5.db"))))
             continue;
         tree[path] = ReadWholeFile(root + path);
     }
