@@ -161,7 +161,8 @@ bool CarriesDate(const FileBytes& bytes, const std::string& date)
     return date == reader.Info->DateTimeOriginal;
 }
 
-// The copy read back holds the new date at its place, and every other value the picture held.
+// The copy read back holds the new date at its place, and every other value the picture held;
+// an Exif directory added where there was none brings its version.
 bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::string& date,
                    size_t datePosition)
 {
@@ -173,7 +174,8 @@ bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::
     return b.HasExif && date == b.DateTimeOriginal &&
            b.DateTimeOriginalPosition == int64_t(datePosition) &&
            same(a.Make, b.Make) && same(a.Model, b.Model) && same(a.DateTime, b.DateTime) &&
-           same(a.DateTimeDigitized, b.DateTimeDigitized) && same(a.ExifVersion, b.ExifVersion) &&
+           same(a.DateTimeDigitized, b.DateTimeDigitized) &&
+           (a.ExifVersion[0] == '\0' || same(a.ExifVersion, b.ExifVersion)) &&
            a.Orientation == b.Orientation && a.Width == b.Width && a.Height == b.Height &&
            a.ThumbnailSize == b.ThumbnailSize && a.IsoSpeed == b.IsoSpeed;
 }

@@ -107,12 +107,13 @@ std::string WithoutDateLines(const std::string& listing)
     return kept;
 }
 
-// The listing `after` without the entries that a new Exif directory is given where `before`
-// had none.
-std::string WithoutAddedExifEntries(const std::string& before, const std::string& after)
+// The listing `after` without the entries the standard requires that a new EXIF segment or
+// Exif directory is given where `before` had none.
+std::string WithoutAddedRequiredEntries(const std::string& before, const std::string& after)
 {
     static const char* const Required[] = {
-        "Exif.Photo.ExifVersion", "Exif.Photo.ComponentsConfiguration",
+        "Exif.Image.XResolution", "Exif.Image.YResolution", "Exif.Image.ResolutionUnit",
+        "Exif.Image.YCbCrPositioning", "Exif.Photo.ExifVersion", "Exif.Photo.ComponentsConfiguration",
         "Exif.Photo.FlashpixVersion", "Exif.Photo.ColorSpace", "Exif.Photo.PixelXDimension",
         "Exif.Photo.PixelYDimension"};
     std::istringstream lines(after);
@@ -829,7 +830,7 @@ TEST(DateWriterTest, EachKindOfPictureGetsItsDateAndKeepsEverythingElse)
                               NewDate),
                   std::string::npos)
             << listed;
-        EXPECT_EQ(WithoutDateLines(WithoutAddedExifEntries(listing, listed)),
+        EXPECT_EQ(WithoutDateLines(WithoutAddedRequiredEntries(listing, listed)),
                   WithoutDateLines(listing));
         const Bytes pixels = Pixels(after);
         EXPECT_FALSE(pixels.empty());

@@ -157,8 +157,9 @@ TEST(ExifSaveBuilt, OrientationIsResetWhereverTheExifSectionStands)
 }
 
 // A turned picture keeps what describes it, as it was: its colour profile (a wide-gamut one
-// changes the colours when lost), XMP, IPTC and comments. exiftool reads the profile's
-// description, the XMP and the IPTC caption from the turned file as from the original.
+// changes the colours when lost), XMP, IPTC and comments. exiftool reads from the turned file
+// as from the original the caption "Nile at dusk" and the comment "kept", and the orientation
+// as "Horizontal (normal)"; the profile is compared byte for byte.
 TEST(ExifSaveBuilt, ATurnedPictureKeepsItsProfileXmpAndIptc)
 {
     const ExifBuilder exif = SampleExif(ExifByteOrder::Intel, 3);

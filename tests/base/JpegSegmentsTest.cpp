@@ -101,8 +101,9 @@ TEST(JpegSegmentWalk, GoesOnWhenGivenMoreOfTheFile)
             walk.Extend(bytes.data(), given);
             for (JpegSegment segment; walk.Next(segment);)
                 found.push_back(segment);
-            if (given < bytes.size())
+            if (given < bytes.size()) {
                 EXPECT_EQ(walk.End(), JpegWalkEnd::OutOfBytes);
+            }
         }
         EXPECT_EQ(walk.End(), JpegWalkEnd::StartOfScan);
         ASSERT_EQ(found.size(), whole.segments.size());

@@ -601,8 +601,9 @@ bool WriteCameraJpeg(const wxString& path, const CameraJpeg& picture)
 
 Bytes IccProfile(size_t size, const std::string& colourSpace)
 {
-    Bytes profile(std::max<size_t>(size, 128));
-    for (size_t i = 128; i < profile.size(); ++i)
+    // No tags: the count at byte 128 stays 0.
+    Bytes profile(std::max<size_t>(size, 132));
+    for (size_t i = 132; i < profile.size(); ++i)
         profile[i] = static_cast<uint8_t>(i * 7 + 3);
     const auto total = static_cast<uint32_t>(profile.size());
     const Bytes header = {static_cast<uint8_t>(total >> 24), static_cast<uint8_t>(total >> 16),

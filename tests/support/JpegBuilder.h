@@ -222,8 +222,8 @@ Bytes ManyScanJpeg(int width, int height, int separatedCoefficients);
 // djpeg stops there with "Corrupt JPEG data: bad Huffman code".
 Bytes BadHuffmanCodeJpeg();
 
-// An ICC profile of `size` bytes (at least 128): a display profile header declaring
-// `colourSpace` ("RGB ", "CMYK", "GRAY") and the XYZ connection space, filler behind it.
+// An ICC profile of `size` bytes (at least 132): a display profile header declaring
+// `colourSpace` ("RGB ", "CMYK", "GRAY") and the XYZ connection space, no tags, filler behind.
 Bytes IccProfile(size_t size, const std::string& colourSpace);
 
 // Writes bytes to a file, replacing it; false on failure.
