@@ -131,7 +131,7 @@ void CopyText(char* field, size_t width, const unsigned char* value, uint32_t by
 } // namespace
 
 // The bytes of one file, read byte by byte for markers and in blocks for sections, from a
-// buffered file or from memory. Counts the position of the next byte.
+// file read a block at a time or from memory. Counts the position of the next byte.
 class ExifReader::Input {
 public:
     Input(const unsigned char* data, size_t size) : next_(data), end_(data + size) {}
@@ -150,17 +150,8 @@ public:
     {
         size_t done = 0;
         while (done < size) {
-            if (next_ == end_) {
-                // A long section goes straight into its block.
-                if (file_ && size - done >= buffer_.size()) {
-                    const size_t n = file_->Read(out + done, size - done);
-                    done += n;
-                    position_ += static_cast<int64_t>(n);
-                    break;
-                }
-                if (!Refill())
-                    break;
-            }
+            if (next_ == end_ && !Refill())
+                break;
             const size_t n = std::min(size - done, static_cast<size_t>(end_ - next_));
             std::memcpy(out + done, next_, n);
             next_ += n;
@@ -173,12 +164,20 @@ public:
     int64_t Position() const { return position_; }
 
 private:
+    // A block as long as the longest section, taken in one read: the sections of most pictures
+    // up to their start of scan come with the first.
+    static constexpr size_t BlockSize = size_t(1) << 16;
+
     bool Refill()
     {
         if (!file_)
             return false;
-        const size_t n = file_->Read(buffer_.data(), buffer_.size());
-        next_ = buffer_.data();
+        if (!buffer_)
+            buffer_.reset(new (std::nothrow) unsigned char[BlockSize]);
+        if (!buffer_)
+            return false;
+        const size_t n = file_->ReadSome(buffer_.get(), BlockSize);
+        next_ = buffer_.get();
         end_ = next_ + n;
         return n > 0;
     }
@@ -187,7 +186,7 @@ private:
     const unsigned char* next_ = nullptr;
     const unsigned char* end_ = nullptr;
     int64_t position_ = 0;
-    std::array<unsigned char, 4096> buffer_{};
+    std::unique_ptr<unsigned char[]> buffer_;
 };
 
 // What one segment's directory walk has seen, so that no directory is read twice.
@@ -258,7 +257,7 @@ bool ExifReader::LoadIn(int folder, const wxString& name)
 {
     StartClean();
     SequentialFile file;
-    if (!file.OpenIn(folder, name)) {
+    if (!file.OpenUncheckedIn(folder, name)) {
         LastError = "Cannot open file";
         return false;
     }

@@ -1,5 +1,7 @@
 #include "base/JpegCodec.h"
+#include "base/UserMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/SequentialFile.h"
 
 #include <wx/image.h>
@@ -224,6 +226,8 @@ class ScanCounter {
 public:
     void Feed(const unsigned char* data, size_t size)
     {
+        if (Ended())
+            return;
         for (size_t i = 0; i < size; ++i) {
             const unsigned char byte = data[i];
             switch (state_) {
@@ -266,6 +270,11 @@ public:
                     afterFF_ = byte == 0xFF;
                     if (byte == 0xDA)
                         ++scans_;
+                    if (byte == 0xD9) {
+                        end_ = fed_ + i + 1;
+                        fed_ += size;
+                        return;
+                    }
                 } else if (byte == 0xFF) {
                     afterFF_ = true;
                 } else {
@@ -275,8 +284,13 @@ public:
                 break;
             }
         }
+        fed_ += size;
     }
     int Scans() const { return scans_; }
+    // The end of image was met behind the scans: what follows it is no part of the picture.
+    bool Ended() const { return end_ > 0; }
+    // The bytes up to the end of image, its marker included.
+    size_t End() const { return end_; }
 
 private:
     enum class State { Prefix, Code, LengthHigh, LengthLow, Skip, Entropy };
@@ -284,6 +298,8 @@ private:
     size_t skip_ = 0;
     bool afterFF_ = false;
     int scans_ = 0;
+    size_t fed_ = 0;
+    size_t end_ = 0;
 };
 
 // Every 8x8 block of a Huffman-coded component costs at least one bit (its DC code), so the
@@ -571,7 +587,7 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
         do {
             got = file.Read(buffer.get(), Block);
             counter.Feed(buffer.get(), got);
-        } while (got == Block && counter.Scans() <= MaxJpegScans);
+        } while (got == Block && counter.Scans() <= MaxJpegScans && !counter.Ended());
         if (counter.Scans() > MaxJpegScans) {
             result.Status = JpegDecodeStatus::Refused;
             return result;
@@ -619,31 +635,57 @@ bool IsJpegData(const unsigned char* data, size_t size)
     return size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
-bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes)
+bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes, bool* tooLarge)
 {
     bytes.clear();
+    if (tooLarge)
+        *tooLarge = false;
     SequentialFile file;
-    if (!file.Open(path))
+    int64_t size = 0;
+    if (!file.Open(path) || !file.Size(size))
         return false;
     constexpr size_t Step = size_t(1) << 20;
-    size_t used = 0;
+    const auto refuse = [&] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    };
+    unsigned char start[2] = {};
+    const size_t got = file.Read(start, 2);
+    const bool jpeg = IsJpegData(start, got);
+    if (!jpeg && uint64_t(size) > MaxPictureFileBytes)
+        return refuse();
+    // A JPEG's bytes go through the scan counter, which tells where its end of image is.
+    ScanCounter counter;
+    if (jpeg)
+        counter.Feed(start, got);
     try {
-        // Room for the whole file at once, so that the steps below never move what was read.
-        struct stat st {};
-        if (stat(path.fn_str(), &st) == 0 && st.st_size > 0)
-            bytes.reserve(size_t(st.st_size) + Step);
+        // Room for the whole picture at once, so that the steps below never move what was read.
+        bytes.reserve(size_t(std::min<uint64_t>(uint64_t(size), MaxPictureFileBytes)) + Step);
+        bytes.assign(start, start + got);
+        size_t used = got;
         for (;;) {
+            if (used > MaxPictureFileBytes)
+                return refuse();
             bytes.resize(used + Step);
-            const size_t got = file.Read(bytes.data() + used, Step);
-            used += got;
-            if (got < Step)
+            const size_t read = file.Read(bytes.data() + used, Step);
+            if (jpeg)
+                counter.Feed(bytes.data() + used, read);
+            used += read;
+            if (counter.Ended()) {
+                used = counter.End();
+                break;
+            }
+            if (read < Step)
                 break;
         }
+        bytes.resize(used);
     } catch (const std::bad_alloc&) {
         bytes.clear();
         return false;
     }
-    bytes.resize(used);
     return true;
 }
 
@@ -663,10 +705,10 @@ wxImage DecodePicture(const unsigned char* data, size_t size, JpegDecodeMode mod
     return image;
 }
 
-wxImage LoadPictureFile(const wxString& path)
+wxImage LoadPictureFile(const wxString& path, bool* tooLarge)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadPictureBytes(path, bytes))
+    if (!ReadPictureBytes(path, bytes, tooLarge))
         return wxImage();
     return DecodePicture(bytes.data(), bytes.size());
 }
@@ -674,9 +716,20 @@ wxImage LoadPictureFile(const wxString& path)
 wxImage LoadPictureToShow(const wxString& path)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadPictureBytes(path, bytes))
+    bool tooLarge = false;
+    if (!ReadPictureBytes(path, bytes, &tooLarge)) {
+        if (tooLarge)
+            TellPictureTooLarge(path);
         return wxImage();
+    }
     return DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+}
+
+void TellPictureTooLarge(const wxString& path)
+{
+    ShowMessage("The picture '*' is too large to be read: a picture of another type than JPEG "
+                "may hold x? MB at most, and a JPEG must end within as many.",
+                MessageTokens().Star(PathLeaf(path)).X(long(MaxPictureFileBytes >> 20)));
 }
 
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height)
