@@ -113,8 +113,8 @@ bool ReadAt(int fd, unsigned char* into, size_t size, int64_t at)
 }
 
 // Reads the picture's head: its first bytes up to the start of its image data at least (all a
-// date write changes or reads), or the whole file when it is shorter, or the bytes a reader
-// reads before it gives up on them. The rest stays in the file and is copied a piece at a time.
+// date write changes or reads), or the whole file when it is shorter; a file that is no JPEG
+// gives its first bytes only. The rest stays in the file and is copied a piece at a time.
 bool ReadHead(int fd, const struct stat& st, FileBytes& head)
 {
     const size_t size = size_t(st.st_size);
@@ -129,12 +129,10 @@ bool ReadHead(int fd, const struct stat& st, FileBytes& head)
         if (!ReadAt(fd, head.data() + have, wanted - have, int64_t(have)))
             return false;
         have = wanted;
-        if (have == size || have >= MaxHeadSize)
+        if (have == size || have >= MaxHeadSize || head[0] != 0xFF || head[1] != 0xD8)
             return true;
         ExifReader reader;
-        // A walk that ends inside the head for any reason but its end is all the reader reads.
-        if (reader.LoadFromMemory(head.data(), head.size()) ||
-            reader.LastError != "Premature end of file?")
+        if (reader.LoadFromMemory(head.data(), head.size()))
             return true;
         wanted = std::min({size, 2 * have, MaxHeadSize});
     }
