@@ -422,7 +422,7 @@ TEST(CountJpegScans, NothingBehindTheEndOfImageCounts)
         picture.insert(picture.end(), {0xFF, 0xDA, 0x00, 0x08});
     EXPECT_EQ(CountJpegScans(picture.data(), picture.size()), 1);
     wxImage fromFile;
-    EXPECT_TRUE(DecodeFile(picture, wxSize(16, 16), fromFile).Ok());
+    EXPECT_TRUE(DecodeFile(picture, wxSize(0, 0), fromFile).Ok());
     EXPECT_EQ(fromFile.GetSize(), wxSize(32, 32));
 }
 
@@ -458,8 +458,9 @@ TEST(ReadPictureBytes, ReadsAPictureAsFarAsItGoes)
         SCOPED_TRACE(c.name);
         const wxString path = dir / "picture.JPG";
         ASSERT_TRUE(WriteBytes(path, c.start));
-        if (c.length > 0)
+        if (c.length > 0) {
             ASSERT_EQ(truncate(path.fn_str(), c.length), 0);
+        }
         std::vector<unsigned char> bytes;
         bool tooLarge = !c.tooLarge;
         EXPECT_EQ(ReadPictureBytes(path, bytes, &tooLarge), c.read);
