@@ -583,11 +583,15 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     // reading only.
     {
         ScanCounter counter;
-        size_t got = 0;
-        do {
+        size_t got = file.Read(buffer.get(), Block);
+        // Another type of file is not read on.
+        if (!IsJpegData(buffer.get(), got))
+            return result;
+        counter.Feed(buffer.get(), got);
+        while (got == Block && counter.Scans() <= MaxJpegScans && !counter.Ended()) {
             got = file.Read(buffer.get(), Block);
             counter.Feed(buffer.get(), got);
-        } while (got == Block && counter.Scans() <= MaxJpegScans && !counter.Ended());
+        }
         if (counter.Scans() > MaxJpegScans) {
             result.Status = JpegDecodeStatus::Refused;
             return result;
