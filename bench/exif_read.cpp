@@ -76,30 +76,31 @@ int main(int argc, char** argv)
     size_t dated = 0;
     std::vector<char> block(64 * 1024);
     size_t bytes = 0;
-    const auto plainLoop = [&] {
-        for (const std::string& file : files) {
-            const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            const ssize_t n = read(fd, block.data(), block.size());
-            bytes += n > 0 ? size_t(n) : 0;
-            close(fd);
-        }
+    const auto plainRead = [&](const std::string& file) {
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const ssize_t n = read(fd, block.data(), block.size());
+        bytes += n > 0 ? size_t(n) : 0;
+        close(fd);
     };
-    // Both loops meet the files in the page cache.
-    plainLoop();
+    // Both meet the files in the page cache; each file is read by both in turn, so that what
+    // else the machine does weighs on both alike.
+    for (const std::string& file : files)
+        plainRead(file);
     double seconds = 0;
     double reference = 0;
     for (int pass = 0; pass < passes; ++pass) {
-        auto start = std::chrono::steady_clock::now();
-        plainLoop();
-        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        for (const wxString& path : paths) {
-            loaded += reader.Load(path) ? 1 : 0;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            plainRead(files[i]);
+            const auto middle = std::chrono::steady_clock::now();
+            loaded += reader.Load(paths[i]) ? 1 : 0;
             dated += reader.Info->DateTimeOriginal[0] != '\0' ? 1 : 0;
+            const auto end = std::chrono::steady_clock::now();
+            reference += std::chrono::duration<double>(middle - start).count();
+            seconds += std::chrono::duration<double>(end - middle).count();
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const size_t reads = files.size() * static_cast<size_t>(passes);
     std::printf("files: %zu (passes: %d, reads: %zu, up to the image data: %zu, dated: %zu)\n",
