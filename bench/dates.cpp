@@ -1,7 +1,9 @@
 // Times writing a date into every JPEG below a folder with the program's date writer, each
 // picture read and its job run as the dating dialog's worker runs it with the force option on,
-// against a plain copy of the same files with a flush of each. The worker's thread is left out:
-// it is the dialog's way of keeping its window alive, not part of the writing.
+// against the least a crash-safe rewrite of the same picture costs: read it, write a temporary
+// copy beside it, flush that, rename it over the picture and flush the folder. The worker's
+// thread is left out: it is the dialog's way of keeping its window alive, not part of the
+// writing.
 //
 //   dates --make DIR --pictures N [--undated | --no-exif]
 //                                    write N camera pictures into DIR: with a camera date,
@@ -25,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -71,6 +75,50 @@ int Make(const wxString& folder, int count, Kind kind)
     return 0;
 }
 
+bool ReadAll(int fd, std::vector<char>& bytes)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return false;
+    bytes.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The reference: the picture rewritten with its own bytes in the least crash-safe way.
+bool Rewrite(const wxString& path, std::vector<char>& bytes)
+{
+    const wxString temporary = ParentFolder(path) + ".R~" + PathLeaf(path);
+    const int in = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const bool read = ReadAll(in, bytes);
+    close(in);
+    if (!read)
+        return false;
+    const int out = open(temporary.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0)
+        return false;
+    bool ok = WriteAll(out, bytes.data(), bytes.size()) && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    ok = ok && rename(temporary.fn_str(), path.fn_str()) == 0;
+    if (!ok) {
+        unlink(temporary.fn_str());
+        return false;
+    }
+    const int folder = open(ParentFolder(path).fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0)
+        close(folder);
+    return ok;
+}
+
 std::vector<wxString> JpegFiles(const wxString& folder)
 {
     std::vector<wxString> files;
@@ -107,24 +155,23 @@ int main(int argc, char** argv)
         return Usage();
     const std::vector<wxString> files = JpegFiles(folder);
 
-    // Each picture's reference copy is made just before its date is written, so that both
-    // meet the disk in the same state: the reference copies it beside itself and flushes it.
+    // Each picture's reference rewrite is made just before its date is written, so that both
+    // meet the disk in the same state.
     double reference = 0;
     double measured = 0;
+    std::vector<char> bytes;
     ExifReader reader;
     DatingJob job;
     job.NewDate = date;
     job.Force = true;
     job.DateLength = int(ExifDateLength);
     for (const wxString& path : files) {
-        const wxString copy = ParentFolder(path) + "R" + PathLeaf(path);
         auto start = std::chrono::steady_clock::now();
-        if (!CopyNoReplace(path, copy)) {
-            std::fprintf(stderr, "cannot copy %s\n", (const char*)path.utf8_str());
+        if (!Rewrite(path, bytes)) {
+            std::fprintf(stderr, "cannot rewrite %s\n", (const char*)path.utf8_str());
             return 1;
         }
         reference += Seconds(start);
-        unlink(copy.fn_str());
 
         // What the dialog does per picture: its reader, then the worker's job.
         start = std::chrono::steady_clock::now();

@@ -47,7 +47,8 @@ inline void CheckVersionTextInput(const uint8_t* data, size_t size)
     using namespace VersionTextFuzz;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const wxString text = DecodeVersionText(bytes);
-    if (text.empty() != bytes.empty())
+    // NULs are left out: only bytes that are all NUL decode to nothing.
+    if (text.empty() != (bytes.find_first_not_of('\0') == std::string::npos))
         FuzzFail("a text decoded to nothing", FuzzText(bytes));
 
     const wxString latest = ParseLatestVersion(text);

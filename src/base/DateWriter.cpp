@@ -94,40 +94,63 @@ bool IsDateText(const std::string& date)
     return true;
 }
 
-// Reads an open file whole from its start; false when it is no regular file or changes size
-// while it is read.
-bool ReadDescriptor(int fd, FileBytes& bytes, struct stat* info)
+// The first bytes of a picture that are read into memory; a picture whose sections lead
+// further is read on in doubling steps, up to MaxHeadSize.
+const size_t FirstHeadSize = size_t(256) << 10;
+const size_t MaxHeadSize = size_t(64) << 20;
+
+bool ReadAt(int fd, unsigned char* into, size_t size, int64_t at)
 {
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    try {
-        bytes.resize(size_t(st.st_size));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    while (done < size) {
+        const ssize_t n = pread(fd, into + done, size - done, off_t(at) + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
         done += size_t(n);
     }
-    // A file that grew while it was read is not what was measured.
-    unsigned char more = 0;
-    if (pread(fd, &more, 1, off_t(done)) != 0)
-        return false;
-    if (info)
-        *info = st;
     return true;
 }
 
-// Creates the temporary copy (never opening an existing file), writes every part of it,
-// flushes it and reads it back into `written`. A partial copy is removed.
-bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mode,
-                    std::initializer_list<std::pair<const void*, size_t>> parts,
+// Reads the picture's head: its first bytes up to the start of its image data at least (all a
+// date write changes or reads), or the whole file when it is shorter; a file that is no JPEG
+// gives its first bytes only. The rest stays in the file and is copied a piece at a time.
+bool ReadHead(int fd, const struct stat& st, FileBytes& head)
+{
+    const size_t size = size_t(st.st_size);
+    size_t wanted = std::min(size, FirstHeadSize);
+    size_t have = 0;
+    for (;;) {
+        try {
+            head.resize(wanted);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!ReadAt(fd, head.data() + have, wanted - have, int64_t(have)))
+            return false;
+        have = wanted;
+        if (have == size || have >= MaxHeadSize || head[0] != 0xFF || head[1] != 0xD8)
+            return true;
+        ExifReader reader;
+        if (reader.LoadFromMemory(head.data(), head.size()))
+            return true;
+        wanted = std::min({size, 2 * have, MaxHeadSize});
+    }
+}
+
+// No byte stands behind `size` in the open file: it did not grow while it was read.
+bool EndsAt(int fd, const struct stat& st)
+{
+    unsigned char more = 0;
+    return pread(fd, &more, 1, st.st_size) == 0;
+}
+
+// Creates the temporary copy (never opening an existing file), writes every part of its head
+// and behind them the picture's bytes from `tailAt` on, flushes it and reads its head back into
+// `written`, checking the rest against the picture. A partial copy is removed.
+bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mode_t mode,
+                    std::initializer_list<std::pair<const void*, size_t>> parts, size_t tailAt,
                     FileBytes& written)
 {
     // A copy left by a process that died: the picture it was made from is still whole.
@@ -137,15 +160,31 @@ bool WriteTemporary(const wxString& path, const struct stat& picture, mode_t mod
     if (file.Get() < 0)
         return false;
     // The owner stays the picture's where the process may give it (it may not for others).
-    if (fchown(file.Get(), picture.st_uid, picture.st_gid) != 0 && geteuid() == 0) {
+    if (fchown(file.Get(), st.st_uid, st.st_gid) != 0 && geteuid() == 0) {
         file.Close();
         unlink(path.fn_str());
         return false;
     }
+    size_t headSize = 0;
+    for (const auto& part : parts)
+        headSize += part.second;
+    const int64_t tail = int64_t(st.st_size) - int64_t(tailAt);
     bool ok = fchmod(file.Get(), mode) == 0;
     for (const auto& part : parts)
         ok = ok && WriteAll(file.Get(), part.first, part.second);
-    ok = ok && fsync(file.Get()) == 0 && ReadDescriptor(file.Get(), written, nullptr);
+    ok = ok && CopyFileBytes(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail) &&
+         EndsAt(picture, st) && fsync(file.Get()) == 0;
+    if (ok) {
+        struct stat copy {};
+        try {
+            written.resize(headSize);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        ok = ok && fstat(file.Get(), &copy) == 0 && copy.st_size == off_t(headSize) + tail &&
+             ReadAt(file.Get(), written.data(), headSize, 0) &&
+             SameFileBytesAt(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail);
+    }
     if (!file.Close() || !ok) {
         unlink(path.fn_str());
         return false;
@@ -183,16 +222,6 @@ bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::
 // How many names "Original" is searched for a free one before an addition is refused.
 const int MaxOriginalNames = 999;
 
-// The file is a regular file holding exactly these bytes.
-bool HoldsBytes(const wxString& path, const struct stat& st, const FileBytes& bytes)
-{
-    if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) != bytes.size())
-        return false;
-    const Descriptor file(open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    FileBytes held;
-    return ReadDescriptor(file.Get(), held, nullptr) && held == bytes;
-}
-
 class DateWrite {
 public:
     explicit DateWrite(const DateWriteRequest& request)
@@ -229,8 +258,10 @@ private:
     const wxString temporary_;
     std::string newDate_;
     const std::lock_guard<std::mutex> hold_;
+    // The picture's head (see ReadHead); the rest stays in the open picture.
     FileBytes& bytes_;
     FileBytes& written_;
+    Descriptor source_{-1};
     struct stat picture_ {};
     DateWriteResult result_;
 };
@@ -240,22 +271,19 @@ DateWriteResult DateWrite::Run()
     newDate_ = AsciiText(request_.NewDate);
     if (!IsDateText(newDate_))
         return Fail("The new date is not a date text");
-    {
-        // A link is never written through: its target may lie anywhere.
-        const Descriptor picture(
-            open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (picture.Get() < 0 && errno == ELOOP)
-            return Fail("The picture is a link");
-        struct stat st {};
-        if (picture.Get() >= 0 && fstat(picture.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
-            IsReadOnlyPicture(request_.PicturePath, st)) {
-            result_.Outcome = DateWriteOutcome::ReadOnly;
-            result_.Error = "The picture is read-only";
-            return result_;
-        }
-        if (!ReadDescriptor(picture.Get(), bytes_, &picture_))
-            return Fail("The picture cannot be read");
+    // A link is never written through: its target may lie anywhere.
+    source_.Reset(open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (source_.Get() < 0 && errno == ELOOP)
+        return Fail("The picture is a link");
+    if (source_.Get() < 0 || fstat(source_.Get(), &picture_) != 0 || !S_ISREG(picture_.st_mode))
+        return Fail("The picture cannot be read");
+    if (IsReadOnlyPicture(request_.PicturePath, picture_)) {
+        result_.Outcome = DateWriteOutcome::ReadOnly;
+        result_.Error = "The picture is read-only";
+        return result_;
     }
+    if (!ReadHead(source_.Get(), picture_, bytes_))
+        return Fail("The picture cannot be read");
     const DatePatch patch = PatchDateInMemory(bytes_.data(), bytes_.size(), request_.OldDate,
                                               request_.NewDate);
     switch (patch.Outcome) {
@@ -271,7 +299,8 @@ DateWriteResult DateWrite::Run()
 DateWriteResult DateWrite::Patch()
 {
     FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, picture_, NewMode(), {{bytes_.data(), bytes_.size()}}, written))
+    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
+                        {{bytes_.data(), bytes_.size()}}, bytes_.size(), written))
         return Fail("The temporary copy cannot be written");
     if (written != bytes_ ||
         !CarriesDate(written, newDate_)) {
@@ -303,11 +332,11 @@ DateWriteResult DateWrite::Add()
         std::memcpy(bytes_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
     const size_t at = addition.InsertAt;
     FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, picture_, NewMode(),
+    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
                         {{bytes_.data(), at},
                          {addition.Inserted.data(), addition.Inserted.size()},
                          {bytes_.data() + at, bytes_.size() - at}},
-                        written)) {
+                        bytes_.size(), written)) {
         undoKept();
         return Fail("The temporary copy cannot be written");
     }
@@ -350,7 +379,7 @@ bool DateWrite::KeepOriginal(wxString& kept)
         const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
         const wxString copy = JoinPath(folder, name);
         if (lstat(copy.fn_str(), &st) == 0) {
-            if (HoldsBytes(copy, st, bytes_))
+            if (SameFileBytes(copy, request_.PicturePath))
                 return true;
             continue;
         }
@@ -369,8 +398,12 @@ bool DateWrite::Replace()
 {
     FaultPoint("date.temporary");
     // The one replacement the program makes: a picture by its own new content.
-    if (std::rename(temporary_.fn_str(), request_.PicturePath.fn_str()) == 0)
+    if (std::rename(temporary_.fn_str(), request_.PicturePath.fn_str()) == 0) {
+        // The new name lasts before anyone is told the picture holds its new date. The rename
+        // is done whatever the flush says: the picture is whole under its name either way.
+        FlushFolderOf(request_.PicturePath);
         return true;
+    }
     unlink(temporary_.fn_str());
     return false;
 }

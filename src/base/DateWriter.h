@@ -5,8 +5,10 @@
 // segment, every byte it holds kept (see ExifDateAddition.h); a picture is never re-encoded for
 // its date. Either way the new content goes to a temporary copy beside the picture (hidden, see
 // TemporaryNames), written whole, flushed, read back and parsed, and then replaces the picture
-// in one rename that keeps its mode. Any failure leaves the picture byte-identical and removes
-// the copy. A read-only picture is never written.
+// in one rename that keeps its mode, its folder flushed behind it. Any failure leaves the
+// picture byte-identical and removes the copy. A read-only picture is never written. Only the
+// picture's sections up to its image data are held in memory: what follows them is copied (and
+// checked) a piece at a time, so that a picture followed by a long tail costs no more memory.
 #pragma once
 
 #include <wx/string.h>

@@ -220,12 +220,13 @@ bool ExifReader::LoadIn(int folder, const wxString& name)
 {
     StartClean();
     SequentialFile file;
-    if (!file.OpenIn(folder, name)) {
+    if (!file.OpenUncheckedIn(folder, name)) {
         LastError = "Cannot open file";
         return false;
     }
     std::vector<unsigned char> bytes;
-    ReadJpegHeader([&file](unsigned char* out, size_t size) { return file.Read(out, size); }, bytes,
+    ReadJpegHeader([&file](unsigned char* out, size_t size) { return file.ReadSome(out, size); },
+                   bytes,
                    MaxJpegHeaderBytes);
     file.Close();
     return Walk(bytes.data(), bytes.size());

@@ -271,12 +271,23 @@ ExifSaveResult ExifSave::PutInPlace()
 
 ExifSaveResult RotatePictureFile(const wxString& path, int angle)
 {
-    ExifSaveResult result = ExifSaveDone;
-    ExifSave save(ParentFolder(path), PathLeaf(path), LoadTurnedPicture(path, angle), true,
-                  &result, false);
     wxString name = PathLeaf(path);
     if (name.find('.') != wxString::npos)
         name = name.BeforeLast('.');
+    PictureFileKind kind;
+    const wxImage turned = LoadTurnedPicture(path, angle, &kind);
+    if (kind.TooLarge) {
+        TellPictureTooLarge(path);
+        return ExifSaveImageFailed;
+    }
+    ExifSaveResult result = ExifSaveDone;
+    ExifSave save(ParentFolder(path), PathLeaf(path), turned, true, &result, false);
+    // Only a JPEG is turned: the save leaves any other file as it is.
+    if (result == ExifSaveDone && !kind.Jpeg) {
+        ShowMessage("Picture '*' is not a JPEG picture and was left unchanged",
+                    MessageTokens().Star(name));
+        return ExifSaveImageFailed;
+    }
     ReportExifSaveError(name, result);
     return result;
 }

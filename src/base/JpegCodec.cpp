@@ -1,6 +1,8 @@
 #include "base/JpegCodec.h"
 #include "base/JpegSegments.h"
+#include "base/UserMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/SequentialFile.h"
 
 #include <wx/image.h>
@@ -225,11 +227,15 @@ class ScanCounter {
 public:
     void Feed(const unsigned char* data, size_t size)
     {
+        if (Ended())
+            return;
         if (!inHeader_) {
-            CountInData(data, size);
+            CountInData(data, size, fed_);
+            fed_ += size;
             return;
         }
         header_.insert(header_.end(), data, data + size);
+        fed_ += size;
         walk_.Extend(header_.data(), header_.size());
         for (JpegSegment segment; walk_.Next(segment);)
             if (segment.Marker == 0xDA)
@@ -241,12 +247,17 @@ public:
         std::vector<unsigned char> header;
         header.swap(header_);
         const size_t from = std::min(walk_.Position(), header.size());
-        CountInData(header.data() + from, header.size() - from);
+        CountInData(header.data() + from, header.size() - from, from);
     }
     int Scans() const { return scans_; }
+    // The end of image was met behind the scans: what follows it is no part of the picture.
+    bool Ended() const { return end_ > 0; }
+    // The bytes up to the end of image, its marker included.
+    size_t End() const { return end_; }
 
 private:
-    void CountInData(const unsigned char* data, size_t size)
+    // `at` is the position of `data` in the file.
+    void CountInData(const unsigned char* data, size_t size, size_t at)
     {
         for (size_t i = 0; i < size; ++i) {
             const unsigned char byte = data[i];
@@ -254,6 +265,10 @@ private:
                 afterFF_ = byte == 0xFF;
                 if (byte == 0xDA)
                     ++scans_;
+                if (byte == 0xD9) {
+                    end_ = at + i + 1;
+                    return;
+                }
             } else if (byte == 0xFF) {
                 afterFF_ = true;
             } else {
@@ -268,6 +283,8 @@ private:
     JpegSegmentWalk walk_{nullptr, 0};
     bool afterFF_ = false;
     int scans_ = 0;
+    size_t fed_ = 0;
+    size_t end_ = 0;
 };
 
 // Every 8x8 block of a Huffman-coded component costs at least one bit (its DC code), so the
@@ -551,11 +568,15 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     // reading only.
     {
         ScanCounter counter;
-        size_t got = 0;
-        do {
+        size_t got = file.Read(buffer.get(), Block);
+        // Another type of file is not read on.
+        if (!IsJpegData(buffer.get(), got))
+            return result;
+        counter.Feed(buffer.get(), got);
+        while (got == Block && counter.Scans() <= MaxJpegScans && !counter.Ended()) {
             got = file.Read(buffer.get(), Block);
             counter.Feed(buffer.get(), got);
-        } while (got == Block && counter.Scans() <= MaxJpegScans);
+        }
         if (counter.Scans() > MaxJpegScans) {
             result.Status = JpegDecodeStatus::Refused;
             return result;
@@ -603,31 +624,57 @@ bool IsJpegData(const unsigned char* data, size_t size)
     return size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
-bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes)
+bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes, bool* tooLarge)
 {
     bytes.clear();
+    if (tooLarge)
+        *tooLarge = false;
     SequentialFile file;
-    if (!file.Open(path))
+    int64_t size = 0;
+    if (!file.Open(path) || !file.Size(size))
         return false;
     constexpr size_t Step = size_t(1) << 20;
-    size_t used = 0;
+    const auto refuse = [&] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    };
+    unsigned char start[2] = {};
+    const size_t got = file.Read(start, 2);
+    const bool jpeg = IsJpegData(start, got);
+    if (!jpeg && uint64_t(size) > MaxPictureFileBytes)
+        return refuse();
+    // A JPEG's bytes go through the scan counter, which tells where its end of image is.
+    ScanCounter counter;
+    if (jpeg)
+        counter.Feed(start, got);
     try {
-        // Room for the whole file at once, so that the steps below never move what was read.
-        struct stat st {};
-        if (stat(path.fn_str(), &st) == 0 && st.st_size > 0)
-            bytes.reserve(size_t(st.st_size) + Step);
+        // Room for the whole picture at once, so that the steps below never move what was read.
+        bytes.reserve(size_t(std::min<uint64_t>(uint64_t(size), MaxPictureFileBytes)) + Step);
+        bytes.assign(start, start + got);
+        size_t used = got;
         for (;;) {
+            if (used > MaxPictureFileBytes)
+                return refuse();
             bytes.resize(used + Step);
-            const size_t got = file.Read(bytes.data() + used, Step);
-            used += got;
-            if (got < Step)
+            const size_t read = file.Read(bytes.data() + used, Step);
+            if (jpeg)
+                counter.Feed(bytes.data() + used, read);
+            used += read;
+            if (counter.Ended()) {
+                used = counter.End();
+                break;
+            }
+            if (read < Step)
                 break;
         }
+        bytes.resize(used);
     } catch (const std::bad_alloc&) {
         bytes.clear();
         return false;
     }
-    bytes.resize(used);
     return true;
 }
 
@@ -647,10 +694,10 @@ wxImage DecodePicture(const unsigned char* data, size_t size, JpegDecodeMode mod
     return image;
 }
 
-wxImage LoadPictureFile(const wxString& path)
+wxImage LoadPictureFile(const wxString& path, bool* tooLarge)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadPictureBytes(path, bytes))
+    if (!ReadPictureBytes(path, bytes, tooLarge))
         return wxImage();
     return DecodePicture(bytes.data(), bytes.size());
 }
@@ -658,9 +705,20 @@ wxImage LoadPictureFile(const wxString& path)
 wxImage LoadPictureToShow(const wxString& path)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadPictureBytes(path, bytes))
+    bool tooLarge = false;
+    if (!ReadPictureBytes(path, bytes, &tooLarge)) {
+        if (tooLarge)
+            TellPictureTooLarge(path);
         return wxImage();
+    }
     return DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+}
+
+void TellPictureTooLarge(const wxString& path)
+{
+    ShowMessage("The picture '*' is too large to be read: a picture of another type than JPEG "
+                "may hold x? MB at most, and a JPEG must end within as many.",
+                MessageTokens().Star(PathLeaf(path)).X(long(MaxPictureFileBytes >> 20)));
 }
 
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height)

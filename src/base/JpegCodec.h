@@ -83,18 +83,27 @@ int CountJpegScans(const unsigned char* data, size_t size, int limit = MaxJpegSc
 
 // True when the bytes begin with SOI.
 bool IsJpegData(const unsigned char* data, size_t size);
-// The whole file; false when it cannot be read.
-bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes);
+// The most bytes of a picture file read into memory: a file of another type than JPEG that
+// is longer, or a JPEG whose end of image does not come within, is too large to be read.
+inline constexpr uint64_t MaxPictureFileBytes = uint64_t(256) << 20;
+// What a decoder needs of a picture file: a JPEG up to its end of image (whatever follows is
+// no part of the picture), a file of another type whole. False when it cannot be read or is
+// too large (then `tooLarge`, when given, is set).
+bool ReadPictureBytes(const wxString& path, std::vector<unsigned char>& bytes,
+                      bool* tooLarge = nullptr);
 
 // Any picture held in memory at full size: a JPEG (told by its SOI) as DecodeJpeg decodes it,
 // any other type through the toolkit's loaders, silently, unless its header declares more than
 // MaxPicturePixels. Not Ok when it cannot be read, is damaged (strictly) or is refused.
 wxImage DecodePicture(const unsigned char* data, size_t size,
                       JpegDecodeMode mode = JpegDecodeMode::Strict);
-// The same for a picture file; every decoder of the program goes through one of the two.
-wxImage LoadPictureFile(const wxString& path);
-// A picture file for a preview, decoded tolerantly.
+// The same for a picture file as ReadPictureBytes reads it; every decoder of the program goes
+// through one of the two.
+wxImage LoadPictureFile(const wxString& path, bool* tooLarge = nullptr);
+// A picture file for a preview, decoded tolerantly; a picture too large to be read is told.
 wxImage LoadPictureToShow(const wxString& path);
+// Tells the user that the picture is too large to be read.
+void TellPictureTooLarge(const wxString& path);
 
 // True when the bytes read as a JPEG whose frame has this size, up to its start of scan.
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height);

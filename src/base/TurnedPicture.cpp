@@ -246,14 +246,23 @@ wxImage RotatedImage(const wxImage& image, int angle)
     return QuarterTurn(image, angle == 90);
 }
 
-wxImage LoadTurnedPicture(const wxString& path, int angle)
+wxImage LoadTurnedPicture(const wxString& path, int angle, PictureFileKind* kind)
 {
     std::vector<unsigned char> bytes;
-    if (ReadPictureBytes(path, bytes) && IsJpegData(bytes.data(), bytes.size())) {
+    bool tooLarge = false;
+    const bool read = ReadPictureBytes(path, bytes, &tooLarge);
+    const bool jpeg = read && IsJpegData(bytes.data(), bytes.size());
+    if (kind) {
+        kind->Jpeg = jpeg;
+        kind->TooLarge = tooLarge;
+    }
+    if (!read)
+        return wxImage();
+    if (jpeg) {
         wxImage turned;
         DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, turned);
         return turned;
     }
-    const wxImage image = LoadPictureFile(path);
+    const wxImage image = DecodePicture(bytes.data(), bytes.size());
     return angle == 0 ? image : RotatedImage(image, angle);
 }

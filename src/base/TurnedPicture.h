@@ -18,6 +18,15 @@ wxImage RotatedImage(const wxImage& image, int angle);
 // is empty unless it decoded.
 JpegDecoding DecodeTurnedJpeg(const unsigned char* data, size_t size, int angle, wxImage& turned);
 
-// The picture file loaded as LoadPictureFile loads it and turned as DecodeTurnedJpeg turns it;
-// an empty image when it cannot be read, is damaged or is refused.
-wxImage LoadTurnedPicture(const wxString& path, int angle);
+// What a picture file turned out to be when it was loaded.
+struct PictureFileKind {
+    // It begins with SOI.
+    bool Jpeg = false;
+    // It is too large to be read (see ReadPictureBytes).
+    bool TooLarge = false;
+};
+
+// The picture file read as ReadPictureBytes reads it (once), decoded as LoadPictureFile decodes
+// it and turned as DecodeTurnedJpeg turns it; an empty image when it cannot be read, is damaged
+// or is refused.
+wxImage LoadTurnedPicture(const wxString& path, int angle, PictureFileKind* kind = nullptr);

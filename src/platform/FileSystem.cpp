@@ -436,3 +436,146 @@ bool RemoveTree(const wxString& path, int* error, wxString* failedAt)
     FaultPoint("removal.entry-removed");
     return whole;
 }
+
+namespace {
+
+// The data extents of the open file `fd` within [at, end): calls `range` with each one's start
+// and length; false when the file cannot be walked or `range` fails.
+template <class Range>
+bool ForEachDataRange(int fd, int64_t at, int64_t end, Range range)
+{
+    while (at < end) {
+        off_t data = lseek(fd, off_t(at), SEEK_DATA);
+        if (data < 0) {
+            // No data behind `at`: the rest is a hole.
+            if (errno == ENXIO)
+                return true;
+            // A file system that cannot tell holes: all of it is data.
+            if (errno != EINVAL && errno != EOPNOTSUPP)
+                return false;
+            return range(at, end - at);
+        }
+        if (data >= end)
+            return true;
+        off_t hole = lseek(fd, data, SEEK_HOLE);
+        if (hole < 0)
+            return false;
+        hole = std::min<off_t>(hole, off_t(end));
+        if (!range(int64_t(data), int64_t(hole - data)))
+            return false;
+        at = hole;
+    }
+    return true;
+}
+
+constexpr size_t CopyPiece = size_t(1) << 20;
+
+bool ReadAllAt(int fd, char* into, size_t size, int64_t at)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, into + done, size - done, off_t(at) + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool CopyRange(int from, int64_t fromAt, int to, int64_t toAt, int64_t length,
+               std::unique_ptr<char[]>& buffer)
+{
+    loff_t in = fromAt;
+    loff_t out = toAt;
+    int64_t left = length;
+    while (left > 0) {
+        const ssize_t n = copy_file_range(from, &in, to, &out,
+                                          size_t(std::min<int64_t>(left, 1 << 30)), 0);
+        if (n > 0) {
+            left -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EXDEV && errno != ENOSYS && errno != EINVAL &&
+                       errno != EOPNOTSUPP)) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        // No copy in the kernel between these two: through a buffer.
+        if (!buffer)
+            buffer.reset(new (std::nothrow) char[CopyPiece]);
+        if (!buffer) {
+            errno = ENOMEM;
+            return false;
+        }
+        while (left > 0) {
+            const size_t piece = size_t(std::min<int64_t>(left, int64_t(CopyPiece)));
+            if (!ReadAllAt(from, buffer.get(), piece, in))
+                return false;
+            size_t done = 0;
+            while (done < piece) {
+                const ssize_t w = pwrite(to, buffer.get() + done, piece - done, off_t(out) + off_t(done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    if (w == 0)
+                        errno = EIO;
+                    return false;
+                }
+                done += size_t(w);
+            }
+            in += loff_t(piece);
+            out += loff_t(piece);
+            left -= int64_t(piece);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyFileBytes(int from, int64_t fromAt, int to, int64_t toAt, int64_t length, int* error)
+{
+    std::unique_ptr<char[]> buffer;
+    const bool copied = ForEachDataRange(from, fromAt, fromAt + length, [&](int64_t at, int64_t n) {
+        return CopyRange(from, at, to, toAt + (at - fromAt), n, buffer);
+    });
+    if (!copied || ftruncate(to, off_t(toAt + length)) != 0) {
+        SetError(error, errno);
+        return false;
+    }
+    return true;
+}
+
+bool SameFileBytesAt(int a, int64_t aAt, int b, int64_t bAt, int64_t length)
+{
+    const std::unique_ptr<char[]> pieces(new (std::nothrow) char[2 * CopyPiece]);
+    if (!pieces)
+        return false;
+    char* const x = pieces.get();
+    char* const y = x + CopyPiece;
+    return ForEachDataRange(a, aAt, aAt + length, [&](int64_t at, int64_t n) {
+        for (int64_t done = 0; done < n;) {
+            const size_t piece = size_t(std::min<int64_t>(n - done, int64_t(CopyPiece)));
+            if (!ReadAllAt(a, x, piece, at + done) ||
+                !ReadAllAt(b, y, piece, bAt + (at - aAt) + done) || std::memcmp(x, y, piece) != 0)
+                return false;
+            done += int64_t(piece);
+        }
+        return true;
+    });
+}
+
+bool FlushFolderOf(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    Descriptor folder(open(Native(ParentFolder(path), h), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.Get() >= 0 && fsync(folder.Get()) == 0 && folder.Close();
+}

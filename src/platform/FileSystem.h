@@ -79,3 +79,17 @@ bool RemoveEmptyFolder(const wxString& path, int* error = nullptr);
 // on past an entry that cannot be removed. False when anything is left: `error` then holds
 // the first failure's errno value and `failedAt` (when given) its path.
 bool RemoveTree(const wxString& path, int* error = nullptr, wxString* failedAt = nullptr);
+// Copies `length` bytes of the open file `from`, from byte `fromAt`, into the open file `to`
+// from byte `toAt`, a piece at a time (the kernel's copy where it has one), and gives `to` the
+// length `toAt + length`. Holes of the source stay holes: only its data is read and written.
+// On failure `error` (when given) receives the errno value.
+bool CopyFileBytes(int from, int64_t fromAt, int to, int64_t toAt, int64_t length,
+                   int* error = nullptr);
+
+// True when `length` bytes of the open file `a` from `aAt` equal those of `b` from `bAt`,
+// compared a piece at a time where `a` holds data; where `a` has a hole, `b` was left one by
+// CopyFileBytes (its length is the caller's to check).
+bool SameFileBytesAt(int a, int64_t aAt, int b, int64_t bAt, int64_t length);
+
+// Flushes the folder that holds `path`, so that a rename or a new name in it lasts.
+bool FlushFolderOf(const wxString& path);

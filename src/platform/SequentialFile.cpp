@@ -31,11 +31,28 @@ bool SequentialFile::OpenIn(int folder, const wxString& name)
     return true;
 }
 
+bool SequentialFile::OpenUncheckedIn(int folder, const wxString& name)
+{
+    Close();
+    fd_ = ::openat(folder, name.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    return fd_ >= 0;
+}
+
+bool SequentialFile::Size(int64_t& size) const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return false;
+    size = st.st_size;
+    return true;
+}
+
 void SequentialFile::Close()
 {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    error_ = 0;
 }
 
 size_t SequentialFile::Read(void* buffer, size_t size)
@@ -52,7 +69,24 @@ size_t SequentialFile::Read(void* buffer, size_t size)
         }
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            error_ = errno;
         break;
     }
     return done;
+}
+
+size_t SequentialFile::ReadSome(void* buffer, size_t size)
+{
+    if (fd_ < 0)
+        return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR) {
+            error_ = errno;
+            return 0;
+        }
+    }
 }

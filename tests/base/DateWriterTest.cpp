@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -899,4 +900,71 @@ TEST(DateWriterTest, PicturesDatedBehindTheOldMalformedHeaderReadAndPatch)
     EXPECT_EQ(info.DateTimeOriginalPosition, 34);
     EXPECT_EQ(DateWriteOutcome::Patched, Write(path, date).Outcome);
     EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate);
+}
+
+// A picture followed by a gigabyte of other data, sparse so that only a few marked bytes of it
+// are written: each way of dating gives the picture its date and keeps every byte that follows
+// it where it was (behind what was added), and the rewrite writes no more of the gigabyte than
+// the source holds.
+TEST(DateWriterTest, APictureFollowedByAGigabyteKeepsItsTailAndStaysSparse)
+{
+    const int64_t Gigabyte = int64_t(1) << 30;
+    CameraJpeg dated;
+    dated.dateTimeOriginal = "2013:07:14 10:11:12";
+    CameraJpeg undated;
+    struct Case {
+        const char* name;
+        Bytes picture;
+        const char* oldDate;
+        DateWriteOutcome outcome;
+    } cases[] = {
+        {"camera date patched", MakeCameraJpeg(dated), "2013:07:14 10:11:12",
+         DateWriteOutcome::Patched},
+        {"date added to the EXIF data", MakeCameraJpeg(undated), "", DateWriteOutcome::Added},
+        {"EXIF segment added", JpegBuilder().Soi().Jfif().Image(64, 48).Data(), "",
+         DateWriteOutcome::Added},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "0001  Lake.JPG";
+        ASSERT_TRUE(WriteBytes(path, c.picture));
+        const int64_t end = int64_t(c.picture.size());
+        const std::vector<std::pair<int64_t, std::string>> marks = {
+            {end, "right behind the picture"}, {300 << 20, "three hundred megabytes in"},
+            {Gigabyte - 9, "the last"}};
+        {
+            const int fd = open(path.fn_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            for (const auto& [at, text] : marks)
+                ASSERT_EQ(pwrite(fd, text.data(), text.size(), at), ssize_t(text.size()));
+            ASSERT_EQ(ftruncate(fd, Gigabyte), 0);
+            close(fd);
+        }
+        const DateWriteResult result = Write(path, c.oldDate);
+        ASSERT_EQ(result.Outcome, c.outcome) << result.Error;
+        EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate);
+        struct stat st {};
+        ASSERT_EQ(stat(path.fn_str(), &st), 0);
+        const int64_t added = int64_t(st.st_size) - Gigabyte;
+        if (c.outcome == DateWriteOutcome::Patched)
+            EXPECT_EQ(added, 0);
+        EXPECT_GE(added, 0);
+        EXPECT_LT(added, 4096);
+        const int fd = open(path.fn_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        for (const auto& [at, text] : marks) {
+            std::string read(text.size(), '\0');
+            EXPECT_EQ(pread(fd, read.data(), read.size(), at + added), ssize_t(read.size()));
+            EXPECT_EQ(read, text);
+        }
+        // Bytes between the marks are still zeros.
+        char zeros[64] = {};
+        char between[64];
+        EXPECT_EQ(pread(fd, between, sizeof between, (600 << 20) + added), ssize_t(sizeof between));
+        EXPECT_EQ(std::memcmp(between, zeros, sizeof between), 0);
+        close(fd);
+        EXPECT_LT(int64_t(st.st_blocks) * 512, int64_t(16) << 20);
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"0001  Lake.JPG"});
+    }
 }

@@ -153,6 +153,14 @@ TEST(ExifReader, SectionWalkEndsAsTheFileSays)
          "Premature end of file?", ""},
         {"no SOS", JpegBuilder().Soi().Exif(exif).Data(), false, "Premature end of file?"},
         {"real image", JpegBuilder().Soi().Jfif().Exif(exif).Image(16, 8).Data(), true, nullptr},
+        // A file is read a block of 64 KiB at a time: sections and markers across its end.
+        {"EXIF segment across the first block's end",
+         JpegBuilder().Soi().Section(0xE2, Bytes(65000, 7)).Exif(exif).StartOfScan().Data(),
+         true, nullptr},
+        {"fill bytes across the first block's end",
+         JpegBuilder().Soi().Section(0xE2, Bytes(65526, 7)).Raw(Bytes(9, 0xFF)).Exif(exif)
+             .Section(0xE3, Bytes(65533, 1)).Section(0xE4, Bytes(65533, 2)).StartOfScan().Data(),
+         true, nullptr},
     };
     ExifReader reader;
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include <wx/mstream.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -265,14 +266,16 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     const std::string notExifMessage =
         "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
         "Open and Overwrite with GIMP) and retry";
+    const std::string notJpegMessage = "Picture '07  Lake' is not a JPEG picture and was left unchanged";
     struct Case {
         const char* name;
         std::string bytes;
         ExifSaveResult result;
         std::string message;
     } cases[] = {
-        {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", ExifSaveDone, ""},
-        {"empty file", "", ExifSaveDone, ""},
+        // Only a JPEG is turned; a rotation that did nothing says so.
+        {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", ExifSaveImageFailed, notJpegMessage},
+        {"empty file", "", ExifSaveImageFailed, notJpegMessage},
         {"JFIF APP0, then tables", toolkitJpeg, ExifSaveNotExif, notExifMessage},
         {"tables right behind SOI", tablesFirst, ExifSaveNotExif, notExifMessage},
         {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveNotExif, notExifMessage},
@@ -306,6 +309,46 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
             EXPECT_EQ(recorder.Texts(), std::vector<wxString>{wxString::FromUTF8(c.message)});
         }
     }
+}
+
+// Files of a gigabyte named like pictures, sparse so that none is written: one of zeros is too
+// large to be read at all and is told so; a picture followed by a gigabyte of other data is read
+// up to its end of image and turned.
+TEST(RotatePictureFile, AGigabyteFileIsReadOnlyAsFarAsItsPictureGoes)
+{
+    const int64_t Gigabyte = int64_t(1) << 30;
+    TempDir dir;
+    const wxString zeros = dir / "07  Lake.JPG";
+    ASSERT_TRUE(WriteTextFile(zeros, ""));
+    ASSERT_EQ(truncate(zeros.fn_str(), Gigabyte), 0);
+    {
+        MessageRecorder recorder;
+        EXPECT_EQ(RotatePictureFile(zeros, 90), ExifSaveImageFailed);
+        ASSERT_EQ(recorder.Texts().size(), 1u);
+        EXPECT_TRUE(recorder.Texts()[0].StartsWith("The picture '07  Lake.JPG' is too large"))
+            << recorder.Texts()[0];
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(zeros.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_size, Gigabyte);
+    EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+
+    const wxString tailed = dir / "08  Hill.JPG";
+    const std::string picture = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
+    ASSERT_TRUE(WriteTextFile(tailed, picture));
+    ASSERT_EQ(truncate(tailed.fn_str(), Gigabyte), 0);
+    const wxSize before = Decode(FixtureFolder + "exif-org_canon-ixus.jpg").GetSize();
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(tailed, 90), ExifSaveDone);
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(Decode(tailed).GetSize(), wxSize(before.y, before.x));
+    // The new picture is the turned image behind the old one's header; the data that followed
+    // the old image is no part of it.
+    ASSERT_EQ(stat(tailed.fn_str(), &st), 0);
+    EXPECT_LT(st.st_size, int64_t(picture.size()) * 4);
+    ExifReader reader;
+    ASSERT_TRUE(reader.Load(tailed));
+    EXPECT_STREQ(reader.Info->Make, "Canon");
 }
 
 TEST(RotatePictureFile, AReadOnlyPictureIsLeftAloneAndTheUserTold)

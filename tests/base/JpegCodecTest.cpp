@@ -1,6 +1,7 @@
 #include "base/JpegCodec.h"
 #include "support/JpegBuilder.h"
 #include "support/LibjpegEncoding.h"
+#include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -410,4 +411,82 @@ TEST(CountJpegScans, CountsThePicturesScansOnly)
     EXPECT_EQ(CountJpegScans(marked.data(), marked.size()), 1);
     const Bytes progressive = ManyScanJpeg(32, 32, 0);
     EXPECT_EQ(CountJpegScans(progressive.data(), progressive.size()), 12);
+}
+
+// What follows a picture's end of image is no part of it: scan markers there count for
+// nothing, neither in memory nor in a file read a block at a time.
+TEST(CountJpegScans, NothingBehindTheEndOfImageCounts)
+{
+    Bytes picture = MakeCameraJpeg(CameraJpeg{32, 32});
+    for (int i = 0; i < 2 * MaxJpegScans; ++i)
+        picture.insert(picture.end(), {0xFF, 0xDA, 0x00, 0x08});
+    EXPECT_EQ(CountJpegScans(picture.data(), picture.size()), 1);
+    wxImage fromFile;
+    EXPECT_TRUE(DecodeFile(picture, wxSize(0, 0), fromFile).Ok());
+    EXPECT_EQ(fromFile.GetSize(), wxSize(32, 32));
+}
+
+// A picture file is read as far as a decoder needs it: a JPEG up to its end of image, a file of
+// another type whole, unless either is beyond MaxPictureFileBytes. The long files are sparse
+// (nothing of them is written), so that a read of one whole would show in the bytes.
+TEST(ReadPictureBytes, ReadsAPictureAsFarAsItGoes)
+{
+    const Bytes jpeg = MakeCameraJpeg(CameraJpeg{32, 32});
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3};
+    const Bytes noEnd(jpeg.begin(), jpeg.end() - 2);
+    const int64_t Gigabyte = int64_t(1) << 30;
+    const int64_t Limit = int64_t(MaxPictureFileBytes);
+    struct Case {
+        const char* name;
+        Bytes start;
+        int64_t length; // 0: the start alone
+        bool read;
+        bool tooLarge;
+        Bytes expected;
+    } cases[] = {
+        {"JPEG", jpeg, 0, true, false, jpeg},
+        {"JPEG followed by a gigabyte", jpeg, Gigabyte, true, false, jpeg},
+        {"other type", png, 0, true, false, png},
+        {"other type beyond the limit", png, Limit + 1, false, true, {}},
+        {"a gigabyte of zeros", {}, Gigabyte, false, true, {}},
+        {"JPEG without an end within the limit", noEnd, Limit + (int64_t(4) << 20), false, true,
+         {}},
+        {"empty", {}, 0, true, false, {}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir / "picture.JPG";
+        ASSERT_TRUE(WriteBytes(path, c.start));
+        if (c.length > 0) {
+            ASSERT_EQ(truncate(path.fn_str(), c.length), 0);
+        }
+        std::vector<unsigned char> bytes;
+        bool tooLarge = !c.tooLarge;
+        EXPECT_EQ(ReadPictureBytes(path, bytes, &tooLarge), c.read);
+        EXPECT_EQ(tooLarge, c.tooLarge);
+        if (!c.read)
+            EXPECT_TRUE(bytes.empty());
+        else
+            EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), c.expected);
+    }
+    std::vector<unsigned char> bytes;
+    bool tooLarge = true;
+    EXPECT_FALSE(ReadPictureBytes(dir / "missing.JPG", bytes, &tooLarge));
+    EXPECT_FALSE(tooLarge);
+}
+
+// A preview of a file too large to be read tells the user so.
+TEST(LoadPictureToShow, AFileTooLargeToBeReadIsTold)
+{
+    TempDir dir;
+    const wxString path = dir / "0012  Lake.JPG";
+    ASSERT_TRUE(WriteBytes(path, {}));
+    ASSERT_EQ(truncate(path.fn_str(), int64_t(1) << 30), 0);
+    MessageRecorder recorder;
+    EXPECT_FALSE(LoadPictureToShow(path).IsOk());
+    ASSERT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_EQ(recorder.Texts()[0],
+              "The picture '0012  Lake.JPG' is too large to be read: a picture of another type "
+              "than JPEG may hold 256 MB at most, and a JPEG must end within as many.");
 }
