@@ -555,8 +555,9 @@ TEST(PictureNames, PictureDateTakesTheFirstExifDateFound)
         {"", "2002:02:02 02:02:02", "2003:03:03 03:03:03", "2002:02:02 02:02:02"},
         {"", "", "2003:03:03 03:03:03", "2003:03:03 03:03:03"},
         {"", "", "", "2013:07"},
-        // Taken as stored, whatever its form.
-        {"0000:00:00", "", "", "0000:00:00"},
+        // Taken as stored, whatever its value; a value of another shape is no date.
+        {"0000:00:00 00:00:00", "", "", "0000:00:00 00:00:00"},
+        {"0000:00:00", "", "", "2013:07"},
     };
     const wxString path = temp / "2010s/2013/2013 07 Beach/01--.JPG";
     ASSERT_TRUE(MakeFolders(ParentFolder(path)));
