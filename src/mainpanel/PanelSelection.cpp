@@ -251,8 +251,12 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
         FirstPictureImage = picture->Image();
         if (!picture->IsOk()) {
             control->Hide();
-            ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
-                        MessageTokens().Star(picture->Path));
+            // A picture renamed or deleted by another program is not a damaged one.
+            if (!wxFileName::Exists(picture->Path))
+                ShowTranslatedMessage(FileGoneText(picture->Path));
+            else
+                ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
+                            MessageTokens().Star(picture->Path));
             return;
         }
     } else {
