@@ -20,7 +20,8 @@ wxString MakeDatabase(TempDir& dir)
     OpenPictureDatabase(db, path);
     bool moved = false;
     EXPECT_TRUE(CheckDatabaseTables(db, moved));
-    db.ExecuteUpdate("INSERT INTO Folders (FolderName) VALUES ('/photos/2010s/2012/2012 Lake/')");
+    db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                     "VALUES (1, 2012, '/photos/2010s/2012/2012 Lake/')");
     db.Close();
     return path;
 }
