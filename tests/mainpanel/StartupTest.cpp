@@ -406,7 +406,10 @@ TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
     MakePanel();
     RunStartup();
     const std::vector<wxString> texts = messages_.Texts();
-    ASSERT_EQ(texts.size(), 1u) << texts.back();
+    ASSERT_FALSE(texts.empty());
+    // No step after it fails on the damaged file: what follows is the new one's filling.
+    for (size_t i = 1; i < texts.size(); ++i)
+        EXPECT_TRUE(texts[i].StartsWith("Elapsed time:")) << texts[i];
     EXPECT_TRUE(texts[0].StartsWith("The database '" + Master("Vardelo5.db") +
                                     "' cannot be read: it is damaged. No picture was touched."))
         << texts[0];
