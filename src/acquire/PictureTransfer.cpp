@@ -634,9 +634,6 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
             outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();
     } catch (const RecordFailure&) {
-        // A row helper reports by its result; the connection keeps the system's reason.
-        if (outcome.diskFullAt.empty() && db.IsOpen() && IsDiskFull(db.GetSystemErrorCode()))
-            outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();
     } catch (const FlushFailure&) {
         transfer.TakeBack();

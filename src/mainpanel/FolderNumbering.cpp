@@ -527,10 +527,6 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         writeError = WriteErrorOf(failure);
         result.databaseFailed = true;
     } catch (const DatabaseStepFailed&) {
-        // A helper that reports a failed row by its result leaves the system's reason with
-        // the connection.
-        if (!told && db.IsOpen())
-            writeError = db.GetSystemErrorCode();
         result.databaseFailed = true;
     }
 

@@ -487,12 +487,13 @@ TEST(TransferSummaryText, AFolderMadeForATransferThatCopiedNothingGoes)
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 0);
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
         const wxString summary = TransferSummary(outcome, types, "JPG", event, 0, true);
-        if (outcome.failed)
+        if (outcome.failed) {
             EXPECT_TRUE(summary.StartsWith("Transfer failed at picture IMG_0001.JPG. No picture "
                                            "recorded")) << summary;
-        else
+        } else {
             EXPECT_TRUE(summary.Contains("Files not copied: IMG_0001.JPG, IMG_0002.JPG")) << summary;
-        EXPECT_TRUE(summary.Contains("The disk that holds '")) << summary;
+            EXPECT_TRUE(summary.Contains("The disk that holds '")) << summary;
+        }
         db.Close();
     }
 }
