@@ -634,6 +634,17 @@ void AcquirePictures::StartTransfer()
     for (wxWindow* window : locked)
         window->Disable();
 
+    // The levels of the new folder's path that are missing now are made for this transfer.
+    std::vector<wxString> madeFolders;
+    if (!InExistingFolderMode()) {
+        const wxString eventFolder =
+            BuildFolderPath(EnsureTrailingSeparator(Data.MasterFolder), Data.FolderName);
+        const wxString master = EnsureTrailingSeparator(Data.MasterFolder);
+        for (wxString level = eventFolder;
+             level != master && IsPathInside(level, master) && !wxDirExists(level);
+             level = ParentFolder(level))
+            madeFolders.insert(madeFolders.begin(), level);
+    }
     if (InExistingFolderMode()) {
         Data.DestinationFolder = existingFolder;
         Data.EventYear = existingYear;
@@ -660,6 +671,7 @@ void AcquirePictures::StartTransfer()
     settings.fileYear = YearOfDate(dateField->GetValue());
     settings.autoRotate = Data.AutoRotate;
     settings.keepOriginals = Data.KeepOriginals;
+    settings.madeFolders = madeFolders;
 
     progressLine->Show();
     filesGauge->SetRange(std::max<int>(1, static_cast<int>(files.size())));
@@ -677,6 +689,8 @@ void AcquirePictures::StartTransfer()
     ShowTranslatedMessage(TransferSummary(outcome, types, settings.mainType,
                                           Data.DestinationFolder, alreadyStoredCount, anyTaken,
                                           sourceNotes));
+    if (outcome.destinationRemoved)
+        Data.DestinationFolder.clear();
     DeleteExifReader(reader);
     EndModal(wxID_OK);
 }

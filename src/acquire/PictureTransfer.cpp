@@ -382,6 +382,9 @@ public:
 
     void Run(const std::vector<wxString>& files, const wxString& destination);
     void TakeBack();
+    // Removes what the transfer made: its files, the folders it made and those the caller
+    // made for it, as far as they are empty.
+    void RemoveMade();
 
     wxString handling;
 
@@ -511,7 +514,7 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         ExifSaveResult turned = ExifSaveDone;
         ExifSave save(folder, PathLeaf(turning), LoadTurnedPicture(turning, angle), true, &turned,
                       false);
-        ReportExifSaveError(NameWithoutExtension(newName), turned);
+        ReportExifSaveError(NameWithoutExtension(newName), turned, save.Failure, target);
         FaultPoint("transfer.turned");
         int error = 0;
         copied = RenameNoReplace(turning, target, &error);
@@ -535,6 +538,9 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
     note_.Wrote(destination);
     if (GetFolderIndexInside(db_, destination, settings_.masterFolder) < 0)
         note_.Made(destination);
+    // A failure before the first copy is told at the first picture.
+    if (!files.empty())
+        handling = ReadableFileName(PathLeaf(files.front()));
     db_.Begin();
     outcome_.folderIndex = FolderRow(destination);
 
@@ -612,21 +618,42 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             outcome_.readAsLatin1.push_back(newName);
         observer_.FileCopied(newName);
     }
+    // A folder made for pictures of which none came is not kept, nor its row.
+    if (outcome_.filesCopied == 0 && !settings_.madeFolders.empty()) {
+        RollbackIfOpen(db_);
+        RemoveMade();
+        outcome_.folderIndex = -1;
+        return;
+    }
     // The rows may only describe files that are on the disk.
     if (!settings_.flushFolder(destination))
         throw FlushFailure();
     db_.Commit();
 }
 
-void Transfer::TakeBack()
+void Transfer::RemoveMade()
 {
-    RollbackIfOpen(db_);
     for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it)
         unlink(it->fn_str());
     for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
         rmdir(it->fn_str());
     createdFiles_.clear();
     createdFolders_.clear();
+    const auto& made = settings_.madeFolders;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        // rmdir takes only an empty folder: one that holds anything stays, and so do the
+        // folders above it.
+        if (rmdir(StripTrailingSeparator(*it).fn_str()) != 0)
+            break;
+        if (it == made.rbegin())
+            outcome_.destinationRemoved = true;
+    }
+}
+
+void Transfer::TakeBack()
+{
+    RollbackIfOpen(db_);
+    RemoveMade();
     outcome_.failed = true;
     outcome_.failedAt = handling;
     outcome_.filesCopied = 0;

@@ -90,6 +90,9 @@ struct TransferSettings {
     bool keepOriginals = false;
     // Puts everything written below the folder on the disk; false when that failed.
     std::function<bool(const wxString& folder)> flushFolder = SyncFileSystem;
+    // The folders the caller made for this transfer, the destination last: those that it
+    // leaves empty go again, with their rows.
+    std::vector<wxString> madeFolders;
 };
 
 // What the window shows while the transfer runs, and how it asks to stop.
@@ -123,6 +126,8 @@ struct TransferOutcome {
     wxString databaseError;
     // The folder whose disk was found full, empty when none; the copies after it are not tried.
     wxString diskFullAt;
+    // The destination was made for the transfer and went again, since nothing was copied.
+    bool destinationRemoved = false;
 };
 
 // Copies `from` into a new file `to` (never replacing one) in chunks of 2 MiB, reporting the

@@ -1,5 +1,6 @@
 #include "base/ExifSave.h"
 
+#include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
 #include "base/JpegSegments.h"
@@ -96,12 +97,14 @@ bool Kept(const std::vector<unsigned char>& bytes, const JpegSegment& segment, b
 // The picture's SOI and the segments of it that are kept, in their order. The picture must
 // begin with SOI, an optional APP0, then a whole APP1 or APP2 segment.
 Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<unsigned char>& header,
-                            mode_t& mode)
+                            mode_t& mode, int& error)
 {
     Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = file.Get() < 0 ? errno : 0;
         return Leading::Unreadable;
+    }
     mode = st.st_mode & 07777;
     std::vector<unsigned char> bytes;
     std::vector<JpegSegment> segments;
@@ -145,15 +148,22 @@ Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<un
 
 // Writes a new file whole and flushed; never opens an existing one. A partial file is removed.
 bool WriteNewFile(const wxString& path, mode_t mode, const std::vector<unsigned char>& header,
-                  const JpegEncoding& image)
+                  const JpegEncoding& image, int& error)
 {
     Descriptor file(open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (file.Get() < 0)
+    if (file.Get() < 0) {
+        error = errno;
         return false;
+    }
+    errno = 0;
     const bool ok = fchmod(file.Get(), mode) == 0 &&
                     WriteAll(file.Get(), header.data(), header.size()) &&
                     image.WriteTo(file.Get(), EncoderPrefixSize) && fsync(file.Get()) == 0;
-    if (!file.Close() || !ok) {
+    error = ok ? 0 : errno;
+    const bool closed = file.Close();
+    if (!closed && error == 0)
+        error = errno;
+    if (!closed || !ok) {
         unlink(path.fn_str());
         return false;
     }
@@ -203,11 +213,16 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
 {
     std::vector<unsigned char> header;
     mode_t mode = 0644;
-    switch (ReadLeadingSections(SourcePath, emailMode, header, mode)) {
+    const auto failed = [this](ExifSaveFailure::Step step, int error = 0) {
+        Failure = {step, error};
+        return ExifSaveImageFailed;
+    };
+    int readError = 0;
+    switch (ReadLeadingSections(SourcePath, emailMode, header, mode, readError)) {
     case Leading::NotJpeg:
         return ExifSaveDone;
     case Leading::Unreadable:
-        return ExifSaveImageFailed;
+        return failed(ExifSaveFailure::Step::Read, readError);
     case Leading::NotExif:
         return ExifSaveNotExif;
     case Leading::NoMemory:
@@ -219,18 +234,21 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
     if (!emailMode && IsReadOnlyPicture(SourcePath))
         return ExifSaveReadOnly;
     if (!image.IsOk())
-        return ExifSaveImageFailed;
+        return failed(ExifSaveFailure::Step::Decode);
 
     // The encoder's output is decoded while it is written; what is on disk must be that
     // output behind the picture's own header before it may replace anything.
     JpegEncoding encoded;
     if (!encoded.Encode(image) || !encoded.HasEncoderPrefix())
-        return ExifSaveImageFailed;
+        return failed(ExifSaveFailure::Step::Encode);
     if (resetOrientation)
         ResetExifOrientation(header.data(), header.size());
     // A new file left by a process that died: the picture it was made from is still whole.
-    if (!ClearStaleTemporary(TargetPath) || !WriteNewFile(TargetPath, mode, header, encoded))
-        return ExifSaveImageFailed;
+    int writeError = 0;
+    if (!ClearStaleTemporary(TargetPath))
+        return failed(ExifSaveFailure::Step::Write, EEXIST);
+    if (!WriteNewFile(TargetPath, mode, header, encoded, writeError))
+        return failed(ExifSaveFailure::Step::Write, writeError);
     std::vector<unsigned char> written;
     const bool sound =
         ReadWhole(TargetPath, written) && written.size() > header.size() &&
@@ -240,7 +258,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
         JpegHeaderParsesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight());
     if (!sound) {
         unlink(TargetPath.fn_str());
-        return ExifSaveImageFailed;
+        return failed(ExifSaveFailure::Step::ReadBack);
     }
 
     FaultPoint("save.temporary");
@@ -288,7 +306,7 @@ ExifSaveResult RotatePictureFile(const wxString& path, int angle)
                     MessageTokens().Star(name));
         return ExifSaveImageFailed;
     }
-    ReportExifSaveError(name, result);
+    ReportExifSaveError(name, result, save.Failure, path);
     return result;
 }
 
@@ -311,15 +329,58 @@ void ResetExifOrientation(unsigned char* sections, size_t size)
     sections[at + 1] = motorola ? 1 : 0;
 }
 
-void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result)
+namespace {
+
+// The text of a save that stopped at `failure`; empty when only the allocation text fits.
+wxString ImageFailureText(const wxString& pictureName, const ExifSaveFailure& failure,
+                          const wxString& path)
+{
+    const MessageTokens name = MessageTokens().Star(pictureName);
+    switch (failure.step) {
+    case ExifSaveFailure::Step::Read:
+        return FileFailureText(name.Apply(Translate("Picture '*' could not be read and was left "
+                                                    "unchanged")),
+                               path.empty() ? pictureName : path, failure.error);
+    case ExifSaveFailure::Step::Decode:
+        return name.Apply(Translate("Picture '*' could not be decoded: it is damaged or not a "
+                                    "picture the program can turn. It was left unchanged"));
+    case ExifSaveFailure::Step::Write: {
+        const wxString folder = path.empty() ? wxString() : ParentFolder(path);
+        const wxString full = DiskFullText(failure.error, folder);
+        if (!full.empty())
+            return full + "\n\n" + name.Apply(Translate("Picture '*' was left unchanged"));
+        return FileFailureText(
+            name.Apply(Translate("The turned picture '*' could not be written beside it; the "
+                                 "picture was left unchanged")),
+            folder, failure.error);
+    }
+    case ExifSaveFailure::Step::ReadBack:
+        return name.Apply(Translate("The turned picture '*' did not read back as it was written; "
+                                    "the picture was left unchanged"));
+    case ExifSaveFailure::Step::Encode:
+    case ExifSaveFailure::Step::None:
+        break;
+    }
+    return wxString();
+}
+
+} // namespace
+
+void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result,
+                         const ExifSaveFailure& failure, const wxString& path)
 {
     switch (result) {
     case ExifSaveHeaderMemory:
         ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (1) failed. Abandoned");
         break;
-    case ExifSaveImageFailed:
-        ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned");
+    case ExifSaveImageFailed: {
+        const wxString text = ImageFailureText(pictureName, failure, path);
+        if (!text.empty())
+            ShowTranslatedMessage(text);
+        else
+            ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned");
         break;
+    }
     case ExifSaveThreadFailed:
         ShowTranslatedMessage("Create Thread error");
         break;

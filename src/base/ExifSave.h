@@ -30,6 +30,13 @@ enum ExifSaveResult : int32_t {
     ExifSaveReadOnly = 7,
 };
 
+// What stopped a save that ended in ExifSaveImageFailed, for its message.
+struct ExifSaveFailure {
+    enum class Step { None, Read, Decode, Encode, Write, ReadBack };
+    Step step = Step::None;
+    int error = 0; // errno of a read or write
+};
+
 // One save, performed by the constructor. The new image goes behind the picture's own SOI and
 // the segments that describe it: for a turned picture its EXIF data (the orientation reset when
 // asked), colour profile, XMP, IPTC and comments, as they were; for an e-mail copy its EXIF data
@@ -48,6 +55,8 @@ public:
     wxString TargetPath;
     // Where the new file ends: the picture itself, or folder + "Email/" + file name.
     wxString DestinationPath;
+    // What failed, after ExifSaveImageFailed.
+    ExifSaveFailure Failure;
 
 private:
     ExifSaveResult Save(const wxImage& image, bool resetOrientation, bool emailMode);
@@ -64,5 +73,8 @@ ExifSaveResult RotatePictureFile(const wxString& path, int angle);
 // where the EXIF reader finds it; a copy without one is left as it is.
 void ResetExifOrientation(unsigned char* sections, size_t size);
 
-// Shows the message of a failed save, when the code has one.
-void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result);
+// Shows the message of a failed save, when the code has one. `failure` tells what failed
+// after ExifSaveImageFailed and `path` is the picture's; the allocation text is kept for a
+// save that ran out of memory.
+void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result,
+                         const ExifSaveFailure& failure = {}, const wxString& path = {});

@@ -10,8 +10,10 @@ wxString DatabaseFileName();
 // The master folder's database file: master path + "Vardelo5.db".
 wxString DatabasePathOf(const wxString& masterFolder);
 
-// How long a statement waits for another process that holds the file.
-constexpr int DatabaseBusyTimeoutMs = 60000;
+// How long a statement waits for another process that holds the file: long enough for a
+// write of the program's own workers, short enough that the window does not hang for long
+// before the user is told.
+constexpr int DatabaseBusyTimeoutMs = 10000;
 
 // Closes the connection when it is open and opens it on `path` (created when missing), with the
 // busy time-out, which SQLite keeps per connection and so must be set after every open.

@@ -6,6 +6,9 @@
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 MessagePresenter& CurrentPresenter()
@@ -162,6 +165,33 @@ void TellFilesLeftRenamed(const std::vector<wxString>& paths)
     ShowMessage("These files could not get their former names back and keep the names they have "
                 "now:*",
                 MessageTokens().Star(list));
+}
+
+wxString SystemReasonText(int error)
+{
+    return wxString::FromUTF8(std::strerror(error));
+}
+
+bool IsFileGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
+wxString FileGoneText(const wxString& path)
+{
+    return MessageTokens().Star(path).Apply(
+        Translate("'*' is not there any more: another program renamed, moved or deleted it.\n\n"
+                  "Nothing was changed. Open the folder again to see what it holds now."));
+}
+
+wxString FileFailureText(const wxString& failed, const wxString& path, int error)
+{
+    if (IsFileGone(error))
+        return FileGoneText(path);
+    if (error == 0)
+        return failed;
+    return failed + "\n\n" +
+           MessageTokens().Star(SystemReasonText(error)).Apply(Translate("The system says: *."));
 }
 
 bool AskBeforeDeleting(const wxString& question, const wxString& caption)

@@ -46,6 +46,17 @@ int ShowTranslatedMessage(const wxString& translated, const MessageTokens& token
 // its renames back could not give them their former names. Nothing is shown for no file.
 void TellFilesLeftRenamed(const std::vector<wxString>& paths);
 
+// The system's reason for a failed file operation (an errno value), to add to a message.
+wxString SystemReasonText(int error);
+// The errno values of a file that is not where its name says any more.
+bool IsFileGone(int error);
+// The message that the picture or file at `path` is not there any more (renamed, moved or
+// deleted by another program), translated; nothing of the operation was changed.
+wxString FileGoneText(const wxString& path);
+// `failed`, already translated, followed by the system's reason when `error` gives one; a
+// file that is gone says so instead.
+wxString FileFailureText(const wxString& failed, const wxString& path, int error);
+
 // A Yes/No question; true on Yes. `caption` is shown as given (not translated).
 bool AskYesNo(const wxString& text, const MessageTokens& tokens = {},
               const wxString& caption = "Message");

@@ -65,6 +65,7 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
             return Outcome::TargetExists;
         }
         problem_ = batch.FailedFrom();
+        problemError_ = batch.FailedError();
         return Outcome::RenameFailed;
     case BatchOutcome::DatabaseFailed:
         problem_ = databaseError;

@@ -62,6 +62,8 @@ public:
     Outcome Execute(wxSQLite3Database& db);
     // The path that stopped the rename, or the database's text.
     const wxString& Problem() const { return problem_; }
+    // After RenameFailed: the system's errno for the rename of Problem().
+    int ProblemError() const { return problemError_; }
 
     // After Done: what the rename did, to take it back with UndoRename.
     const RenameRecord& Record() const { return record_; }
@@ -75,6 +77,7 @@ private:
     std::vector<CaptionTarget> targets_;
     RenameRecord record_;
     wxString problem_;
+    int problemError_ = 0;
     int companionsRenamed_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "mainpanel/FolderNumbering.h"
 
+#include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
@@ -446,6 +447,9 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     bool folderInserted = false;
     bool changed = false;
     int folderIndex = -1;
+    // What stopped a write, and whether the user has been told already.
+    int writeError = 0;
+    bool told = false;
     try {
         db.Begin();
         folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted);
@@ -471,9 +475,19 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             AddRenames(db, masterFolder, plan, folder, folderIndex, rows, batch);
         batch.ChooseTemporaries();
         lasting = batch.Journal(ChangeJournalPath(db));
-        if (!lasting.Entries().empty() && !lasting.Write()) {
-            ShowMessage("The list of the renames could not be written to '*': nothing was changed",
-                        MessageTokens().Star(ChangeJournalPath(db)));
+        if (!lasting.Entries().empty() && !lasting.Write(&writeError)) {
+            // Pictures moved here a moment ago stay moved: only the numbering is given up.
+            const wxString full = DiskFullText(writeError, folder);
+            const MessageTokens tokens = MessageTokens().Star(ChangeJournalPath(db)).X(folder);
+            ShowTranslatedMessage(
+                full.empty()
+                    ? tokens.Apply(Translate("The pictures in 'x?' were not numbered: the list of "
+                                             "the renames could not be written to '*'. Their "
+                                             "names are as they were."))
+                    : full + "\n\n" + tokens.Apply(Translate("The pictures in 'x?' were not "
+                                                              "numbered; their names are as "
+                                                              "they were.")));
+            told = true;
             throw DatabaseStepFailed();
         }
         FaultPoint("renames.journal-written");
@@ -555,7 +569,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         lasting.Remove();
         result.fileNames = std::move(finalNames);
         result.databaseChanged = changed || folderInserted;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& failure) {
+        writeError = WriteErrorOf(failure);
         result.databaseFailed = true;
     } catch (const DatabaseStepFailed&) {
         result.databaseFailed = true;
@@ -577,8 +592,11 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         result.folderIndex = folderInserted ? -1 : folderIndex;
         if (result.renameFailed)
             ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
-        else
-            ShowTranslatedMessage(Translate("ReadFolder failed ") + folder);
+        else if (!told) {
+            const wxString full = DiskFullText(writeError, folder);
+            ShowTranslatedMessage(full.empty() ? Translate("ReadFolder failed ") + folder
+                                               : full + "\n\n" + Translate("Nothing was changed."));
+        }
         TellFilesLeftRenamed(batch.NotPutBack());
         return result;
     }

@@ -50,7 +50,10 @@ wxString DeletionQuestion(const wxString& entry, int languageNumber)
 wxString PluralFiles(const wxString& translated, int count, const wxString& languageCode)
 {
     wxString text = translated;
-    if (languageCode == "en" || languageCode == "fr")
+    // English says "0 files", French "0 fichier".
+    if (languageCode == "en")
+        text.Replace("X", count != 1 ? "s" : "");
+    else if (languageCode == "fr")
         text.Replace("X", count >= 2 ? "s" : "");
     return text;
 }
@@ -194,6 +197,8 @@ void Vardelo::CopyMoveSelection(bool move)
     }
 
     std::vector<int> remaining(selection.begin(), selection.end());
+    // The count told at the end: the files that were moved or copied, not those selected.
+    int processed = 0;
     for (int k = n - 1; k >= 0; --k) {
         const size_t at = static_cast<size_t>(k);
         const int index = selection[at];
@@ -226,6 +231,7 @@ void Vardelo::CopyMoveSelection(bool move)
         }
 
         if (LastResult == 1) {
+            ++processed;
             if (move) {
                 if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
                     PicturePaths.RemoveAt(static_cast<size_t>(index));
@@ -270,7 +276,8 @@ void Vardelo::CopyMoveSelection(bool move)
         SetControlsState(5);
         caption = Translate("Copy to folder");
     }
-    PresentMessage(wxString::Format("%d", n) + PluralFiles(Translate(" fileX processed"), n, LanguageCode),
+    PresentMessage(wxString::Format("%d", processed) +
+                       PluralFiles(Translate(" fileX processed"), processed, LanguageCode),
                    caption, wxOK);
 
     if (EntryCount != 0 || QueryResultsShown || sourceFolder.empty()) {

@@ -60,7 +60,9 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         if (outcome == BatchOutcome::JournalFailed)
             return false;
         if (outcome == BatchOutcome::RenameFailed) {
-            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+            ShowTranslatedMessage(FileFailureText(
+                MessageTokens().Star(batch.FailedFrom()).Apply(Translate("Error in renaming file '*'")),
+                batch.FailedFrom(), batch.FailedError()));
             return false;
         }
         if (outcome == BatchOutcome::DatabaseFailed) {

@@ -37,14 +37,17 @@ bool RefuseCaption(const wxString& caption)
 }
 
 // Tells what stopped a plan; true when it was done.
-bool Report(RenamePlan::Outcome outcome)
+bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
 {
     switch (outcome) {
     case RenamePlan::Outcome::Done:
         return true;
     case RenamePlan::Outcome::TargetExists:
-    case RenamePlan::Outcome::RenameFailed:
         ShowMessage(FileRenameFailed);
+        return false;
+    case RenamePlan::Outcome::RenameFailed:
+        ShowTranslatedMessage(
+            FileFailureText(Translate(FileRenameFailed), plan.Problem(), plan.ProblemError()));
         return false;
     case RenamePlan::Outcome::DatabaseFailed:
         ShowMessage(DatabaseRenameFailed);
@@ -145,7 +148,7 @@ int Vardelo::RenameSelection(const wxString& caption)
         ShowMessage(DatabaseRenameFailed);
         return 0;
     }
-    if (!Report(plan.Execute(Database)))
+    if (!Report(plan, plan.Execute(Database)))
         return 0;
     if (RemoteMode)
         RemoteDatabaseChanged = true;
@@ -229,7 +232,7 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
     RenamePlan plan(extension);
     plan.SetMasterFolder(CurrentMasterFolder);
     plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
-    if (!Report(plan.Execute(Database)))
+    if (!Report(plan, plan.Execute(Database)))
         return;
     if (RemoteMode && !plan.Record().Empty())
         RemoteDatabaseChanged = true;

@@ -277,8 +277,12 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
     if (view == 0) {
         // The view keeps what it showed until a picture loads.
         if (!picture->IsOk()) {
-            ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
-                        MessageTokens().Star(picture->Path));
+            // A picture renamed or deleted by another program is not a damaged one.
+            if (!wxFileName::Exists(picture->Path))
+                ShowTranslatedMessage(FileGoneText(picture->Path));
+            else
+                ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
+                            MessageTokens().Star(picture->Path));
             return;
         }
         // The entry asked for: the first one selected, unless the list changed since.

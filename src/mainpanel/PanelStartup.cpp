@@ -7,6 +7,7 @@
 
 #include "acquire/PictureTransfer.h"
 #include "base/CopyMoveThread.h"
+#include "base/DatabaseAccess.h"
 #include "base/DatabaseRebuild.h"
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
@@ -338,6 +339,12 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     for (const wxString& path : unusable)
         ShowMessage("The database '*' could not be created", MessageTokens().Star(path));
 
+    // A damaged database is put aside before any step meets it; one held by another program
+    // is asked about, never waited on without a word.
+    if (!ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs)) {
+        CallAfter([this] { Destroy(); });
+        return;
+    }
     bool opened = false;
     if (claimed) try {
         OpenPictureDatabase(Database, BaseDatabasePath);
@@ -453,7 +460,7 @@ bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
 void Vardelo::TellDatabaseFailure(const wxSQLite3Exception& failure)
 {
     RollbackIfOpen(Database);
-    ShowMessage("Database error: *", MessageTokens().Star(failure.GetMessage()));
+    ShowTranslatedMessage(DatabaseFailureText(failure, DatabasePathOf(CurrentMasterFolder)));
 }
 
 void Vardelo::CentreListHeading()

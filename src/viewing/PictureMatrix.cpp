@@ -806,9 +806,12 @@ void PictureMatrix::MoveToBar(int bar)
             outcome = BatchOutcome::DatabaseFailed;
         }
         if (outcome != BatchOutcome::Done) {
+            // A journal that could not be written has been told already.
             if (outcome == BatchOutcome::RenameFailed)
-                ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
-            else
+                ShowTranslatedMessage(FileFailureText(
+                    MessageTokens().Star(batch.FailedFrom()).Apply(Translate("Error in renaming file '*'")),
+                    batch.FailedFrom(), batch.FailedError()));
+            else if (outcome == BatchOutcome::DatabaseFailed)
                 ShowMessage("Error in renaming in base - nothing changed");
             CancelMove();
             return;

@@ -237,6 +237,9 @@ TEST_F(AcquirePicturesTest, AFailedTransferSaysOnlyThatAndHandsNoFolderBack)
               "Transfer failed at picture 03--IMG_0003.JPG. No picture recorded\n\n"
               "Pictures in source were not erased.");
     EXPECT_TRUE(SortedFolderEntries(master.Path() + "2000s/2008/2008 05 30 Trip").empty());
+    // The folders made for the transfer go again, with their rows.
+    EXPECT_FALSE(wxDirExists(master.Path() + "2000s"));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Trip%'"), 0);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 0);
 }
 
@@ -437,6 +440,65 @@ TEST(TransferSummaryText, AFullDiskIsNamedWithWhereItIs)
     for (const wxString& name : SortedFolderEntries(event))
         EXPECT_FALSE(IsTemporaryName(name)) << name;
     db.Close();
+}
+
+// A transfer into a folder made for it on a disk without room: the failure names the picture
+// it stopped at, and the folders made for it go again with their rows, whether the database
+// or the first copy found the disk full.
+TEST(TransferSummaryText, AFolderMadeForATransferThatCopiedNothingGoes)
+{
+    struct Case {
+        const char* name;
+        int blocksLeft;
+    } cases[] = {{"no room for the folder's row", 0}, {"no room for a copy", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallFileSystem disk(2 << 20);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(disk.Path()));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        const wxString decade = disk.Path() + "2000s/";
+        wxString event, year;
+        ASSERT_TRUE(CreateEventFolderChain(disk.Path(), "2008 05 30 Trip", event, year));
+        event = EnsureTrailingSeparator(event);
+        TempDir source;
+        std::vector<wxString> files;
+        for (int i = 1; i <= 2; ++i) {
+            files.push_back(source / wxString::Format("IMG_000%d.JPG", i));
+            ASSERT_TRUE(WriteTextFile(files.back(), std::string(400000, char('a' + i))));
+        }
+        disk.FillLeaving(c.blocksLeft);
+
+        MessageRecorder messages;
+        TypeTable types;
+        types.CountFiles(files, nullptr);
+        TransferSettings settings;
+        settings.masterFolder = disk.Path();
+        settings.fileYear = "2008";
+        settings.autoRotate = false;
+        settings.madeFolders = {decade, decade + "2008/", event};
+        TransferObserver quiet;
+        ExifReader reader;
+        const TransferOutcome outcome =
+            TransferPictures(db, files, event, types, settings, quiet, reader);
+        EXPECT_EQ(outcome.filesCopied, 0);
+        EXPECT_TRUE(outcome.destinationRemoved);
+        EXPECT_FALSE(wxDirExists(decade));
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 0);
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
+        const wxString summary = TransferSummary(outcome, types, "JPG", event, 0, true);
+        if (outcome.failed) {
+            EXPECT_TRUE(summary.StartsWith("Transfer failed at picture IMG_0001.JPG. No picture "
+                                           "recorded")) << summary;
+        } else {
+            EXPECT_TRUE(summary.Contains("Files not copied: IMG_0001.JPG, IMG_0002.JPG")) << summary;
+            EXPECT_TRUE(summary.Contains("The disk that holds '")) << summary;
+        }
+        db.Close();
+    }
 }
 
 } // namespace

@@ -238,5 +238,5 @@ TEST(DatabaseSchema, ReopeningKeepsTheBusyTimeout)
     TestDatabase t;
     EXPECT_EQ(t.db.ExecuteScalar("PRAGMA busy_timeout"), DatabaseBusyTimeoutMs);
     OpenPictureDatabase(t.db, t.Path());
-    EXPECT_EQ(t.db.ExecuteScalar("PRAGMA busy_timeout"), 60000);
+    EXPECT_EQ(t.db.ExecuteScalar("PRAGMA busy_timeout"), DatabaseBusyTimeoutMs);
 }

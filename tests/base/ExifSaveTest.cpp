@@ -5,6 +5,7 @@
 #include "support/JpegBuilder.h"
 #include "platform/TemporaryNames.h"
 #include "support/MessageRecorder.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -252,8 +253,10 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     // SOI directly followed by the quantisation tables.
     const std::string tablesFirst = toolkitJpeg.substr(0, 2) + toolkitJpeg.substr(20);
     const std::string camera = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
+    // Nothing ran out of memory: the picture would not decode.
     const std::string cannotLoad =
-        "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned";
+        "Picture '07  Lake' could not be decoded: it is damaged or not a picture the program can "
+        "turn. It was left unchanged";
     CameraJpeg turned;
     turned.width = 640;
     turned.height = 480;
@@ -373,8 +376,42 @@ TEST(RotatePictureFile, MissingPictureIsAFailure)
     TempDir dir;
     MessageRecorder recorder;
     EXPECT_EQ(RotatePictureFile(dir / "07  Lake.JPG", 90), ExifSaveImageFailed);
-    EXPECT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_EQ(recorder.Texts(), std::vector<wxString>{FileGoneText(dir / "07  Lake.JPG")});
     EXPECT_TRUE(SortedFolderEntries(dir.Path()).empty());
+}
+
+// The event folder replaced by a file, and a disk without room for the turned picture: each
+// says what happened, and the picture stays as it was with nothing left beside it.
+TEST(RotatePictureFile, AFolderReplacedOrAFullDiskIsToldAsSuch)
+{
+    {
+        TempDir dir;
+        ASSERT_TRUE(WriteTextFile(dir / "2012 Lake", "a file where the event folder was"));
+        const wxString path = dir / "2012 Lake" + "/07  Lake.JPG";
+        MessageRecorder recorder;
+        EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+        EXPECT_EQ(recorder.Texts(), std::vector<wxString>{FileGoneText(path)});
+        EXPECT_EQ(ReadWholeFile(dir / "2012 Lake"), "a file where the event folder was");
+    }
+    SmallFileSystem disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const wxString path = disk.Path() + "07  Lake.JPG";
+    const std::string before = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
+    ASSERT_TRUE(WriteTextFile(path, before));
+    disk.FillLeaving(0);
+    MessageRecorder recorder;
+    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    std::vector<wxString> left;
+    for (const wxString& name : SortedFolderEntries(disk.Path()))
+        if (!name.StartsWith(".filler"))
+            left.push_back(name);
+    EXPECT_EQ(left, std::vector<wxString>{"07  Lake.JPG"});
+    EXPECT_EQ(recorder.Texts(),
+              std::vector<wxString>{"The disk that holds '" + disk.Path() + "' is full: make room "
+                                    "on it and try again.\n\nPicture '07  Lake' was left "
+                                    "unchanged"});
 }
 
 TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
@@ -389,6 +426,10 @@ TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
     EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_TRUE(wxDirExists(taken + "/kept"));
+    EXPECT_EQ(recorder.Texts(),
+              std::vector<wxString>{"The turned picture '07  Lake' could not be written beside "
+                                    "it; the picture was left unchanged\n\nThe system says: File "
+                                    "exists."});
     EXPECT_EQ(SortedFolderEntries(dir.Path()),
               (std::vector<wxString>{TemporaryNameFor("07  Lake.JPG", TemporaryKind::PictureSave),
                                      "07  Lake.JPG"}));

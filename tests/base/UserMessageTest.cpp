@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 TEST(UserMessage, TokensArePlacedOnceLeftToRight)
 {
     struct Case {
@@ -38,4 +40,30 @@ TEST(UserMessage, BoxesAreCaptionedMessage)
     EXPECT_EQ(recorder.Messages()[0].caption, "Message");
     EXPECT_EQ(recorder.Messages()[0].style, wxOK);
     EXPECT_EQ(recorder.Messages()[1].style, wxYES_NO);
+}
+
+TEST(UserMessage, AFailedFileOperationSaysWhy)
+{
+    const wxString gone = "'/p/01--A.JPG' is not there any more: another program renamed, moved "
+                          "or deleted it.\n\nNothing was changed. Open the folder again to see "
+                          "what it holds now.";
+    struct Case {
+        int error;
+        wxString expected;
+    } cases[] = {
+        {0, "Error1 in renaming in files tree - nothing changed"},
+        {ENOENT, gone},
+        {ENOTDIR, gone},
+        {EIO, "Error1 in renaming in files tree - nothing changed\n\nThe system says: "
+              "Input/output error."},
+        {EACCES, "Error1 in renaming in files tree - nothing changed\n\nThe system says: "
+                 "Permission denied."},
+        {EROFS, "Error1 in renaming in files tree - nothing changed\n\nThe system says: "
+                "Read-only file system."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileFailureText("Error1 in renaming in files tree - nothing changed",
+                                  "/p/01--A.JPG", c.error),
+                  c.expected)
+            << c.error;
 }

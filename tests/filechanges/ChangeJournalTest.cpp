@@ -427,12 +427,16 @@ TEST(ChangeJournal, AJournalThatCannotBeWrittenStopsTheChangeBeforeAnyFile)
         EXPECT_EQ(FilesBelow(f.Master()), before);
         EXPECT_EQ(RowPaths(f.Db(), f.Master()), rowsBefore);
         EXPECT_TRUE(f.Db().GetAutoCommit());
-        // The folder read then says that it failed too.
-        ASSERT_FALSE(messages.Texts().empty());
-        EXPECT_EQ(messages.Texts().front(), "The list of the renames could not be written to '"
-                                                + journal + "': nothing was changed");
+        // The folder read says what it gave up, for pictures that may just have been moved
+        // there, and only that.
         const bool folderRead = std::string(change.name) == "numbering at the folder read";
-        EXPECT_EQ(messages.Texts().size(), folderRead ? 2u : 1u);
+        const wxString expected =
+            folderRead ? "The pictures in '" + f.EventFolder() + "' were not numbered: the list of "
+                         "the renames could not be written to '" + journal + "'. Their names "
+                         "are as they were."
+                       : "The list of the renames could not be written to '" + journal +
+                             "': nothing was changed";
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{expected});
     }
 }
 

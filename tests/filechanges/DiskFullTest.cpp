@@ -6,6 +6,7 @@
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
+#include "mainpanel/FolderNumbering.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/SmallFileSystem.h"
@@ -81,6 +82,39 @@ TEST(DiskFull, ARenameOnAFullDiskIsPutBackWholeAndTheUserToldWhere)
         ASSERT_EQ(messages.Texts().size(), 1u);
         EXPECT_TRUE(messages.Texts()[0].Contains("is full")) << messages.Texts()[0];
         EXPECT_TRUE(messages.Texts()[0].Contains("'" + master + "'")) << messages.Texts()[0];
+        db.Close();
+    }
+}
+
+// The numbering of a folder read on a disk without room for its journal: the files keep
+// their names and the one message says that the disk is full.
+TEST(DiskFull, TheFolderReadsNumberingOnAFullDiskSaysSo)
+{
+    const std::vector<wxString> names = {"A.JPG", "B.JPG", "C.JPG"};
+    for (const int blocks : {0}) {
+        SCOPED_TRACE(blocks);
+        SmallFileSystem disk(1 << 20);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        const wxString master = disk.Path();
+        const wxString folder = master + "2010s/2013/2013 07 14 Beach/";
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(master));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        InsertFolderRecord(db, master, folder);
+        for (const wxString& name : names)
+            ASSERT_TRUE(WriteTextFile(folder + name, name.ToStdString()));
+        disk.FillLeaving(blocks);
+
+        MessageRecorder messages;
+        const FolderReadResult result = ReadAndNumberFolder(db, master, folder, nullptr);
+        EXPECT_TRUE(result.databaseFailed);
+        EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_TRUE(messages.Texts()[0].StartsWith("The disk that holds '" + folder + "' is full"))
+            << messages.Texts()[0];
         db.Close();
     }
 }

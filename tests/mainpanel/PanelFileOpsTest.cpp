@@ -63,7 +63,8 @@ TEST_F(PanelFileOpsTest, CopyLeavesASameNamedFileOfTheTargetUntouched)
     const std::vector<wxString> texts = messages.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Copy of file '" + folder.EventFolder() + "01  Anna.JPG' failed.");
-    EXPECT_EQ(texts[1], "2 files processed");
+    // The count is of the files copied, not of those selected.
+    EXPECT_EQ(texts[1], "1 file processed");
     EXPECT_EQ(messages.Messages()[1].caption, "Copy to folder");
 }
 
@@ -113,7 +114,7 @@ TEST_F(PanelFileOpsTest, AMoveWhoseRowCannotFollowPutsEveryPictureBack)
     const std::vector<wxString> texts = messages.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(texts[0].Contains("injected failure")) << texts[0];
-    EXPECT_EQ(texts[1], "2 files processed");
+    EXPECT_EQ(texts[1], "0 files processed");
 }
 
 TEST_F(PanelFileOpsTest, MoveOutOfATypeSubFolderMovesItsRowsIntoTheSameSubFolder)

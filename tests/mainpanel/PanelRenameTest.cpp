@@ -9,6 +9,9 @@
 #include <wx/filename.h>
 
 #include "base/FolderRecords.h"
+#include "platform/Paths.h"
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -121,6 +124,41 @@ TEST_F(PanelRename, ATakenNameChangesNothing)
     EXPECT_EQ(folder.Rows(), rows);
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error1 in renaming in files tree - nothing changed"}));
     EXPECT_EQ(Entries()[0], "01--");
+}
+
+// A picture that another program deleted, and an event folder on a read-only mount: the
+// message says what the system found, and nothing is changed.
+TEST_F(PanelRename, ARenameThatTheSystemRefusesSaysWhy)
+{
+    const wxString gone = folder.EventFolder() + "04--.JPG";
+    ASSERT_TRUE(wxRemoveFile(gone));
+    auto before = Disk();
+    Select({0, 3});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{FileGoneText(gone)});
+    EXPECT_EQ(Entries()[0], "01--");
+
+    // The folder mounted over itself, read-only.
+    const wxString event = StripTrailingSeparator(folder.EventFolder());
+    if (mount(event.fn_str(), event.fn_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no folder can be mounted here";
+    const bool readOnly = mount(nullptr, event.fn_str(), nullptr,
+                                MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    messages.Clear();
+    before = Disk();
+    const auto rows = folder.Rows();
+    Select({0, 1});
+    TypeText(panel->CaptionField, "Lake");
+    ClickRename();
+    umount2(event.fn_str(), MNT_DETACH);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(Disk(), before);
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Error1 in renaming in files tree - nothing changed\n\n"
+                                    "The system says: Read-only file system."});
 }
 
 TEST_F(PanelRename, ADatabaseFailurePutsEverythingBack)

@@ -179,6 +179,15 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
     EXPECT_EQ(panel->Rotations, std::vector<int>{90});
 }
 
+TEST_F(PanelSelection, APictureDeletedOutsideTheProgramIsToldAsGone)
+{
+    const wxString path = folder.EventFolder() + "03  Beach.JPG";
+    ASSERT_TRUE(wxRemoveFile(path));
+    Select({2});
+    WaitForPreviews();
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{FileGoneText(path)});
+}
+
 double MeanDifference(const wxImage& a, const wxImage& b)
 {
     const size_t n = size_t(a.GetWidth()) * a.GetHeight() * 3;

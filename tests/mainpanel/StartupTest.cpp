@@ -470,6 +470,62 @@ TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
     ClosePanel();
 }
 
+// A database that is no database: one message that names it, says that no picture was
+// touched and how to fill the new one; the damaged file is kept and the start goes on.
+TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
+{
+    EventFolder("2015 07 14 Beach");
+    WriteSettings(Settings());
+    const std::string damaged(8192, 'x');
+    ASSERT_TRUE(WriteTextFile(Master("Vardelo5.db"), damaged));
+    MakePanel();
+    RunStartup();
+    const std::vector<wxString> texts = messages_.Texts();
+    ASSERT_FALSE(texts.empty());
+    // No step after it fails on the damaged file: what follows is the new one's filling.
+    for (size_t i = 1; i < texts.size(); ++i)
+        EXPECT_TRUE(texts[i].StartsWith("Elapsed time:")) << texts[i];
+    EXPECT_TRUE(texts[0].StartsWith("The database '" + Master("Vardelo5.db") +
+                                    "' cannot be read: it is damaged. No picture was touched."))
+        << texts[0];
+    EXPECT_TRUE(texts[0].Contains("Regenerate base")) << texts[0];
+    EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db.unreadable")), damaged);
+    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(ReadWholeFile(EventFolder("2015 07 14 Beach") + "01  Beach.JPG"), "picture");
+    ClosePanel();
+}
+
+// Another program holds the database in a write: the start asks, and No ends the program
+// without touching the database.
+TEST_F(Startup, ADatabaseHeldByAnotherProgramIsAskedAboutAndNoQuits)
+{
+    EventFolder("2015 07 14 Beach");
+    WriteSettings(Settings());
+    {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, Master("Vardelo5.db"));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+    }
+    wxSQLite3Database other;
+    other.Open(Master("Vardelo5.db"));
+    other.ExecuteUpdate("BEGIN IMMEDIATE");
+    messages_.QueueAnswer(wxNO);
+    MakePanel();
+    RunStartup();
+    ASSERT_EQ(messages_.Messages().size(), 1u);
+    EXPECT_TRUE(messages_.Texts()[0].StartsWith("Another program holds the database '" +
+                                                Master("Vardelo5.db") + "'"));
+    EXPECT_EQ(messages_.Messages()[0].style, wxYES_NO);
+    EXPECT_FALSE(panel_->Database.IsOpen());
+    for (int i = 0; i < 20 && running_; ++i)
+        ProcessPending();
+    EXPECT_FALSE(running_);
+    panel_ = nullptr;
+    ForgetTranslations();
+    other.ExecuteUpdate("ROLLBACK");
+}
+
 TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
 {
     const wxString beach = EventFolder("2015 07 14 Beach");

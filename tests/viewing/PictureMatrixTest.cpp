@@ -1,6 +1,8 @@
 #include "viewing/PictureMatrix.h"
 
 #include "viewing/MatrixPointer.h"
+#include "base/PictureDatabase.h"
+#include "filechanges/ChangeJournal.h"
 
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
@@ -476,6 +478,26 @@ TEST_F(MatrixFixture, MoveWhoseRowsFailPutsTheFilesBack)
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
     folder.StopFailing();
     ExpectCellsMatchTheList();
+}
+
+// The change's journal cannot be written (a folder stands at its name): the one message
+// that says so, and nothing moved.
+TEST_F(MatrixFixture, AMoveWhoseJournalCannotBeWrittenIsToldOnce)
+{
+    AddPictures(5);
+    Open();
+    const wxString journal = ChangeJournalPath(DatabasePathOf(folder.Master()));
+    ASSERT_TRUE(MakeFolders(journal));
+    const auto filesBefore = PictureFolderFixture::FileNames(folder.EventFolder());
+    messages.Clear();
+    Pick(3);
+    ClickButton(matrix->InsertionBar(1));
+    EXPECT_FALSE(matrix->Data.Moved);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), filesBefore);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The list of the renames could not be written to '" + journal +
+                                    "': nothing was changed"});
+    ASSERT_TRUE(wxFileName::Rmdir(journal));
 }
 
 TEST_F(MatrixFixture, MovesAreRefusedWhereTheyCannotBeDoneSafely)

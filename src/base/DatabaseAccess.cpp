@@ -1,0 +1,132 @@
+#include "base/DatabaseAccess.h"
+
+#include "base/PictureDatabase.h"
+#include "base/SettingsFile.h"
+#include "base/UserMessage.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <cerrno>
+#include <sqlite3.h>
+
+namespace {
+
+bool IsDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsHeld(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// SQLite's files that belong to the database beside it.
+const char* const Companions[] = {"-journal", "-wal", "-shm"};
+
+} // namespace
+
+bool IsDatabaseHeld(const wxSQLite3Exception& failure)
+{
+    return IsHeld(failure.GetErrorCode());
+}
+
+DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem)
+{
+    if (!wxFileName::FileExists(path))
+        return DatabaseAccess::Usable;
+    wxSQLite3Database db;
+    try {
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        db.SetBusyTimeout(waitMs);
+        wxSQLite3ResultSet check = db.ExecuteQuery("PRAGMA quick_check(1)");
+        const bool sound = check.NextRow() && check.GetAsString(0) == "ok";
+        check.Finalize();
+        if (!sound) {
+            if (problem)
+                *problem = "quick_check";
+            return DatabaseAccess::Damaged;
+        }
+        db.ExecuteUpdate("BEGIN IMMEDIATE");
+        db.ExecuteUpdate("ROLLBACK");
+        db.Close();
+        return DatabaseAccess::Usable;
+    } catch (const wxSQLite3Exception& failure) {
+        if (problem)
+            *problem = failure.GetMessage();
+        if (IsDamage(failure.GetErrorCode()))
+            return DatabaseAccess::Damaged;
+        if (IsHeld(failure.GetErrorCode()))
+            return DatabaseAccess::Held;
+        return DatabaseAccess::Failed;
+    }
+}
+
+wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& path)
+{
+    if (IsDatabaseHeld(failure))
+        return MessageTokens().Star(path).Apply(
+            Translate("Another program holds the database '*' and keeps it from being changed. "
+                      "Nothing was changed.\n\nClose that program and try again."));
+    return MessageTokens().Star(failure.GetMessage()).Apply(Translate("Database error: *"));
+}
+
+bool ReadyDatabaseForStart(const wxString& path, int waitMs)
+{
+    for (;;) {
+        switch (ProbeDatabase(path, waitMs)) {
+        case DatabaseAccess::Usable:
+        case DatabaseAccess::Failed:
+            // Any other failure is told by the step that meets it.
+            return true;
+        case DatabaseAccess::Held:
+            if (AskYesNo("Another program holds the database '*' and keeps Vardelo from "
+                         "reading it.\n\nClose that program, then press Yes to try again, or "
+                         "No to quit.",
+                         MessageTokens().Star(path)))
+                continue;
+            return false;
+        case DatabaseAccess::Damaged:
+            break;
+        }
+        const wxString aside = KeepSettingsFileAside(path);
+        if (aside.empty()) {
+            ShowMessage("The database '*' cannot be read: it is damaged. No picture was "
+                        "touched.\n\nIt could not be moved out of the way either: move or "
+                        "remove it, then start Vardelo again.",
+                        MessageTokens().Star(path));
+            return false;
+        }
+        // A journal left beside it belongs to the damaged file, never to the new one.
+        for (const char* suffix : Companions) {
+            if (wxFileName::Exists(path + suffix, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+                RenameNoReplace(path + suffix, aside + suffix);
+        }
+        bool created = false;
+        try {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, path);
+            bool moved = false;
+            created = CheckDatabaseTables(db, moved);
+            db.Close();
+        } catch (const wxSQLite3Exception&) {
+            created = false;
+        }
+        ShowMessage(created
+                        ? "The database '*' cannot be read: it is damaged. No picture was "
+                          "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
+                          "in its place. To fill it from the pictures, right-click Settings to "
+                          "open Maintenance and press \"Regenerate base\"."
+                        : "The database '*' cannot be read: it is damaged. No picture was "
+                          "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
+                          "its place. Vardelo closes: make room on the disk, then start it "
+                          "again.",
+                    MessageTokens().Star(path).X(aside));
+        return created;
+    }
+}

@@ -1,0 +1,31 @@
+// Whether a master folder's database can be used at all: not damaged, and not held by another
+// program in a write of its own. Looked at before the start-up works on it, so that the user
+// is told once what is wrong instead of every step failing on its own.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Exception;
+
+enum class DatabaseAccess { Usable, Damaged, Held, Failed };
+
+// How long the start waits for another program's write before it asks the user.
+constexpr int StartDatabaseWaitMs = 3000;
+
+// Looks at the database file on a connection of its own: its schema and pages are read (a
+// quick check) and a write transaction is begun and given up at once, waiting at most `waitMs`
+// for another program's transaction to end. A missing file counts as usable (it is made).
+// `problem` receives SQLite's text of a failure.
+DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem = nullptr);
+
+// The failure is another connection holding the database (busy or locked).
+bool IsDatabaseHeld(const wxSQLite3Exception& failure);
+
+// The message of a database failure: that another program holds `path`, or SQLite's text.
+wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& path);
+
+// Readies the database for the start. A damaged one is kept aside under a free name (as an
+// unreadable settings file is) with its journal, a new empty one is made in its place and the
+// user is told once: which file, that no picture was touched, and how to fill the new one. One
+// that another program holds is asked about until it is free (true) or the user quits (false).
+bool ReadyDatabaseForStart(const wxString& path, int waitMs);

@@ -1,0 +1,176 @@
+#include "base/DatabaseAccess.h"
+#include "base/PictureDatabase.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+// A master folder's database with its tables and one folder row.
+wxString MakeDatabase(TempDir& dir)
+{
+    const wxString path = dir / "Vardelo5.db";
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, path);
+    bool moved = false;
+    EXPECT_TRUE(CheckDatabaseTables(db, moved));
+    db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                     "VALUES (1, 2012, '/photos/2010s/2012/2012 Lake/')");
+    db.Close();
+    return path;
+}
+
+// The database with the page that holds the Folders table overwritten.
+void DamageTablePage(const wxString& path)
+{
+    std::string bytes = ReadWholeFile(path);
+    ASSERT_GT(bytes.size(), 4096u * 2);
+    for (size_t i = 4096; i < bytes.size(); ++i)
+        bytes[i] = char(0xA5);
+    ASSERT_TRUE(WriteTextFile(path, bytes));
+}
+
+// A second program's connection that holds a write transaction until it is let go.
+class OtherProgram {
+public:
+    explicit OtherProgram(const wxString& path)
+    {
+        db_.Open(path);
+        db_.ExecuteUpdate("BEGIN IMMEDIATE");
+        db_.ExecuteUpdate("UPDATE Folders SET FolderYear = 2012");
+    }
+    void LetGo()
+    {
+        if (db_.IsOpen()) {
+            db_.ExecuteUpdate("COMMIT");
+            db_.Close();
+        }
+    }
+
+private:
+    wxSQLite3Database db_;
+};
+
+} // namespace
+
+TEST(DatabaseAccess, TheProbeTellsWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(const wxString& path);
+        DatabaseAccess expected;
+    } cases[] = {
+        {"sound", [](const wxString&) {}, DatabaseAccess::Usable},
+        {"missing", [](const wxString& path) { wxRemoveFile(path); }, DatabaseAccess::Usable},
+        {"not a database", [](const wxString& path) { WriteTextFile(path, std::string(8192, 'x')); },
+         DatabaseAccess::Damaged},
+        {"a table's page overwritten", DamageTablePage, DatabaseAccess::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = MakeDatabase(dir);
+        c.spoil(path);
+        EXPECT_EQ(ProbeDatabase(path, 50), c.expected);
+    }
+    TempDir dir;
+    const wxString path = MakeDatabase(dir);
+    OtherProgram other(path);
+    EXPECT_EQ(ProbeDatabase(path, 50), DatabaseAccess::Held);
+    other.LetGo();
+    EXPECT_EQ(ProbeDatabase(path, 50), DatabaseAccess::Usable);
+}
+
+TEST(DatabaseAccess, ADamagedDatabaseIsKeptAsideOnceToldAndANewOneMade)
+{
+    TempDir dir;
+    const wxString path = MakeDatabase(dir);
+    // The first free name is taken by one kept before.
+    ASSERT_TRUE(WriteTextFile(path + ".unreadable", "kept before"));
+    const std::string damaged(8192, 'x');
+    ASSERT_TRUE(WriteTextFile(path, damaged));
+    MessageRecorder messages;
+    EXPECT_TRUE(ReadyDatabaseForStart(path, 50));
+    const wxString aside = path + ".unreadable2";
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "The database '" + path + "' cannot be read: it is damaged. No picture was "
+              "touched.\n\nIt was kept as '" + aside + "' and a new, empty database was made in "
+              "its place. To fill it from the pictures, right-click Settings to open Maintenance "
+              "and press \"Regenerate base\".");
+    EXPECT_EQ(messages.Messages()[0].style, wxOK);
+    EXPECT_EQ(ReadWholeFile(aside), damaged);
+    EXPECT_EQ(ReadWholeFile(path + ".unreadable"), "kept before");
+    // The new one is whole and empty.
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, path);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 0);
+    EXPECT_EQ(ProbeDatabase(path, 50), DatabaseAccess::Usable);
+}
+
+TEST(DatabaseAccess, ADatabaseAnotherProgramHoldsIsAskedAboutUntilFreeOrQuit)
+{
+    const wxString question = "Another program holds the database '*' and keeps Vardelo from "
+                              "reading it.\n\nClose that program, then press Yes to try again, "
+                              "or No to quit.";
+    {
+        TempDir dir;
+        const wxString path = MakeDatabase(dir);
+        OtherProgram other(path);
+        MessageRecorder messages;
+        messages.QueueAnswer(wxNO);
+        EXPECT_FALSE(ReadyDatabaseForStart(path, 50));
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0], MessageTokens().Star(path).Apply(question));
+        EXPECT_EQ(messages.Messages()[0].style, wxYES_NO);
+        other.LetGo();
+        // Nothing was put aside.
+        EXPECT_FALSE(wxFileName::Exists(path + ".unreadable"));
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, path);
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 1);
+    }
+    // Asked twice; the other program ends while the second question is open.
+    TempDir dir;
+    const wxString path = MakeDatabase(dir);
+    OtherProgram other(path);
+    int asked = 0;
+    const MessagePresenter previous =
+        SetMessagePresenter([&](const wxString&, const wxString&, long style) {
+            EXPECT_EQ(style, wxYES_NO);
+            if (++asked == 2)
+                other.LetGo();
+            return wxYES;
+        });
+    EXPECT_TRUE(ReadyDatabaseForStart(path, 50));
+    SetMessagePresenter(previous);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(DatabaseAccess, AFailureOfAHeldDatabaseSaysSo)
+{
+    TempDir dir;
+    const wxString path = MakeDatabase(dir);
+    OtherProgram other(path);
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, path);
+    db.SetBusyTimeout(50);
+    try {
+        db.ExecuteUpdate("UPDATE Folders SET FolderYear = 2013");
+        FAIL() << "the update went through";
+    } catch (const wxSQLite3Exception& failure) {
+        EXPECT_TRUE(IsDatabaseHeld(failure));
+        EXPECT_EQ(DatabaseFailureText(failure, path),
+                  "Another program holds the database '" + path + "' and keeps it from being "
+                  "changed. Nothing was changed.\n\nClose that program and try again.");
+    }
+    const wxSQLite3Exception other2(SQLITE_ERROR, "no such table: Folder");
+    EXPECT_FALSE(IsDatabaseHeld(other2));
+    EXPECT_TRUE(DatabaseFailureText(other2, path).StartsWith("Database error: "));
+}
