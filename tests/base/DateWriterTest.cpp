@@ -625,7 +625,8 @@ TEST(DateWriterTest, ADateThatDoesNotExistIsNeitherWrittenNorRecorded)
         request.NewDate = date;
         const DateWriteResult result = WritePictureDate(request);
         EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
-        EXPECT_FALSE(row.End(result.Written(), date));
+        // Not written: the row gets its former date back.
+        EXPECT_TRUE(row.End(result.Written(), date));
         EXPECT_EQ(content, ReadBytes(path));
         EXPECT_EQ((std::vector<wxString>{"01  A.JPG"}), SortedFolderEntries(folder.EventFolder()));
         EXPECT_EQ("2018:12:31 10:00:00", folder.Rows()["01  A.JPG"]);

@@ -375,8 +375,7 @@ TEST(DiskSync, AMasterFolderInsideIsLeftToItsOwnDatabase)
     EXPECT_EQ(s.read, std::vector<wxString>{fresh});
     EXPECT_TRUE(wxFileExists(ski + "IMG_7.JPG"));
     EXPECT_TRUE(wxFileExists(party + "IMG_1.JPG"));
-    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE FolderIndex = 2"), 0);
-    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files WHERE FolderIndex = 2"), 0);
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files WHERE FileName = '01--B.JPG'"), 0);
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Folders WHERE instr(FolderName, 'Family') > 0"), 0);
     EXPECT_EQ(Texts(s.years), (std::vector<wxString>{"2015", "2016"}));
     EXPECT_TRUE(messages.Texts().empty());

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 // Ends the chooser with `code`; a folder name makes the folder as OK in new-folder mode does.
@@ -165,6 +167,7 @@ TEST_F(PanelCollectionsTest, DeletingAChosenCollectionLeavesTheOthers)
 // No keeps every one of them, Yes takes them all and the collection is no longer listed.
 TEST_F(PanelCollectionsTest, DeletingACollectionThatHoldsOthersAsksFirst)
 {
+    const std::vector<wxString> others = ListCollectionFolders(Root());
     ASSERT_TRUE(MakeFolders(Root() + "Family/Cousins/Kids"));
     ASSERT_TRUE(MakeFolders(Root() + "Friends"));
     WritePortrait(Root() + "Family/01  Ann.JPG", 40, 60);
@@ -186,13 +189,16 @@ TEST_F(PanelCollectionsTest, DeletingACollectionThatHoldsOthersAsksFirst)
     wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_DELETE, Root() + "Family"));
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{question});
     EXPECT_FALSE(wxDirExists(Root() + "Family"));
-    EXPECT_EQ(ListCollectionFolders(Root()), std::vector<wxString>{Root() + "Friends"});
+    std::vector<wxString> left = others;
+    left.push_back(Root() + "Friends");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(ListCollectionFolders(Root()), left);
 
     // Nothing nested: nothing to ask.
     messages.Clear();
     wxTEST_DIALOG(panel->ChooseCollection(click), AnswerChooser(wxID_DELETE, Root() + "Friends"));
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_TRUE(ListCollectionFolders(Root()).empty());
+    EXPECT_EQ(ListCollectionFolders(Root()), others);
 }
 
 } // namespace
