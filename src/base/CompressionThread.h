@@ -3,6 +3,7 @@
 
 #include "base/ExifSave.h"
 
+#include <wx/gdicmn.h>
 #include <wx/thread.h>
 
 #include <cstdint>
