@@ -873,6 +873,10 @@ void SlideShow::OpenThumbnails()
         data.WindowSize = view;
     }
     Matrix->Show();
+    // Shown again, the matrix is a window that did not ask for the keyboard, and a window
+    // manager that keeps such windows from taking it puts them behind the active one.
+    Matrix->Raise();
+    Matrix->SetFocus();
     MatrixTimer.Start(100);
 }
 

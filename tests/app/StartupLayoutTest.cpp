@@ -5,6 +5,7 @@
 #include "mainpanel/Vardelo.h"
 #include "platform/DisplayMetrics.h"
 #include "support/JpegBuilder.h"
+#include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
@@ -80,6 +81,9 @@ protected:
         }
         frame->Close();
         EXPECT_TRUE(RunToolkitUntil([&] { return !frame; }, 10000));
+        for (const wxString& text : messages_.Texts())
+            ADD_FAILURE() << "the start said: " << text;
+        messages_.Clear();
         ProcessPending();
         EXPECT_TRUE(wxFileName::FileExists(data_ / "Vardelo5.ini"));
         return seen;
@@ -95,6 +99,7 @@ protected:
 
     TempDir data_;
     PictureFolderFixture folder_;
+    MessageRecorder messages_;
     wxString picture_;
     wxString old_;
     bool hadOld_ = false;
