@@ -4,7 +4,6 @@
 #include "base/SettingsFile.h"
 #include "mainpanel/Vardelo.h"
 #include "platform/DisplayMetrics.h"
-#include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -44,8 +43,8 @@ protected:
     {
         hadOld_ = wxGetEnv("VARDELO_DATA_DIR", &old_);
         wxSetEnv("VARDELO_DATA_DIR", data_.Path());
-        picture_ = folder_.EventFolder() + "0001  Beach.JPG";
-        WriteCameraJpeg(picture_, CameraJpeg{640, 480, "2013:07:14 10:00:01"});
+        folder_.AddJpegPicture("01  Beach.JPG", "2013:07:14 10:00:01");
+        picture_ = folder_.EventFolder() + "01  Beach.JPG";
         AppData settings;
         settings.BaseMasterFolder = folder_.Master();
         EXPECT_TRUE(WriteAppDataFile(data_ / "Vardelo5.ini", settings));
@@ -112,8 +111,9 @@ TEST_F(StartupLayout, EveryStartUnderAWindowManagerIsLaidOutAsWithoutOne)
     const wxRect screen = wxDisplay(0u).GetGeometry();
     SCOPED_TRACE("screen " + Text(screen.GetSize()));
     const StartedLayout alone = StartOnce();
-    if (screen.GetSize() == wxSize(1920, 1080))
+    if (screen.GetSize() == wxSize(1920, 1080)) {
         EXPECT_EQ(alone.list, wxSize(885, 531));
+    }
     ASSERT_GT(alone.enlargedView.x, alone.list.x);
     ASSERT_GT(alone.enlargedView.y, alone.list.y / 2);
 
