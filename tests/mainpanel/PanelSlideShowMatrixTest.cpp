@@ -57,13 +57,15 @@ TEST_F(PanelSlideShowMatrixTest, TheTakenOverMatrixComesInFrontOfTheShowWithTheK
         PressButton(show->ThumbnailsButton);
         EXPECT_TRUE(RunToolkitUntil([&] { return matrix->IsShown() && HoldsKeyboard(matrix); }))
             << "the matrix does not have the keyboard";
-        EXPECT_TRUE(StackedAbove(matrix, show)) << "the matrix is behind the show";
+        // The manager restacks its windows on its own time.
+        EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(matrix, show); }))
+            << "the matrix is behind the show";
         EXPECT_FALSE(HoldsKeyboard(show->FocusField));
 
         matrix->Close();
         EXPECT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(show->FocusField); }))
             << "the show did not get the keyboard back";
-        EXPECT_TRUE(StackedAbove(show, panel->GetParent()));
+        EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(show, panel->GetParent()); }));
         keyboard.Char(WXK_RIGHT);
         EXPECT_TRUE(RunToolkitUntil([&] { return show->PaintedIndex() == 2; }));
         keyboard.Char(WXK_ESCAPE);
