@@ -117,8 +117,9 @@ bool Vardelo::AdjustLayout()
     // Buttons and fields take what their text needs in the panel's font, which on a small screen
     // is more than the scaled sizes: the picture list and the fields of its width give up what
     // the window lacks.
-    const wxSize room = GetParent() ? GetParent()->GetClientSize()
-                                    : DisplayMetrics::Current().workArea.GetSize();
+    // The room is the one the main window gets on the work area: before the window manager has
+    // placed it, the window's own client size is a few pixels.
+    const wxSize room = PanelRoom(DisplayMetrics::Current(), FromDIP(FrameTitleAndBorders));
     const wxSize needed = GetSizer()->CalcMin();
     const int wider = needed.GetWidth() - room.GetWidth();
     int taller = needed.GetHeight() - room.GetHeight();

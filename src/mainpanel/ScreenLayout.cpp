@@ -1,5 +1,6 @@
 #include "mainpanel/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,7 @@ ScreenLayout ComputeScreenLayout(const DisplayMetrics& display)
     ScreenLayout l;
     l.ScreenSize = wxSize(display.screenWidth, display.screenHeight);
     l.DisplayWidth = ToDip(display.screenWidth, display.contentScale);
-    l.DisplayHeight = ToDip(display.screenHeight, display.contentScale) - 50;
+    l.DisplayHeight = ToDip(display.screenHeight, display.contentScale) - FrameTitleAndBorders;
     l.DisplaySize = wxSize(l.DisplayWidth, l.DisplayHeight);
 
     const double hs = l.DisplayHeight / 1080.0;
@@ -57,6 +58,12 @@ ScreenLayout ComputeScreenLayout(const DisplayMetrics& display)
     l.ClearButtonSize = wxSize(k, k);
     l.CollectionButtonSide = (2 * l.IconButtonSize.GetWidth()) / 3;
     return l;
+}
+
+wxSize PanelRoom(const DisplayMetrics& display, int titleAndBorders)
+{
+    const wxSize area = display.workArea.GetSize();
+    return wxSize(std::max(area.GetWidth(), 0), std::max(area.GetHeight() - titleAndBorders, 0));
 }
 
 int CollectionCellCount(int pictureAreaLeft, int buttonColumnWidth)

@@ -6,10 +6,13 @@
 
 #include <wx/gdicmn.h>
 
+// What the layout keeps of the screen's height for the main window's title and borders, DIP.
+constexpr int FrameTitleAndBorders = 50;
+
 struct ScreenLayout {
     wxSize ScreenSize;        // physical pixels
     int DisplayWidth = 0;     // DIP
-    int DisplayHeight = 0;    // DIP, less 50 for the frame's title and borders
+    int DisplayHeight = 0;    // DIP, less the frame's title and borders
     wxSize DisplaySize;
     double WidthScale = 0;
     double HeightScale = 0;
@@ -30,6 +33,12 @@ struct ScreenLayout {
 
 // Every size of the layout for the display, in DIP (the screen size stays physical).
 ScreenLayout ComputeScreenLayout(const DisplayMetrics& display);
+
+// The room the panel has in the main window, which covers the display's work area: its whole
+// width, and its height less what the layout keeps for the window's title and borders
+// (`titleAndBorders`, in the work area's pixels). Never what a window reports of itself before
+// the window manager has placed it, so that a start under a manager is laid out as one without.
+wxSize PanelRoom(const DisplayMetrics& display, int titleAndBorders);
 
 class wxWindow;
 

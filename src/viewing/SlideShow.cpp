@@ -1,4 +1,5 @@
 #include "viewing/SlideShow.h"
+#include "platform/WindowStacking.h"
 
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
@@ -859,7 +860,14 @@ void SlideShow::OpenThumbnails()
         DeletedIndices.clear();
         data.WindowSize = view;
     }
+    // A matrix taken over from the panel belongs to the panel's window: the manager would keep
+    // the show, which covers the screen, above it.
+    KeepAbove(Matrix, this);
     Matrix->Show();
+    // Shown again, the matrix is a window that did not ask for the keyboard, and a window
+    // manager that keeps such windows from taking it puts them behind the active one.
+    Matrix->Raise();
+    Matrix->SetFocus();
     MatrixTimer.Start(100);
 }
 

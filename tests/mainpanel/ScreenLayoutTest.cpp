@@ -52,6 +52,30 @@ TEST(ScreenLayout, ReferenceDisplays)
     }
 }
 
+// The panel's room is the work area's, whatever size the main window reports before the window
+// manager has placed it: a desktop's bar takes its share, the title and borders the layout's.
+TEST(ScreenLayout, PanelRoomIsTheWorkAreaLessTheTitleAndBorders)
+{
+    struct Case {
+        wxRect workArea;
+        int titleAndBorders;
+        wxSize room;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, 50, {1920, 1030}},
+        {{0, 0, 1366, 768}, 50, {1366, 718}},
+        {{0, 32, 1920, 1048}, 50, {1920, 998}},
+        {{70, 0, 1850, 1080}, 50, {1850, 1030}},
+        {{0, 0, 1920, 1080}, 100, {1920, 980}},
+        {{0, 0, 1920, 30}, 50, {1920, 0}},
+    };
+    for (const Case& c : cases) {
+        DisplayMetrics display = Display(1920, 1080, 1.0);
+        display.workArea = c.workArea;
+        EXPECT_EQ(PanelRoom(display, c.titleAndBorders), c.room)
+            << c.workArea.width << "x" << c.workArea.height << " less " << c.titleAndBorders;
+    }
+}
+
 TEST(ScreenLayout, CollectionRowCells)
 {
     struct Case {

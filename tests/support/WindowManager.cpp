@@ -8,8 +8,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +21,18 @@
 #include <vector>
 
 extern char** environ;
+
+// The few calls of the toolkit used here, declared as its C interface defines them; those of
+// the display's own library are found in the running program, which the toolkit linked to it.
+extern "C" {
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkWindow GdkWindow;
+typedef struct _GdkDisplay GdkDisplay;
+GdkWindow* gtk_widget_get_window(GtkWidget* widget);
+unsigned long gdk_x11_window_get_xid(GdkWindow* window);
+GdkDisplay* gdk_display_get_default(void);
+void* gdk_x11_display_get_xdisplay(GdkDisplay* display);
+}
 
 bool WindowManager::Installed()
 {
@@ -106,4 +120,61 @@ void RunUnderWindowManager(const std::function<void()>& scenario)
             _exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+// The window's place in the manager's stacking list, bottom first; -1 when it is not there.
+int StackPlace(wxWindow* window)
+{
+    if (!window || !window->GetHandle())
+        return -1;
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    if (!gdk)
+        return -1;
+    using DefaultRoot = unsigned long (*)(void*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
+                                unsigned long, unsigned long*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    using Sync = int (*)(void*, int);
+    const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+    const auto defaultRoot = reinterpret_cast<DefaultRoot>(find("XDefaultRootWindow"));
+    const auto internAtom = reinterpret_cast<InternAtom>(find("XInternAtom"));
+    const auto getProperty = reinterpret_cast<GetProperty>(find("XGetWindowProperty"));
+    const auto free = reinterpret_cast<Free>(find("XFree"));
+    const auto sync = reinterpret_cast<Sync>(find("XSync"));
+    if (!defaultRoot || !internAtom || !getProperty || !free || !sync)
+        return -1;
+    const unsigned long id = gdk_x11_window_get_xid(gdk);
+    void* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    sync(display, 0);
+    constexpr unsigned long WindowType = 33; // XA_WINDOW
+    unsigned long type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const int read = getProperty(display, defaultRoot(display),
+                                 internAtom(display, "_NET_CLIENT_LIST_STACKING", 0), 0, 4096, 0,
+                                 WindowType, &type, &format, &count, &after, &value);
+    int place = -1;
+    if (read == 0 && value && format == 32) {
+        // Items of format 32 come as longs.
+        const auto* windows = reinterpret_cast<const unsigned long*>(value);
+        for (unsigned long i = 0; i < count; ++i)
+            if (windows[i] == id)
+                place = static_cast<int>(i);
+    }
+    if (value)
+        free(value);
+    return place;
+}
+} // namespace
+
+bool StackedAbove(wxWindow* upper, wxWindow* lower)
+{
+    const int above = StackPlace(upper);
+    const int below = StackPlace(lower);
+    return above >= 0 && below >= 0 && above > below;
 }

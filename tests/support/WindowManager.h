@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class wxWindow;
+
 class WindowManager {
 public:
     // Starts openbox when it is installed and no other manager runs on the display; without
@@ -28,3 +30,7 @@ private:
 // away from the tests that follow. The test fails when the scenario fails there; it is skipped
 // where no manager is installed.
 void RunUnderWindowManager(const std::function<void()>& scenario);
+
+// Whether the window manager stacks the top-level window `upper` above `lower`, as its list of
+// the windows it manages bottom to top says; false when either is not in that list.
+bool StackedAbove(wxWindow* upper, wxWindow* lower);

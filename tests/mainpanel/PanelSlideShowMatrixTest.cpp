@@ -1,0 +1,74 @@
+// The thumbnail matrix that the slide show took over from the panel, shown again from the show
+// under a window manager, as on a user's desktop.
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+#include "support/WindowManager.h"
+#include "viewing/MatrixPointer.h"
+#include "viewing/SlideShowWelcome.h"
+
+#include <wx/button.h>
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+namespace {
+
+class PanelSlideShowMatrixTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        names = AddPictures(3, 2, "  Beach", true);
+        ShowFolder(names, 2);
+    }
+    void TearDown() override
+    {
+        if (panel->SlideShowWindow)
+            panel->SlideShowWindow->Destroy();
+        ProcessPending();
+    }
+
+    std::vector<wxString> names;
+};
+
+} // namespace
+
+// Start screen "Thumbnails", a click on a thumbnail: the matrix hides and the show starts over
+// it. Space and the show's thumbnails button bring that same matrix back, in front of the show
+// and with the keyboard; its close box gives the keyboard back to the show.
+TEST_F(PanelSlideShowMatrixTest, TheTakenOverMatrixComesInFrontOfTheShowWithTheKeyboard)
+{
+    RunUnderWindowManager([&] {
+        frame->Raise();
+        wxTEST_DIALOG(ClickButton(panel->SlideShowButton),
+                      wxExpectDismissableModal<SlideShowWelcome>(wxID_YES));
+        wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
+        ASSERT_TRUE(matrix);
+        ASSERT_TRUE(RunToolkitUntil([&] { return matrix->PageLoaded() && matrix->IsActive(); }));
+        ReleaseMouseOnCell(*matrix, 1);
+        ASSERT_TRUE(RunToolkitUntil([&] { return panel->SlideShowWindow != nullptr; }));
+        wxWeakRef<SlideShow> show = panel->SlideShowWindow;
+        ASSERT_EQ(show->Matrix, matrix.get());
+        ASSERT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(show->FocusField); }));
+        EXPECT_FALSE(matrix->IsShown());
+
+        wxUIActionSimulator keyboard;
+        keyboard.Char(WXK_SPACE);
+        ASSERT_TRUE(RunToolkitUntil([&] { return !show->State.IsAutomatic(); }));
+        PressButton(show->ThumbnailsButton);
+        EXPECT_TRUE(RunToolkitUntil([&] { return matrix->IsShown() && HoldsKeyboard(matrix); }))
+            << "the matrix does not have the keyboard";
+        // The manager restacks its windows on its own time.
+        EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(matrix, show); }))
+            << "the matrix is behind the show";
+        EXPECT_FALSE(HoldsKeyboard(show->FocusField));
+
+        matrix->Close();
+        EXPECT_TRUE(RunToolkitUntil([&] { return HoldsKeyboard(show->FocusField); }))
+            << "the show did not get the keyboard back";
+        EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(show, panel->GetParent()); }));
+        keyboard.Char(WXK_RIGHT);
+        EXPECT_TRUE(RunToolkitUntil([&] { return show->PaintedIndex() == 2; }));
+        keyboard.Char(WXK_ESCAPE);
+        EXPECT_TRUE(RunToolkitUntil([&] { return !show || show->IsClosed(); }));
+    });
+}
