@@ -148,11 +148,6 @@ bool PlainCopy(const std::vector<wxString>& files, const wxString& folder)
     return true;
 }
 
-void RemoveTree(const wxString& folder)
-{
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-}
-
 int Transfer(const wxString& card, const wxString& masterArgument, const wxString& caption)
 {
     const wxString master = EnsureTrailingSeparator(masterArgument);

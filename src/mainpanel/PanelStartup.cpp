@@ -530,6 +530,12 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
         if (!journalProblem.empty())
             ShowTranslatedMessage(journalProblem);
+        // The exchange works on rows: a further master folder's new database gets the rows of
+        // its pictures first.
+        if (CurrentMasterFolder != BaseMasterFolder)
+            SynchronizeDatabase(Database, CurrentMasterFolder);
+        else
+            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
                 ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);
@@ -543,10 +549,6 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
                 ShowMessage("The caption parts of x? picture names? could not be exchanged",
                             MessageTokens().X(exchange.leftAlone).Plural(exchange.leftAlone));
         }
-        if (CurrentMasterFolder != BaseMasterFolder)
-            SynchronizeDatabase(Database, CurrentMasterFolder);
-        else
-            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
     }

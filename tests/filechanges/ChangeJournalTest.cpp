@@ -159,7 +159,8 @@ std::vector<Change> Changes()
          3, true},
         {"numbering at the folder read",
          [](PictureFolderFixture& f) {
-             // The second file's number is the first's: the read goes through temporary names.
+             // The second file's number is the first's: the first leaves that name before the
+             // second takes it, so no temporary name is needed.
              f.AddJpegPicture("02--A.JPG", "2013:07:14 10:00:01");
              f.AddJpegPicture("A.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("B.JPG", "2013:07:14 10:00:03");
@@ -167,7 +168,7 @@ std::vector<Change> Changes()
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
              ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr);
          },
-         4, true},
+         3, false},
         {"exchange of the caption parts",
          [](PictureFolderFixture& f) {
              f.AddJpegPicture("01  Anna -- Beach.JPG", "2013:07:14 10:00:01");
