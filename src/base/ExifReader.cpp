@@ -85,13 +85,15 @@ bool IsDirectoryLink(uint32_t tag)
 }
 
 // "YYYY:MM:DD HH:MM:SS": a value of any other shape (a link that points at the TIFF header
-// reads "MM" or "II*") is no date.
+// reads "MM" or "II*") is no date. The separators may be other signs, as some cameras write
+// them: the program mends those.
 bool IsDateShaped(const char* text)
 {
     static const char Shape[] = "9999:99:99 99:99:99";
     for (size_t i = 0; i + 1 < sizeof Shape; ++i) {
         const char c = text[i];
-        if (Shape[i] == '9' ? c < '0' || c > '9' : c != Shape[i])
+        const bool digit = c >= '0' && c <= '9';
+        if (Shape[i] == '9' ? !digit : digit || static_cast<unsigned char>(c) < 0x20)
             return false;
     }
     return true;

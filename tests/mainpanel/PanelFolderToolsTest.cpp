@@ -45,13 +45,15 @@ TEST_F(PanelFolderTools, SeparatorsAreMendedInTheFolderButNotInItsOriginals)
         {event + "03--.JPG", "2013:07:14 10:00:03", "2013:07:14 10:00:03"},
         {event + "NEF/04--.JPG", "2013/07/14 10:00:04", "2013:07:14 10:00:04"},
         {event + "Original/01--.JPG", "2013-07-14 10:00:01", "2013-07-14 10:00:01"},
-        // Not a date of full length: left alone.
-        {event + "05--.JPG", "2013-07-14", "2013-07-14"},
+        // Not a date of full length: no date to the reader, and left alone.
+        {event + "05--.JPG", "2013-07-14", ""},
     };
     std::map<wxString, size_t> sizes;
+    std::map<wxString, std::string> contents;
     for (const Case& c : cases) {
         PutCameraPicture(c.path, c.before);
-        sizes[c.path] = ReadWholeFile(c.path).size();
+        contents[c.path] = ReadWholeFile(c.path);
+        sizes[c.path] = contents[c.path].size();
     }
     const auto rowsBefore = folder.Rows();
 
@@ -60,6 +62,8 @@ TEST_F(PanelFolderTools, SeparatorsAreMendedInTheFolderButNotInItsOriginals)
     for (const Case& c : cases) {
         EXPECT_EQ(DateOf(c.path), c.after) << c.path;
         EXPECT_EQ(ReadWholeFile(c.path).size(), sizes[c.path]) << c.path;
+        if (c.before == c.after || c.after.empty())
+            EXPECT_EQ(ReadWholeFile(c.path), contents[c.path]) << c.path;
     }
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(folder.Rows(), rowsBefore);

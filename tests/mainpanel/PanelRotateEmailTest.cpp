@@ -554,8 +554,9 @@ TEST_F(PanelRotateEmail, ReadOnlyAndBrokenPicturesAreNotTurned)
     EXPECT_EQ(ReadWholeFile(broken), before[1]);
     EXPECT_EQ(messages.Texts(),
               (std::vector<wxString>{"Picture '" + names[0] + "' is read-only and was left unchanged",
-                                     "ExifSave - Rotation/Reduction: memory allocation (2) failed. "
-                                     "Abandoned"}));
+                                     "Picture '" + names[1] + "' could not be decoded: it is "
+                                     "damaged or not a picture the program can turn. It was left "
+                                     "unchanged"}));
 }
 
 } // namespace
