@@ -152,6 +152,8 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
     const std::vector<wxWindow*> tools = {panel->RotateClockwiseButton, panel->FlipButton,
                                           panel->RotateCounterClockwiseButton,
                                           panel->DeleteButton};
+    // The views as the start leaves them: empty and hidden.
+    panel->ClearPreviews(true);
     Select({2});
     for (wxWindow* tool : tools)
         EXPECT_FALSE(tool->IsEnabled()) << tool->GetId();

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "settings/NewVersion.h"
 #include "viewing/SlideShow.h"
+#include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/WindowDriver.h"
 
@@ -106,11 +107,20 @@ TEST_F(Startup, TheFirstRunsQuickStartComesBeforeTheMasterFolderQuestion)
 TEST_F(Startup, TheFirstRunsSlideShowCaptionHasTheSettingsColour)
 {
     const wxString beach = EventFolder("2015 07 14 Beach");
+    // A picture that loads: the tools follow a preview that is there.
+    ASSERT_TRUE(WriteCameraJpeg(beach + "01  Beach.JPG", CameraJpeg{}));
     MakePanel();
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    // The folder as the folder choice opens it.
+    panel_->TakeShownFolder(beach);
     panel_->LoadFolder(beach);
     ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
     ClickListEntry(panel_->PictureList, 0);
+    for (int i = 0; i < 20000 && panel_->PreviewsPending(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    ProcessPending();
     PressButton(panel_->SlideShowButton);
     ASSERT_TRUE(panel_->SlideShowWindow);
     const SlideShowDTX& show = panel_->SlideShowWindow->Data;
