@@ -370,30 +370,32 @@ bool SameFileBytes(const wxString& a, const wxString& b)
     return true;
 }
 
-bool RemoveFile(const wxString& path, int* error)
+namespace {
+
+// One removal through `call` (unlink or rmdir), which tests can make fail at `site`.
+bool RemoveBy(int (*call)(const char*), const char* site, const wxString& path, int* error)
 {
-    if (const int injected = InjectedError("unlink")) {
+    if (const int injected = InjectedError(site)) {
         SetError(error, injected);
         return false;
     }
     wxScopedCharBuffer h;
-    if (unlink(Native(path, h)) == 0)
+    if (call(Native(path, h)) == 0)
         return true;
     SetError(error, errno);
     return false;
 }
 
+} // namespace
+
+bool RemoveFile(const wxString& path, int* error)
+{
+    return RemoveBy(unlink, "unlink", path, error);
+}
+
 bool RemoveEmptyFolder(const wxString& path, int* error)
 {
-    if (const int injected = InjectedError("rmdir")) {
-        SetError(error, injected);
-        return false;
-    }
-    wxScopedCharBuffer h;
-    if (rmdir(Native(path, h)) == 0)
-        return true;
-    SetError(error, errno);
-    return false;
+    return RemoveBy(rmdir, "rmdir", path, error);
 }
 
 bool RemoveTree(const wxString& path, int* error, wxString* failedAt)
