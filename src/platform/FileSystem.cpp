@@ -581,3 +581,137 @@ bool FlushFolderOf(const wxString& path)
     Descriptor folder(open(Native(ParentFolder(path), h), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.Get() >= 0 && fsync(folder.Get()) == 0 && folder.Close();
 }
+
+// One file's calls for the picture writers.
+
+namespace {
+
+// The call at `site` as a test wants it to end: 0 to run it.
+bool Injected(const char* site, int* error)
+{
+    const int injected = InjectedError(site);
+    if (injected == 0)
+        return false;
+    SetError(error, injected);
+    return true;
+}
+
+bool Succeeded(int result, int* error)
+{
+    if (result == 0)
+        return true;
+    SetError(error, errno);
+    return false;
+}
+
+} // namespace
+
+int OpenFileToRead(const wxString& path, struct stat& status, bool followLink, int* error)
+{
+    wxScopedCharBuffer h;
+    const int fd = open(Native(path, h),
+                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        SetError(error, errno);
+        return -1;
+    }
+    int err = 0;
+    if (fstat(fd, &status) != 0)
+        err = errno;
+    else if (!S_ISREG(status.st_mode))
+        err = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    if (err != 0) {
+        close(fd);
+        SetError(error, err);
+        return -1;
+    }
+    return fd;
+}
+
+int CreateNewFile(const wxString& path, unsigned mode, bool readBack, int* error)
+{
+    if (Injected("create", error))
+        return -1;
+    wxScopedCharBuffer h;
+    const int fd = open(Native(path, h),
+                        (readBack ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        SetError(error, errno);
+    return fd;
+}
+
+size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error)
+{
+    char* const bytes = static_cast<char*>(into);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, bytes + done, size - done, off_t(at) + off_t(done));
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            SetError(error, errno);
+        break;
+    }
+    return done;
+}
+
+bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error)
+{
+    int err = EIO;
+    if (ReadFileAtMost(fd, into, size, at, &err) == size)
+        return true;
+    SetError(error, err);
+    return false;
+}
+
+bool StatusOfFile(int fd, struct stat& status, int* error)
+{
+    return Succeeded(fstat(fd, &status), error);
+}
+
+bool StatusOfPath(const wxString& path, struct stat& status, int* error)
+{
+    wxScopedCharBuffer h;
+    return Succeeded(stat(Native(path, h), &status), error);
+}
+
+bool StatusOfName(const wxString& path, struct stat& status, int* error)
+{
+    wxScopedCharBuffer h;
+    return Succeeded(lstat(Native(path, h), &status), error);
+}
+
+bool SetFileOwner(int fd, unsigned owner, unsigned group, int* error)
+{
+    return Succeeded(fchown(fd, uid_t(owner), gid_t(group)), error);
+}
+
+bool SetFileMode(int fd, unsigned mode, int* error)
+{
+    return Succeeded(fchmod(fd, mode_t(mode)), error);
+}
+
+bool FlushFile(int fd, int* error)
+{
+    return !Injected("fsync", error) && Succeeded(fsync(fd), error);
+}
+
+bool ReplaceFile(const wxString& from, const wxString& to, int* error)
+{
+    if (Injected("replace", error))
+        return false;
+    wxScopedCharBuffer hf, ht;
+    return Succeeded(std::rename(Native(from, hf), Native(to, ht)), error);
+}
+
+bool CreateFolder(const wxString& path, unsigned mode, int* error)
+{
+    if (Injected("mkdir", error))
+        return false;
+    wxScopedCharBuffer h;
+    return Succeeded(mkdir(Native(path, h), mode_t(mode)), error);
+}

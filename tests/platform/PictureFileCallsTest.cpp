@@ -1,0 +1,184 @@
+#include "platform/FaultPoint.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileSystem.h"
+#include "support/KillChild.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ErrorHookReset {
+    ~ErrorHookReset() { SetErrorHook({}); }
+};
+
+} // namespace
+
+TEST(PictureFileCalls, OpeningToReadTakesOnlyARegularFileAndNamesWhyNot)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "picture", "12345"));
+    ASSERT_TRUE(MakeFolders(dir / "folder"));
+    ASSERT_EQ(0, symlink((dir / "picture").fn_str().data(), (dir / "link").fn_str().data()));
+    // A pipe with no writer: an open that waited for one would never return.
+    ASSERT_EQ(0, mkfifo((dir / "pipe").fn_str().data(), 0600));
+    struct Case {
+        const char* name;
+        bool followLink;
+        int error; // 0: opens
+    };
+    const Case cases[] = {
+        {"picture", false, 0}, {"link", true, 0},        {"link", false, ELOOP},
+        {"folder", true, EISDIR}, {"pipe", true, EINVAL}, {"missing", true, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.followLink ? " followed" : ""));
+        struct stat st {};
+        int error = 0;
+        Descriptor fd(OpenFileToRead(dir / c.name, st, c.followLink, &error));
+        EXPECT_EQ(c.error, error);
+        EXPECT_EQ(c.error == 0, fd.Get() >= 0);
+        if (fd.Get() < 0)
+            continue;
+        EXPECT_EQ(5, st.st_size);
+        char bytes[8] = {};
+        EXPECT_EQ(5u, ReadFileAtMost(fd.Get(), bytes, sizeof bytes, 0));
+        EXPECT_EQ(std::string("12345"), bytes);
+    }
+}
+
+TEST(PictureFileCalls, ReadsStopOnlyWhereTheFileEnds)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "f", "abcdefgh"));
+    struct stat st {};
+    Descriptor fd(OpenFileToRead(dir / "f", st, false));
+    ASSERT_GE(fd.Get(), 0);
+    char bytes[16] = {};
+    int error = 0;
+    EXPECT_TRUE(ReadFileAt(fd.Get(), bytes, 3, 5, &error));
+    EXPECT_EQ(std::string("fgh"), bytes);
+    EXPECT_EQ(3u, ReadFileAtMost(fd.Get(), bytes, sizeof bytes, 5, &error));
+    EXPECT_EQ(0, error);
+    // Short of what is asked: a file cut shorter than its caller thought.
+    EXPECT_FALSE(ReadFileAt(fd.Get(), bytes, 4, 5, &error));
+    EXPECT_EQ(EIO, error);
+    EXPECT_FALSE(ReadFileAt(-1, bytes, 1, 0, &error));
+    EXPECT_EQ(EBADF, error);
+    EXPECT_EQ(0u, ReadFileAtMost(-1, bytes, 1, 0, &error));
+    EXPECT_EQ(EBADF, error);
+}
+
+TEST(PictureFileCalls, ANewFileNeverOpensOneThatIsThere)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "kept", "old"));
+    int error = 0;
+    EXPECT_LT(CreateNewFile(dir / "kept", 0644, true, &error), 0);
+    EXPECT_EQ(EEXIST, error);
+    EXPECT_EQ("old", ReadWholeFile(dir / "kept"));
+
+    const mode_t mask = umask(077);
+    Descriptor fd(CreateNewFile(dir / "new", 0600, true, &error));
+    ASSERT_GE(fd.Get(), 0);
+    // The mode given counts whatever the mask took away.
+    EXPECT_TRUE(SetFileMode(fd.Get(), 0644, &error));
+    umask(mask);
+    ASSERT_TRUE(WriteAll(fd.Get(), "abc", 3));
+    EXPECT_TRUE(FlushFile(fd.Get(), &error));
+    char back[4] = {};
+    // Opened to be read back as well.
+    EXPECT_TRUE(ReadFileAt(fd.Get(), back, 3, 0, &error));
+    EXPECT_EQ(std::string("abc"), back);
+    struct stat st {};
+    EXPECT_TRUE(StatusOfFile(fd.Get(), st, &error));
+    EXPECT_EQ(3, st.st_size);
+    EXPECT_EQ(0644u, st.st_mode & 07777);
+
+    Descriptor writeOnly(CreateNewFile(dir / "write-only", 0600, false, &error));
+    ASSERT_GE(writeOnly.Get(), 0);
+    EXPECT_FALSE(ReadFileAt(writeOnly.Get(), back, 1, 0, &error));
+    EXPECT_EQ(EBADF, error);
+}
+
+TEST(PictureFileCalls, StatusOfAPathOrOfTheNameItself)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "picture", "12345"));
+    ASSERT_EQ(0, symlink((dir / "picture").fn_str().data(), (dir / "link").fn_str().data()));
+    struct stat st {};
+    int error = 0;
+    EXPECT_TRUE(StatusOfPath(dir / "link", st, &error));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(StatusOfName(dir / "link", st, &error));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(StatusOfPath(dir / "missing", st, &error));
+    EXPECT_EQ(ENOENT, error);
+    EXPECT_FALSE(StatusOfName(dir / "missing", st, &error));
+    EXPECT_EQ(ENOENT, error);
+    EXPECT_FALSE(StatusOfFile(-1, st, &error));
+    EXPECT_EQ(EBADF, error);
+}
+
+TEST(PictureFileCalls, AReplacementPutsTheNewContentUnderTheName)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "picture", "old"));
+    ASSERT_TRUE(WriteTextFile(dir / "new", "new"));
+    int error = 0;
+    EXPECT_TRUE(ReplaceFile(dir / "new", dir / "picture", &error));
+    EXPECT_EQ("new", ReadWholeFile(dir / "picture"));
+    EXPECT_FALSE(wxFileExists(dir / "new"));
+    EXPECT_FALSE(ReplaceFile(dir / "new", dir / "picture", &error));
+    EXPECT_EQ(ENOENT, error);
+    EXPECT_EQ("new", ReadWholeFile(dir / "picture"));
+}
+
+TEST(PictureFileCalls, AFolderIsMadeOnceAndAFileInTheWayIsNamed)
+{
+    TempDir dir;
+    int error = 0;
+    EXPECT_TRUE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_TRUE(wxDirExists(dir / "Original"));
+    EXPECT_FALSE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_EQ(EEXIST, error);
+    EXPECT_FALSE(CreateFolder(dir / "missing" / "Original", 0777, &error));
+    EXPECT_EQ(ENOENT, error);
+}
+
+TEST(PictureFileCalls, InjectedFailuresComeBackAsTheirErrorAndChangeNothing)
+{
+    const ErrorHookReset reset;
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "picture", "old"));
+    ASSERT_TRUE(WriteTextFile(dir / "new", "new"));
+    int error = 0;
+
+    FailPlatformCall("create", 1, ENOSPC);
+    EXPECT_LT(CreateNewFile(dir / "c", 0600, false, &error), 0);
+    EXPECT_EQ(ENOSPC, error);
+    EXPECT_FALSE(wxFileExists(dir / "c"));
+
+    FailPlatformCall("fsync", 1, EIO);
+    Descriptor fd(CreateNewFile(dir / "f", 0600, false, &error));
+    ASSERT_GE(fd.Get(), 0);
+    EXPECT_FALSE(FlushFile(fd.Get(), &error));
+    EXPECT_EQ(EIO, error);
+
+    FailPlatformCall("replace", 1, EXDEV);
+    EXPECT_FALSE(ReplaceFile(dir / "new", dir / "picture", &error));
+    EXPECT_EQ(EXDEV, error);
+    EXPECT_EQ("old", ReadWholeFile(dir / "picture"));
+    EXPECT_EQ("new", ReadWholeFile(dir / "new"));
+
+    FailPlatformCall("mkdir", 1, EROFS);
+    EXPECT_FALSE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_EQ(EROFS, error);
+    EXPECT_FALSE(wxDirExists(dir / "Original"));
+}
