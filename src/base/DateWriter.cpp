@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
 #include <mutex>
 #include <new>
@@ -99,24 +97,12 @@ bool IsDateText(const std::string& date)
 const size_t FirstHeadSize = size_t(256) << 10;
 const size_t MaxHeadSize = size_t(64) << 20;
 
-bool ReadAt(int fd, unsigned char* into, size_t size, int64_t at)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, into + done, size - done, off_t(at) + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Reads the picture's head: its first bytes up to the start of its image data at least (all a
 // date write changes or reads), or the whole file when it is shorter; a file that is no JPEG
 // gives its first bytes only. The rest stays in the file and is copied a piece at a time.
-bool ReadHead(int fd, const struct stat& st, FileBytes& head)
+// `reader` is left with the walk of what was read, and `walked` with its result.
+bool ReadHead(int fd, const struct stat& st, FileBytes& head, ExifReader& reader, bool& walked,
+              int& error)
 {
     const size_t size = size_t(st.st_size);
     size_t wanted = std::min(size, FirstHeadSize);
@@ -125,79 +111,85 @@ bool ReadHead(int fd, const struct stat& st, FileBytes& head)
         try {
             head.resize(wanted);
         } catch (const std::bad_alloc&) {
+            error = ENOMEM;
             return false;
         }
-        if (!ReadAt(fd, head.data() + have, wanted - have, int64_t(have)))
+        if (!ReadFileAt(fd, head.data() + have, wanted - have, int64_t(have), &error))
             return false;
         have = wanted;
-        if (have == size || have >= MaxHeadSize || head[0] != 0xFF || head[1] != 0xD8)
-            return true;
-        ExifReader reader;
-        if (reader.LoadFromMemory(head.data(), head.size()))
+        walked = reader.LoadFromMemory(head.data(), head.size());
+        if (walked || have == size || have >= MaxHeadSize || head[0] != 0xFF || head[1] != 0xD8)
             return true;
         wanted = std::min({size, 2 * have, MaxHeadSize});
     }
 }
 
-// No byte stands behind `size` in the open file: it did not grow while it was read.
-bool EndsAt(int fd, const struct stat& st)
-{
-    unsigned char more = 0;
-    return pread(fd, &more, 1, st.st_size) == 0;
-}
-
 // Creates the temporary copy (never opening an existing file), writes every part of its head
 // and behind them the picture's bytes from `tailAt` on, flushes it and reads its head back into
-// `written`, checking the rest against the picture. A partial copy is removed.
+// `written`, checking the rest against the picture. A partial copy is removed. On failure
+// `error` holds the errno value of the call that failed (0 for a copy that does not compare).
 bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mode_t mode,
                     std::initializer_list<std::pair<const void*, size_t>> parts, size_t tailAt,
-                    FileBytes& written)
+                    FileBytes& written, int& error)
 {
+    error = 0;
+    // Made with the picture's own mode, which the process's mask may narrow (then it is set).
+    Descriptor file(CreateNewFile(path, mode, true, &error));
     // A copy left by a process that died: the picture it was made from is still whole.
-    if (!ClearStaleTemporary(path))
-        return false;
-    Descriptor file(open(path.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.Get() < 0 && error == EEXIST && ClearStaleTemporary(path))
+        file.Reset(CreateNewFile(path, mode, true, &error));
     if (file.Get() < 0)
         return false;
-    // The owner stays the picture's where the process may give it (it may not for others).
-    if (fchown(file.Get(), st.st_uid, st.st_gid) != 0 && geteuid() == 0) {
-        file.Close();
-        unlink(path.fn_str());
-        return false;
-    }
     size_t headSize = 0;
     for (const auto& part : parts)
         headSize += part.second;
     const int64_t tail = int64_t(st.st_size) - int64_t(tailAt);
-    bool ok = fchmod(file.Get(), mode) == 0;
+    // The owner stays the picture's where the process may give it (it may not for others),
+    // and so does the mode; a new file often has them already.
+    struct stat made {};
+    bool ok = StatusOfFile(file.Get(), made, &error);
+    // A change of owner clears the set-id bits: the mode is given after it.
+    const bool owned = made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+    if (ok && !owned) {
+        int ownerError = 0;
+        ok = SetFileOwner(file.Get(), st.st_uid, st.st_gid, &ownerError) || geteuid() != 0;
+        error = ok ? 0 : ownerError;
+    }
+    if (ok && (!owned || (made.st_mode & 07777) != mode))
+        ok = SetFileMode(file.Get(), mode, &error);
     for (const auto& part : parts)
-        ok = ok && WriteAll(file.Get(), part.first, part.second);
-    ok = ok && CopyFileBytes(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail) &&
-         EndsAt(picture, st) && fsync(file.Get()) == 0;
+        if (ok && !WriteAll(file.Get(), part.first, part.second)) {
+            ok = false;
+            error = errno;
+        }
+    // A picture that is all head has no tail to copy (nor a length to set behind it).
+    ok = ok && (tail == 0 || CopyFileBytes(picture, int64_t(tailAt), file.Get(),
+                                           int64_t(headSize), tail, &error));
+    // The picture did not grow while it was copied.
+    struct stat now {};
+    ok = ok && StatusOfFile(picture, now, &error) && now.st_size == st.st_size &&
+         FlushFile(file.Get(), &error);
     if (ok) {
-        struct stat copy {};
         try {
             written.resize(headSize);
         } catch (const std::bad_alloc&) {
             ok = false;
+            error = ENOMEM;
         }
-        ok = ok && fstat(file.Get(), &copy) == 0 && copy.st_size == off_t(headSize) + tail &&
-             ReadAt(file.Get(), written.data(), headSize, 0) &&
-             SameFileBytesAt(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail);
+        struct stat copy {};
+        ok = ok && StatusOfFile(file.Get(), copy, &error) &&
+             copy.st_size == off_t(headSize) + tail &&
+             ReadFileAt(file.Get(), written.data(), headSize, 0, &error) &&
+             (tail == 0 ||
+              SameFileBytesAt(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail));
     }
-    if (!file.Close() || !ok) {
-        unlink(path.fn_str());
-        return false;
+    if (!file.Close() && ok) {
+        ok = false;
+        error = errno;
     }
-    return true;
-}
-
-// The copy read back holds the new date where a reader finds it.
-bool CarriesDate(const FileBytes& bytes, const std::string& date)
-{
-    ExifReader reader;
-    reader.LoadFromMemory(bytes.data(), bytes.size());
-    return date == reader.Info->DateTimeOriginal;
+    if (!ok)
+        RemoveFile(path);
+    return ok;
 }
 
 // The copy read back holds the new date at its place, and every other value the picture held;
@@ -219,199 +211,9 @@ bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::
            a.ThumbnailSize == b.ThumbnailSize && a.IsoSpeed == b.IsoSpeed;
 }
 
-// How many names "Original" is searched for a free one before an addition is refused.
-const int MaxOriginalNames = 999;
-
-class DateWrite {
-public:
-    explicit DateWrite(const DateWriteRequest& request)
-        : request_(request), temporary_(DateWriteTemporaryPath(request.PicturePath)),
-          hold_(SharedBuffers().lock), bytes_(SharedBuffers().picture),
-          written_(SharedBuffers().written)
-    {}
-    ~DateWrite()
-    {
-        GiveBackIfLarge(bytes_);
-        GiveBackIfLarge(written_);
-    }
-
-    DateWriteResult Run();
-
-private:
-    DateWriteResult Fail(const wxString& why)
-    {
-        result_.Outcome = DateWriteOutcome::Failed;
-        result_.OriginalKept = false;
-        result_.Error = why;
-        return result_;
-    }
-    mode_t NewMode() const { return picture_.st_mode & 07777; }
-    // Keeps the untouched picture in "Original"; false when no copy can be kept.
-    bool KeepOriginal(wxString& kept);
-    // Writes the bytes patched in memory.
-    DateWriteResult Patch();
-    DateWriteResult Add();
-    // Puts the checked temporary copy in place of the picture.
-    bool Replace();
-
-    const DateWriteRequest& request_;
-    const wxString temporary_;
-    std::string newDate_;
-    const std::lock_guard<std::mutex> hold_;
-    // The picture's head (see ReadHead); the rest stays in the open picture.
-    FileBytes& bytes_;
-    FileBytes& written_;
-    Descriptor source_{-1};
-    struct stat picture_ {};
-    DateWriteResult result_;
-};
-
-DateWriteResult DateWrite::Run()
-{
-    newDate_ = AsciiText(request_.NewDate);
-    if (!IsDateText(newDate_))
-        return Fail("The new date is not a date text");
-    // A link is never written through: its target may lie anywhere.
-    source_.Reset(open(request_.PicturePath.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (source_.Get() < 0 && errno == ELOOP)
-        return Fail("The picture is a link");
-    if (source_.Get() < 0 || fstat(source_.Get(), &picture_) != 0 || !S_ISREG(picture_.st_mode))
-        return Fail("The picture cannot be read");
-    if (IsReadOnlyPicture(request_.PicturePath, picture_)) {
-        result_.Outcome = DateWriteOutcome::ReadOnly;
-        result_.Error = "The picture is read-only";
-        return result_;
-    }
-    if (!ReadHead(source_.Get(), picture_, bytes_))
-        return Fail("The picture cannot be read");
-    const DatePatch patch = PatchDateInMemory(bytes_.data(), bytes_.size(), request_.OldDate,
-                                              request_.NewDate);
-    switch (patch.Outcome) {
-    case DateWriteOutcome::Patched: return Patch();
-    case DateWriteOutcome::Added: return Add();
-    case DateWriteOutcome::Unchanged: result_.Outcome = DateWriteOutcome::Unchanged; return result_;
-    case DateWriteOutcome::ReadOnly:
-    case DateWriteOutcome::Failed: break;
-    }
-    return Fail(patch.Error);
-}
-
-DateWriteResult DateWrite::Patch()
-{
-    FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
-                        {{bytes_.data(), bytes_.size()}}, bytes_.size(), written))
-        return Fail("The temporary copy cannot be written");
-    if (written != bytes_ ||
-        !CarriesDate(written, newDate_)) {
-        unlink(temporary_.fn_str());
-        return Fail("The temporary copy does not read back");
-    }
-    if (!Replace())
-        return Fail("The picture cannot be replaced");
-    result_.Outcome = DateWriteOutcome::Patched;
-    return result_;
-}
-
-DateWriteResult DateWrite::Add()
-{
-    const DateAddition addition = PlanDateAddition(bytes_.data(), bytes_.size(), newDate_);
-    if (!addition.Ok)
-        return Fail(addition.Error);
-    ExifReader before;
-    before.LoadFromMemory(bytes_.data(), bytes_.size());
-    // The original is kept before its bytes change in memory.
-    wxString kept;
-    if (request_.KeepOriginal && !KeepOriginal(kept))
-        return Fail("The picture cannot be kept in \"Original\"");
-    const auto undoKept = [&kept] {
-        if (!kept.empty())
-            unlink(kept.fn_str());
-    };
-    for (const DateAddition::BytePatch& patch : addition.Patches)
-        std::memcpy(bytes_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
-    const size_t at = addition.InsertAt;
-    FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
-                        {{bytes_.data(), at},
-                         {addition.Inserted.data(), addition.Inserted.size()},
-                         {bytes_.data() + at, bytes_.size() - at}},
-                        bytes_.size(), written)) {
-        undoKept();
-        return Fail("The temporary copy cannot be written");
-    }
-    const size_t inserted = addition.Inserted.size();
-    const bool sound =
-        written.size() == bytes_.size() + inserted &&
-        std::memcmp(written.data(), bytes_.data(), at) == 0 &&
-        std::memcmp(written.data() + at, addition.Inserted.data(), inserted) == 0 &&
-        std::memcmp(written.data() + at + inserted, bytes_.data() + at, bytes_.size() - at) == 0 &&
-        ReadsAsBefore(written, before, newDate_, addition.DatePosition);
-    if (!sound) {
-        unlink(temporary_.fn_str());
-        undoKept();
-        return Fail("The temporary copy does not read back");
-    }
-    if (!Replace()) {
-        undoKept();
-        return Fail("The picture cannot be replaced");
-    }
-    result_.OriginalKept = !kept.empty();
-    result_.OriginalPath = kept;
-    result_.Outcome = DateWriteOutcome::Added;
-    return result_;
-}
-
-bool DateWrite::KeepOriginal(wxString& kept)
-{
-    const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
-    struct stat st {};
-    if ((mkdir(folder.fn_str(), 0777) != 0 && errno != EEXIST) ||
-        lstat(folder.fn_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    // Originals are not renamed with their pictures: the picture's name there may well be
-    // another picture's original, which must stay as it is.
-    const wxString leaf = PathLeaf(request_.PicturePath);
-    const bool dotted = leaf.find('.') != wxString::npos;
-    const wxString stem = dotted ? leaf.BeforeLast('.') : leaf;
-    const wxString extension = dotted ? "." + leaf.AfterLast('.') : wxString();
-    for (int n = 1; n <= MaxOriginalNames; ++n) {
-        const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
-        const wxString copy = JoinPath(folder, name);
-        if (lstat(copy.fn_str(), &st) == 0) {
-            if (SameFileBytes(copy, request_.PicturePath))
-                return true;
-            continue;
-        }
-        int error = 0;
-        if (CopyNoReplace(request_.PicturePath, copy, &error)) {
-            kept = copy;
-            return true;
-        }
-        if (error != EEXIST)
-            return false;
-    }
-    return false;
-}
-
-bool DateWrite::Replace()
-{
-    FaultPoint("date.temporary");
-    // The one replacement the program makes: a picture by its own new content.
-    if (std::rename(temporary_.fn_str(), request_.PicturePath.fn_str()) == 0) {
-        // The new name lasts before anyone is told the picture holds its new date. The rename
-        // is done whatever the flush says: the picture is whole under its name either way.
-        FlushFolderOf(request_.PicturePath);
-        return true;
-    }
-    unlink(temporary_.fn_str());
-    return false;
-}
-
-} // namespace
-
-DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& oldDate,
-                            const wxString& newDate)
+// PatchDateInMemory on bytes that `reader` has walked.
+DatePatch PatchWalkedBytes(unsigned char* bytes, size_t size, const ExifReader& reader,
+                           const wxString& oldDate, const wxString& newDate)
 {
     DatePatch patch;
     const auto fail = [&patch](const char* why) {
@@ -422,8 +224,6 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
     const std::string date = AsciiText(newDate);
     if (!IsDateText(date))
         return fail("The new date is not a date text");
-    ExifReader reader;
-    reader.LoadFromMemory(bytes, size);
     const PictureExifInfo& info = *reader.Info;
     const std::string held = info.DateTimeOriginal;
     if (held != AsciiText(oldDate))
@@ -459,6 +259,220 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
     }
     patch.Outcome = DateWriteOutcome::Added;
     return patch;
+}
+
+// How many names "Original" is searched for a free one before an addition is refused.
+const int MaxOriginalNames = 999;
+
+class DateWrite {
+public:
+    explicit DateWrite(const DateWriteRequest& request)
+        : request_(request), temporary_(DateWriteTemporaryPath(request.PicturePath)),
+          hold_(SharedBuffers().lock), bytes_(SharedBuffers().picture),
+          written_(SharedBuffers().written)
+    {}
+    ~DateWrite()
+    {
+        GiveBackIfLarge(bytes_);
+        GiveBackIfLarge(written_);
+    }
+
+    DateWriteResult Run();
+
+private:
+    DateWriteResult Fail(const wxString& why, int error = 0)
+    {
+        result_.Outcome = DateWriteOutcome::Failed;
+        result_.OriginalKept = false;
+        result_.Error = why;
+        result_.SystemError = error;
+        return result_;
+    }
+    mode_t NewMode() const { return picture_.st_mode & 07777; }
+    // Keeps the untouched picture in "Original"; false when no copy can be kept.
+    bool KeepOriginal(wxString& kept, int& error);
+    // Writes the bytes patched in memory.
+    DateWriteResult Patch();
+    DateWriteResult Add();
+    // Puts the checked temporary copy in place of the picture.
+    bool Replace(int& error);
+
+    const DateWriteRequest& request_;
+    const wxString temporary_;
+    std::string newDate_;
+    const std::lock_guard<std::mutex> hold_;
+    // The picture's head (see ReadHead); the rest stays in the open picture.
+    FileBytes& bytes_;
+    FileBytes& written_;
+    // The walk of the head as it was read.
+    ExifReader head_;
+    bool walked_ = false;
+    Descriptor source_{-1};
+    struct stat picture_ {};
+    DateWriteResult result_;
+};
+
+DateWriteResult DateWrite::Run()
+{
+    newDate_ = AsciiText(request_.NewDate);
+    if (!IsDateText(newDate_))
+        return Fail("The new date is not a date text");
+    // A link is never written through: its target may lie anywhere.
+    int error = 0;
+    source_.Reset(OpenFileToRead(request_.PicturePath, picture_, false, &error));
+    if (source_.Get() < 0 && error == ELOOP)
+        return Fail("The picture is a link", error);
+    if (source_.Get() < 0)
+        return Fail("The picture cannot be read", error);
+    if (IsReadOnlyPicture(request_.PicturePath, picture_)) {
+        result_.Outcome = DateWriteOutcome::ReadOnly;
+        result_.Error = "The picture is read-only";
+        return result_;
+    }
+    if (!ReadHead(source_.Get(), picture_, bytes_, head_, walked_, error))
+        return Fail("The picture cannot be read", error);
+    const DatePatch patch =
+        PatchWalkedBytes(bytes_.data(), bytes_.size(), head_, request_.OldDate, request_.NewDate);
+    switch (patch.Outcome) {
+    case DateWriteOutcome::Patched: return Patch();
+    case DateWriteOutcome::Added: return Add();
+    case DateWriteOutcome::Unchanged: result_.Outcome = DateWriteOutcome::Unchanged; return result_;
+    case DateWriteOutcome::ReadOnly:
+    case DateWriteOutcome::Failed: break;
+    }
+    return Fail(patch.Error);
+}
+
+DateWriteResult DateWrite::Patch()
+{
+    FileBytes& written = written_;
+    int error = 0;
+    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
+                        {{bytes_.data(), bytes_.size()}}, bytes_.size(), written, error))
+        return Fail("The temporary copy cannot be written", error);
+    // The patched bytes were walked and hold the date where a reader finds it.
+    if (written != bytes_) {
+        RemoveFile(temporary_);
+        return Fail("The temporary copy does not read back");
+    }
+    if (!Replace(error))
+        return Fail("The picture cannot be replaced", error);
+    result_.Outcome = DateWriteOutcome::Patched;
+    return result_;
+}
+
+DateWriteResult DateWrite::Add()
+{
+    const DateAddition addition =
+        PlanDateAddition(bytes_.data(), bytes_.size(), newDate_, head_, walked_);
+    if (!addition.Ok)
+        return Fail(addition.Error);
+    const ExifReader& before = head_;
+    // The original is kept before its bytes change in memory.
+    wxString kept;
+    int error = 0;
+    if (request_.KeepOriginal && !KeepOriginal(kept, error))
+        return Fail("The picture cannot be kept in \"Original\"", error);
+    const auto undoKept = [&kept] {
+        if (!kept.empty())
+            RemoveFile(kept);
+    };
+    for (const DateAddition::BytePatch& patch : addition.Patches)
+        std::memcpy(bytes_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
+    const size_t at = addition.InsertAt;
+    FileBytes& written = written_;
+    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
+                        {{bytes_.data(), at},
+                         {addition.Inserted.data(), addition.Inserted.size()},
+                         {bytes_.data() + at, bytes_.size() - at}},
+                        bytes_.size(), written, error)) {
+        undoKept();
+        return Fail("The temporary copy cannot be written", error);
+    }
+    const size_t inserted = addition.Inserted.size();
+    const bool sound =
+        written.size() == bytes_.size() + inserted &&
+        std::memcmp(written.data(), bytes_.data(), at) == 0 &&
+        std::memcmp(written.data() + at, addition.Inserted.data(), inserted) == 0 &&
+        std::memcmp(written.data() + at + inserted, bytes_.data() + at, bytes_.size() - at) == 0 &&
+        ReadsAsBefore(written, before, newDate_, addition.DatePosition);
+    if (!sound) {
+        RemoveFile(temporary_);
+        undoKept();
+        return Fail("The temporary copy does not read back");
+    }
+    if (!Replace(error)) {
+        undoKept();
+        return Fail("The picture cannot be replaced", error);
+    }
+    result_.OriginalKept = !kept.empty();
+    result_.OriginalPath = kept;
+    result_.Outcome = DateWriteOutcome::Added;
+    return result_;
+}
+
+bool DateWrite::KeepOriginal(wxString& kept, int& error)
+{
+    const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
+    struct stat st {};
+    if (!CreateFolder(folder, 0777, &error) && error != EEXIST)
+        return false;
+    error = 0;
+    if (!StatusOfName(folder, st, &error) || !S_ISDIR(st.st_mode)) {
+        error = error != 0 ? error : ENOTDIR;
+        return false;
+    }
+    // Originals are not renamed with their pictures: the picture's name there may well be
+    // another picture's original, which must stay as it is.
+    const wxString leaf = PathLeaf(request_.PicturePath);
+    const bool dotted = leaf.find('.') != wxString::npos;
+    const wxString stem = dotted ? leaf.BeforeLast('.') : leaf;
+    const wxString extension = dotted ? "." + leaf.AfterLast('.') : wxString();
+    for (int n = 1; n <= MaxOriginalNames; ++n) {
+        const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
+        const wxString copy = JoinPath(folder, name);
+        if (StatusOfName(copy, st)) {
+            if (SameFileBytes(copy, request_.PicturePath))
+                return true;
+            continue;
+        }
+        if (CopyNoReplace(request_.PicturePath, copy, &error)) {
+            kept = copy;
+            return true;
+        }
+        if (error != EEXIST)
+            return false;
+    }
+    error = EEXIST;
+    return false;
+}
+
+bool DateWrite::Replace(int& error)
+{
+    FaultPoint("date.temporary");
+    // Nothing reads the old picture any more. Closed now, its blocks are freed by the rename and
+    // go to disk with the folder's flush; held open, the file system would keep it as an
+    // orphan until the close and free it in a transaction of its own.
+    source_.Reset(-1);
+    // The one replacement the program makes: a picture by its own new content.
+    if (ReplaceFile(temporary_, request_.PicturePath, &error)) {
+        // The new name lasts before anyone is told the picture holds its new date. The rename
+        // is done whatever the flush says: the picture is whole under its name either way.
+        FlushFolderOf(request_.PicturePath);
+        return true;
+    }
+    RemoveFile(temporary_);
+    return false;
+}
+
+} // namespace
+
+DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& oldDate,
+                            const wxString& newDate)
+{
+    ExifReader reader;
+    reader.LoadFromMemory(bytes, size);
+    return PatchWalkedBytes(bytes, size, reader, oldDate, newDate);
 }
 
 wxString DateWriteTemporaryPath(const wxString& picturePath)

@@ -51,8 +51,10 @@ struct DateWriteResult {
     // A copy went into "Original", at this path.
     bool OriginalKept = false;
     wxString OriginalPath;
-    // Why it failed, for diagnosis only.
+    // Why it failed, for diagnosis only, and the errno value of the call that failed (0 when
+    // no call did: a check refused the picture or its copy).
     wxString Error;
+    int SystemError = 0;
 
     bool Written() const
     {

@@ -298,12 +298,19 @@ std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSi
 
 DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std::string& date)
 {
+    ExifReader reader;
+    const bool walked = reader.LoadFromMemory(bytes, size);
+    return PlanDateAddition(bytes, size, date, reader, walked);
+}
+
+DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std::string& date,
+                              const ExifReader& reader, bool walked)
+{
     if (date.size() + 1 != DateValueSize)
         return Refused("The new date is not a date text");
     if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         return Refused("The picture is no JPEG");
-    ExifReader reader;
-    if (!reader.LoadFromMemory(bytes, size))
+    if (!walked)
         return Refused("The picture's sections cannot be read");
     if (reader.Info->DateTimeOriginal[0] != '\0')
         return Refused("The picture holds a date already");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class ExifReader;
+
 // The most data an APP1 segment can hold behind its length field.
 inline constexpr size_t MaxSegmentData = 65533;
 
@@ -35,6 +37,9 @@ struct DateAddition {
 
 // Plans the addition of `date` (19 characters) to the picture's bytes; nothing is changed.
 DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std::string& date);
+// The same for bytes that `reader` has walked already (`walked`: what its walk returned).
+DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std::string& date,
+                              const ExifReader& reader, bool walked);
 
 // The picture with the planned addition made.
 std::vector<unsigned char> WithDateAdded(const unsigned char* bytes, size_t size,

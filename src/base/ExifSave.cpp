@@ -20,31 +20,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
 namespace {
-
-bool ReadAt(int fd, unsigned char* buffer, size_t size, off_t position)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, buffer + done, size - done, position + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
 
 enum class Leading { NotJpeg, Unreadable, NotExif, NoMemory, Read };
 
@@ -99,30 +82,20 @@ bool Kept(const std::vector<unsigned char>& bytes, const JpegSegment& segment, b
 Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<unsigned char>& header,
                             mode_t& mode, int& error)
 {
-    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = file.Get() < 0 ? errno : 0;
+    Descriptor file(OpenFileToRead(path, st, true, &error));
+    if (file.Get() < 0)
         return Leading::Unreadable;
-    }
     mode = st.st_mode & 07777;
     std::vector<unsigned char> bytes;
     std::vector<JpegSegment> segments;
     try {
-        off_t position = 0;
+        int64_t position = 0;
         ReadJpegHeader(
             [&](unsigned char* out, size_t size) {
-                size_t done = 0;
-                while (done < size) {
-                    const ssize_t n = pread(file.Get(), out + done, size - done, position);
-                    if (n < 0 && errno == EINTR)
-                        continue;
-                    if (n <= 0)
-                        break;
-                    done += size_t(n);
-                    position += n;
-                }
-                return done;
+                const size_t got = ReadFileAtMost(file.Get(), out, size, position);
+                position += int64_t(got);
+                return got;
             },
             bytes, MaxJpegHeaderBytes);
         if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
@@ -150,38 +123,37 @@ Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<un
 bool WriteNewFile(const wxString& path, mode_t mode, const std::vector<unsigned char>& header,
                   const JpegEncoding& image, int& error)
 {
-    Descriptor file(open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (file.Get() < 0) {
-        error = errno;
+    Descriptor file(CreateNewFile(path, mode, false, &error));
+    if (file.Get() < 0)
         return false;
-    }
-    errno = 0;
-    const bool ok = fchmod(file.Get(), mode) == 0 &&
-                    WriteAll(file.Get(), header.data(), header.size()) &&
-                    image.WriteTo(file.Get(), EncoderPrefixSize) && fsync(file.Get()) == 0;
-    error = ok ? 0 : errno;
-    const bool closed = file.Close();
-    if (!closed && error == 0)
+    bool ok = SetFileMode(file.Get(), mode, &error);
+    if (ok && !(WriteAll(file.Get(), header.data(), header.size()) &&
+                image.WriteTo(file.Get(), EncoderPrefixSize))) {
+        ok = false;
         error = errno;
-    if (!closed || !ok) {
-        unlink(path.fn_str());
-        return false;
     }
-    return true;
+    ok = ok && FlushFile(file.Get(), &error);
+    if (!file.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+        RemoveFile(path);
+    return ok;
 }
 
 bool ReadWhole(const wxString& path, std::vector<unsigned char>& bytes)
 {
-    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0)
+    Descriptor file(OpenFileToRead(path, st, false));
+    if (file.Get() < 0)
         return false;
     try {
         bytes.resize(size_t(st.st_size));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return ReadAt(file.Get(), bytes.data(), bytes.size(), 0);
+    return ReadFileAt(file.Get(), bytes.data(), bytes.size(), 0);
 }
 
 uint16_t Read16(const unsigned char* p, bool motorola)
@@ -257,7 +229,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
                         EncoderPrefixSize) &&
         JpegHeaderParsesAs(written.data(), written.size(), image.GetWidth(), image.GetHeight());
     if (!sound) {
-        unlink(TargetPath.fn_str());
+        RemoveFile(TargetPath);
         return failed(ExifSaveFailure::Step::ReadBack);
     }
 
@@ -266,7 +238,7 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
         // The e-mail copy is made on a worker already: it is put in place here, never over a
         // copy that is there already.
         if (!RenameNoReplace(TargetPath, DestinationPath)) {
-            unlink(TargetPath.fn_str());
+            RemoveFile(TargetPath);
             return ExifSaveRenameFailed;
         }
         return ExifSaveDone;

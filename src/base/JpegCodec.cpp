@@ -17,9 +17,7 @@
 #include <errno.h>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -552,8 +550,8 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     JpegDecoding result;
     result.Status = JpegDecodeStatus::NotJpeg;
     SequentialFile file;
-    struct stat st {};
-    if (stat(path.fn_str(), &st) != 0 || !file.Open(path))
+    int64_t fileSize = 0;
+    if (!file.Open(path) || !file.Size(fileSize))
         return result;
     constexpr size_t Block = 64 * 1024;
     std::unique_ptr<JOCTET[]> buffer(new (std::nothrow) JOCTET[Block]);
@@ -592,7 +590,7 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     source.buffer = buffer.get();
     source.capacity = piece;
     source.delivered = first;
-    DecodeJob job{buffer.get(), first, nullptr, &source, size_t(std::max<off_t>(st.st_size, 0)),
+    DecodeJob job{buffer.get(), first, nullptr, &source, size_t(std::max<int64_t>(fileSize, 0)),
                   boxWidth, boxHeight, false, tolerant, &sink, 0, 0};
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;

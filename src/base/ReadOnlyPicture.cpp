@@ -11,5 +11,5 @@ bool IsReadOnlyPicture(const wxString& path, const struct stat& st)
 bool IsReadOnlyPicture(const wxString& path)
 {
     struct stat st {};
-    return stat(path.fn_str(), &st) == 0 && IsReadOnlyPicture(path, st);
+    return StatusOfPath(path, st) && IsReadOnlyPicture(path, st);
 }

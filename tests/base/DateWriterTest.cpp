@@ -4,7 +4,9 @@
 #include "base/ExifDateAddition.h"
 #include "base/JpegCodec.h"
 #include "base/PictureDateRow.h"
+#include "platform/FaultPoint.h"
 #include "support/JpegBuilder.h"
+#include "support/KillChild.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 #include "support/TiffOrder.h"
@@ -968,4 +970,107 @@ TEST(DateWriterTest, APictureFollowedByAGigabyteKeepsItsTailAndStaysSparse)
         EXPECT_LT(int64_t(st.st_blocks) * 512, int64_t(16) << 20);
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"0001  Lake.JPG"});
     }
+}
+
+namespace {
+
+// The three ways a picture takes a date.
+struct DatingWay {
+    const char* name;
+    Bytes bytes;
+    const char* oldDate;
+};
+
+std::vector<DatingWay> DatingWays()
+{
+    CameraJpeg dated;
+    dated.dateTimeOriginal = "2013:07:14 10:11:12";
+    CameraJpeg undated;
+    return {{"patched", MakeCameraJpeg(dated), "2013:07:14 10:11:12"},
+            {"added to its EXIF data", MakeCameraJpeg(undated), ""},
+            {"in a new EXIF segment", JpegBuilder().Soi().Jfif().Image(40, 30).Data(), ""}};
+}
+
+} // namespace
+
+TEST(DateWriterTest, AFailingFileCallLeavesThePictureIdenticalAndNamesItsError)
+{
+    struct Failure {
+        const char* site;
+        int count;
+        int error;
+        bool keepOriginal;
+    };
+    const Failure failures[] = {
+        {"create", 1, ENOSPC, false}, {"fsync", 1, EIO, false},  {"replace", 1, EXDEV, false},
+        {"mkdir", 1, EROFS, true},    {"create", 1, EDQUOT, true}, {"fsync", 1, EIO, true},
+    };
+    for (const DatingWay& way : DatingWays())
+        for (const Failure& f : failures) {
+            // Only an addition keeps an original.
+            if (f.keepOriginal && way.oldDate[0] != '\0')
+                continue;
+            SCOPED_TRACE(std::string(way.name) + " failing at " + f.site);
+            TempDir dir;
+            const wxString path = dir / "0001  Lake.JPG";
+            ASSERT_TRUE(WriteBytes(path, way.bytes));
+            FailPlatformCall(f.site, f.count, f.error);
+            const DateWriteResult result = Write(path, way.oldDate, f.keepOriginal);
+            SetErrorHook({});
+            EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+            EXPECT_EQ(f.error, result.SystemError) << result.Error;
+            EXPECT_FALSE(result.OriginalKept);
+            EXPECT_EQ(way.bytes, ReadBytes(path));
+            // Neither the temporary copy nor a copy in "Original" is left.
+            const std::vector<wxString> entries = SortedFolderEntries(dir.Path());
+            EXPECT_EQ(std::count(entries.begin(), entries.end(), wxString("0001  Lake.JPG")), 1);
+            for (const wxString& entry : entries)
+                if (entry == "Original")
+                    EXPECT_TRUE(SortedFolderEntries(dir / "Original").empty());
+                else
+                    EXPECT_EQ(entry, "0001  Lake.JPG");
+        }
+}
+
+TEST(DateWriterTest, ADatedPictureKeepsItsOwnerAndModeWhateverTheMask)
+{
+    struct Case {
+        mode_t mode;
+        mode_t mask;
+        uid_t owner; // (uid_t)-1: the process's
+        gid_t group;
+    };
+    const Case cases[] = {
+        {0644, 022, uid_t(-1), gid_t(-1)},
+        {0664, 077, uid_t(-1), gid_t(-1)},
+        {0600, 022, 1234, 5678},
+        {0640, 027, 1234, gid_t(-1)},
+    };
+    for (const DatingWay& way : DatingWays())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wxString::Format("%s, mode %o, mask %o, owner %d", way.name, c.mode, c.mask,
+                                          int(c.owner)).ToStdString());
+            TempDir dir;
+            const wxString path = dir / "0001  Lake.JPG";
+            ASSERT_TRUE(WriteBytes(path, way.bytes));
+            ASSERT_EQ(0, chmod(path.fn_str(), c.mode));
+            const bool changeOwner = c.owner != uid_t(-1) || c.group != gid_t(-1);
+            if (changeOwner && geteuid() != 0)
+                continue;
+            if (changeOwner)
+                ASSERT_EQ(0, chown(path.fn_str(), c.owner, c.group));
+            struct stat before {};
+            ASSERT_EQ(0, stat(path.fn_str(), &before));
+            const mode_t mask = umask(c.mask);
+            const DateWriteResult result = Write(path, way.oldDate);
+            umask(mask);
+            ASSERT_TRUE(result.Written()) << result.Error;
+            struct stat after {};
+            ASSERT_EQ(0, stat(path.fn_str(), &after));
+            EXPECT_NE(before.st_ino, after.st_ino);
+            EXPECT_EQ(c.mode, after.st_mode & 07777);
+            EXPECT_EQ(before.st_uid, after.st_uid);
+            EXPECT_EQ(before.st_gid, after.st_gid);
+            EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate);
+        }
 }

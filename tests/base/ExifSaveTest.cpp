@@ -3,7 +3,9 @@
 #include "base/ExifSave.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
+#include "platform/FaultPoint.h"
 #include "platform/TemporaryNames.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -433,6 +436,35 @@ TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
     EXPECT_EQ(SortedFolderEntries(dir.Path()),
               (std::vector<wxString>{TemporaryNameFor("07  Lake.JPG", TemporaryKind::PictureSave),
                                      "07  Lake.JPG"}));
+}
+
+TEST(RotatePictureFile, AFailedFlushOrReplacementIsToldWithItsCauseAndChangesNothing)
+{
+    struct Case {
+        const char* site;
+        int error;
+        ExifSaveResult result;
+    };
+    const Case cases[] = {{"create", EACCES, ExifSaveImageFailed},
+                          {"fsync", EIO, ExifSaveImageFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        TempDir dir;
+        const wxString path = CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
+        const std::string before = ReadWholeFile(path);
+        MessageRecorder recorder;
+        FailPlatformCall(c.site, 1, c.error);
+        EXPECT_EQ(RotatePictureFile(path, 90), c.result);
+        SetErrorHook({});
+        EXPECT_EQ(ReadWholeFile(path), before);
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+        ASSERT_EQ(recorder.Texts().size(), 1u);
+        const wxString text = recorder.Texts()[0];
+        EXPECT_TRUE(text.StartsWith("The turned picture '07  Lake' could not be written beside "
+                                    "it; the picture was left unchanged"))
+            << text;
+        EXPECT_NE(text.find(wxString(std::strerror(c.error))), wxString::npos) << text;
+    }
 }
 
 TEST(ResetExifOrientation, WorksWhereverTheReaderFindsTheValue)
