@@ -1024,11 +1024,13 @@ TEST(DateWriterTest, AFailingFileCallLeavesThePictureIdenticalAndNamesItsError)
             // Neither the temporary copy nor a copy in "Original" is left.
             const std::vector<wxString> entries = SortedFolderEntries(dir.Path());
             EXPECT_EQ(std::count(entries.begin(), entries.end(), wxString("0001  Lake.JPG")), 1);
-            for (const wxString& entry : entries)
-                if (entry == "Original")
+            for (const wxString& entry : entries) {
+                if (entry == "Original") {
                     EXPECT_TRUE(SortedFolderEntries(dir / "Original").empty());
-                else
+                } else {
                     EXPECT_EQ(entry, "0001  Lake.JPG");
+                }
+            }
         }
 }
 
@@ -1057,8 +1059,9 @@ TEST(DateWriterTest, ADatedPictureKeepsItsOwnerAndModeWhateverTheMask)
             const bool changeOwner = c.owner != uid_t(-1) || c.group != gid_t(-1);
             if (changeOwner && geteuid() != 0)
                 continue;
-            if (changeOwner)
+            if (changeOwner) {
                 ASSERT_EQ(0, chown(path.fn_str(), c.owner, c.group));
+            }
             struct stat before {};
             ASSERT_EQ(0, stat(path.fn_str(), &before));
             const mode_t mask = umask(c.mask);

@@ -148,7 +148,7 @@ TEST(PictureFileCalls, AFolderIsMadeOnceAndAFileInTheWayIsNamed)
     EXPECT_TRUE(wxDirExists(dir / "Original"));
     EXPECT_FALSE(CreateFolder(dir / "Original", 0777, &error));
     EXPECT_EQ(EEXIST, error);
-    EXPECT_FALSE(CreateFolder(dir / "missing" / "Original", 0777, &error));
+    EXPECT_FALSE(CreateFolder(dir / "missing/Original", 0777, &error));
     EXPECT_EQ(ENOENT, error);
 }
 
