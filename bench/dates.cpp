@@ -71,6 +71,12 @@ int Make(const wxString& folder, int count, Kind kind)
             return 1;
         }
     }
+    // On disk, as a collection's pictures are: a picture still waiting in the cache would cost
+    // whichever rewrite replaces it first less than one that is on disk.
+    if (!SyncFileSystem(folder)) {
+        std::fprintf(stderr, "cannot flush %s\n", (const char*)folder.utf8_str());
+        return 1;
+    }
     std::printf("made %d pictures\n", count);
     return 0;
 }
