@@ -4,12 +4,14 @@
 //
 //   startup --make DIR [--folders F] [--pictures N]   fill DIR/master (100000 pictures in 1000
 //                                                     folders by default) and DIR/data
-//   startup DIR                                       one warm-up start, then three timed ones
+//   startup DIR                                       one warm-up start, then three timed ones,
+//                                                     then the start's look at the database alone
 //
 // Every start is a process of its own, the program as a user starts it.
 #include "app/Vardelo5App.h"
 #include "app/VardeloMain.h"
 #include "base/AppData.h"
+#include "base/DatabaseAccess.h"
 #include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "mainpanel/Vardelo.h"
@@ -23,6 +25,7 @@
 #include <wx/listbox.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -137,6 +140,36 @@ private:
     bool reported_ = false;
 };
 
+// The start's look at the database (ProbeDatabase) and the integrity check within it, timed
+// alone on the warm page cache: what the start would save without them.
+void TimeDatabaseProbe(const wxString& dir)
+{
+    const wxString path = Folder(dir, "master") + "Vardelo5.db";
+    const auto millisecondsOf = [](auto&& step) {
+        double best = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            best = std::min(best, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
+        }
+        return best;
+    };
+    const double probe = millisecondsOf([&] { ProbeDatabase(path, StartDatabaseWaitMs); });
+    wxSQLite3Database db;
+    db.Open(path);
+    const double check = millisecondsOf([&] {
+        wxSQLite3ResultSet result = db.ExecuteQuery("PRAGMA quick_check(1)");
+        result.NextRow();
+        result.Finalize();
+    });
+    db.Close();
+    std::printf("database %.1f MiB: the start's probe %.1f ms, of which quick_check(1) %.1f ms "
+                "(best of 3)\n",
+                double(wxFileName::GetSize(path).GetValue()) / (1 << 20), probe, check);
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: startup --make DIR [--folders F] [--pictures N]\n"
@@ -178,5 +211,6 @@ int main(int argc, char** argv)
         if (wxExecute(child, wxEXEC_SYNC) != 0)
             return 1;
     }
+    TimeDatabaseProbe(wxString::FromUTF8(argv[1]));
     return 0;
 }

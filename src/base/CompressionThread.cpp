@@ -1,5 +1,10 @@
 #include "base/CompressionThread.h"
 
+#include "base/DiskFull.h"
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+
+#include <wx/filename.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
@@ -40,7 +45,70 @@ wxThread::ExitCode CompressionThread::Entry()
     }
     ExifSaveResult result = ExifSaveDone;
     ExifSave save(folder_, fileName_, *copy, false, &result, true);
+    CopyPath = save.DestinationPath;
+    Failure = save.Failure;
     *exifSaveCode_ = result;
     *compressionDone_ = true;
     return nullptr;
+}
+
+namespace {
+
+// The text of a copy that stopped at `failure`; empty where the save's own text fits.
+wxString CopyFailureText(const wxString& pictureName, const ExifSaveFailure& failure,
+                         const wxString& picturePath, const wxString& copyPath)
+{
+    const MessageTokens name = MessageTokens().Star(pictureName);
+    const wxString folder = ParentFolder(copyPath);
+    switch (failure.step) {
+    case ExifSaveFailure::Step::Read:
+        return FileFailureText(
+            name.Apply(Translate("Picture '*' could not be read: no e-mail copy was made")),
+            picturePath, failure.error);
+    case ExifSaveFailure::Step::Decode:
+        return name.Apply(Translate("Picture '*' could not be decoded: it is damaged or not a "
+                                    "picture the program can reduce. No e-mail copy was made"));
+    case ExifSaveFailure::Step::Write: {
+        const wxString full = DiskFullText(failure.error, folder);
+        if (!full.empty())
+            return full + "\n\n" + name.Apply(Translate("No e-mail copy of picture '*' was made"));
+        return FileFailureText(
+            name.Apply(Translate("The e-mail copy of picture '*' could not be written")), folder,
+            failure.error);
+    }
+    case ExifSaveFailure::Step::ReadBack:
+        return name.Apply(Translate("The e-mail copy of picture '*' did not read back as it was "
+                                    "written: no copy was made"));
+    case ExifSaveFailure::Step::Encode:
+    case ExifSaveFailure::Step::None:
+        break;
+    }
+    return wxString();
+}
+
+} // namespace
+
+void ReportCompressionError(const wxString& pictureName, ExifSaveResult result,
+                            const ExifSaveFailure& failure, const wxString& picturePath,
+                            const wxString& copyPath)
+{
+    const MessageTokens name = MessageTokens().Star(pictureName);
+    if (result == ExifSaveImageFailed) {
+        const wxString text = CopyFailureText(pictureName, failure, picturePath, copyPath);
+        if (!text.empty()) {
+            ShowTranslatedMessage(text);
+            return;
+        }
+    } else if (result == ExifSaveRenameFailed) {
+        // The copy is never put over a file of that name.
+        if (wxFileName::Exists(copyPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            ShowMessage("Picture '*' has an e-mail copy already, 'x?': it was left as it is",
+                        MessageTokens(name).X(copyPath));
+        else
+            ShowMessage("The e-mail copy of picture '*' could not be put in its folder 'x?': no "
+                        "copy was made",
+                        MessageTokens(name).X(ParentFolder(copyPath)));
+        return;
+    }
+    ReportExifSaveError(pictureName, result, failure, picturePath);
 }

@@ -18,6 +18,11 @@ public:
     CompressionThread(const wxImage* picture, const wxString& folder, const wxString& pictureName,
                       const wxString& extension, int32_t* exifSaveCode, bool* compressionDone);
 
+    // After the wait: where the copy goes, and what failed when the code is
+    // ExifSaveImageFailed.
+    wxString CopyPath;
+    ExifSaveFailure Failure;
+
     // The size of the copy: the longer side 1000 pixels, the other in proportion; a picture
     // already within that keeps its own size.
     static wxSize ReducedSize(int width, int height);
@@ -32,3 +37,10 @@ private:
     int32_t* exifSaveCode_;
     bool* compressionDone_;
 };
+
+// Shows the message of an e-mail copy that was not made, when the code has one: which
+// picture, what failed (a picture that is gone, one that cannot be decoded, a full disk, the
+// system's reason), and that no copy was made. `picturePath` is the picture's own path.
+void ReportCompressionError(const wxString& pictureName, ExifSaveResult result,
+                            const ExifSaveFailure& failure, const wxString& picturePath,
+                            const wxString& copyPath);

@@ -67,6 +67,28 @@ DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem
     }
 }
 
+bool BeginChangeOrAsk(wxSQLite3Database& db)
+{
+    for (;;) {
+        db.SetBusyTimeout(ChangeDatabaseWaitMs);
+        try {
+            // Immediate: the change learns that the database is held before it touches a file.
+            db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+            db.SetBusyTimeout(DatabaseBusyTimeoutMs);
+            return true;
+        } catch (const wxSQLite3Exception& failure) {
+            db.SetBusyTimeout(DatabaseBusyTimeoutMs);
+            if (!IsDatabaseHeld(failure))
+                throw;
+        }
+        if (!AskYesNo("Another program holds the database '*' and keeps Vardelo from changing "
+                      "it.\n\nClose that program, then press Yes to try again, or No to give up: "
+                      "nothing was changed.",
+                      MessageTokens().Star(db.GetDatabaseFilename("main"))))
+            return false;
+    }
+}
+
 wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& path)
 {
     if (IsDatabaseHeld(failure))
@@ -75,6 +97,64 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
                       "Nothing was changed.\n\nClose that program and try again."));
     return MessageTokens().Star(failure.GetMessage()).Apply(Translate("Database error: *"));
 }
+
+namespace {
+
+// Keeps a damaged database aside, makes a new empty one in its place and tells the user once.
+// True when the new one was made. The current master folder's database is needed for the
+// start to go on; a further one is only told about.
+bool ReplaceDamagedDatabase(const wxString& path, bool current)
+{
+    const wxString aside = KeepSettingsFileAside(path);
+    if (aside.empty()) {
+        ShowMessage(current ? "The database '*' cannot be read: it is damaged. No picture was "
+                              "touched.\n\nIt could not be moved out of the way either: move or "
+                              "remove it, then start Vardelo again."
+                            : "The database '*' cannot be read: it is damaged. No picture was "
+                              "touched.\n\nIt could not be moved out of the way either: move or "
+                              "remove it before you work on its master folder.",
+                    MessageTokens().Star(path));
+        return false;
+    }
+    // A journal left beside it belongs to the damaged file, never to the new one.
+    for (const char* suffix : Companions) {
+        if (wxFileName::Exists(path + suffix, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            RenameNoReplace(path + suffix, aside + suffix);
+    }
+    bool created = false;
+    try {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, path);
+        bool moved = false;
+        created = CheckDatabaseTables(db, moved);
+        db.Close();
+    } catch (const wxSQLite3Exception&) {
+        created = false;
+    }
+    const char* text = nullptr;
+    if (created)
+        text = current ? "The database '*' cannot be read: it is damaged. No picture was "
+                         "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
+                         "in its place. To fill it from the pictures, right-click Settings to "
+                         "open Maintenance and press \"Regenerate base\"."
+                       : "The database '*' cannot be read: it is damaged. No picture was "
+                         "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
+                         "in its place. To fill it from the pictures, choose its master folder, "
+                         "then right-click Settings to open Maintenance and press \"Regenerate "
+                         "base\".";
+    else
+        text = current ? "The database '*' cannot be read: it is damaged. No picture was "
+                         "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
+                         "its place. Vardelo closes: make room on the disk, then start it "
+                         "again."
+                       : "The database '*' cannot be read: it is damaged. No picture was "
+                         "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
+                         "its place: make room on the disk, then start Vardelo again.";
+    ShowMessage(text, MessageTokens().Star(path).X(aside));
+    return created;
+}
+
+} // namespace
 
 bool ReadyDatabaseForStart(const wxString& path, int waitMs)
 {
@@ -92,41 +172,14 @@ bool ReadyDatabaseForStart(const wxString& path, int waitMs)
                 continue;
             return false;
         case DatabaseAccess::Damaged:
-            break;
+            return ReplaceDamagedDatabase(path, true);
         }
-        const wxString aside = KeepSettingsFileAside(path);
-        if (aside.empty()) {
-            ShowMessage("The database '*' cannot be read: it is damaged. No picture was "
-                        "touched.\n\nIt could not be moved out of the way either: move or "
-                        "remove it, then start Vardelo again.",
-                        MessageTokens().Star(path));
-            return false;
-        }
-        // A journal left beside it belongs to the damaged file, never to the new one.
-        for (const char* suffix : Companions) {
-            if (wxFileName::Exists(path + suffix, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-                RenameNoReplace(path + suffix, aside + suffix);
-        }
-        bool created = false;
-        try {
-            wxSQLite3Database db;
-            OpenPictureDatabase(db, path);
-            bool moved = false;
-            created = CheckDatabaseTables(db, moved);
-            db.Close();
-        } catch (const wxSQLite3Exception&) {
-            created = false;
-        }
-        ShowMessage(created
-                        ? "The database '*' cannot be read: it is damaged. No picture was "
-                          "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
-                          "in its place. To fill it from the pictures, right-click Settings to "
-                          "open Maintenance and press \"Regenerate base\"."
-                        : "The database '*' cannot be read: it is damaged. No picture was "
-                          "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
-                          "its place. Vardelo closes: make room on the disk, then start it "
-                          "again.",
-                    MessageTokens().Star(path).X(aside));
-        return created;
     }
+}
+
+void ReadyFurtherDatabaseForStart(const wxString& path)
+{
+    // Held or failing otherwise, it is told when its master folder is chosen.
+    if (ProbeDatabase(path, 0) == DatabaseAccess::Damaged)
+        ReplaceDamagedDatabase(path, false);
 }

@@ -5,12 +5,16 @@
 
 #include <wx/string.h>
 
+class wxSQLite3Database;
 class wxSQLite3Exception;
 
 enum class DatabaseAccess { Usable, Damaged, Held, Failed };
 
 // How long the start waits for another program's write before it asks the user.
 constexpr int StartDatabaseWaitMs = 3000;
+
+// How long a change the user asked for waits for another program's write before it asks.
+constexpr int ChangeDatabaseWaitMs = 2000;
 
 // Looks at the database file on a connection of its own: its schema and pages are read (a
 // quick check) and a write transaction is begun and given up at once, waiting at most `waitMs`
@@ -29,3 +33,13 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
 // user is told once: which file, that no picture was touched, and how to fill the new one. One
 // that another program holds is asked about until it is free (true) or the user quits (false).
 bool ReadyDatabaseForStart(const wxString& path, int waitMs);
+// The same for the database of a further master folder, which the start does not open: a
+// damaged one is kept aside and replaced, and the user told how to fill the new one; one held
+// by another program is left to the moment its master folder is chosen.
+void ReadyFurtherDatabaseForStart(const wxString& path);
+
+// Begins the write transaction of a change the user asked for, waiting at most
+// ChangeDatabaseWaitMs for another program's write. While another program holds the
+// database the user is asked whether to try again; false when they give up, and then nothing
+// was begun. Any other failure is thrown.
+bool BeginChangeOrAsk(wxSQLite3Database& db);

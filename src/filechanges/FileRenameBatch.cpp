@@ -1,5 +1,6 @@
 #include "filechanges/FileRenameBatch.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/UserMessage.h"
 #include "filechanges/NameViews.h"
@@ -346,7 +347,10 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     if (!journalPath.empty() && wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
         RecoverInterruptedChangeAndTell(db);
     try {
-        db.Begin();
+        // A database held by another program is asked about before any file moves; given up,
+        // nothing was changed and the user knows why.
+        if (!BeginChangeOrAsk(db))
+            return BatchOutcome::JournalFailed;
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)
             *databaseError = e.GetMessage();

@@ -102,7 +102,7 @@ private:
 };
 
 // JournalFailed: nothing was changed and the user was told why: the journal could not be
-// written, or the disk was full.
+// written, the disk was full, or another program held the database and the user gave up.
 enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 
 // Runs the batch and then `updateRows` in one transaction of `db`: the transaction is begun

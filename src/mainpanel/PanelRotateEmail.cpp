@@ -122,8 +122,11 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             const wxString emailFolder =
                 EnsureTrailingSeparator(JoinPath(folder, EmailFolderName));
             const bool folderThere = wxFileName::DirExists(emailFolder);
-            if (!MakeFolder(emailFolder))
+            if (!MakeFolder(emailFolder)) {
+                ShowMessage("The folder '*' could not be created: no e-mail copy was made",
+                            MessageTokens().Star(emailFolder));
                 break;
+            }
             if (!folderThere)
                 madeFolders.push_back(emailFolder);
             auto known = emailFolders.find(emailFolder);
@@ -139,28 +142,43 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             }
             EmailFolderIndex = known->second;
 
-            LastPictureImage = LoadPictureFile(path);
-            if (!LastPictureImage.IsOk())
+            bool tooLarge = false;
+            LastPictureImage = LoadPictureFile(path, &tooLarge);
+            if (tooLarge) {
+                TellPictureTooLarge(path);
                 continue;
-            ShownPictureDate = GetPictureDateText(path);
-            ShowEmailPicture(entry);
-            FirstMiddleText->SetValue(Translate("Compressing ") + entry);
-            Refresh();
-            Update();
+            }
+            // A picture that does not load still goes to the copy, which tells what is wrong
+            // with it: gone, unreadable, not decodable.
+            if (LastPictureImage.IsOk()) {
+                ShownPictureDate = GetPictureDateText(path);
+                ShowEmailPicture(entry);
+                FirstMiddleText->SetValue(Translate("Compressing ") + entry);
+                Refresh();
+                Update();
+            }
 
             CompressionDone = false;
             const wxString fileName = PathLeaf(path);
             CompressionThread compression(&LastPictureImage, folder, fileName, wxString(),
                                           &ExifSaveCode, &CompressionDone);
-            if (compression.Create() != wxTHREAD_NO_ERROR || !RunAndWait(compression))
+            if (compression.Create() != wxTHREAD_NO_ERROR || !RunAndWait(compression)) {
+                ShowMessage("Create Thread error");
                 break;
+            }
             if (ExifSaveCode != ExifSaveDone) {
-                ReportExifSaveError(entry, static_cast<ExifSaveResult>(ExifSaveCode));
+                ReportCompressionError(entry, static_cast<ExifSaveResult>(ExifSaveCode),
+                                       compression.Failure, path, compression.CopyPath);
                 continue;
             }
             // A file that is no JPEG gets no copy: nothing to count or to record.
-            if (!wxFileName::FileExists(emailFolder + fileName))
+            if (!wxFileName::FileExists(emailFolder + fileName)) {
+                if (!LastPictureImage.IsOk())
+                    ReportCompressionError(entry, ExifSaveImageFailed,
+                                           {ExifSaveFailure::Step::Decode, 0}, path,
+                                           compression.CopyPath);
                 continue;
+            }
             madeCopies.push_back(emailFolder + fileName);
             ++EmailPictureCount;
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));

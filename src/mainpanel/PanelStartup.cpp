@@ -333,6 +333,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
             wxLogNull quiet;
             wxFileName::Mkdir(ScratchPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         }
+        ReadyFurtherDatabaseForStart(ScratchPath + DatabaseFileName);
         if (!EnsureMasterDatabase(ScratchPath))
             unusable.push_back(ScratchPath + DatabaseFileName);
     }

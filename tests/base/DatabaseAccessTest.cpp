@@ -174,3 +174,103 @@ TEST(DatabaseAccess, AFailureOfAHeldDatabaseSaysSo)
     EXPECT_FALSE(IsDatabaseHeld(other2));
     EXPECT_TRUE(DatabaseFailureText(other2, path).StartsWith("Database error: "));
 }
+
+// A further master folder's database: a damaged one is kept aside and replaced with one
+// message that says how to fill the new one from its master folder; a sound one, and one
+// another program holds, are left as they are without a word.
+TEST(DatabaseAccess, AFurtherMasterFoldersDamagedDatabaseIsKeptAsideWithOneMessage)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(const wxString& path);
+        bool damaged;
+    } cases[] = {
+        {"sound", [](const wxString&) {}, false},
+        {"not a database", [](const wxString& path) { WriteTextFile(path, std::string(8192, 'x')); },
+         true},
+        {"a table's page overwritten", DamageTablePage, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = MakeDatabase(dir);
+        c.spoil(path);
+        const std::string bytes = ReadWholeFile(path);
+        MessageRecorder messages;
+        ReadyFurtherDatabaseForStart(path);
+        if (!c.damaged) {
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_EQ(ReadWholeFile(path), bytes);
+            EXPECT_FALSE(wxFileName::Exists(path + ".unreadable"));
+            continue;
+        }
+        const wxString aside = path + ".unreadable";
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0],
+                  "The database '" + path + "' cannot be read: it is damaged. No picture was "
+                  "touched.\n\nIt was kept as '" + aside + "' and a new, empty database was made "
+                  "in its place. To fill it from the pictures, choose its master folder, then "
+                  "right-click Settings to open Maintenance and press \"Regenerate base\".");
+        EXPECT_EQ(ReadWholeFile(aside), bytes);
+        EXPECT_EQ(ProbeDatabase(path, 50), DatabaseAccess::Usable);
+    }
+    TempDir dir;
+    const wxString path = MakeDatabase(dir);
+    OtherProgram other(path);
+    MessageRecorder messages;
+    ReadyFurtherDatabaseForStart(path);
+    EXPECT_TRUE(messages.Texts().empty());
+    other.LetGo();
+    EXPECT_FALSE(wxFileName::Exists(path + ".unreadable"));
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, path);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), 1);
+}
+
+// A change meets a database another program writes in: the user is asked, and the change
+// begins once it is free or is given up without a transaction.
+TEST(DatabaseAccess, AChangeOnAHeldDatabaseAsksToTryAgainOrGiveUp)
+{
+    const wxString question = "Another program holds the database '*' and keeps Vardelo from "
+                              "changing it.\n\nClose that program, then press Yes to try "
+                              "again, or No to give up: nothing was changed.";
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain);
+        TempDir dir;
+        const wxString path = MakeDatabase(dir);
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, path);
+        OtherProgram other(path);
+        std::vector<wxString> asked;
+        const MessagePresenter previous =
+            SetMessagePresenter([&](const wxString& text, const wxString&, long style) {
+                EXPECT_EQ(style, wxYES_NO);
+                asked.push_back(text);
+                if (!tryAgain)
+                    return int(wxNO);
+                other.LetGo();
+                return int(wxYES);
+            });
+        const bool begun = BeginChangeOrAsk(db);
+        SetMessagePresenter(previous);
+        other.LetGo();
+        EXPECT_EQ(asked, std::vector<wxString>{MessageTokens().Star(path).Apply(question)});
+        EXPECT_EQ(begun, tryAgain);
+        EXPECT_EQ(db.GetAutoCommit(), !tryAgain);
+        if (begun) {
+            // The transaction holds the write lock: the change's rows go in without a wait.
+            db.ExecuteUpdate("UPDATE Folders SET FolderYear = 2014");
+            db.Commit();
+            EXPECT_EQ(db.ExecuteScalar("SELECT FolderYear FROM Folders"), 2014);
+        }
+    }
+    // A free database begins at once, without a question.
+    TempDir dir;
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, MakeDatabase(dir));
+    MessageRecorder messages;
+    EXPECT_TRUE(BeginChangeOrAsk(db));
+    EXPECT_FALSE(db.GetAutoCommit());
+    db.Rollback();
+    EXPECT_TRUE(messages.Texts().empty());
+}

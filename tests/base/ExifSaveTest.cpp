@@ -590,6 +590,84 @@ TEST(CompressionThread, PictureThatDidNotLoadGivesAFailure)
     EXPECT_TRUE(SortedFolderEntries(dir / "Email").empty());
 }
 
+namespace {
+
+// Reduces "07  Lake.JPG" of `folder` as the panel does and tells what failed as it does; the
+// messages shown.
+std::vector<wxString> CompressAndReport(const wxImage& picture, const wxString& folder)
+{
+    int32_t code = -1;
+    bool done = false;
+    CompressionThread thread(&picture, folder, "07  Lake", ".JPG", &code, &done);
+    EXPECT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
+    EXPECT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
+    thread.Wait();
+    EXPECT_TRUE(done);
+    MessageRecorder recorder;
+    ReportCompressionError("07  Lake", static_cast<ExifSaveResult>(code), thread.Failure,
+                           folder + "07  Lake.JPG", thread.CopyPath);
+    return recorder.Texts();
+}
+
+} // namespace
+
+// Each failure of an e-mail copy says what failed, never that memory ran out.
+TEST(CompressionThread, AFailedCopySaysWhatFailed)
+{
+    struct Case {
+        const char* name;
+        // Spoils the folder holding the picture and its "Email" sub-folder; true when the
+        // picture is then loaded for the copy.
+        bool (*spoil)(const TempDir& dir);
+        const char* text; // with {picture} for the picture's path, {copy} for the copy's
+    } cases[] = {
+        {"the picture is gone",
+         [](const TempDir& dir) { return !wxRemoveFile(dir / "07  Lake.JPG"); },
+         "'{picture}' is not there any more: another program renamed, moved or deleted it.\n\nNothing "
+         "was changed. Open the folder again to see what it holds now."},
+        {"the picture does not decode",
+         [](const TempDir& dir) {
+             const std::string bytes = ReadWholeFile(dir / "07  Lake.JPG");
+             return !WriteTextFile(dir / "07  Lake.JPG", bytes.substr(0, bytes.size() / 2));
+         },
+         "Picture '07  Lake' could not be decoded: it is damaged or not a picture the program "
+         "can reduce. No e-mail copy was made"},
+        {"a folder where the copy is written",
+         [](const TempDir& dir) {
+             return MakeFolders(TemporaryPathFor(dir / "Email/07  Lake.JPG", TemporaryKind::Copy));
+         },
+         "The e-mail copy of picture '07  Lake' could not be written\n\nThe system says: File "
+         "exists."},
+        {"a copy there already",
+         [](const TempDir& dir) { return WriteTextFile(dir / "Email/07  Lake.JPG", "earlier"); },
+         "Picture '07  Lake' has an e-mail copy already, '{copy}': it was left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CopyFixture(dir, "exif-org_canon-ixus.jpg", "07  Lake.JPG");
+        ASSERT_TRUE(MakeFolders(dir / "Email"));
+        const bool loaded = c.spoil(dir);
+        const wxImage picture = loaded ? Decode(dir / "07  Lake.JPG") : wxImage();
+        wxString text = c.text;
+        text.Replace("{picture}", dir / "07  Lake.JPG");
+        text.Replace("{copy}", dir / "Email/07  Lake.JPG");
+        EXPECT_EQ(CompressAndReport(picture, dir.Path()), std::vector<wxString>{text});
+    }
+    SmallFileSystem disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    ASSERT_TRUE(WriteTextFile(disk.Path() + "07  Lake.JPG",
+                              ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg")));
+    ASSERT_TRUE(MakeFolders(disk.Path() + "Email"));
+    const wxImage picture = Decode(disk.Path() + "07  Lake.JPG");
+    disk.FillLeaving(0);
+    EXPECT_EQ(CompressAndReport(picture, disk.Path()),
+              std::vector<wxString>{"The disk that holds '" + disk.Path() + "Email/' is full: "
+                                    "make room on it and try again.\n\nNo e-mail copy of "
+                                    "picture '07  Lake' was made"});
+}
+
 TEST(ReportExifSaveError, EveryCodeWithAText)
 {
     struct Case {

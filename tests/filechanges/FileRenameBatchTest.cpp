@@ -1,11 +1,14 @@
 #include "filechanges/FileRenameBatch.h"
 
+#include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
+#include "filechanges/ChangeJournal.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -115,4 +118,103 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
     EXPECT_EQ(RunBatchWithRows(db, clean, [] { return false; }), BatchOutcome::DatabaseFailed);
     EXPECT_EQ(ReadWholeFile(dir / "b"), "b");
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+namespace {
+
+// A second program's connection that holds a write transaction until it is let go.
+class OtherWriter {
+public:
+    explicit OtherWriter(const wxString& path)
+    {
+        db_.Open(path);
+        db_.ExecuteUpdate("BEGIN IMMEDIATE");
+        db_.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
+    }
+    void LetGo()
+    {
+        if (db_.IsOpen()) {
+            db_.ExecuteUpdate("COMMIT");
+            db_.Close();
+        }
+    }
+
+private:
+    wxSQLite3Database db_;
+};
+
+std::vector<wxString> RowNames(wxSQLite3Database& db)
+{
+    std::vector<wxString> names;
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FileName FROM Files ORDER BY FileName");
+    while (rows.NextRow())
+        names.push_back(rows.GetAsString(0));
+    rows.Finalize();
+    return names;
+}
+
+} // namespace
+
+// Another program writes in the database: the user is asked at once, before any file moves,
+// whether to try again. Giving up changes nothing and says nothing more; trying again once
+// the other program is done renames files and rows.
+TEST(FileRenameBatch, ADatabaseHeldByAnotherProgramIsAskedAboutBeforeAnyFileMoves)
+{
+    const std::vector<wxString> before = {"01  Paris.JPG", "02  Paris.JPG"};
+    const std::vector<wxString> after = {"01  Lyon.JPG", "02  Lyon.JPG"};
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain);
+        TempDir dir;
+        const wxString master = dir.Path();
+        const wxString folder = master + "2010s/2013/2013 07 14 Beach/";
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(master));
+        bool moved = false;
+        ASSERT_TRUE(CheckDatabaseTables(db, moved));
+        const int folderIndex = InsertFolderRecord(db, master, folder);
+        for (const wxString& name : before) {
+            ASSERT_TRUE(WriteTextFile(folder + name, name.ToStdString()));
+            ASSERT_TRUE(InsertFileRecord(db, "2013", name, "JPG", "2013:07:14", folderIndex));
+        }
+        const auto ids = ReadFolderRowIds(db, folderIndex);
+        std::vector<FileWithRows> files;
+        for (size_t i = 0; i < before.size(); ++i)
+            files.push_back({{folder + before[i], folder + after[i], wxString(), false},
+                             ids.at(before[i]), after[i]});
+
+        OtherWriter other(DatabasePathOf(master));
+        std::vector<wxString> namesWhileAsked;
+        std::vector<long> styles;
+        const MessagePresenter previous =
+            SetMessagePresenter([&](const wxString& text, const wxString&, long style) {
+                styles.push_back(style);
+                EXPECT_TRUE(text.StartsWith("Another program holds the database '" +
+                                            DatabasePathOf(master) + "'"))
+                    << text;
+                namesWhileAsked = PictureFolderFixture::FileNames(folder);
+                if (!tryAgain)
+                    return int(wxNO);
+                other.LetGo();
+                return int(wxYES);
+            });
+        FileRenameBatch batch;
+        const BatchOutcome outcome = RenameFilesWithRows(db, files, batch);
+        SetMessagePresenter(previous);
+        other.LetGo();
+
+        EXPECT_EQ(styles, std::vector<long>{wxYES_NO});
+        EXPECT_EQ(namesWhileAsked, before);
+        EXPECT_TRUE(db.GetAutoCommit());
+        if (tryAgain) {
+            EXPECT_EQ(outcome, BatchOutcome::Done);
+            EXPECT_EQ(PictureFolderFixture::FileNames(folder), after);
+            EXPECT_EQ(RowNames(db), after);
+        } else {
+            EXPECT_EQ(outcome, BatchOutcome::JournalFailed);
+            EXPECT_EQ(PictureFolderFixture::FileNames(folder), before);
+            EXPECT_EQ(RowNames(db), before);
+            EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(DatabasePathOf(master))));
+        }
+    }
 }

@@ -135,6 +135,31 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     EXPECT_EQ(folder.Rows(email).size(), 2u);
 }
 
+// Pictures that cannot be copied are told, each by what is wrong with it; the others are
+// copied and counted.
+TEST_F(PanelRotateEmail, APictureGoneOrDamagedIsToldAndTheOthersCopied)
+{
+    const std::vector<wxString> names = AddPictures(3, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString gone = folder.EventFolder() + names[0] + ".JPG";
+    const wxString damaged = folder.EventFolder() + names[1] + ".JPG";
+    ASSERT_TRUE(wxRemoveFile(gone));
+    const std::string whole = ReadWholeFile(damaged);
+    ASSERT_TRUE(WriteTextFile(damaged, whole.substr(0, whole.size() / 2)));
+
+    Select({0, 1, 2});
+    Prepare();
+
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{
+                  FileGoneText(gone),
+                  "Picture '" + names[1] + "' could not be decoded: it is damaged or not a "
+                  "picture the program can reduce. No e-mail copy was made"}));
+    EXPECT_EQ(SortedFolderEntries(Email()), std::vector<wxString>{names[2] + ".JPG"});
+    EXPECT_EQ(panel->EmailPictureCount, 1);
+    EXPECT_EQ(folder.Rows(EmailFolderIndex()).size(), 1u);
+}
+
 TEST_F(PanelRotateEmail, CopiesAreReducedToTheSizeButNeverEnlarged)
 {
     const std::vector<wxString> names = {"01  Small", "02  Large"};

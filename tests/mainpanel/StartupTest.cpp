@@ -1,5 +1,6 @@
 #include "mainpanel/StartupFixture.h"
 #include "mainpanel/PanelSetup.h"
+#include "base/DatabaseAccess.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/FolderLock.h"
 
@@ -502,6 +503,35 @@ TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
     EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db.unreadable")), damaged);
     EXPECT_TRUE(panel_->Database.IsOpen());
     EXPECT_EQ(ReadWholeFile(EventFolder("2015 07 14 Beach") + "01  Beach.JPG"), "picture");
+    ClosePanel();
+}
+
+// A further master folder's database that is no database is told as the current one's is,
+// once, with its own name, and kept aside; the current one and every picture stay as they were.
+TEST_F(Startup, AFurtherMasterFoldersDamagedDatabaseIsToldOnceKeptAsideAndReplaced)
+{
+    EventFolder("2015 07 14 Beach");
+    MakeFolders(Master("Family/2010s/2016/2016 05 01 Park"));
+    ASSERT_TRUE(WriteTextFile(Master("Family/2010s/2016/2016 05 01 Park/01  Park.JPG"), "park"));
+    WriteSettings(Settings());
+    const std::string damaged(8192, 'x');
+    ASSERT_TRUE(WriteTextFile(Master("Family/Vardelo5.db"), damaged));
+    MakePanel();
+    RunStartup();
+    std::vector<wxString> told;
+    for (const wxString& text : messages_.Texts())
+        if (!text.StartsWith("Elapsed time:"))
+            told.push_back(text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].StartsWith("The database '" + Master("Family/Vardelo5.db") +
+                                   "' cannot be read: it is damaged. No picture was touched."))
+        << told[0];
+    EXPECT_TRUE(told[0].Contains("choose its master folder")) << told[0];
+    EXPECT_EQ(ReadWholeFile(Master("Family/Vardelo5.db.unreadable")), damaged);
+    EXPECT_FALSE(wxFileName::Exists(Master("Vardelo5.db.unreadable")));
+    EXPECT_EQ(ProbeDatabase(Master("Family/Vardelo5.db"), 50), DatabaseAccess::Usable);
+    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(ReadWholeFile(Master("Family/2010s/2016/2016 05 01 Park/01  Park.JPG")), "park");
     ClosePanel();
 }
 
