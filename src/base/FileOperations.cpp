@@ -1,6 +1,5 @@
 #include "base/FileOperations.h"
 
-#include "base/FolderRecords.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -12,7 +11,6 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/window.h>
-#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -134,50 +132,6 @@ bool RemoveFileChecked(const wxString& path, const wxString& question, const wxS
     if (!RemoveEntry(path))
         return FailRemoval(path, failureText);
     return true;
-}
-
-PictureDeletion DeletePictureWithRow(wxSQLite3Database* db, const wxString& masterFolder,
-                                     const wxString& path, int fallbackFolderIndex)
-{
-    const wxString failureText =
-        Translate("File '*' could not be deleted - it is probably used in another application");
-    struct stat st {};
-    if (!Exists(path, st)) {
-        FailRemoval(path, failureText);
-        return PictureDeletion::Kept;
-    }
-    const bool isProtected = IsProtected(path, st);
-    if (isProtected) {
-        const wxString question = MessageTokens().Star(PathLeaf(path)).Apply(
-            Translate("File '*' is protected against removal.\n\nRemove just the same?"));
-        if (!AskBeforeDeleting(question, wxString()))
-            return PictureDeletion::Kept;
-    }
-    if (db && db->IsOpen()) {
-        wxString error;
-        FileRowDeletion row = FileRowDeletion::Failed;
-        try {
-            int folderIndex = GetFolderIndexInside(*db, ParentFolder(path), masterFolder);
-            if (folderIndex < 0)
-                folderIndex = fallbackFolderIndex;
-            row = folderIndex < 0 ? FileRowDeletion::NotRecorded
-                                  : DeleteFileRow(*db, PathLeaf(path), folderIndex, &error);
-        } catch (const wxSQLite3Exception& e) {
-            error = e.GetMessage();
-        }
-        if (row == FileRowDeletion::Failed) {
-            ShowMessage("The picture '*' was not deleted: the database could not be changed (x?)",
-                        MessageTokens().Star(path).X(error));
-            return PictureDeletion::RowFailed;
-        }
-    }
-    if (isProtected && !S_ISLNK(st.st_mode))
-        MakeOwnerWritable(path);
-    if (!RemoveEntry(path)) {
-        FailRemoval(path, failureText);
-        return PictureDeletion::FileFailed;
-    }
-    return PictureDeletion::Deleted;
 }
 
 bool CopyFolderTree(const wxString& source, const wxString& target)

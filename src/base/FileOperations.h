@@ -5,7 +5,6 @@
 
 class wxFont;
 class wxImage;
-class wxSQLite3Database;
 class wxWindow;
 
 // Removes a file. A protected file (not writable by the user) is removed only after the
@@ -14,22 +13,6 @@ class wxWindow;
 // full path; empty: no message) is shown and the result is false. Both texts come translated.
 bool RemoveFileChecked(const wxString& path, const wxString& question = wxString(),
                        const wxString& failureText = wxString());
-
-enum class PictureDeletion {
-    Deleted,    // its row (when it had one) and the file are gone
-    Kept,       // the user kept a protected file, or no file was there: nothing changed
-    RowFailed,  // the database could not be written: nothing changed
-    FileFailed, // its row went, but the file could not be removed
-};
-
-// The one deletion of a picture by the user's wish, for every window that offers it: its
-// Files row goes first, in a transaction of its own, and the file only after the commit, so
-// that a database that cannot be written deletes nothing. The row is looked for in the folder
-// that holds `path` inside `masterFolder`, else in `fallbackFolderIndex`; without a database
-// only the file goes. A protected file is asked about as RemoveFileChecked does; every failure
-// is told to the user.
-PictureDeletion DeletePictureWithRow(wxSQLite3Database* db, const wxString& masterFolder,
-                                     const wxString& path, int fallbackFolderIndex = -1);
 
 // Copies a folder with everything below it into `target`, skipping files already there and
 // never replacing one. False, after a message, when the target cannot be created or a file

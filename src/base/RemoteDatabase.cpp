@@ -2,6 +2,7 @@
 
 #include "base/CopyMoveThread.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 
 #include <wx/ffile.h>
@@ -9,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <vector>
 
 wxString RemoteCopyPendingMarkerPath(const wxString& dataFolder)
@@ -121,8 +123,25 @@ bool LocalCopyHoldsChanges(const RemoteDatabasePaths& paths, bool changedThisRun
     return !marker.hasFingerprint || FingerprintOf(paths.localCopy) != marker.fetched;
 }
 
-RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun)
+RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun,
+                                FolderLock& lock, int* error)
 {
+    if (paths.lock.empty())
+        return RemoteFetch::Unlockable;
+    int lockError = 0;
+    const FolderLock::Result locked = lock.Take(paths.lock, &lockError);
+    if (error)
+        *error = lockError;
+    switch (locked) {
+    case FolderLock::Result::Taken:
+        break;
+    case FolderLock::Result::HeldElsewhere:
+        return RemoteFetch::HeldElsewhere;
+    case FolderLock::Result::Failed:
+        // A remote folder that is gone is not reachable, whatever its lock.
+        return lockError == ENOENT || lockError == ENOTDIR ? RemoteFetch::Failed
+                                                           : RemoteFetch::Unlockable;
+    }
     if (LocalCopyHoldsChanges(paths, changedThisRun))
         return RemoteFetch::KeptChanges;
     const wxString transit = CopyInTransitPath(paths.localCopy);
@@ -147,10 +166,19 @@ RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedTh
     return WriteMarker(paths, fetched) ? RemoteFetch::Copied : RemoteFetch::CopiedUnmarked;
 }
 
-RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths)
+RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths, FolderLock& lock)
 {
     const Marker marker = ReadMarker(paths);
     const bool markerOwn = marker.present && marker.localCopy == paths.localCopy;
+    const FolderLock::Result locked =
+        paths.lock.empty() ? FolderLock::Result::Failed : lock.Take(paths.lock);
+    if (locked != FolderLock::Result::Taken) {
+        // The marker names the copy, so that a later run still copies it back.
+        if (!markerOwn)
+            WriteMarker(paths, FileFingerprint());
+        return locked == FolderLock::Result::HeldElsewhere ? RemoteCopyBack::HeldElsewhere
+                                                           : RemoteCopyBack::Failed;
+    }
     // A remote database that is not there cannot have changed: the copy then fails or makes it.
     const FileFingerprint remote = FingerprintOf(paths.remoteDatabase);
     if (markerOwn && marker.hasFingerprint && remote.exists && remote != marker.fetched)

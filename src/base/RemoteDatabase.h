@@ -7,9 +7,14 @@
 
 #include <cstdint>
 
+class FolderLock;
+
 struct RemoteDatabasePaths {
     wxString remoteDatabase; // the remote master folder + "Vardelo5.db"
     wxString localCopy;      // the local master folder + "Remote" (translated) + "Vardelo5.db"
+    // The lock file beside the remote database: whoever holds it works on that master folder,
+    // whether on this computer or another, and no one else may.
+    wxString lock;
     // Names the local copy while it holds changes that could not be copied back; kept in the
     // data folder so that the next run knows.
     wxString pendingMarker;
@@ -39,25 +44,34 @@ enum class RemoteFetch {
                     // its changes, and the user must hear of it
     KeptChanges,    // the local copy holds changes: it stays as it is and is worked on
     Failed,         // nothing could be copied; an older local copy stays as it was
+    HeldElsewhere,  // another program holds the remote master folder: nothing was touched
+    Unlockable,     // its lock file cannot be made or locked in a folder that is there:
+                    // nothing was touched
 };
 
-// Makes the local copy ready for work. A copy that holds changes is kept; otherwise the remote
-// database is copied beside it under a temporary name and only then takes its place, and the
-// marker records it with the remote database's fingerprint, before any work is done on it.
-RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun);
+// Makes the local copy ready for work, once `lock` holds the remote master folder's lock
+// (`error` receives the system's reason when it cannot be taken). A copy that holds changes is
+// kept; otherwise the remote database is copied beside it under a temporary name and only then
+// takes its place, and the marker records it with the remote database's fingerprint, before
+// any work is done on it. The lock stays held whatever the result.
+RemoteFetch FetchRemoteDatabase(const RemoteDatabasePaths& paths, bool changedThisRun,
+                                FolderLock& lock, int* error = nullptr);
 
 enum class RemoteCopyBack {
     Copied,        // the remote database now holds the local copy's content; the marker is gone
     RemoteChanged, // the remote database changed since it was fetched: nothing was replaced,
                    // the local copy and its marker stay
     Failed,        // the copy could not be made: the local copy stays and the marker names it
+    HeldElsewhere, // another program holds the remote master folder: nothing was replaced,
+                   // the local copy and its marker stay
 };
 
-// Copies the local copy back: beside the remote database under a temporary name, then into its
+// Copies the local copy back, only while `lock` holds the remote master folder's lock (taken
+// here when it does not yet): beside the remote database under a temporary name, then into its
 // place by one rename, so the remote database is always whole, the old or the new; never over
 // a remote database that is no longer the one fetched (what the other computer recorded
 // meanwhile would be lost).
-RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths);
+RemoteCopyBack CopyBackRemoteDatabase(const RemoteDatabasePaths& paths, FolderLock& lock);
 
 // The temporary name of a copy on its way to `target`: hidden, and in the form every folder
 // reading of the program ignores.

@@ -86,6 +86,16 @@ bool PictureFollowers::Read(const wxString& eventFolder)
     return true;
 }
 
+std::vector<wxString> PictureFollowers::FilesOf(const wxString& stem) const
+{
+    std::vector<wxString> paths;
+    const auto range = byStem_.equal_range(stem);
+    for (auto f = range.first; f != range.second; ++f)
+        paths.push_back(f->second.first + stem + f->second.second);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 size_t PictureFollowers::Add(wxSQLite3Database& db, const wxString& masterFolder,
                              const wxString& stem, const wxString& newStem,
                              const wxString& temporaryStem, bool optional,

@@ -31,6 +31,9 @@ public:
     // Reads the followers of the pictures of `eventFolder`. False when the folder cannot be
     // listed; its pictures then have no followers.
     bool Read(const wxString& eventFolder);
+    // The full paths of the followers of the picture named `stem` (without extension), in
+    // character-code order.
+    std::vector<wxString> FilesOf(const wxString& stem) const;
     // The event folder's own listing that Read took, for a batch that would read it again.
     std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
     const wxString& EventFolder() const { return eventFolder_; }

@@ -10,6 +10,7 @@
 #include "filechanges/EmptiedFolder.h"
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/FolderMoves.h"
+#include "filechanges/PictureDeletion.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -325,9 +326,10 @@ void Vardelo::DeleteSelectedPictures()
             const wxString path = EntryPathAt(index);
             if (path.empty())
                 continue;
-            const PictureDeletion deleted = DeletePictureWithRow(&Database, CurrentMasterFolder, path);
-            if (deleted != PictureDeletion::Deleted) {
-                if (deleted == PictureDeletion::RowFailed)
+            const PictureDeletion::Result deleted =
+                PictureDeletion(&Database, CurrentMasterFolder, path).Run(wxString(), wxString());
+            if (deleted != PictureDeletion::Result::Deleted) {
+                if (deleted == PictureDeletion::Result::RowFailed)
                     break;
                 continue;
             }
@@ -344,23 +346,23 @@ void Vardelo::DeleteSelectedPictures()
 
     const int index = SelectedIndices[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
-    if (!AskBeforeDeleting(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"))) {
+    // In search results the entry stands for the full path kept beside the list.
+    const wxString path = EntryPathAt(index);
+    PictureDeletion deletion(&Database, CurrentMasterFolder, path,
+                             QueryResultsShown ? -1 : CurrentFolderIndex);
+    const PictureDeletion::Result deleted =
+        deletion.Run(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"));
+    if (deleted == PictureDeletion::Result::Declined) {
         UiState = 3;
         SetControlsState(3);
         PictureList->SetFocus();
         return;
     }
-
-    // In search results the entry stands for the full path kept beside the list.
-    const wxString path = EntryPathAt(index);
     ClearPictureViews();
-    const PictureDeletion deleted =
-        path.empty() ? PictureDeletion::Kept
-                     : DeletePictureWithRow(&Database, CurrentMasterFolder, path,
-                                            QueryResultsShown ? -1 : CurrentFolderIndex);
-    if (deleted != PictureDeletion::Kept && deleted != PictureDeletion::RowFailed && RemoteMode)
+    if ((deleted == PictureDeletion::Result::Deleted || deleted == PictureDeletion::Result::FileFailed) &&
+        RemoteMode)
         RemoteDatabaseChanged = true;
-    if (deleted != PictureDeletion::Deleted) {
+    if (deleted != PictureDeletion::Result::Deleted) {
         PictureList->SetFocus();
         return;
     }

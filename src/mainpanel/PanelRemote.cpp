@@ -7,6 +7,7 @@
 #include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "mainpanel/PanelOperation.h"
 #include "platform/PathProbe.h"
 
@@ -39,6 +40,7 @@ RemoteDatabasePaths Vardelo::RemotePaths() const
     paths.remoteDatabase = RemoteDatabasePath;
     paths.localCopy = RemoteDatabaseCopyPath;
     paths.pendingMarker = RemoteCopyPendingMarkerPath(DataFolder);
+    paths.lock = MasterFolderLockPath(RemoteDatabasePath);
     return paths;
 }
 
@@ -84,6 +86,9 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
 
     if (RemoteMode) {
         NoteRemoteCopyChanges();
+        // Changes still to go back keep the remote master folder this program's until exit.
+        if (!RemoteDatabaseChanged)
+            RemoteLock.Release();
         try {
             OpenPictureDatabase(Database, BaseDatabasePath);
             CheckDatabaseTables(Database, PostfixesMoved);
@@ -112,9 +117,32 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
         CopyIsMove = false;
         MasterFolderCombo->Disable();
         // A copy holding changes not yet copied back is worked on as it is, never replaced.
-        const RemoteFetch fetch = FetchRemoteDatabase(RemotePaths(), RemoteDatabaseChanged);
+        int lockError = 0;
+        const RemoteFetch fetch =
+            FetchRemoteDatabase(RemotePaths(), RemoteDatabaseChanged, RemoteLock, &lockError);
+        if (fetch == RemoteFetch::HeldElsewhere || fetch == RemoteFetch::Unlockable) {
+            if (fetch == RemoteFetch::HeldElsewhere)
+                ShowMessage("The master folder '*' is open in another copy of Vardelo: nothing is "
+                            "changed in it here. Close the other copy first",
+                            MessageTokens().Star(RemoteMasterFolder));
+            else
+                ShowTranslatedMessage(
+                    MessageTokens().Star(RemoteMasterFolder).Apply(Translate(
+                        "The remote master folder '*' cannot be reserved for this program: "
+                        "nothing is changed in it")) +
+                    (lockError == 0 ? wxString()
+                                    : "\n\n" + MessageTokens().Star(SystemReasonText(lockError)).Apply(
+                                                   Translate("The system says: *."))));
+            if (!RemoteDatabaseChanged)
+                RemoteLock.Release();
+            MasterFolderCombo->Enable();
+            ShowEmptiedMasterFolder(*this);
+            return;
+        }
         LastResult = fetch == RemoteFetch::Failed ? CopyMoveFailed : CopyMoveDone;
         if (fetch == RemoteFetch::Failed) {
+            if (!RemoteDatabaseChanged)
+                RemoteLock.Release();
             ShowMessage("Remote computer not available");
             RemoteButton->Disable();
             MasterFolderCombo->Enable();
@@ -133,6 +161,8 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             OpenPictureDatabase(Database, RemoteDatabaseCopyPath);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
+            if (!RemoteDatabaseChanged)
+                RemoteLock.Release();
             try {
                 OpenPictureDatabase(Database, BaseDatabasePath);
             } catch (const wxSQLite3Exception&) {

@@ -621,9 +621,15 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
         CopySource = RemoteDatabaseCopyPath;
         CopyTarget = RemoteDatabasePath;
         CopyIsMove = false;
-        const RemoteCopyBack copied = CopyBackRemoteDatabase(RemotePaths());
+        const RemoteCopyBack copied = CopyBackRemoteDatabase(RemotePaths(), RemoteLock);
+        RemoteLock.Release();
         LastResult = copied == RemoteCopyBack::Copied ? CopyMoveDone : CopyMoveFailed;
-        if (copied == RemoteCopyBack::Failed)
+        if (copied == RemoteCopyBack::HeldElsewhere)
+            ShowMessage("The master folder '*' is open in another copy of Vardelo: its database "
+                        "was not replaced.\n\nThe changes made here are kept in 'x?' and will be "
+                        "copied back at the next exit",
+                        MessageTokens().Star(RemoteMasterFolder).X(RemoteDatabaseCopyPath));
+        else if (copied == RemoteCopyBack::Failed)
             ShowMessage("The database of the remote computer '*' could not be updated.\n\n"
                         "The changes are kept in 'x?' and will be copied back at the next exit",
                         MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));

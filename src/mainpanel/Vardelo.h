@@ -516,6 +516,9 @@ public:
     std::unique_ptr<PathProbe> RemoteProbe;
     // The local copy of the remote database as it was when its work began.
     FileFingerprint RemoteCopyFingerprint;
+    // Held on the remote master folder while its copy is open here, and after that for as
+    // long as the copy holds changes that have not gone back.
+    FolderLock RemoteLock;
 
     // ================= Layout
     wxSize ScreenSize;

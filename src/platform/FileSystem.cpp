@@ -328,6 +328,20 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
+EntryStatus StatusOf(const wxString& path)
+{
+    wxScopedCharBuffer h;
+    struct stat st {};
+    EntryStatus status;
+    if (lstat(Native(path, h), &st) != 0)
+        return status;
+    status.exists = true;
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.isLink = S_ISLNK(st.st_mode);
+    status.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+    return status;
+}
+
 bool IsSymbolicLink(const wxString& path)
 {
     wxScopedCharBuffer h;

@@ -62,6 +62,15 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
 // Writes all `size` bytes to the descriptor, retrying short writes and interruptions.
 bool WriteAll(int fd, const void* data, size_t size);
 
+// What stands at a path, a link not followed.
+struct EntryStatus {
+    bool exists = false;
+    bool isFolder = false;
+    bool isLink = false;
+    bool ownerWritable = false; // the owner's write bit
+};
+EntryStatus StatusOf(const wxString& path);
+
 // True when the path names a symbolic link (not followed).
 bool IsSymbolicLink(const wxString& path);
 

@@ -50,7 +50,9 @@ FolderLock::Result FolderLock::Take(const wxString& path, int* error)
 {
     FileId id;
     const bool exists = IdOf(path, id);
-    if (fd_ >= 0 && (path == path_ || (exists && id == id_)))
+    // A lock file removed or replaced since (a share unplugged and plugged in again) holds no
+    // one any more: the lock is taken anew on the file that is there now.
+    if (fd_ >= 0 && exists && id == id_)
         return Result::Taken;
     if (HeldHere(path)) {
         // Another lock of this program: one holder only, even within it.

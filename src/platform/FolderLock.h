@@ -21,7 +21,8 @@ public:
         Failed,         // the lock file cannot be made or locked (errno in `error`)
     };
     // Takes the lock of the file `path` (made when missing), dropping the one held before
-    // only when the new one is taken.
+    // only when the new one is taken. A held lock whose file was removed or replaced since
+    // is taken again on the file there now.
     Result Take(const wxString& path, int* error = nullptr);
     void Release();
     const wxString& Path() const { return path_; }

@@ -1,11 +1,11 @@
 #include "viewing/PictureMatrix.h"
 
-#include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
+#include "filechanges/PictureDeletion.h"
 #include "platform/FontMap.h"
 #include "platform/MemoryReturn.h"
 #include "platform/Paths.h"
@@ -840,13 +840,13 @@ void PictureMatrix::DeleteCell(int k)
     const wxString path = pictures_.At(size_t(index)).path;
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?")) +
                               "\n\n" + Translate("(This operation cannot be undone)");
-    if (!AskBeforeDeleting(question, wxString()))
-        return;
     // The question's event loop may have closed the window, doomed it or changed its list.
-    if (closed_ || lifetime_.DestroyAsked() || index >= PictureCount() ||
-        pictures_.At(size_t(index)).path != path)
-        return;
-    if (DeletePictureWithRow(Data.Database, Data.MasterFolder, path) != PictureDeletion::Deleted)
+    const auto unchanged = [&] {
+        return !closed_ && !lifetime_.DestroyAsked() && index < PictureCount() &&
+               pictures_.At(size_t(index)).path == path;
+    };
+    if (PictureDeletion(Data.Database, Data.MasterFolder, path).Run(question, wxString(), unchanged) !=
+        PictureDeletion::Result::Deleted)
         return;
     if (size_t(index) < Data.Pictures.size() && Data.Pictures[size_t(index)] == path)
         Data.Pictures.RemoveAt(size_t(index));

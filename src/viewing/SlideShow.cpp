@@ -2,9 +2,9 @@
 #include "platform/WindowStacking.h"
 
 #include "base/ExifReader.h"
-#include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/UserMessage.h"
+#include "filechanges/PictureDeletion.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
@@ -612,14 +612,19 @@ int SlideShow::DeletePicture(int index)
     const wxString path = Data.Pictures[index];
     const wxString question = MessageTokens().Star(path).Apply(Translate("Delete picture '*'?"))
                               + "\n\n" + Translate("(This operation cannot be undone)");
-    const bool confirmed = AskBeforeDeleting(question, "Slide show");
-    TakeKeyboard();
-    if (!confirmed)
-        return State.Current();
     // The question's event loop may have ended the show or changed its list: nothing is deleted.
-    if (closed_ || index >= static_cast<int>(Data.Pictures.GetCount()) || Data.Pictures[index] != path)
+    const auto unchanged = [&] {
+        TakeKeyboard();
+        return !closed_ && index < static_cast<int>(Data.Pictures.GetCount()) &&
+               Data.Pictures[index] == path;
+    };
+    const PictureDeletion::Result deleted =
+        PictureDeletion(Data.Database, Data.MasterFolder, path).Run(question, "Slide show", unchanged);
+    if (deleted == PictureDeletion::Result::Declined) {
+        TakeKeyboard();
         return State.Current();
-    if (DeletePictureWithRow(Data.Database, Data.MasterFolder, path) != PictureDeletion::Deleted) {
+    }
+    if (deleted != PictureDeletion::Result::Deleted) {
         TakeKeyboard();
         ShowPicture(index);
         return State.Current();

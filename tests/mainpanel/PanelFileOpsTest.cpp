@@ -1,5 +1,6 @@
 #include "FolderChoicePanelFixture.h"
 
+#include "maintenance/RenumberPictures.h"
 #include "platform/Paths.h"
 
 #include <wx/bmpbuttn.h>
@@ -257,6 +258,73 @@ TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
         EXPECT_EQ(files(), before);
         EXPECT_EQ(panel->PictureList->GetCount(), 3u);
     }
+}
+
+// A deleted picture takes along its kept original, its e-mail copy and its RAW companion:
+// the folder is then numbered and renumbered with no leftover blocking a rename or passing to
+// the picture that takes the deleted one's number.
+TEST_F(PanelFileOpsTest, ADeletedPicturesFollowersGoWithItAndNoneIsTakenByAnother)
+{
+    const wxString date = "2013:07:14 10:00:00";
+    for (int i = 3; i <= 6; ++i)
+        folder.AddPicture(wxString::Format("%02d  Sea.JPG", i), date);
+    const wxString event = folder.EventFolder();
+    const int original = folder.AddSubFolder("Original");
+    const int email = folder.AddSubFolder("Email");
+    const int raw = folder.AddSubFolder("NEF");
+    folder.AddFile(event + "Original/", "05  Sea.JPG", date, original, "original of 5");
+    folder.AddFile(event + "Original/", "06  Sea.JPG", date, original, "original of 6");
+    folder.AddFile(event + "Email/", "04  Sea.JPG", date, email, "mail of 4");
+    folder.AddFile(event + "Email/", "05  Sea.JPG", date, email, "mail of 5");
+    folder.AddFile(event + "NEF/", "05  Sea.NEF", date, raw, "raw of 5");
+    folder.AddFile(event + "NEF/", "06  Sea.NEF", date, raw, "raw of 6");
+    ShowEntries({"01  Anna", "02  Boat", "03  Sea", "04  Sea", "05  Sea", "06  Sea"});
+    Select({4});
+    messages.Clear();
+
+    ClickButton(panel->DeleteButton);
+
+    ASSERT_EQ(messages.Messages().size(), 1u) << messages.Texts().back();
+    EXPECT_EQ(messages.Messages()[0].text, "Delete '05  Sea'?\n\n(This operation cannot be undone)"
+                                           "\n\nIts files in the sub-folders go with it:\nEmail/05  Sea.JPG\nNEF/05  Sea.NEF\n"
+                                           "Original/05  Sea.JPG");
+    EXPECT_EQ(PictureFolderFixture::FileNames(event + "NEF/"), std::vector<wxString>{"06  Sea.NEF"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(event + "Original/"), std::vector<wxString>{"06  Sea.JPG"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(event + "Email/"), std::vector<wxString>{"04  Sea.JPG"});
+    EXPECT_EQ(folder.Rows(raw).size() + folder.Rows(original).size() + folder.Rows(email).size(), 3u);
+
+    const auto expectFollowers = [&](const wxString& six, const wxString& four) {
+        EXPECT_EQ(PictureFolderFixture::FileNames(event + "NEF/"), std::vector<wxString>{six + ".NEF"});
+        EXPECT_EQ(ReadWholeFile(event + "NEF/" + six + ".NEF"), "raw of 6");
+        EXPECT_EQ(PictureFolderFixture::FileNames(event + "Original/"), std::vector<wxString>{six + ".JPG"});
+        EXPECT_EQ(ReadWholeFile(event + "Original/" + six + ".JPG"), "original of 6");
+        EXPECT_EQ(PictureFolderFixture::FileNames(event + "Email/"), std::vector<wxString>{four + ".JPG"});
+        EXPECT_EQ(ReadWholeFile(event + "Email/" + four + ".JPG"), "mail of 4");
+        EXPECT_EQ(folder.Rows(raw).count(six + ".NEF"), 1u);
+        EXPECT_EQ(folder.Rows(original).count(six + ".JPG"), 1u);
+        EXPECT_EQ(folder.Rows(email).count(four + ".JPG"), 1u);
+        EXPECT_EQ(ReadWholeFile(event + six + ".JPG"), "06  Sea.JPG");
+    };
+    // Opened again, the folder is numbered from 1: picture 06 becomes 05 with what follows it.
+    panel->OpenPictureFolder(event);
+    const wxArrayString listed = panel->PictureList->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(listed.begin(), listed.end()),
+              (std::vector<wxString>{"01  Anna", "02  Boat", "03  Sea", "04  Sea", "05  Sea"}));
+    expectFollowers("05  Sea", "04  Sea");
+
+    ClickButton(panel->SelectAllButton);
+    panel->CallAfter([this] {
+        auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+        ASSERT_NE(dialog, nullptr);
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "101");
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "3");
+        ClickButton(dialog->FindWindow(wxID_OK));
+    });
+    ReleaseMouse(panel->RenumberButton);
+    EXPECT_EQ(PictureFolderFixture::FileNames(event),
+              (std::vector<wxString>{"101  Anna.JPG", "102  Boat.JPG", "103  Sea.JPG", "104  Sea.JPG", "105  Sea.JPG"}));
+    expectFollowers("105  Sea", "104  Sea");
+    EXPECT_EQ(messages.Messages().size(), 1u) << messages.Texts().back();
 }
 
 // Copied and moved entries leave the list's top where the user had scrolled it, one row up

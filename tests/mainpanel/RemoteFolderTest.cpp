@@ -1,7 +1,10 @@
 #include "mainpanel/StartupFixture.h"
 
+#include "filechanges/ChangeJournal.h"
 #include "mainpanel/PanelOperation.h"
+#include "platform/FolderLock.h"
 #include "platform/PathProbe.h"
+#include "support/KillChild.h"
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
@@ -12,6 +15,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -301,6 +306,71 @@ TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)
         EXPECT_FALSE(panel_->SelectAllButton->IsEnabled());
         DeleteFrame();
     }
+}
+
+// The remote master folder is one program's at a time, held by the lock beside its database
+// on the share: while another program holds it the switch says so and changes nothing, and
+// the copy goes back at exit only while this program holds the lock.
+TEST_F(RemoteFolder, AnotherProgramOnTheRemoteFolderKeepsItUntouched)
+{
+    PlugIn();
+    StartWithRemote();
+    TickUntilAnswered();
+    const wxString lock = MasterFolderLockPath(Remote("Vardelo5.db"));
+    const auto holder = [lock] {
+        static FolderLock held;
+        if (held.Take(lock) != FolderLock::Result::Taken)
+            throw 1;
+    };
+    const std::string remoteDatabase = ReadWholeFile(Remote("Vardelo5.db"));
+    {
+        RunningChild other(holder);
+        ASSERT_TRUE(other.Started());
+        messages_.Clear();
+        Switch();
+        EXPECT_EQ(messages_.Texts(),
+                  std::vector<wxString>{"The master folder '" + Remote() + "' is open in another copy of "
+                                        "Vardelo: nothing is changed in it here. Close the other copy first"});
+        EXPECT_FALSE(panel_->RemoteMode);
+        EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+        EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
+        EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
+        EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled() || panel_->MasterFolderChoices.empty());
+        EXPECT_NE(panel_->UiState, 17);
+    }
+    EXPECT_EQ(ReadWholeFile(Remote("Vardelo5.db")), remoteDatabase);
+
+    // Once the other has ended: held while open here, let go when nothing is left to copy back.
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    EXPECT_FALSE(RunningChild(holder).Started());
+    Switch();
+    ASSERT_FALSE(panel_->RemoteMode);
+    {
+        RunningChild other(holder);
+        EXPECT_TRUE(other.Started());
+    }
+    // Changes not yet copied back keep it held after the switch back.
+    Switch();
+    ASSERT_TRUE(panel_->RemoteMode);
+    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+                                   "VALUES (2, 2016, 'made here/')");
+    Switch();
+    ASSERT_TRUE(panel_->RemoteDatabaseChanged);
+    EXPECT_FALSE(RunningChild(holder).Started());
+
+    // The lock lost (its file removed on the share) and taken by another program: the exit
+    // replaces nothing and keeps the copy for later.
+    ASSERT_EQ(unlink(lock.fn_str()), 0);
+    RunningChild other(holder);
+    ASSERT_TRUE(other.Started());
+    messages_.Clear();
+    ClosePanel();
+    EXPECT_TRUE(ShownStartingWith("The master folder '" + Remote() + "' is open in another copy of "
+                                  "Vardelo: its database was not replaced."));
+    EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 1);
+    EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
+    EXPECT_TRUE(wxFileName::FileExists(RemoteCopyPendingMarkerPath(Data())));
 }
 
 } // namespace

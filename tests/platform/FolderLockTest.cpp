@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 TEST(FolderLock, OneProgramHoldsItUntilItEndsHoweverItEnds)
 {
     TempDir dir;
@@ -56,4 +58,30 @@ TEST(FolderLock, TakingAnotherLockDropsTheFirstOnlyWhenTheSecondIsHad)
     EXPECT_EQ(again.Take(first), FolderLock::Result::Taken);
     EXPECT_EQ(lock.Take(dir.Path() + "missing/.lock"), FolderLock::Result::Failed);
     EXPECT_EQ(lock.Path(), second);
+}
+
+// A lock file removed under its holder (a share unplugged and plugged in again) no longer
+// keeps anyone out: the holder does not count itself as holding the new file, which another
+// program may have taken meanwhile.
+TEST(FolderLock, ALockWhoseFileWasRemovedIsTakenAgainOnTheNewFile)
+{
+    TempDir dir;
+    const wxString path = dir.Path() + ".lock";
+    FolderLock lock;
+    ASSERT_EQ(lock.Take(path), FolderLock::Result::Taken);
+    ASSERT_EQ(unlink(path.fn_str()), 0);
+    {
+        RunningChild other([&] {
+            static FolderLock held;
+            if (held.Take(path) != FolderLock::Result::Taken)
+                throw 1;
+        });
+        ASSERT_TRUE(other.Started());
+        EXPECT_EQ(lock.Take(path), FolderLock::Result::HeldElsewhere);
+        EXPECT_TRUE(FolderLock::HeldElsewhere(path));
+    }
+    EXPECT_EQ(lock.Take(path), FolderLock::Result::Taken);
+    EXPECT_FALSE(FolderLock::HeldElsewhere(path));
+    FolderLock second;
+    EXPECT_EQ(second.Take(path), FolderLock::Result::HeldElsewhere);
 }

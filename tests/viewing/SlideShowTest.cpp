@@ -314,6 +314,43 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     EXPECT_FALSE(show->Data.AllDeleted);
 }
 
+// The show's deletion is the one of every window: what follows the picture is named and goes
+// with it, and a database that refuses the row is told and deletes nothing.
+TEST_F(SlideShowTest, DeleteTakesTheFollowersAndARefusedRowKeepsEverything)
+{
+    AddPictures(3);
+    const int originals = folder.AddSubFolder("Original");
+    const wxString original = folder.EventFolder() + "Original/02  Caption 2.JPG";
+    folder.AddFile(folder.EventFolder() + "Original/", "02  Caption 2.JPG", "2013:07:14 10:11:12", originals,
+                   "original");
+    Open(1, 1);
+    show->Data.MasterFolder = folder.Master();
+    ASSERT_TRUE(WaitPainted(1));
+    const wxString second = pictures[1];
+    folder.Db().ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+
+    PressShowKey(*show, WXK_DELETE);
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts()[0], "Delete picture '" + second + "'?\n\n(This operation cannot be undone)"
+                                   "\n\nIts files in the sub-folders go with it:\nOriginal/02  Caption 2.JPG");
+    EXPECT_TRUE(messages.Texts()[1].StartsWith("The picture '" + second + "' was not deleted")) << messages.Texts()[1];
+    EXPECT_TRUE(wxFileName::FileExists(second));
+    EXPECT_TRUE(wxFileName::FileExists(original));
+    EXPECT_FALSE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 3u);
+    EXPECT_EQ(folder.Rows().size(), 3u);
+    EXPECT_TRUE(show->DeletedIndices.empty());
+
+    folder.Db().ExecuteUpdate("DROP TRIGGER Refuse");
+    PressShowKey(*show, WXK_DELETE);
+    EXPECT_FALSE(wxFileName::FileExists(second));
+    EXPECT_FALSE(wxFileName::FileExists(original));
+    EXPECT_EQ(folder.Rows(originals).size(), 0u);
+    EXPECT_TRUE(show->Data.Deleted);
+    EXPECT_EQ(show->Data.Pictures.GetCount(), 2u);
+}
+
 TEST_F(SlideShowTest, DeletingTheOnlyPictureEndsTheShow)
 {
     AddPictures(1);

@@ -1,0 +1,55 @@
+// The one deletion of a picture by the user's wish, for every window that offers it: the
+// question, the picture's rows, its file and the files that follow it, and the messages.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class wxSQLite3Database;
+
+class PictureDeletion {
+public:
+    enum class Result {
+        Deleted,    // its rows (where it had them) and its file are gone
+        Declined,   // the user said No, or the window no longer wants it: nothing changed
+        Missing,    // no file was there: nothing changed (told)
+        RowFailed,  // the database could not be written: nothing changed (told)
+        FileFailed, // its rows went, but its file could not be removed (told)
+    };
+
+    // The picture at `path`. Its Files row is looked for in the folder that holds it inside
+    // `masterFolder`, else in `fallbackFolderIndex`; without a database only files go.
+    // A picture of an event folder takes with it the files of the folder's sub-folders that
+    // bear its name: its kept original, its e-mail copy and its companions of other types.
+    PictureDeletion(wxSQLite3Database* db, const wxString& masterFolder, const wxString& path,
+                    int fallbackFolderIndex = -1);
+
+    const wxString& Path() const { return path_; }
+    // Full paths of the files that go with the picture, in character-code order.
+    const std::vector<wxString>& Followers() const { return followers_; }
+
+    // The window's question (translated) with the files that go with the picture named
+    // after it, each by its place in the event folder.
+    wxString Question(const wxString& question) const;
+
+    // Asks `question` (none when empty) under `caption`, Enter answering No; then, when
+    // `stillWanted` (when given) agrees, deletes. A protected file is asked about before
+    // anything goes. The rows go first, all in one transaction, and the files only after the
+    // commit, so that a database that cannot be written deletes nothing. Every failure is
+    // told to the user.
+    Result Run(const wxString& question, const wxString& caption,
+               const std::function<bool()>& stillWanted = {});
+
+private:
+    Result Delete();
+    bool DeleteRows(wxString& error);
+
+    wxSQLite3Database* db_;
+    wxString masterFolder_;
+    wxString path_;
+    int fallbackFolderIndex_;
+    wxString eventFolder_;
+    std::vector<wxString> followers_;
+};

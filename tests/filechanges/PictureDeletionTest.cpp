@@ -1,0 +1,253 @@
+#include "filechanges/PictureDeletion.h"
+
+#include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
+#include "platform/FaultPoint.h"
+#include "support/KillChild.h"
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// An event folder whose picture 05 has a kept original, an e-mail copy and a RAW companion,
+// beside pictures whose own followers must stay.
+struct FollowersFolder : PictureFolderFixture {
+    FollowersFolder()
+    {
+        for (const char* name : {"04  Sea.JPG", "05  Sea.JPG", "06  Sea.JPG"})
+            AddPicture(name, "2013:07:14 10:00:00");
+        original = AddSubFolder("Original");
+        email = AddSubFolder("Email");
+        raw = AddSubFolder("NEF");
+        AddFile(EventFolder() + "Original/", "05  Sea.JPG", "2013:07:14 10:00:00", original);
+        AddFile(EventFolder() + "Original/", "06  Sea.JPG", "2013:07:14 10:00:00", original);
+        AddFile(EventFolder() + "Email/", "05  Sea.JPG", "2013:07:14 10:00:00", email);
+        AddFile(EventFolder() + "Email/", "04  Sea.JPG", "2013:07:14 10:00:00", email);
+        AddFile(EventFolder() + "NEF/", "05  Sea.NEF", "2013:07:14 10:00:00", raw);
+        // Hidden files and other names are no followers.
+        AddFile(EventFolder() + "Original/", ".05  Sea.JPG", "");
+        AddFile(EventFolder() + "Original/", "05  Sea copy.JPG", "");
+    }
+    wxString Picture() const { return EventFolder() + "05  Sea.JPG"; }
+    std::vector<wxString> FollowerPaths() const
+    {
+        return {EventFolder() + "Email/05  Sea.JPG", EventFolder() + "NEF/05  Sea.NEF",
+                EventFolder() + "Original/05  Sea.JPG"};
+    }
+    bool AnyOfItLeft() const
+    {
+        if (wxFileName::FileExists(Picture()))
+            return true;
+        for (const wxString& f : FollowerPaths())
+            if (wxFileName::FileExists(f))
+                return true;
+        return false;
+    }
+    bool AllOfItLeft() const
+    {
+        if (!wxFileName::FileExists(Picture()))
+            return false;
+        for (const wxString& f : FollowerPaths())
+            if (!wxFileName::FileExists(f))
+                return false;
+        return true;
+    }
+    int Rows05() { return Db().ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName LIKE '05  Sea.%'"); }
+    int Rows() { return Db().ExecuteScalar("SELECT COUNT(*) FROM Files"); }
+
+    int original = -1, email = -1, raw = -1;
+};
+
+const char* const Asked = "Delete picture?";
+
+} // namespace
+
+// The row goes first, in its own transaction, and the file only after the commit: a database
+// that cannot be written deletes nothing, a file that cannot be removed is told.
+TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
+{
+    using Result = PictureDeletion::Result;
+    enum class Fault { None, Database, Unlink, NoRow, NoDatabase };
+    struct Case {
+        const char* name;
+        Fault fault;
+        Result result;
+        bool fileLeft;
+        bool rowLeft;
+        size_t messages;
+    } cases[] = {
+        {"deleted", Fault::None, Result::Deleted, false, false, 0},
+        {"database refuses", Fault::Database, Result::RowFailed, true, true, 1},
+        {"unlink fails", Fault::Unlink, Result::FileFailed, true, false, 1},
+        {"no row", Fault::NoRow, Result::Deleted, false, false, 0},
+        {"no database", Fault::NoDatabase, Result::Deleted, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(dir.Path()));
+        bool moved = false;
+        CheckDatabaseTables(db, moved);
+        if (!db.TableExists("TableNumbers"))
+            db.ExecuteUpdate("CREATE TABLE TableNumbers (MaxId INTEGER, RecordedNumberOfRows INTEGER)");
+        const wxString master = dir.Path();
+        const wxString folder = master + "2010s/2013/2013 07 14 Lake/";
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+        const wxString path = folder + "01  Lake.JPG";
+        ASSERT_TRUE(WriteTextFile(path, "picture"));
+        db.Begin();
+        const int index = InsertFolderRecord(db, master, folder);
+        ASSERT_GE(index, 0);
+        if (c.fault != Fault::NoRow) {
+            ASSERT_TRUE(InsertFileRecord(db, "2013", "01  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
+        }
+        ASSERT_TRUE(InsertFileRecord(db, "2013", "02  Lake.JPG", "JPG", "2013:07:14 10:00:00", index));
+        db.Commit();
+        if (c.fault == Fault::Database)
+            db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files "
+                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        if (c.fault == Fault::Unlink)
+            FailPlatformCall("unlink", 1, EIO);
+        MessageRecorder messages;
+        EXPECT_EQ(PictureDeletion(c.fault == Fault::NoDatabase ? nullptr : &db, master, path)
+                      .Run(wxString(), wxString()),
+                  c.result);
+        SetErrorHook({});
+        EXPECT_EQ(wxFileName::FileExists(path), c.fileLeft);
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '01  Lake.JPG'") > 0,
+                  c.rowLeft);
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '02  Lake.JPG'"), 1);
+        EXPECT_TRUE(db.GetAutoCommit());
+        EXPECT_EQ(messages.Texts().size(), c.messages);
+    }
+}
+
+// The kept original, the e-mail copy and the RAW companion bear the picture's name: they go
+// with it, named in the question, their rows in the picture's transaction.
+TEST(PictureDeletion, APictureTakesItsFollowersAndTheQuestionNamesThem)
+{
+    FollowersFolder f;
+    PictureDeletion deletion(&f.Db(), f.Master(), f.Picture());
+    EXPECT_EQ(deletion.Followers(), f.FollowerPaths());
+    MessageRecorder messages;
+    EXPECT_EQ(deletion.Run(Asked, "Slide show"), PictureDeletion::Result::Deleted);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, wxString(Asked) + "\n\nIts files in the sub-folders go with it:\nEmail/05  Sea.JPG\n"
+                                                             "NEF/05  Sea.NEF\nOriginal/05  Sea.JPG");
+    EXPECT_EQ(messages.Messages()[0].caption, "Slide show");
+    EXPECT_TRUE(messages.Messages()[0].style & wxNO_DEFAULT);
+    EXPECT_FALSE(f.AnyOfItLeft());
+    EXPECT_EQ(f.Rows05(), 0);
+    // The other pictures and their followers stay, files and rows.
+    EXPECT_EQ(f.Rows(), 4);
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()),
+              (std::vector<wxString>{"04  Sea.JPG", "06  Sea.JPG"}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "Original/"),
+              (std::vector<wxString>{".05  Sea.JPG", "05  Sea copy.JPG", "06  Sea.JPG"}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "Email/"), std::vector<wxString>{"04  Sea.JPG"});
+    EXPECT_TRUE(PictureFolderFixture::FileNames(f.EventFolder() + "NEF/").empty());
+    EXPECT_EQ(f.Db().ExecuteScalar("SELECT RecordedNumberOfRows FROM TableNumbers"), 4);
+}
+
+// Nothing of the picture goes unless all its rows can: a refused row, No to the question or
+// to a protected file, or a window that changed meanwhile keep every file and row. A picture
+// that cannot be removed keeps its followers too.
+TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
+{
+    using Result = PictureDeletion::Result;
+    enum class Fault { RowOfFollower, No, ProtectedNo, NotWanted, PictureUnlink, FollowerUnlink, ProtectedYes };
+    struct Case {
+        const char* name;
+        Fault fault;
+        Result result;
+        bool pictureLeft;
+        int followersLeft;
+        int rowsLeft;
+        size_t messages;
+    } cases[] = {
+        {"a follower's row refused", Fault::RowOfFollower, Result::RowFailed, true, 3, 4, 2},
+        {"No", Fault::No, Result::Declined, true, 3, 4, 1},
+        {"No to a protected follower", Fault::ProtectedNo, Result::Declined, true, 3, 4, 2},
+        {"the window changed meanwhile", Fault::NotWanted, Result::Declined, true, 3, 4, 1},
+        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed, true, 3, 0, 2},
+        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted, false, 1, 0, 2},
+        {"Yes to a protected follower", Fault::ProtectedYes, Result::Deleted, false, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowersFolder f;
+        MessageRecorder messages;
+        if (c.fault == Fault::RowOfFollower)
+            f.Db().ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files WHEN old.FileName = "
+                                 "'05  Sea.NEF' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        if (c.fault == Fault::No)
+            messages.QueueAnswer(wxNO);
+        if (c.fault == Fault::ProtectedNo || c.fault == Fault::ProtectedYes) {
+            ASSERT_EQ(chmod(f.FollowerPaths()[2].fn_str(), 0444), 0);
+            messages.QueueAnswer(wxYES);
+            messages.QueueAnswer(c.fault == Fault::ProtectedNo ? wxNO : wxYES);
+        }
+        if (c.fault == Fault::PictureUnlink)
+            FailPlatformCall("unlink", 1, EIO);
+        if (c.fault == Fault::FollowerUnlink)
+            FailPlatformCall("unlink", 2, EIO);
+        const auto wanted = [&] { return c.fault != Fault::NotWanted; };
+        EXPECT_EQ(PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(Asked, wxString(), wanted), c.result);
+        SetErrorHook({});
+        EXPECT_EQ(wxFileName::FileExists(f.Picture()), c.pictureLeft);
+        int followersLeft = 0;
+        for (const wxString& follower : f.FollowerPaths())
+            followersLeft += wxFileName::FileExists(follower) ? 1 : 0;
+        EXPECT_EQ(followersLeft, c.followersLeft);
+        EXPECT_EQ(f.Rows05(), c.rowsLeft);
+        EXPECT_EQ(f.Rows(), 4 + c.rowsLeft);
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        EXPECT_EQ(messages.Texts().size(), c.messages);
+        if (c.fault == Fault::FollowerUnlink) {
+            ASSERT_EQ(messages.Texts().size(), 2u);
+            EXPECT_TRUE(messages.Texts()[1].StartsWith("File '" + f.FollowerPaths()[0] + "' could not be deleted"))
+                << messages.Texts()[1];
+        }
+    }
+}
+
+// Files of a sub-folder follow no one: deleting one of them, or a picture whose name another
+// file of the event folder shares, takes nothing else along.
+TEST(PictureDeletion, OnlyAPictureOfTheEventFolderWithANameOfItsOwnHasFollowers)
+{
+    struct Case {
+        const char* name;
+        wxString file;     // relative to the event folder
+        wxString besideIt; // another file of the event folder, relative too
+    } cases[] = {
+        {"a kept original", "Original/05  Sea.JPG", ""},
+        {"a RAW file", "NEF/05  Sea.NEF", ""},
+        {"a name shared in the event folder", "05  Sea.JPG", "05  Sea.TIF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowersFolder f;
+        if (!c.besideIt.empty())
+            f.AddFile(f.EventFolder(), c.besideIt, "");
+        const wxString path = f.EventFolder() + c.file;
+        PictureDeletion deletion(&f.Db(), f.Master(), path);
+        EXPECT_TRUE(deletion.Followers().empty());
+        MessageRecorder messages;
+        EXPECT_EQ(deletion.Run(Asked, wxString()), PictureDeletion::Result::Deleted);
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{Asked});
+        EXPECT_FALSE(wxFileName::FileExists(path));
+        EXPECT_EQ(f.Rows(), 7);
+        int left = wxFileName::FileExists(f.Picture()) ? 1 : 0;
+        for (const wxString& follower : f.FollowerPaths())
+            left += wxFileName::FileExists(follower) ? 1 : 0;
+        EXPECT_EQ(left, 3);
+    }
+}
