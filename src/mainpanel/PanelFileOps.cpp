@@ -29,15 +29,6 @@
 
 namespace {
 
-bool HasSubFolders(const wxString& folder)
-{
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
-        return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const DirectoryEntry& e) { return e.isFolder && !e.isLink; });
-}
-
 // The question before a deletion names the entry deleted, in every language.
 wxString DeletionQuestion(const wxString& entry, int languageNumber)
 {

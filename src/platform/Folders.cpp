@@ -73,7 +73,7 @@ bool MoveTree(const wxString& from, const wxString& to, int* error, wxString* fa
     if (!MakeFolder(target, &err, false))
         return failed(target, err);
     if (moved)
-        moved(source, target);
+        moved(source, EnsureTrailingSeparator(target));
     std::vector<DirectoryEntry> entries;
     if (!ListDirectory(source, entries, false, &err))
         return failed(source, err);

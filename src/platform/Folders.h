@@ -14,7 +14,8 @@ bool MakeFolder(const wxString& path, int* error = nullptr, bool existingIsFine 
 // Makes the folder and every missing one above it.
 bool MakeFolderPath(const wxString& path, int* error = nullptr, unsigned mode = 0777);
 
-// Told each file or folder that reached its place below the target.
+// Told each file or folder that reached its place below the target; a folder's `to` ends with
+// the separator.
 using MovedEntry = std::function<void(const wxString& from, const wxString& to)>;
 
 // Moves the tree at `from` to the new folder `to`, which must not exist: each file by a rename

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 bool StatusOf(const wxString& path, PathStatus& status, bool followLink, int* error)
@@ -65,6 +66,23 @@ bool IsSameEntry(const wxString& a, const wxString& b)
            first.inode == second.inode;
 }
 
+bool ListingGivesTrueInodes(const wxString& folder)
+{
+    struct statfs fs {};
+    if (statfs(folder.fn_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x9123683EUL: // btrfs
+    case 0x58465342UL: // xfs
+    case 0x01021994UL: // tmpfs
+    case 0xF2F52010UL: // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SetPermissions(const wxString& path, unsigned mode, int* error)
 {
     if (chmod(path.fn_str(), mode) == 0)
@@ -76,8 +94,16 @@ bool SetPermissions(const wxString& path, unsigned mode, int* error)
 
 OpenFolder::OpenFolder(const wxString& folder)
 {
-    if (!folder.empty())
-        fd_ = open(EnsureTrailingSeparator(folder).fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    Reset(folder);
+}
+
+void OpenFolder::Reset(const wxString& folder)
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = folder.empty()
+              ? -1
+              : open(EnsureTrailingSeparator(folder).fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 OpenFolder::~OpenFolder()

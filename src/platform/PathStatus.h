@@ -37,6 +37,10 @@ bool IsRegularFile(const wxString& path, bool followLink = false);
 // Both paths name the same file or folder (links not followed).
 bool IsSameEntry(const wxString& a, const wxString& b);
 
+// True when the file system holding `folder` gives in its listings the inode numbers of the
+// files themselves, so that a listing's number can stand for a status call's.
+bool ListingGivesTrueInodes(const wxString& folder);
+
 // Gives the path these permission bits.
 bool SetPermissions(const wxString& path, unsigned mode, int* error = nullptr);
 
@@ -50,6 +54,10 @@ public:
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
     bool IsOpen() const { return fd_ >= 0; }
+    // The open folder's descriptor, -1 when not open.
+    int Handle() const { return fd_; }
+    // Holds `folder` instead (none when empty).
+    void Reset(const wxString& folder);
     // The size of the regular file `nativeName` of the folder (a name in the file system's
     // encoding, without separator), a link followed; false for anything else.
     bool RegularFileSize(const char* nativeName, int64_t& size) const;
