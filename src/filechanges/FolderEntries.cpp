@@ -6,7 +6,6 @@
 
 #include <vector>
 
-
 const FolderEntries::Folder& FolderEntries::FolderOf(const wxString& path)
 {
     const std::wstring_view folderPath = FolderPart(ViewOf(path));

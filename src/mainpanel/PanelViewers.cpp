@@ -7,16 +7,28 @@
 #include "filechanges/EmptiedFolder.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "settings/PicturePathAbbreviation.h"
 
-#include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// Holds nothing the user sees: hidden entries do not count.
+bool ShowsNothing(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    return ListDirectory(folder, entries) &&
+           std::none_of(entries.begin(), entries.end(),
+                        [](const DirectoryEntry& e) { return !e.name.StartsWith("."); });
+}
 
 } // namespace
 
@@ -89,8 +101,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         PictureList->Clear();
         Refresh();
         const wxString folder = MatrixFolderPath;
-        if (!folder.empty() && wxDir::Exists(folder) && !wxDir(folder).HasFiles() &&
-            !wxDir(folder).HasSubDirs()) {
+        if (!folder.empty() && IsFolderOrLinkToOne(folder) && ShowsNothing(folder)) {
             wxString question = Translate("Delete folder '*'?");
             question.Replace("'*'", wxString());
             const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +
