@@ -10,6 +10,7 @@
 #include "settings/ExportPictures.h"
 
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 void Vardelo::RunExport(wxCommandEvent&)

@@ -17,6 +17,7 @@
 #include <wx/combobox.h>
 #include <wx/button.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <vector>
