@@ -29,7 +29,9 @@ bool MakeFolder(const wxString& path, int* error, bool existingIsFine, unsigned 
         SetError(error, injected);
         return false;
     }
-    const wxScopedCharBuffer native = StripTrailingSeparator(path).fn_str();
+    // The converted name lives in the text it came from: both are kept.
+    const wxString name = StripTrailingSeparator(path);
+    const wxScopedCharBuffer native = name.fn_str();
     if (mkdir(native.data(), mode) == 0)
         return true;
     const int err = errno;

@@ -13,7 +13,9 @@ bool StatusOf(const wxString& path, PathStatus& status, bool followLink, int* er
     status = PathStatus();
     struct stat st {};
     // "folder/" asks for a folder: the separator is left out so that a link there is seen.
-    const wxScopedCharBuffer native = StripTrailingSeparator(path).fn_str();
+    // The converted name lives in the text it came from: both are kept.
+    const wxString name = StripTrailingSeparator(path);
+    const wxScopedCharBuffer native = name.fn_str();
     if ((followLink ? stat(native.data(), &st) : lstat(native.data(), &st)) != 0) {
         if (error)
             *error = errno;
