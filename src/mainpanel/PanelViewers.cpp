@@ -16,18 +16,15 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
-// Holds nothing the user sees: hidden entries do not count.
-bool ShowsNothing(const wxString& folder)
+// Holds nothing at all, hidden entries included.
+bool HoldsNothing(const wxString& folder)
 {
     std::vector<DirectoryEntry> entries;
-    return ListDirectory(folder, entries) &&
-           std::none_of(entries.begin(), entries.end(),
-                        [](const DirectoryEntry& e) { return !e.name.StartsWith("."); });
+    return ListDirectoryAsStored(folder, entries) && entries.empty();
 }
 
 } // namespace
@@ -101,7 +98,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         PictureList->Clear();
         Refresh();
         const wxString folder = MatrixFolderPath;
-        if (!folder.empty() && IsFolderOrLinkToOne(folder) && ShowsNothing(folder)) {
+        if (!folder.empty() && IsFolderOrLinkToOne(folder) && HoldsNothing(folder)) {
             wxString question = Translate("Delete folder '*'?");
             question.Replace("'*'", wxString());
             const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +
