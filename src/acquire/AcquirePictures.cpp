@@ -10,6 +10,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/DisplayMetrics.h"
 #include "platform/FontMap.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "platform/FittedTextField.h"
@@ -641,7 +642,7 @@ void AcquirePictures::StartTransfer()
             BuildFolderPath(EnsureTrailingSeparator(Data.MasterFolder), Data.FolderName);
         const wxString master = EnsureTrailingSeparator(Data.MasterFolder);
         for (wxString level = eventFolder;
-             level != master && IsPathInside(level, master) && !wxDirExists(level);
+             level != master && IsPathInside(level, master) && !IsFolderOrLinkToOne(level);
              level = ParentFolder(level))
             madeFolders.insert(madeFolders.begin(), level);
     }

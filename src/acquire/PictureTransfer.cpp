@@ -14,7 +14,9 @@
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
+#include "platform/Folders.h"
 #include "platform/MediaRoots.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 #include "platform/TextDecoding.h"
@@ -25,12 +27,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,10 +38,10 @@ constexpr size_t ChunkSize = 2 * 1024 * 1024;
 // The size of a regular file (not a link); -1 for anything else.
 long long RegularFileSize(const wxString& path)
 {
-    struct stat st {};
-    if (lstat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    PathStatus status;
+    if (!StatusOf(path, status) || status.kind != FileKind::File)
         return -1;
-    return st.st_size;
+    return status.size;
 }
 
 // A name a source may offer: neither hidden nor one the database never records, with an
@@ -435,11 +434,10 @@ int Transfer::FolderRow(const wxString& folder)
 
 bool Transfer::NameTaken(const wxString& folder, const wxString& newName) const
 {
-    struct stat st {};
-    if (lstat((folder + newName).fn_str(), &st) == 0)
+    if (PathExists(folder + newName))
         return true;
     return settings_.keepOriginals &&
-           lstat(JoinPath(folder + settings_.originalFolderName, newName).fn_str(), &st) == 0;
+           PathExists(JoinPath(folder + settings_.originalFolderName, newName));
 }
 
 wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
@@ -447,13 +445,12 @@ wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
     if (!IsSafePathComponent(name))
         return wxString();
     const wxString path = JoinPath(folder, name);
-    if (!wxDirExists(path)) {
-        if (wxFileExists(path) || IsSymbolicLink(path))
+    if (!IsFolderOrLinkToOne(path)) {
+        if (PathExists(path))
             return wxString();
-        wxLogNull quiet;
         // Noted before it is made: a kill right after must not leave it unknown.
         note_.Made(path);
-        if (!wxMkdir(path, 0777))
+        if (!MakeFolder(path, nullptr, false))
             return wxString();
         createdFolders_.push_back(path);
     }
@@ -523,7 +520,7 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         } else {
             if (IsDiskFull(error) && outcome_.diskFullAt.empty())
                 outcome_.diskFullAt = folder;
-            unlink(turning.fn_str());
+            RemoveFile(turning);
             std::erase(createdFiles_, turning);
         }
     }
@@ -595,7 +592,7 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
                     Record(original_, newName, type, originalRow_, date);
             } else if (!original_.empty()) {
                 // An original without its copy would lie there unrecorded.
-                unlink(original_.fn_str());
+                RemoveFile(original_);
                 std::erase(createdFiles_, original_);
             }
         }
@@ -634,16 +631,16 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
 void Transfer::RemoveMade()
 {
     for (auto it = createdFiles_.rbegin(); it != createdFiles_.rend(); ++it)
-        unlink(it->fn_str());
+        RemoveFile(*it);
     for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)
-        rmdir(it->fn_str());
+        RemoveEmptyFolder(*it);
     createdFiles_.clear();
     createdFolders_.clear();
     const auto& made = settings_.madeFolders;
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         // rmdir takes only an empty folder: one that holds anything stays, and so do the
         // folders above it.
-        if (rmdir(StripTrailingSeparator(*it).fn_str()) != 0)
+        if (!RemoveEmptyFolder(StripTrailingSeparator(*it)))
             break;
         if (it == made.rbegin())
             outcome_.destinationRemoved = true;

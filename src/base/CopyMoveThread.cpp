@@ -3,18 +3,17 @@
 #include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStatus.h"
 #include "platform/WorkerWait.h"
-
-#include <sys/stat.h>
 
 namespace {
 
 bool FileSize(const wxString& path, off_t& size)
 {
-    struct stat st {};
-    if (stat(path.fn_str(), &st) != 0)
+    PathStatus status;
+    if (!StatusOf(path, status, true))
         return false;
-    size = st.st_size;
+    size = static_cast<off_t>(status.size);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -19,14 +20,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <future>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -59,14 +57,6 @@ private:
     const DiskSyncServices& services_;
     bool active_ = false;
 };
-
-bool HasSubFolder(const wxString& folder)
-{
-    std::vector<DirectoryEntry> entries;
-    ListDirectory(folder, entries);
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const DirectoryEntry& e) { return e.isFolder; });
-}
 
 // A file the folder read numbers and records: not hidden, not ignored.
 bool IsRecordedByFolderRead(const wxString& name)
@@ -282,8 +272,9 @@ void CompareFolder(const RecordedFolder& folder, const std::vector<std::string>&
 
 bool IsGone(const wxString& folder)
 {
-    struct stat st {};
-    return lstat(StripTrailingSeparator(folder).fn_str(), &st) != 0 && errno == ENOENT;
+    PathStatus status;
+    int error = 0;
+    return !StatusOf(folder, status, false, &error) && error == ENOENT;
 }
 
 // Removes the rows whose files (or whole folders) are gone, in one transaction.
@@ -406,27 +397,15 @@ wxString PathText(const std::string& raw)
 // `subFolders` as native paths.
 bool ListOne(const std::string& path, DiskFolder& folder, std::vector<std::string>& subFolders)
 {
-    DIR* dir = opendir(path.c_str());
-    if (!dir)
+    const bool read = ForEachFolderEntry(path.c_str(), [&](const RawEntry& entry) {
+        if (entry.type == EntryType::Folder)
+            subFolders.push_back(path + entry.name + '/');
+        else if (entry.type == EntryType::File)
+            folder.files.push_back(Utf8Name(entry.name));
+    });
+    if (!read)
         return false;
     folder.path = PathText(path);
-    while (const dirent* entry = readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat st {};
-            if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-        }
-        if (type == DT_DIR)
-            subFolders.push_back(path + raw + '/');
-        else if (type == DT_REG)
-            folder.files.push_back(Utf8Name(raw));
-    }
-    closedir(dir);
     std::sort(folder.files.begin(), folder.files.end());
     return true;
 }
@@ -517,7 +496,7 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         ShowMessage("Error in opening master folder");
         return false;
     }
-    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolder(masterFolder))
+    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolders(masterFolder))
         return RebuildDatabase(db, masterFolder, fileTypeList, yearList);
 
     BusyScope busy(services);

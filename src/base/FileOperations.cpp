@@ -1,11 +1,13 @@
 #include "base/FileOperations.h"
 
 #include "base/UserMessage.h"
+#include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitStyle.h"
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/image.h>
@@ -13,24 +15,22 @@
 #include <wx/window.h>
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-bool Exists(const wxString& path, struct stat& st)
+bool Exists(const wxString& path, PathStatus& st)
 {
-    return lstat(path.fn_str(), &st) == 0;
+    return StatusOf(path, st);
 }
 
 // Protected: the user may not write it, or its owner's write bit is off (so that a read-only
 // file is treated alike whoever runs the program).
-bool IsProtected(const wxString& path, const struct stat& st)
+bool IsProtected(const wxString& path, const PathStatus& st)
 {
-    if (S_ISLNK(st.st_mode))
+    if (st.kind == FileKind::Link)
         return false;
-    return !IsWritableByUser(path) || (st.st_mode & S_IWUSR) == 0;
+    return !IsWritableByUser(path) || (st.mode & 0200) == 0;
 }
 
 // Files only: a folder standing at the path stays.
@@ -60,15 +60,11 @@ wxString CopyFailedText(const wxString& from, const wxString& to)
 
 bool EntryNames(const wxString& folder, std::vector<wxString>& names)
 {
-    wxLogNull quiet;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folder, entries))
         return false;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-         more; more = dir.GetNext(&name))
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
+    for (const DirectoryEntry& entry : entries)
+        names.push_back(entry.name);
     return true;
 }
 
@@ -76,8 +72,7 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
 {
     const wxString source = EnsureTrailingSeparator(sourceFolder);
     const wxString target = EnsureTrailingSeparator(targetFolder);
-    wxLogNull quiet;
-    if (!wxFileName::DirExists(target) && !wxFileName::Mkdir(target, 0777, wxPATH_MKDIR_FULL)) {
+    if (!IsFolderOrLinkToOne(target) && !MakeFolderPath(target)) {
         wxString text = "%s could not be created!";
         text.Replace("%s", target);
         ShowTranslatedMessage(text);
@@ -91,19 +86,18 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
     for (const wxString& name : names) {
         const wxString from = source + name;
         const wxString to = target + name;
-        struct stat st {};
+        PathStatus st;
         if (!Exists(from, st))
             continue;
-        if (S_ISDIR(st.st_mode)) {
+        if (st.kind == FileKind::Folder) {
             // A target inside the source is not copied into itself.
             if (EnsureTrailingSeparator(from) != outerTarget)
                 CopyTree(from, to, outerTarget);
             continue;
         }
-        if (S_ISLNK(st.st_mode) && wxFileName::DirExists(from))
+        if (st.kind == FileKind::Link && IsFolderOrLinkToOne(from))
             continue;
-        struct stat existing {};
-        if (Exists(to, existing))
+        if (PathExists(to))
             continue;
         if (!CopyNoReplace(from, to)) {
             ShowTranslatedMessage(CopyFailedText(from, to));
@@ -117,7 +111,7 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
 
 bool RemoveFileChecked(const wxString& path, const wxString& question, const wxString& failureText)
 {
-    struct stat st {};
+    PathStatus st;
     if (!Exists(path, st))
         return FailRemoval(path, failureText);
     if (!IsProtected(path, st) && RemoveEntry(path))
@@ -127,7 +121,7 @@ bool RemoveFileChecked(const wxString& path, const wxString& question, const wxS
         if (!AskBeforeDeleting(text, wxString()))
             return false;
     }
-    if (!S_ISLNK(st.st_mode))
+    if (st.kind != FileKind::Link)
         MakeOwnerWritable(path);
     if (!RemoveEntry(path))
         return FailRemoval(path, failureText);

@@ -8,15 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-bool HasSubFolders(const wxString& folder)
-{
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
-        return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const DirectoryEntry& e) { return e.isFolder; });
-}
-
 namespace {
 
 bool IsDecadeName(const wxString& name)

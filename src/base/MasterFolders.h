@@ -1,14 +1,13 @@
 // The further master folders kept inside the base master folder.
 #pragma once
 
+#include "platform/DirectoryListing.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <functional>
 #include <vector>
-
-// Whether a folder holds any sub-folder, hidden ones included.
-bool HasSubFolders(const wxString& folder);
 
 // Appends to `list` the names of the sub-folders of `baseMasterFolder` that are further master
 // folders, in name order: not hidden, not a decade folder (first four characters numeric), not

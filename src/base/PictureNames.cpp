@@ -2,6 +2,7 @@
 
 #include "base/ExifReader.h"
 #include "base/UserMessage.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 #include <wx/filefn.h>
@@ -298,11 +299,7 @@ bool CreateEventFolderChain(const wxString& master, const wxString& folderName,
     const wxString levels[] = {folderName.Left(3) + "0s", folderName.Left(4), folderName};
     for (const wxString& level : levels) {
         path += level + PathSeparator();
-        if (wxDirExists(path))
-            continue;
-        // The caller tells the user; the toolkit's own log box would say it twice.
-        wxLogNull noLog;
-        if (!wxMkdir(StripTrailingSeparator(path)))
+        if (!MakeFolder(path))
             return false;
     }
     fullPath = path;

@@ -5,19 +5,19 @@
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
-#include "platform/FolderLock.h"
-#include "platform/FileDescriptor.h"
+#include "platform/FileAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <limits>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,19 +32,15 @@ wxString FolderOf(const wxString& path)
     return slash == wxNOT_FOUND ? wxString(".") : slash == 0 ? wxString("/") : path.Left(slash);
 }
 
-bool SyncFolder(const wxString& folder)
+bool SyncFolder(const wxString& folder, int* error = nullptr)
 {
-    const int fd = open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    Descriptor d(fd);
-    return fsync(fd) == 0 && d.Close();
+    return FlushFolder(folder, error);
 }
 
 unsigned long long InodeOf(const wxString& path)
 {
-    struct stat st {};
-    return lstat(path.fn_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
+    PathStatus status;
+    return StatusOf(path, status) ? status.inode : 0;
 }
 
 // Fields are tab-separated, one entry a line: tabs, line ends and backslashes in names are
@@ -246,12 +242,6 @@ RowState ReadRowState(wxSQLite3Database& db, const JournalRows& rows)
     return news > 0 ? RowState::New : olds > 0 ? RowState::Old : RowState::Unknown;
 }
 
-bool IsRegularFile(const wxString& path)
-{
-    struct stat st {};
-    return lstat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Where the entry's file stands now: the first of its three names that holds it.
 wxString WhereFileIs(const JournalEntry& e)
 {
@@ -357,27 +347,22 @@ bool ChangeJournal::Write(int* error)
     // One left by a kill while it was written never reached its place: nothing followed it.
     const wxString writing = JournalWritingPath(path_);
     if (IsRegularFile(writing))
-        unlink(writing.fn_str());
-    const int fd = open(writing.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        RemoveFile(writing);
+    int failure = 0;
+    const int fd = CreateNewFile(writing, 0600, &failure);
     if (fd < 0)
-        return fail(errno);
-    Descriptor file(fd);
-    bool ok = WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (!file.Close() && ok) {
-        ok = false;
-        failure = errno;
-    }
+        return fail(failure);
+    bool ok = WriteAll(fd, text.data(), text.size(), &failure);
+    ok = FinishNewFile(fd, ok, ok ? &failure : nullptr) && ok;
     FaultPoint("journal.written-aside");
     if (ok && !RenameNoReplace(writing, path_, &failure))
         ok = false;
     if (!ok) {
-        unlink(writing.fn_str());
+        RemoveFile(writing);
         return fail(failure);
     }
-    if (!SyncFolder(FolderOf(path_))) {
-        failure = errno;
-        unlink(path_.fn_str());
+    if (!SyncFolder(FolderOf(path_), &failure)) {
+        RemoveFile(path_);
         return fail(failure);
     }
     written_ = true;
@@ -413,7 +398,7 @@ void ChangeJournal::Remove()
     written_ = false;
     // Not flushed: a journal that comes back after a power cut finds every file where its
     // rows want it.
-    unlink(path_.fn_str());
+    RemoveFile(path_);
 }
 
 ChangeJournal::State ChangeJournal::Read()
@@ -421,27 +406,15 @@ ChangeJournal::State ChangeJournal::Read()
     entries_.clear();
     change_ = JournalChange();
     written_ = false;
-    struct stat st {};
-    if (lstat(path_.fn_str(), &st) != 0)
-        return errno == ENOENT ? State::None : State::NotAFile;
-    if (!S_ISREG(st.st_mode))
+    PathStatus status;
+    int error = 0;
+    if (!StatusOf(path_, status, false, &error))
+        return error == ENOENT ? State::None : State::NotAFile;
+    if (status.kind != FileKind::File)
         return State::NotAFile;
-    const int fd = open(path_.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return State::Damaged;
-    Descriptor file(fd);
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return State::Damaged;
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
+    if (!ReadFileBytes(path_, text, nullptr, std::numeric_limits<size_t>::max()))
+        return State::Damaged;
     // Every line read is kept, so that a damaged journal still tells what it can.
     std::vector<std::string> lines;
     size_t start = 0;
@@ -513,7 +486,7 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
     }
     const wxString writing = JournalWritingPath(path);
     if (IsRegularFile(writing))
-        unlink(writing.fn_str());
+        RemoveFile(writing);
     ChangeJournal journal(path);
     switch (journal.Read()) {
     case ChangeJournal::State::None:
@@ -682,15 +655,15 @@ bool KeepCaptionMode(bool prefixMode)
 wxString JournalPathProblem(const wxString& databaseFile)
 {
     const wxString path = ChangeJournalPath(databaseFile);
-    struct stat st {};
-    if (lstat(path.fn_str(), &st) == 0) {
+    PathStatus status;
+    if (StatusOf(path, status)) {
         const char* text =
-            S_ISREG(st.st_mode) ? nullptr
-            : S_ISDIR(st.st_mode)
+            status.kind == FileKind::File ? nullptr
+            : status.kind == FileKind::Folder
                 ? "A folder stands where the journal of the changes must be written: '*'.\n\n"
                   "No picture of this master folder can be renamed or numbered until it is "
                   "moved elsewhere or removed."
-            : S_ISLNK(st.st_mode)
+            : status.kind == FileKind::Link
                 ? "A link stands where the journal of the changes must be written: '*'.\n\n"
                   "No picture of this master folder can be renamed or numbered until it is "
                   "removed."
@@ -702,16 +675,17 @@ wxString JournalPathProblem(const wxString& databaseFile)
     // Nothing there: the folder must take a new file.
     const wxString writing = JournalWritingPath(path);
     if (IsRegularFile(writing))
-        unlink(writing.fn_str());
-    const int fd = open(writing.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        RemoveFile(writing);
+    int error = 0;
+    const int fd = CreateNewFile(writing, 0600, &error);
     if (fd >= 0) {
-        close(fd);
-        unlink(writing.fn_str());
+        FinishNewFile(fd, false);
+        RemoveFile(writing);
         return wxString();
     }
     return MessageTokens()
         .Star(path)
-        .X(wxString::FromUTF8(strerror(errno)))
+        .X(wxString::FromUTF8(strerror(error)))
         .Apply(Translate("The journal of the changes cannot be written at '*' (x?).\n\nNo "
                          "picture of this master folder can be renamed or numbered until its "
                          "folder takes new files."));

@@ -2,12 +2,11 @@
 
 #include "base/PictureDatabase.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 EmptiedFolderRemoval RemoveEmptiedFolder(wxSQLite3Database& db, const wxString& folder)
@@ -46,7 +45,7 @@ EmptiedFolderRemoval RemoveEmptiedFolder(wxSQLite3Database& db, const wxString& 
     } catch (const wxSQLite3Exception&) {
         RollbackIfOpen(db);
         // The rows stay: so does the folder they describe.
-        mkdir(path.fn_str(), 0777);
+        MakeFolder(path);
         return EmptiedFolderRemoval::DatabaseFailed;
     }
     return EmptiedFolderRemoval::Removed;

@@ -1,39 +1,10 @@
 #include "filechanges/FolderEntries.h"
 
 #include "filechanges/NameViews.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-#include <sys/vfs.h>
-
 #include <vector>
-
-namespace {
-
-// File systems whose listings carry the inode numbers of the files themselves.
-bool ListsTrueInodes(const wxString& folder)
-{
-    struct statfs fs {};
-    if (statfs(folder.fn_str(), &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53UL:     // ext2, ext3, ext4
-    case 0x9123683EUL: // btrfs
-    case 0x58465342UL: // xfs
-    case 0x01021994UL: // tmpfs
-    case 0xF2F52010UL: // f2fs
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool StatusOf(const wxString& path, struct stat& st)
-{
-    return lstat(path.fn_str(), &st) == 0;
-}
-
-} // namespace
 
 const FolderEntries::Folder& FolderEntries::FolderOf(const wxString& path)
 {
@@ -55,7 +26,7 @@ const FolderEntries::Folder& FolderEntries::FolderOf(const wxString& path)
 
 void FolderEntries::Fill(Folder& folder, const wxString& path, std::vector<DirectoryEntry>& entries)
 {
-    folder.inodesAsListed = ListsTrueInodes(path);
+    folder.inodesAsListed = ListingGivesTrueInodes(path);
     folder.listing.reserve(entries.size());
     for (DirectoryEntry& entry : entries)
         folder.listing.push_back(std::move(entry.name));
@@ -81,8 +52,7 @@ bool FolderEntries::Taken(const wxString& path)
 {
     const Folder& folder = FolderOf(path);
     if (!folder.listed) {
-        struct stat st {};
-        return StatusOf(path, st);
+        return PathExists(path);
     }
     return folder.names.count(LeafPart(ViewOf(path))) > 0;
 }
@@ -97,6 +67,6 @@ unsigned long long FolderEntries::Inode(const wxString& path)
         if (folder.inodesAsListed)
             return found->second;
     }
-    struct stat st {};
-    return StatusOf(path, st) ? static_cast<unsigned long long>(st.st_ino) : 0;
+    PathStatus status;
+    return StatusOf(path, status) ? status.inode : 0;
 }

@@ -1,13 +1,16 @@
 // Export of pictures to another folder.
 #include "mainpanel/Vardelo.h"
 
+#include "base/DiskFull.h"
 #include "base/FileOperations.h"
 #include "base/UserMessage.h"
+#include "platform/PathStatus.h"
+#include "platform/Paths.h"
 #include "settings/Export.h"
 #include "settings/ExportPictures.h"
 
-#include <wx/dir.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 void Vardelo::RunExport(wxCommandEvent&)
@@ -23,7 +26,7 @@ void Vardelo::RunExport(wxCommandEvent&)
     }
     data.CopyFrom(dialog.Data);
     // Without a destination the copies would land wherever an empty path leads.
-    if (data.Destination.empty() || !wxDir::Exists(data.Destination)) {
+    if (data.Destination.empty() || !IsFolderOrLinkToOne(data.Destination)) {
         ShowMessage("No destination folder was chosen: nothing was exported");
         return;
     }
@@ -40,7 +43,8 @@ void Vardelo::RunExport(wxCommandEvent&)
 
     const wxString folderName = FolderField->GetValue();
     long failures = 0;
-    for (int index : indices) {
+    for (size_t at = 0; at < indices.size(); ++at) {
+        const int index = indices[at];
         Update();
         wxString source;
         if (!QueryResultsShown)
@@ -53,9 +57,16 @@ void Vardelo::RunExport(wxCommandEvent&)
             continue;
         }
         const ExportItem item = PlanExportItem(source, layout, folderName, CurrentMasterFolder);
-        const ExportResult result = ExportPicture(item, data.Destination);
+        int error = 0;
+        const ExportResult result = ExportPicture(item, data.Destination, &error);
         if (result != ExportResult::Copied)
             ++failures;
+        // The pictures left would not fit either: told once, and not tried.
+        if (result == ExportResult::Failed && IsDiskFull(error)) {
+            ShowTranslatedMessage(DiskFullText(error, data.Destination));
+            failures += static_cast<long>(indices.size() - at - 1);
+            break;
+        }
         if (result != ExportResult::MissingSource) {
             if (PictureList->IsSelected(index))
                 PictureList->Deselect(index);

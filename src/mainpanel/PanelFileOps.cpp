@@ -13,6 +13,8 @@
 #include "filechanges/PictureDeletion.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/bmpbuttn.h>
@@ -29,15 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-bool HasSubFolders(const wxString& folder)
-{
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
-        return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const DirectoryEntry& e) { return e.isFolder && !e.isLink; });
-}
 
 // The question before a deletion names the entry deleted, in every language.
 wxString DeletionQuestion(const wxString& entry, int languageNumber)
@@ -110,7 +103,7 @@ void Vardelo::CopyMoveSelection(bool move)
     YearButton->SetLabel(FolderSelectorData->ChosenYear);
     const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
     if (!IsPathInside(target, CurrentMasterFolder)
-        || (!wxFileName::DirExists(target) && !CreateNewFolder(target))) {
+        || (!IsFolderOrLinkToOne(target) && !CreateNewFolder(target))) {
         ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
         return;
     }
@@ -143,11 +136,10 @@ void Vardelo::CopyMoveSelection(bool move)
         wxString entryTarget = target;
         if (!HasYearPrefix(entryFolderName) && IsSafePathComponent(entryFolderName)) {
             entryTarget = target + entryFolderName + PathSeparator();
-            if (!wxFileName::DirExists(entryTarget))
-                wxFileName::Mkdir(entryTarget, 0777);
+            MakeFolder(entryTarget);
         }
         targets[at] = entryTarget + PathLeaf(sources[at]);
-        if (sources[at].empty() || !wxFileName::DirExists(entryTarget))
+        if (sources[at].empty() || !IsFolderOrLinkToOne(entryTarget))
             continue;
         try {
             int targetIndex = GetFolderIndexInside(Database, entryTarget, CurrentMasterFolder);
@@ -211,16 +203,16 @@ void Vardelo::CopyMoveSelection(bool move)
         remaining.pop_back();
         const wxString fullName = PathLeaf(CopySource);
         LastResult = move ? (done[at] ? 1 : 2) : 3;
-        if (!move && targetIndexes[at] != -1 && !wxFileName::Exists(CopyTarget)) {
+        if (!move && targetIndexes[at] != -1 && !PathExists(CopyTarget)) {
             try {
                 CopyIsMove = false;
                 LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
                 if (LastResult == CopyMoveSizeDiffers)
-                    wxRemoveFile(CopyTarget);
+                    RemoveFile(CopyTarget);
                 if (LastResult == CopyMoveDone
                     && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
                                          GetPictureDateText(CopySource), targetIndexes[at])) {
-                    wxRemoveFile(CopyTarget);
+                    RemoveFile(CopyTarget);
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
                 }
                 if (RemoteMode && LastResult == 1)
@@ -421,12 +413,11 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
         if (!RawType.empty() && ext == RawType)
             receiving += RawType + PathSeparator();
         const wxString target = receiving + newName + "." + ext;
-        if (wxFileName::Exists(target)) {
+        if (PathExists(target)) {
             ++inPlace;
             continue;
         }
-        if (!wxFileName::DirExists(receiving))
-            wxFileName::Mkdir(receiving, 0777);
+        MakeFolder(receiving);
         if (!CopyNoReplace(source, target))
             continue;
         try {
@@ -442,7 +433,7 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
                 RemoteDatabaseChanged = true;
         } catch (const wxSQLite3Exception& failure) {
             // A copy without its row would be unknown to the search: it goes again.
-            wxRemoveFile(target);
+            RemoveFile(target);
             TellDatabaseFailure(failure);
         }
     }
@@ -505,15 +496,15 @@ bool Vardelo::RemoveFolder(const wxString& folder)
 bool Vardelo::CreateNewFolder(const wxString& path)
 {
     const wxString folder = StripTrailingSeparator(path);
-    if (wxFileName::DirExists(folder))
+    if (IsFolderOrLinkToOne(folder))
         return true;
     std::vector<wxString> missing{folder};
     wxString level = folder;
     for (int up = 0; up < 3; ++up) {
         level = StripTrailingSeparator(ParentFolder(level));
-        if (wxFileName::DirExists(level)) {
+        if (IsFolderOrLinkToOne(level)) {
             for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-                if (!wxFileName::Mkdir(*it, 0777))
+                if (!MakeFolder(*it))
                     return false;
             return true;
         }

@@ -8,23 +8,13 @@
 #include "base/UserMessage.h"
 #include "maintenance/GlobalNameCorrection.h"
 #include "maintenance/Maintenance.h"
+#include "platform/DirectoryListing.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/wxsqlite3.h>
-
-namespace {
-
-bool HasSubFolders(const wxString& folder)
-{
-    wxDir dir(folder);
-    return dir.IsOpened() && dir.HasSubDirs();
-}
-
-} // namespace
 
 void Vardelo::RunMaintenance(wxMouseEvent&)
 {

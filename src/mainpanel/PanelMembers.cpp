@@ -8,6 +8,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/DataFolders.h"
+#include "platform/Folders.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
@@ -16,6 +17,7 @@
 #include <wx/combobox.h>
 #include <wx/button.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -224,10 +226,7 @@ bool Vardelo::CreateDataFolders(const wxString& dataFolder)
     const wxString dropFolder = JoinPath(JoinPath(dataFolder, "DCIM"), "MyPhotos");
     bool made = true;
     for (const wxString& folder : {dataFolder, CollectionsFolder, defaultCollection, dropFolder}) {
-        if (wxFileName::DirExists(folder))
-            continue;
-        wxLogNull quiet;
-        if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        if (!MakeFolderPath(folder)) {
             made = false;
             break;
         }

@@ -11,6 +11,8 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/WorkerWait.h"
@@ -49,15 +51,6 @@ int RecordedFolderIndex(wxSQLite3Database& db, const wxString& masterFolder,
 {
     const int index = GetFolderIndexInside(db, folder, masterFolder);
     return index >= 0 ? index : InsertFolderRecord(db, masterFolder, folder);
-}
-
-bool MakeFolder(const wxString& folder)
-{
-    if (wxFileName::DirExists(folder))
-        return true;
-    wxLogNull quiet;
-    // Made with the user's umask, as every other folder of the collection.
-    return wxFileName::Mkdir(StripTrailingSeparator(folder), wxS_DIR_DEFAULT);
 }
 
 } // namespace
@@ -121,7 +114,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             const wxString folder = ParentFolder(path);
             const wxString emailFolder =
                 EnsureTrailingSeparator(JoinPath(folder, EmailFolderName));
-            const bool folderThere = wxFileName::DirExists(emailFolder);
+            const bool folderThere = IsFolderOrLinkToOne(emailFolder);
             if (!MakeFolder(emailFolder)) {
                 ShowMessage("The folder '*' could not be created: no e-mail copy was made",
                             MessageTokens().Star(emailFolder));
@@ -172,7 +165,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 continue;
             }
             // A file that is no JPEG gets no copy: nothing to count or to record.
-            if (!wxFileName::FileExists(emailFolder + fileName)) {
+            if (!IsRegularFile(emailFolder + fileName, true)) {
                 if (!LastPictureImage.IsOk())
                     ReportCompressionError(entry, ExifSaveImageFailed,
                                            {ExifSaveFailure::Step::Decode, 0}, path,
@@ -215,9 +208,9 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
         return;
     // Copies without rows would be sent, counted and found by nobody else.
     for (const wxString& copy : madeCopies)
-        wxRemoveFile(copy);
+        RemoveFile(copy);
     for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder)
-        rmdir(StripTrailingSeparator(*folder).fn_str());
+        RemoveEmptyFolder(StripTrailingSeparator(*folder));
     EmailPictureCount = countBefore;
     EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
     SendEmailButton->Show(sendShown);
@@ -356,7 +349,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
         }
         // A file of that name is this picture's own kept original, which every rename of the
         // picture takes along; anything else in the way fails the copy below.
-        if (!wxFileName::FileExists(kept)) {
+        if (!IsRegularFile(kept, true)) {
             ShownPictureDate = GetPictureDateText(picture);
             if (!CopyNoReplace(picture, kept)) {
                 ShowMessage("The picture could not be kept in '*': it is not opened for editing",
@@ -367,7 +360,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
             if (!InsertFileRecord(Database, YearButton->GetLabel().empty() ? year
                                                                             : YearButton->GetLabel(),
                                   fileName, type, ShownPictureDate, OriginalFolderIndex)) {
-                wxRemoveFile(kept);
+                RemoveFile(kept);
                 ShowMessage("The kept copy could not be recorded in the database: the picture "
                             "is not opened for editing");
                 return;

@@ -28,17 +28,6 @@ namespace {
 const char* EventFolderTip = "Left click: Open\nRight click: Rename\nSHIFT+Left click: Remove";
 const char* SubFolderTip = "Left click: Go to parent folder\nSHIFT+Left click: Remove folder";
 
-bool HasSubFolders(const wxString& folder)
-{
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(folder, entries))
-        return false;
-    for (const DirectoryEntry& e : entries)
-        if (e.isFolder && !e.isLink)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int Vardelo::RunFolderSelector(const wxString& title)

@@ -20,6 +20,7 @@
 #include "base/SettingsTakeOver.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitStyle.h"
 #include "platform/WorkerWait.h"
@@ -329,10 +330,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         unusable.push_back(BaseDatabasePath);
     for (size_t i = 1; claimed && i < MasterFolders.size(); ++i) {
         ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
-        if (!wxFileName::DirExists(ScratchPath)) {
-            wxLogNull quiet;
-            wxFileName::Mkdir(ScratchPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        }
+        MakeFolderPath(ScratchPath);
         ReadyFurtherDatabaseForStart(ScratchPath + DatabaseFileName);
         if (!EnsureMasterDatabase(ScratchPath))
             unusable.push_back(ScratchPath + DatabaseFileName);

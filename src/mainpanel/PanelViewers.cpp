@@ -7,16 +7,25 @@
 #include "filechanges/EmptiedFolder.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "settings/PicturePathAbbreviation.h"
 
-#include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 namespace {
+
+// Holds nothing at all, hidden entries included.
+bool HoldsNothing(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    return ListDirectoryAsStored(folder, entries) && entries.empty();
+}
 
 } // namespace
 
@@ -89,8 +98,7 @@ void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
         PictureList->Clear();
         Refresh();
         const wxString folder = MatrixFolderPath;
-        if (!folder.empty() && wxDir::Exists(folder) && !wxDir(folder).HasFiles() &&
-            !wxDir(folder).HasSubDirs()) {
+        if (!folder.empty() && IsFolderOrLinkToOne(folder) && HoldsNothing(folder)) {
             wxString question = Translate("Delete folder '*'?");
             question.Replace("'*'", wxString());
             const wxString text = MessageTokens().X(folder).Apply(Translate("No pictures in folder 'x?'")) +

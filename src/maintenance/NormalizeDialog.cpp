@@ -3,12 +3,16 @@
 #include "base/ExifReader.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "platform/FileSystem.h"
+#include "platform/DirectoryListing.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
-#include <wx/dir.h>
-#include <wx/filename.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(NormalizeDialogDTX, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(NormalizeDialog, wxDialog);
@@ -27,12 +31,15 @@ namespace {
 // The first four characters of the DateTimeOriginal of the folder's first JPG picture.
 wxString YearOfFirstPicture(const wxString& folder)
 {
-    wxDir dir(folder);
-    wxString name;
-    if (!dir.IsOpened() || !dir.GetFirst(&name, "*.JPG", wxDIR_FILES))
+    std::vector<DirectoryEntry> entries;
+    ListDirectory(folder, entries);
+    const auto first = std::find_if(entries.begin(), entries.end(), [](const DirectoryEntry& e) {
+        return !e.isFolder && !e.name.StartsWith(".") && e.name.EndsWith(".JPG");
+    });
+    if (first == entries.end())
         return wxString();
     ExifReader reader;
-    reader.Load(JoinPath(folder, name));
+    reader.Load(JoinPath(folder, first->name));
     const wxString year = wxString(reader.Info->DateTimeOriginal, wxConvISO8859_1).Left(4);
     return HasYearPrefix(year) ? year : wxString();
 }
@@ -73,8 +80,7 @@ void NormalizeDialog::OnYearText(wxCommandEvent& event)
     ComputeTarget();
     const wxString master = EnsureTrailingSeparator(Data.MasterFolder);
     const wxString yearFolder = JoinPath(JoinPath(master, year.Left(3) + "0s"), year);
-    if (!wxFileName::DirExists(yearFolder)
-        && wxFileName::Mkdir(yearFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) && Data.MovedItems)
+    if (!IsFolderOrLinkToOne(yearFolder) && MakeFolderPath(yearFolder) && Data.MovedItems)
         Data.MovedItems->Add(yearFolder);
     if (Data.Years && Data.Years->Index(year) == wxNOT_FOUND) {
         Data.Years->Add(year);
@@ -97,51 +103,28 @@ void NormalizeDialog::OnPassOn(wxCommandEvent& event)
 
 bool NormalizeDialog::MoveFolderTree(const wxString& source, const wxString& target)
 {
-    if (wxFileName::Exists(target, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) {
+    if (PathExists(target)) {
         ShowMessage("Folder already exists, cannot proceed");
         return false;
     }
-    if (!wxFileName::Mkdir(target, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+    if (!MakeFolderPath(ParentFolder(StripTrailingSeparator(target))))
         return false;
-    if (Data.MovedItems)
-        Data.MovedItems->Add(target);
-    wxDir dir(source);
-    if (!dir.IsOpened())
-        return false;
-    std::vector<wxString> files, folders;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        files.push_back(name);
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        folders.push_back(name);
-    for (const wxString& file : files) {
-        if (ProgressLabel)
-            ProgressLabel->SetLabel(MessageTokens().Star(PathLeaf(source) + " " + file)
-                                        .Apply(Translate("Moving folder '*'")));
-        const wxString from = JoinPath(source, file);
-        const wxString to = JoinPath(target, file);
-        if (!RenameNoReplace(from, to)) {
-            if (!CopyNoReplace(from, to) || !wxRemoveFile(from))
-                return false;
-        }
+    return MoveTree(source, target, nullptr, nullptr, [this](const wxString& from, const wxString& to) {
+        if (ProgressLabel && !to.EndsWith(PathSeparator()))
+            ProgressLabel->SetLabel(
+                MessageTokens()
+                    .Star(PathLeaf(ParentFolder(from)) + " " + PathLeaf(from))
+                    .Apply(Translate("Moving folder '*'")));
         if (Data.MovedItems)
             Data.MovedItems->Add(to);
-    }
-    for (const wxString& folder : folders) {
-        if (!MoveFolderTree(JoinPath(source, folder) + PathSeparator(),
-                            JoinPath(target, folder) + PathSeparator()))
-            return false;
-    }
-    return wxFileName::Rmdir(source);
+    });
 }
 
 void NormalizeDialog::OnOk(wxCommandEvent&)
 {
     if (Target.empty())
         return;
-    if (wxFileName::Exists(Target, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) {
+    if (PathExists(Target)) {
         ShowMessage("Folder already exists, cannot proceed");
         return;
     }

@@ -4,7 +4,10 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/FileRenameBatch.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/FontMap.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "platform/FittedTextField.h"
@@ -17,36 +20,20 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-bool Exists(const wxString& path)
-{
-    struct stat st {};
-    return lstat(StripTrailingSeparator(path).fn_str(), &st) == 0;
-}
-
-bool SameEntry(const wxString& a, const wxString& b)
-{
-    struct stat sa {}, sb {};
-    return lstat(StripTrailingSeparator(a).fn_str(), &sa) == 0 &&
-           lstat(StripTrailingSeparator(b).fn_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 // Makes the folder when missing and notes it, so that a failure can take it away again.
 bool MakeFolder(const wxString& path, std::vector<wxString>& made)
 {
     const wxString folder = StripTrailingSeparator(path);
-    struct stat st {};
-    if (stat(folder.fn_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (mkdir(folder.fn_str(), 0777) != 0)
+    PathStatus status;
+    if (StatusOf(folder, status, true))
+        return status.kind == FileKind::Folder;
+    if (!::MakeFolder(folder, nullptr, false))
         return false;
     made.push_back(folder);
     return true;
@@ -56,7 +43,7 @@ void RemoveMade(std::vector<wxString>& made)
 {
     // Only while still empty; deepest first.
     for (auto it = made.rbegin(); it != made.rend(); ++it)
-        rmdir(it->fn_str());
+        RemoveEmptyFolder(*it);
     made.clear();
 }
 
@@ -146,7 +133,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
     newPath = EventFolderPath(master, dateText, caption);
     // A change of letter case alone finds the folder itself where a folder-case-blind file
     // system looks for the new name.
-    if (newPath == from || (Exists(newPath) && !SameEntry(newPath, from)))
+    if (newPath == from || (PathExists(newPath) && !IsSameEntry(newPath, from)))
         return FolderRenameResult::TargetExists;
 
     // An open transaction is another unit of work: it is neither dropped nor joined.

@@ -8,9 +8,9 @@
 #include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "platform/FileDescriptor.h"
 #include "platform/FolderWalk.h"
 #include "platform/FontMap.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/FittedTextField.h"
 #include "platform/TemporaryNames.h"
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <utility>
 #include <vector>
@@ -168,7 +167,7 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
     wxString folderYear;
     char year[5] = {};
     bool passedOver = false;
-    Descriptor folderHandle(-1);
+    OpenFolder folderHandle{wxString()};
     for (size_t i = from; i < pictures.size(); ++i) {
         if (progress)
             progress(i);
@@ -179,13 +178,12 @@ bool FindDateMismatch(const wxArrayString& pictures, size_t from, const wxString
             folderYear = FolderYearOf(path);
             std::strncpy(year, folderYear.ToAscii().data(), 4);
             passedOver = !startYear.empty() && folderYear.compare(startYear) < 0;
-            folderHandle.Reset(
-                passedOver ? -1 : open(folder.fn_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            folderHandle.Reset(passedOver ? wxString() : folder);
         }
         if (passedOver)
             continue;
-        if (folderHandle.Get() >= 0)
-            reader.LoadIn(folderHandle.Get(), path.Mid(slash + 1));
+        if (folderHandle.IsOpen())
+            reader.LoadIn(folderHandle.Handle(), path.Mid(slash + 1));
         else
             reader.Load(path);
         const PictureExifInfo& info = *reader.Info;

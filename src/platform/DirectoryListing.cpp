@@ -3,8 +3,10 @@
 #include "platform/TextDecoding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <wx/strconv.h>
@@ -82,53 +84,83 @@ wxString ReadableFileName(const wxString& name)
     return wxString(bytes.data(), wxConvISO8859_1, bytes.length());
 }
 
-bool ListDirectoryAsStored(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
+bool VisitFolderEntries(const char* nativeFolder, RawEntryVisitor visit, void* context,
+                        int* error)
 {
-    entries.clear();
-    const wxScopedCharBuffer native = folder.fn_str();
-    DirCloser handle{opendir(native.data())};
-    if (!handle.dir)
+    DirCloser handle{opendir(nativeFolder)};
+    if (!handle.dir) {
+        if (error)
+            *error = errno;
         return false;
+    }
     const int fd = dirfd(handle.dir);
-    while (dirent* e = readdir(handle.dir)) {
+    while (const dirent* e = readdir(handle.dir)) {
         const char* raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        DirectoryEntry entry;
-        entry.name = FileNameFromSystem(raw, strlen(raw), entry.misencoded);
-        if (entry.name.empty())
-            continue;
-        entry.inode = static_cast<unsigned long long>(e->d_ino);
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st {};
             if (fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+                type = S_ISDIR(st.st_mode)   ? DT_DIR
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                       : S_ISREG(st.st_mode) ? DT_REG
+                                             : DT_UNKNOWN;
         }
-        if (type == DT_LNK) {
-            entry.isLink = true;
-            struct stat st {};
-            entry.isFolder = fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        } else {
-            entry.isFolder = type == DT_DIR;
-        }
-        if (withSizes && !entry.isFolder) {
-            struct stat st {};
-            if (fstatat(fd, raw, &st, 0) == 0)
-                entry.size = st.st_size;
-        }
-        entries.push_back(std::move(entry));
+        const EntryType kind = type == DT_REG   ? EntryType::File
+                               : type == DT_DIR ? EntryType::Folder
+                               : type == DT_LNK ? EntryType::Link
+                                                : EntryType::Other;
+        visit(context,
+              RawEntry{raw, strlen(raw), kind, static_cast<unsigned long long>(e->d_ino), fd});
     }
     return true;
 }
 
-bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes)
+bool ListDirectoryAsStored(const wxString& folder, std::vector<DirectoryEntry>& entries,
+                           bool withSizes, int* error)
 {
-    if (!ListDirectoryAsStored(folder, entries, withSizes))
+    entries.clear();
+    const wxScopedCharBuffer native = folder.fn_str();
+    return ForEachFolderEntry(native.data(), [&](const RawEntry& e) {
+        DirectoryEntry entry;
+        entry.name = FileNameFromSystem(e.name, e.length, entry.misencoded);
+        if (entry.name.empty())
+            return;
+        entry.inode = e.inode;
+        if (e.type == EntryType::Link) {
+            entry.isLink = true;
+            struct stat st {};
+            entry.isFolder = fstatat(e.folderHandle, e.name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        } else {
+            entry.isFolder = e.type == EntryType::Folder;
+        }
+        if (withSizes && !entry.isFolder) {
+            struct stat st {};
+            if (fstatat(e.folderHandle, e.name, &st, 0) == 0)
+                entry.size = st.st_size;
+        }
+        entries.push_back(std::move(entry));
+    }, error);
+}
+
+bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries, bool withSizes,
+                   int* error)
+{
+    if (!ListDirectoryAsStored(folder, entries, withSizes, error))
         return false;
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameLess(a.name, b.name); });
     return true;
+}
+
+bool HasSubFolders(const wxString& folder)
+{
+    bool found = false;
+    ForEachFolderEntry(folder.fn_str(), [&found](const RawEntry& e) {
+        found = found || e.type == EntryType::Folder;
+    });
+    return found;
 }
 
 namespace {

@@ -5,7 +5,9 @@
 #include <wx/dir.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct DirectoryEntry {
@@ -19,14 +21,48 @@ struct DirectoryEntry {
                                   // give otherwise than a status call
 };
 
+// What an entry of a folder is; a link is never followed.
+enum class EntryType { File, Folder, Link, Other };
+
+// One entry as the folder gives it: the name's bytes as the system holds them.
+struct RawEntry {
+    const char* name;
+    size_t length;
+    EntryType type;
+    unsigned long long inode;
+    int folderHandle; // the open folder, for a look at the entry by its name
+};
+
+using RawEntryVisitor = void (*)(void* context, const RawEntry& entry);
+
+// The one reading of a folder that every listing of the program is made of: each entry except
+// "." and ".." in the order the folder holds them, its type from the directory itself where
+// the file system gives it, else from one status call. False when the folder cannot be
+// opened: `error` (when given) then holds the errno value.
+bool VisitFolderEntries(const char* nativeFolder, RawEntryVisitor visit, void* context,
+                        int* error = nullptr);
+
+template <class Visit>
+bool ForEachFolderEntry(const char* nativeFolder, Visit&& visit, int* error = nullptr)
+{
+    using Callable = std::remove_reference_t<Visit>;
+    return VisitFolderEntries(
+        nativeFolder,
+        [](void* context, const RawEntry& entry) { (*static_cast<Callable*>(context))(entry); },
+        &visit, error);
+}
+
 // The entries of `folder` except "." and "..", hidden ones included, sorted by name in
 // character-code order, with the size of each file (links followed) when `withSizes`. False
-// when the folder cannot be opened.
+// when the folder cannot be opened: `error` (when given) then holds the errno value.
 bool ListDirectory(const wxString& folder, std::vector<DirectoryEntry>& entries,
-                   bool withSizes = false);
+                   bool withSizes = false, int* error = nullptr);
 // The same entries in the order the folder holds them, for a caller that needs no order.
 bool ListDirectoryAsStored(const wxString& folder, std::vector<DirectoryEntry>& entries,
-                           bool withSizes = false);
+                           bool withSizes = false, int* error = nullptr);
+
+// True when the folder holds a folder (a link to one does not count).
+bool HasSubFolders(const wxString& folder);
 
 // The one reading of a name (or path) as the system gives its bytes, for every listing of the
 // program: UTF-8 when it is valid UTF-8, otherwise each stray byte held as the file-name

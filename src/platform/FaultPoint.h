@@ -2,7 +2,8 @@
 // the journal is written). A test sets a hook that stops the process at one of them, to check
 // that what a kill leaves behind is put right at the next start. Without a hook nothing runs.
 //
-// The platform layer also asks before some system calls ("unlink", "rmdir") whether a test
+// The platform layer also asks before some system calls ("unlink", "rmdir", "mkdir", "write")
+// whether a test
 // wants that call to fail: an error hook answers with the errno value, or 0 to let it run.
 #pragma once
 

@@ -310,17 +310,21 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
     return ok;
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
+bool WriteAll(int fd, const void* data, size_t size, int* error)
 {
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = write(fd, bytes + done, size - done);
+        const int injected = InjectedError("write");
+        const ssize_t n = injected ? -1 : write(fd, bytes + done, size - done);
+        if (injected)
+            errno = injected;
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             if (n == 0)
                 errno = EIO;
+            SetError(error, errno);
             return false;
         }
         done += static_cast<size_t>(n);

@@ -59,8 +59,10 @@ bool MakeOwnerWritable(const wxString& path);
 bool WriteFileAtomically(const wxString& path, const void* data, size_t size, int mode = 0644,
                          int* error = nullptr);
 
-// Writes all `size` bytes to the descriptor, retrying short writes and interruptions.
-bool WriteAll(int fd, const void* data, size_t size);
+// Writes all `size` bytes to the descriptor, retrying short writes and interruptions; a write
+// that takes nothing fails (EIO) rather than being tried forever. On failure errno, and
+// `error` when given, hold the cause. Tests can make it fail at "write".
+bool WriteAll(int fd, const void* data, size_t size, int* error = nullptr);
 
 // What stands at a path, a link not followed.
 struct EntryStatus {

@@ -4,41 +4,9 @@
 #include "platform/Paths.h"
 
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <deque>
 #include <string>
 #include <vector>
-
-namespace {
-
-enum class EntryKind { File, Folder, Other };
-
-EntryKind KindOf(DIR* dir, const dirent* entry)
-{
-    switch (entry->d_type) {
-    case DT_REG:
-        return EntryKind::File;
-    case DT_DIR:
-        return EntryKind::Folder;
-    case DT_UNKNOWN:
-        break;
-    default:
-        return EntryKind::Other;
-    }
-    struct stat st {};
-    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return EntryKind::Other;
-    if (S_ISREG(st.st_mode))
-        return EntryKind::File;
-    if (S_ISDIR(st.st_mode))
-        return EntryKind::Folder;
-    return EntryKind::Other;
-}
-
-} // namespace
 
 std::vector<FolderListing> ListFolderTree(const wxString& root)
 {
@@ -51,26 +19,20 @@ std::vector<FolderListing> ListFolderTree(const wxString& root)
     while (!pending.empty()) {
         const wxString folder = pending.back();
         pending.pop_back();
-        DIR* dir = opendir(folder.fn_str());
-        if (!dir)
-            continue;
         names.clear();
         starts.clear();
-        while (const dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            const EntryKind kind = KindOf(dir, entry);
-            if (kind == EntryKind::File) {
+        const bool read = ForEachFolderEntry(folder.fn_str(), [&](const RawEntry& entry) {
+            if (entry.type == EntryType::File) {
                 starts.push_back(names.size());
-                names.append(entry->d_name).push_back('\0');
-            } else if (kind == EntryKind::Folder) {
+                names.append(entry.name, entry.length).push_back('\0');
+            } else if (entry.type == EntryType::Folder) {
                 bool misencoded = false;
-                const wxString name =
-                    FileNameFromSystem(entry->d_name, std::strlen(entry->d_name), misencoded);
+                const wxString name = FileNameFromSystem(entry.name, entry.length, misencoded);
                 pending.push_back(folder + name + wxFILE_SEP_PATH);
             }
-        }
-        closedir(dir);
+        });
+        if (!read)
+            continue;
         FolderListing& listing = walked.emplace_back();
         listing.folder = folder;
         listing.fileNames.resize(starts.size());

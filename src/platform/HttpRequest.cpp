@@ -1,5 +1,6 @@
 #include "platform/HttpRequest.h"
 #include "platform/DataFolders.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <curl/curl.h>
@@ -217,20 +218,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     case HttpStorage::Memory:
         s.body.append(data, bytes);
         break;
-    case HttpStorage::File: {
-        size_t done = 0;
-        while (done < bytes) {
-            const ssize_t w = write(t.fd, data + done, bytes - done);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                t.writeFailed = true;
-                return 0;
-            }
-            done += static_cast<size_t>(w);
+    case HttpStorage::File:
+        if (!WriteAll(t.fd, data, bytes)) {
+            t.writeFailed = true;
+            return 0;
         }
         break;
-    }
     }
     s.received = total;
     return bytes;

@@ -3,15 +3,14 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "platform/FileDescriptor.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <fcntl.h>
+#include <cstdint>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -42,7 +41,7 @@ void StoredText(wxSQLite3ResultSet& rows, int column, std::string& text)
 
 // The file `name` (UTF-8, up to its first NUL) in the open folder `folder`. A plain ASCII name,
 // the usual one, is used as it stands: it reads the same in every file name encoding.
-bool StatInFolder(int folder, const char* name, struct stat& st)
+bool SizeInFolder(const OpenFolder& folder, const char* name, int64_t& size)
 {
     const char* c = name;
     while (*c && static_cast<unsigned char>(*c) < 0x80 && *c != '/')
@@ -50,13 +49,13 @@ bool StatInFolder(int folder, const char* name, struct stat& st)
     if (*c == '\0') {
         const bool dots =
             name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-        return c != name && !dots && fstatat(folder, name, &st, 0) == 0;
+        return c != name && !dots && folder.RegularFileSize(name, size);
     }
     if (*c == '/')
         return false;
     const wxString wide = wxString::FromUTF8(name);
     return IsSafePathComponent(wide)
-        && fstatat(folder, static_cast<const char*>(wide.fn_str()), &st, 0) == 0;
+        && folder.RegularFileSize(static_cast<const char*>(wide.fn_str()), size);
 }
 
 TypeCount& EntryOf(std::vector<TypeCount>& types, const wxString& type)
@@ -161,9 +160,7 @@ void CollectionCounter::CountFolder(const Folder& folder)
     files_.Bind(3, folder.index);
     const bool measurable = withSizes_ && IsPathInside(folder.path, masterFolder_);
     // Each file is looked up in its open folder: one path walk per folder, not per file.
-    const Descriptor folderHandle(measurable ? open(EnsureTrailingSeparator(folder.path).fn_str(),
-                                                    O_PATH | O_DIRECTORY | O_CLOEXEC)
-                                             : -1);
+    const OpenFolder folderHandle(measurable ? folder.path : wxString());
     wxSQLite3ResultSet rows = files_.ExecuteQuery();
     TypeCount* entry = nullptr;
     while (rows.NextRow()) {
@@ -176,10 +173,9 @@ void CollectionCounter::CountFolder(const Folder& folder)
         if (!withSizes_)
             continue;
         StoredText(rows, 0, name_);
-        struct stat st {};
-        if (folderHandle.Get() >= 0 && StatInFolder(folderHandle.Get(), name_.c_str(), st)
-            && S_ISREG(st.st_mode))
-            entry->bytes += static_cast<double>(st.st_size);
+        int64_t size = 0;
+        if (folderHandle.IsOpen() && SizeInFolder(folderHandle, name_.c_str(), size))
+            entry->bytes += static_cast<double>(size);
         else
             ++count_.missingFiles;
     }

@@ -1,77 +1,32 @@
 #include "search/Collections.h"
 
 #include "base/PictureNames.h"
+#include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 
-struct Entry {
-    wxString name;
-    bool folder = false;
-    bool link = false;
-};
-
-// The entries of a folder without following links; false when it cannot be read.
-bool ReadEntries(const wxString& folder, std::vector<Entry>& entries)
-{
-    DIR* dir = opendir(static_cast<const char*>(folder.fn_str()));
-    if (!dir)
-        return false;
-    while (const dirent* e = readdir(dir)) {
-        const wxString name = wxString(e->d_name, *wxConvFileName);
-        if (name == "." || name == ".." || name.empty())
-            continue;
-        struct stat st {};
-        const wxString path = JoinPath(folder, name);
-        if (lstat(static_cast<const char*>(path.fn_str()), &st) != 0)
-            continue;
-        entries.push_back(Entry{name, S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)});
-    }
-    closedir(dir);
-    return true;
-}
-
+// The real folders in `folder`, at any depth; links are not entered.
 void CollectFolders(const wxString& folder, std::vector<wxString>& folders)
 {
-    std::vector<Entry> entries;
-    if (!ReadEntries(folder, entries))
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectoryAsStored(folder, entries))
         return;
-    for (const Entry& e : entries) {
-        if (!e.folder)
+    for (const DirectoryEntry& e : entries) {
+        if (!e.isFolder || e.isLink)
             continue;
         const wxString path = JoinPath(folder, e.name);
         folders.push_back(path);
         CollectFolders(path, folders);
     }
-}
-
-// Deletes what the folder holds, the folders in it with their contents; links are removed,
-// never entered.
-bool DeleteContents(const wxString& folder)
-{
-    std::vector<Entry> entries;
-    if (!ReadEntries(folder, entries))
-        return false;
-    bool ok = true;
-    for (const Entry& e : entries) {
-        const wxString path = JoinPath(folder, e.name);
-        if (e.folder)
-            ok = DeleteContents(path) && rmdir(static_cast<const char*>(path.fn_str())) == 0 && ok;
-        else
-            ok = unlink(static_cast<const char*>(path.fn_str())) == 0 && ok;
-    }
-    return ok;
 }
 
 } // namespace
@@ -118,15 +73,14 @@ std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& e
 
 std::vector<wxString> CollectionPictures(const wxString& folder)
 {
-    std::vector<Entry> entries;
+    std::vector<DirectoryEntry> entries;
     std::vector<wxString> pictures;
-    if (!ReadEntries(folder, entries))
+    if (!ListDirectoryAsStored(folder, entries))
         return pictures;
-    for (const Entry& e : entries) {
-        struct stat st {};
+    for (const DirectoryEntry& e : entries) {
         const wxString path = JoinPath(folder, e.name);
-        if (e.folder || e.name.StartsWith(".") || !HasExtensionNoCase(e.name, "JPG")
-            || stat(static_cast<const char*>(path.fn_str()), &st) != 0 || !S_ISREG(st.st_mode))
+        if (e.isFolder || e.name.StartsWith(".") || !HasExtensionNoCase(e.name, "JPG")
+            || !IsRegularFile(path, true))
             continue;
         pictures.push_back(path);
     }
@@ -157,11 +111,9 @@ bool DeleteCollection(const wxString& root, const wxString& folder)
     if (root.empty() || !IsPathInside(target, root)
         || StripTrailingSeparator(target) == StripTrailingSeparator(root))
         return false;
-    struct stat st {};
-    if (lstat(static_cast<const char*>(target.fn_str()), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!IsRealFolder(target))
         return false;
-    const bool contentsGone = DeleteContents(target);
-    return rmdir(static_cast<const char*>(target.fn_str())) == 0 && contentsGone;
+    return RemoveTree(target);
 }
 
 bool SaveThumbnail(const wxImage& image, const wxString& path)

@@ -2,6 +2,8 @@
 
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "search/Collections.h"
 
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 
 wxBEGIN_EVENT_TABLE(CorvaneChoice, wxDialog)
     EVT_LISTBOX(CorvaneChoice::ListId, CorvaneChoice::OnListSelect)
@@ -157,11 +158,11 @@ void CorvaneChoice::OnOk(wxCommandEvent&)
         return;
     }
     const wxString folder = JoinPath(Data.CollectionsRoot, name);
-    if (wxFileName::Exists(folder)) {
+    if (PathExists(folder)) {
         ShowMessage("The new folder exists already. Please change.");
         return;
     }
-    if (mkdir(static_cast<const char*>(folder.fn_str()), 0777) != 0) {
+    if (!MakeFolder(folder, nullptr, false)) {
         ShowMessage("The folder * could not be created", MessageTokens().Star(folder));
         return;
     }

@@ -1,14 +1,13 @@
 #include "settings/ExportPictures.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
-#include <wx/filename.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,26 +18,6 @@ std::vector<wxString> Components(const wxString& path)
     while (tokens.HasMoreTokens())
         parts.push_back(tokens.GetNextToken());
     return parts;
-}
-
-// A folder that is not a symbolic link.
-bool IsRealFolder(const wxString& path)
-{
-    struct stat st {};
-    return lstat(static_cast<const char*>(path.fn_str()), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// A folder, or a link to one: the destination the user chose may be reached through a link.
-bool IsFolderOrLinkToOne(const wxString& path)
-{
-    struct stat st {};
-    return stat(static_cast<const char*>(path.fn_str()), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const wxString& path)
-{
-    struct stat st {};
-    return lstat(static_cast<const char*>(path.fn_str()), &st) == 0;
 }
 
 } // namespace
@@ -77,9 +56,9 @@ ExportItem PlanExportItem(const wxString& source, ExportLayout layout,
     return item;
 }
 
-ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
+ExportResult ExportPicture(const ExportItem& item, const wxString& destination, int* error)
 {
-    if (!wxFileName::FileExists(item.Source))
+    if (!IsRegularFile(item.Source, true))
         return ExportResult::MissingSource;
     if (destination.empty() || !IsFolderOrLinkToOne(StripTrailingSeparator(destination)))
         return ExportResult::Failed;
@@ -93,10 +72,8 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
         return ExportResult::Failed;
     for (const wxString& level : levels) {
         folder = JoinPath(folder, level);
-        if (!Exists(folder)) {
-            if (mkdir(static_cast<const char*>(folder.fn_str()), 0777) != 0 && errno != EEXIST)
-                return ExportResult::Failed;
-        }
+        if (!PathExists(folder) && !MakeFolder(folder, error))
+            return ExportResult::Failed;
         if (!IsRealFolder(folder))
             return ExportResult::Failed;
         folder = EnsureTrailingSeparator(folder);
@@ -104,7 +81,7 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination)
     const wxString target = JoinPath(folder, item.FileName);
     if (!IsPathInside(target, destination))
         return ExportResult::Failed;
-    return CopyNoReplace(item.Source, target, nullptr, false) ? ExportResult::Copied
+    return CopyNoReplace(item.Source, target, error, false) ? ExportResult::Copied
                                                               : ExportResult::Failed;
 }
 

@@ -41,9 +41,10 @@ enum class ExportResult {
 // Copies one picture below `destination` (an existing folder, which may be reached through a
 // symbolic link). Each level of the sub-folder is made when missing; an existing one is used
 // only when it is a real folder, not a symbolic link. No existing file is replaced, and nothing
-// is written outside `destination`. The copies reach
-// the disk together at FinishExport.
-ExportResult ExportPicture(const ExportItem& item, const wxString& destination);
+// is written outside `destination`. The copies reach the disk together at FinishExport. When a
+// folder or the copy could not be made, `error` (when given) holds the system's errno value.
+ExportResult ExportPicture(const ExportItem& item, const wxString& destination,
+                           int* error = nullptr);
 
 // Flushes the copies of an export to the disk; false when that failed.
 bool FinishExport(const wxString& destination);

@@ -4,14 +4,17 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/SignatureCheck.h"
 #include "platform/TextDecoding.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>
-#include <wx/dir.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -22,9 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 const char* const InstallerFileName = "VardeloInstaller";
 
@@ -48,21 +49,6 @@ wxString TrimBlanks(wxString text)
         return wxString();
     const size_t last = text.find_last_not_of(blanks);
     return text.Mid(first, last - first + 1);
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t w = write(fd, data + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // Copies exactly `size` bytes of the zip entry being read into `fd`; the read past its end
@@ -223,36 +209,29 @@ wxString UpdateFolder(const wxString& dataFolder)
 bool PrepareUpdateFolder(const wxString& folder)
 {
     const wxString name = StripTrailingSeparator(folder);
-    const wxScopedCharBuffer path = name.fn_str();
-    if (mkdir(path.data(), 0700) != 0 && errno != EEXIST)
+    int error = 0;
+    if (!MakeFolder(name, &error, false, 0700) && error != EEXIST)
         return false;
-    struct stat st {};
-    if (lstat(path.data(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    PathStatus status;
+    if (!StatusOf(name, status) || status.kind != FileKind::Folder || !status.ownedByUser)
         return false;
-    return (st.st_mode & 0777) == 0700 || chmod(path.data(), 0700) == 0;
+    return (status.mode & 0777) == 0700 || SetPermissions(name, 0700);
 }
 
 void RemoveUpdateFiles(const wxString& dataFolder, const wxString& productName,
                        const wxString& archiveSuffix)
 {
     const wxString folder = UpdateFolder(dataFolder);
-    if (IsSymbolicLink(folder) || !wxDirExists(folder))
+    if (!IsRealFolder(folder))
         return;
-    wxArrayString names;
-    {
-        wxDir dir(folder);
-        if (!dir.IsOpened())
-            return;
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name);
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(folder, entries))
+        return;
+    for (const DirectoryEntry& entry : entries) {
+        if (!entry.isFolder && IsUpdateFileName(entry.name, productName, archiveSuffix))
+            RemoveFile(JoinPath(folder, entry.name));
     }
-    for (const wxString& name : names) {
-        if (IsUpdateFileName(name, productName, archiveSuffix))
-            unlink(JoinPath(folder, name).fn_str());
-    }
-    rmdir(StripTrailingSeparator(folder).fn_str());
+    RemoveEmptyFolder(StripTrailingSeparator(folder));
 }
 
 NewVersion::NewVersion(wxWindow* parent, const wxString& caption, const wxPoint& position,
@@ -430,7 +409,7 @@ void NewVersion::FinishArchive()
 {
     const wxString downloaded = Request->GetDataFile();
     const wxString archive = ArchivePath();
-    unlink(archive.fn_str());
+    RemoveFile(archive);
     const bool moved = RenameNoReplace(downloaded, archive);
     Request.reset();
     ProgressGauge->SetValue(100);
@@ -501,7 +480,7 @@ void NewVersion::OnInterrupt(wxCommandEvent&)
 {
     ProgressTimer.Stop();
     Request.reset();
-    unlink(ArchivePath().fn_str());
+    RemoveFile(ArchivePath());
     EndDialog(wxID_CANCEL);
 }
 
@@ -519,23 +498,22 @@ bool NewVersion::InstallDownload(const wxString& archivePath)
             std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
             const wxFileOffset size = entry ? entry->GetSize() : -1;
             if (entry && !entry->IsDir() && size >= 0 && size <= MaxInstallerSize) {
-                unlink(installer.fn_str());
-                const int fd = open(installer.fn_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+                RemoveFile(installer);
+                const int fd = CreateNewFile(installer, 0700);
                 if (fd >= 0) {
-                    extracted = CopyEntry(zip, fd, size) && fsync(fd) == 0;
-                    extracted = close(fd) == 0 && extracted;
+                    const bool copied = CopyEntry(zip, fd, size);
+                    extracted = FinishNewFile(fd, copied) && copied;
                 }
             }
         }
     }
     if (!extracted) {
-        unlink(installer.fn_str());
+        RemoveFile(installer);
         ShowMessage("Could not extract the installation file. Please retry later.");
         EndDialog(wxID_CANCEL);
         return false;
     }
-    chmod(installer.fn_str(), 0700);
+    SetPermissions(installer, 0700);
     const wxString silent = "/SILENT";
     const wchar_t* argv[] = {installer.wc_str(), silent.wc_str(), nullptr};
     if (wxExecute(argv, wxEXEC_SYNC) == -1) {
@@ -551,7 +529,7 @@ void NewVersion::AbandonDownload(const wxString& message)
 {
     ProgressTimer.Stop();
     Request.reset();
-    unlink(ArchivePath().fn_str());
+    RemoveFile(ArchivePath());
     ShowTranslatedMessage(message);
     EndDialog(wxID_CANCEL);
 }

@@ -1,4 +1,5 @@
 // Export from the panel's list: the dialog is answered by the test, the copies are real files.
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "settings/Export.h"
 #include "support/PanelFixture.h"
@@ -11,6 +12,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +134,25 @@ TEST_F(PanelExportTest, NothingSelectedExportsEveryPictureAndTakenNamesAreCounte
     EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/02--Sea.JPG"), "kept");
     EXPECT_EQ(messages.Texts(),
               (std::vector<wxString>{"Export terminated. 1 picture could not be copied"}));
+}
+
+TEST_F(PanelExportTest, AFullDiskIsToldOnceAndTheRestIsNotTried)
+{
+    ShowFolder(AddPictures(4, 2, "--Sea"), 2);
+    // The first copy is written; from the second on the disk has no room.
+    int writes = 0;
+    SetErrorHook([&writes](const char* site) {
+        return std::string(site) == "write" && ++writes >= 2 ? ENOSPC : 0;
+    });
+    wxTEST_DIALOG(RunExport(), AnswerExport(wxID_OK, destination.Path(), true));
+    SetErrorHook({});
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(SortedFolderEntries(destination / "2013 07 14 Beach"),
+              (std::vector<wxString>{"01--Sea.JPG"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"The disk that holds '" + destination.Path() +
+                                         "' is full: make room on it and try again.",
+                                     "Export terminated. 3 pictures could not be copied"}));
 }
 
 TEST_F(PanelExportTest, SearchResultsKeepTheirEventFoldersOrGoSideBySide)

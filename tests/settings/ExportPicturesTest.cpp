@@ -1,10 +1,13 @@
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "settings/ExportPictures.h"
+#include "support/KillChild.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -145,3 +148,21 @@ TEST_F(ExportPictureTest, AFileInTheWayOfTheSubFolderFailsAndAMissingSourceIsTol
 }
 
 } // namespace
+
+TEST_F(ExportPictureTest, AFailedCopyOrFolderGivesTheSystemsCause)
+{
+    struct Case {
+        const char* site;
+        const char* subFolder;
+    };
+    for (const Case& c : {Case{"write", ""}, Case{"mkdir", "2013 07 14 Beach"}}) {
+        FailPlatformCall(c.site, 1, ENOSPC);
+        int error = 0;
+        EXPECT_EQ(ExportPicture(Item(c.subFolder, "01--Ann.JPG"), destination.Path(), &error),
+                  ExportResult::Failed)
+            << c.site;
+        SetErrorHook({});
+        EXPECT_EQ(error, ENOSPC) << c.site;
+        EXPECT_TRUE(SortedFolderEntries(destination.Path()).empty()) << c.site;
+    }
+}
