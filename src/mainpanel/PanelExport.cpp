@@ -1,13 +1,14 @@
 // Export of pictures to another folder.
 #include "mainpanel/Vardelo.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
+#include "platform/WindowFonts.h"
 #include "settings/Export.h"
 #include "settings/ExportPictures.h"
 
 #include <wx/dir.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 void Vardelo::RunExport(wxCommandEvent&)
