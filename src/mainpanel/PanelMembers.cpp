@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/splash.h>
 #include <wx/translation.h>

@@ -9,6 +9,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(NormalizeDialogDTX, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(NormalizeDialog, wxDialog);
