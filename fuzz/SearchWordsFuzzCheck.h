@@ -7,6 +7,7 @@
 #include "search/PictureSearch.h"
 
 #include <wx/arrstr.h>
+#include <wx/wxcrt.h>
 
 namespace SearchWordsFuzz {
 
