@@ -9,9 +9,9 @@
 // seconds, best of seven runs), then the number of pictures found. The results are checked against a plain
 // filter on every row's search key; a difference ends the program with an error.
 #include "base/PictureDatabase.h"
+#include "base/TextFolding.h"
 #include "platform/Paths.h"
 #include "search/PictureSearch.h"
-#include "search/TextFolding.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
 

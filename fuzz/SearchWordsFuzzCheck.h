@@ -2,11 +2,12 @@
 // the word count of an exact match, checked against what each promises.
 #pragma once
 
+#include "base/TextFolding.h"
 #include "fuzz/FuzzSupport.h"
 #include "search/PictureSearch.h"
-#include "search/TextFolding.h"
 
 #include <wx/arrstr.h>
+#include <wx/wxcrt.h>
 
 namespace SearchWordsFuzz {
 

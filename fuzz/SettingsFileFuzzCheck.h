@@ -7,39 +7,18 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace SettingsFileFuzz {
 
-inline const char* DifferingValue(const AppData& a, const AppData& b)
+// The first value the two settings differ in; the last opened folder is compared with what the
+// writer named instead.
+inline std::optional<SettingsValue> DifferingValue(const AppData& a, const AppData& b)
 {
-    if (a.BaseMasterFolder != b.BaseMasterFolder)
-        return "base master folder";
-    if (a.RemoteMasterFolder != b.RemoteMasterFolder)
-        return "remote master folder";
-    if (a.DefaultFileType != b.DefaultFileType)
-        return "file type";
-    if (a.EmailClientCommand != b.EmailClientCommand)
-        return "mail program";
-    if (a.GenerateDate != b.GenerateDate || a.AutoRotatePictures != b.AutoRotatePictures ||
-        a.KeepOriginalPictures != b.KeepOriginalPictures || a.PrefixMode != b.PrefixMode ||
-        a.ShowDate != b.ShowDate || a.ShowFolder != b.ShowFolder ||
-        a.SuperposeCaption != b.SuperposeCaption ||
-        a.SuperposedPictureDate != b.SuperposedPictureDate ||
-        a.GlobalNameCorrectionEnabled != b.GlobalNameCorrectionEnabled)
-        return "a flag";
-    if (a.SlideInterval != b.SlideInterval)
-        return "slide interval";
-    if (a.JpgEditor != b.JpgEditor || a.RawEditor != b.RawEditor || a.RawType != b.RawType)
-        return "an editor";
-    if (a.SuperposedCaptionColor != b.SuperposedCaptionColor)
-        return "caption colour";
-    if (a.SuperposedCaptionFontSize != b.SuperposedCaptionFontSize)
-        return "caption font size";
-    if (a.ScrollSpeed != b.ScrollSpeed)
-        return "scroll speed";
-    if (a.FontSize != b.FontSize)
-        return "font size";
-    return nullptr;
+    for (const SettingsValue value : AllSettingsValues())
+        if (value != SettingsValue::LastOpenedFolder && !SameSettingsValue(a, b, value))
+            return value;
+    return std::nullopt;
 }
 
 // The value the text gives after "Last Opened Folder: ".
@@ -78,8 +57,8 @@ inline void CheckSettingsFileInput(const uint8_t* data, size_t size)
     AppDataDerived secondDerived;
     if (!ReadAppDataText(written, second, secondDerived))
         FuzzFail("the written file does not read back", wxString::FromUTF8(written));
-    if (const char* value = DifferingValue(first, second))
-        FuzzFail(value, wxString::FromUTF8(written));
+    if (const std::optional<SettingsValue> value = DifferingValue(first, second))
+        FuzzFail("a value differs", SettingsValueName(*value) + "\n" + wxString::FromUTF8(written));
     if (second.CurrentFolder != WrittenLastFolder(written))
         FuzzFail("last opened folder", wxString::FromUTF8(written));
     if (firstDerived.EmailClientName != secondDerived.EmailClientName ||

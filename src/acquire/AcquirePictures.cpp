@@ -4,7 +4,6 @@
 #include "acquire/FolderSelector.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
-#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
@@ -12,6 +11,7 @@
 #include "platform/FontMap.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "platform/FittedTextField.h"
 

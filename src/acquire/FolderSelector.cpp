@@ -1,11 +1,11 @@
 #include "acquire/FolderSelector.h"
 
-#include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "platform/FittedTextField.h"
 

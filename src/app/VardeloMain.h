@@ -2,7 +2,7 @@
 // panel, and destroys itself once the panel's exit sequence has lowered the running flag.
 #pragma once
 
-#include "app/VardeloDTX.h"
+#include "mainpanel/VardeloDTX.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -6,13 +6,10 @@
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
-#include "platform/ToolkitStyle.h"
 
 #include <wx/filename.h>
-#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/window.h>
 
 #include <algorithm>
 #include <vector>
@@ -152,44 +149,6 @@ wxImage ScaleImageToFit(const wxImage& image, int boxWidth, int boxHeight)
     }
     // A very thin picture keeps at least one pixel across.
     return image.Scale(std::max(width, 1), std::max(height, 1), wxIMAGE_QUALITY_NORMAL);
-}
-
-namespace {
-// A frame or dialog owned by the window (the help, a viewer) keeps its own font and size: it is
-// no part of the window's layout.
-template <typename Visit>
-void ForEachWindowOfLayout(wxWindow* window, const Visit& visit)
-{
-    for (wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel())
-            ForEachWindowOfLayout(child, visit);
-    visit(window);
-}
-} // namespace
-
-void SetFontRecursive(wxWindow* window, const wxFont& font)
-{
-    if (!window)
-        return;
-    ForEachWindowOfLayout(window, [&font](wxWindow* w) {
-        if (w->GetFont() != font)
-            w->SetFont(font);
-    });
-    FitToFonts(window);
-}
-
-void FitToFonts(wxWindow* window)
-{
-    if (!window)
-        return;
-    // Sizes asked before the toolkit has taken a font in are those of the former font.
-    ApplyStyleNow(window);
-    ForEachWindowOfLayout(window, [](wxWindow* w) {
-        w->InvalidateBestSize();
-        w->Fit();
-        w->Layout();
-    });
-    window->Refresh(true);
 }
 
 wxString FolderNotDeletedMessage()

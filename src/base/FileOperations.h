@@ -3,9 +3,7 @@
 
 #include <wx/string.h>
 
-class wxFont;
 class wxImage;
-class wxWindow;
 
 // Removes a file. A protected file (not writable by the user) is removed only after the
 // user answered Yes to `question` ("*" becomes the file's name; empty: no question) and its
@@ -23,12 +21,6 @@ bool CopyFolderTree(const wxString& source, const wxString& target);
 // A copy scaled to the box: a landscape image fills its width, a portrait one its height, a
 // square one becomes box-height square. An image that failed to load gives an empty image.
 wxImage ScaleImageToFit(const wxImage& image, int boxWidth, int boxHeight);
-
-// Gives the window and every window inside it the font, then fits, lays out and refreshes
-// each of them, children first. Frames and dialogs the window owns are left as they are.
-void SetFontRecursive(wxWindow* window, const wxFont& font);
-// Fits the window and the windows of its layout to their fonts as the toolkit has taken them in.
-void FitToFonts(wxWindow* window);
 
 // "Folder '*' could not be deleted - ..." translated; the caller puts the folder's name in.
 wxString FolderNotDeletedMessage();

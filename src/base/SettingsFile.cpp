@@ -15,49 +15,22 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
 
-const char* const VersionLabel = "Vardelo version: ";
-const char* const FileVersionLine = "File version: 3.00";
-const char* const FoldersSection = "[Default Folders]";
-const char* const BaseMasterLabel = "Base Master folder: ";
-const char* const OldMasterLabel = "Master folder: ";
-const char* const RemoteMasterLabel = "Remote Master folder: ";
-const char* const LastFolderLabel = "Last Opened Folder: ";
-const char* const FileTypeLabel = "Default File Type: ";
-const char* const EmailClientLabel = "Email client: ";
-const char* const CaptionsSection = "[Captions]";
-const char* const SlideShowSection = "[Slide Show Style]";
-const char* const JpgEditorLabel = "JPG Picture editing application: ";
-const char* const RawEditorLabel = "RAW Picture editing application: ";
-const char* const RawTypeLabel = "RAW Type: ";
-const char* const SuperposeCaptionLabel = "Superpose Caption: ";
-const char* const CaptionColorLabel = "Superposed Caption Color: ";
-const char* const CaptionFontSizeLabel = "Superposed Caption Font Size: ";
-const char* const PictureDateLabel = "Superposed Picture date: ";
-const char* const ScrollSpeedLabel = "Scroll speed: ";
-const char* const FontSizeLabel = "FontSize: ";
-const char* const NameCorrectionLabel = "Global name correction: ";
-const char* const EndSection = "[End of Application data]";
+constexpr const char* VersionLabel = "Vardelo version: ";
+constexpr const char* FileVersionLine = "File version: 3.00";
+constexpr const char* FoldersSection = "[Default Folders]";
+constexpr const char* CaptionsSection = "[Captions]";
+constexpr const char* SlideShowSection = "[Slide Show Style]";
+constexpr const char* EndSection = "[End of Application data]";
 
 // Files of versions up to this one have no caption-mode line.
-const char* const LastVersionWithoutPrefixLine = "5.0057";
-
-struct FlagWords {
-    const char* yes;
-    const char* no;
-};
-const FlagWords GenerateDateWords{"GenerateDate", "DoNotGenerateDate"};
-const FlagWords AutoRotateWords{"AutoRotatePictures", "DoNotAutoRotatePictures"};
-const FlagWords KeepOriginalWords{"KeepOriginalPictures", "DoNotKeepOriginalPictures"};
-const FlagWords ShowDateWords{"ShowDate", "HideDate"};
-const FlagWords ShowFolderWords{"ShowFolder", "HideFolder"};
-
-const int32_t DefaultSlideInterval = 3000;
-const int32_t DefaultScrollSpeed = 10;
+constexpr const char* LastVersionWithoutPrefixLine = "5.0057";
 
 wxString YesNo(bool value)
 {
@@ -170,46 +143,6 @@ std::optional<int32_t> LeadingNumber(const wxString& text)
 // No line of a settings file comes near this; a longer one is no value the file can keep.
 constexpr size_t MaxLineBytes = 16384;
 
-constexpr size_t ValueCount = static_cast<size_t>(SettingsValue::NameCorrection) + 1;
-
-struct LabelledValue {
-    const char* label; // without its trailing blank
-    SettingsValue value;
-    bool keptAsText;   // written back as it was read, not as the number or word it gives
-};
-const LabelledValue LabelledValues[] = {
-    {"Base Master folder:", SettingsValue::MasterFolder, true},
-    {"Master folder:", SettingsValue::MasterFolder, true},
-    {"Remote Master folder:", SettingsValue::RemoteMasterFolder, true},
-    {"Last Opened Folder:", SettingsValue::LastOpenedFolder, true},
-    {"Default File Type:", SettingsValue::FileType, true},
-    {"Email client:", SettingsValue::EmailClient, true},
-    {"JPG Picture editing application:", SettingsValue::JpgEditor, true},
-    {"RAW Picture editing application:", SettingsValue::RawEditor, true},
-    {"RAW Type:", SettingsValue::RawType, true},
-    {"Superpose Caption:", SettingsValue::SuperposeCaption, false},
-    {"Superposed Caption Color:", SettingsValue::CaptionColour, false},
-    {"Superposed Caption Font Size:", SettingsValue::CaptionFontSize, false},
-    {"Superposed Picture date:", SettingsValue::PictureDate, false},
-    {"Scroll speed:", SettingsValue::ScrollSpeed, false},
-    {"FontSize:", SettingsValue::FontSize, false},
-    {"Global name correction:", SettingsValue::NameCorrection, false},
-};
-
-struct FlagLine {
-    const FlagWords* words;
-    SettingsValue value;
-};
-const FlagWords CaptionModeWords{"Prefix", "Postfix"};
-const FlagLine FlagLines[] = {
-    {&GenerateDateWords, SettingsValue::GenerateDate},
-    {&AutoRotateWords, SettingsValue::AutoRotate},
-    {&KeepOriginalWords, SettingsValue::KeepOriginals},
-    {&ShowDateWords, SettingsValue::ShowDate},
-    {&ShowFolderWords, SettingsValue::ShowFolder},
-    {&CaptionModeWords, SettingsValue::CaptionMode},
-};
-
 // What a line of the file gave for one value; the first line of a value counts.
 struct FoundValue {
     bool present = false;
@@ -227,6 +160,232 @@ bool CannotBeKept(const wxString& text)
             return true;
     }
     return false;
+}
+
+enum class Kind {
+    Text,      // "label value", the value as it stands; one the file cannot keep refuses the file
+    LooseText, // the same, but a value the file cannot keep is only left out
+    Flag,      // a line of one of two words
+    YesNo,     // "label Yes" or "label No", in the language in use
+    Number,    // "label 123"
+    Colour,    // "label rgb(...)"
+    Interval,  // the slide-show section's first number, without a label
+};
+
+// What a value becomes when the file does not give it.
+enum class WhenMissing {
+    Default,          // its default
+    Kept,             // what it was
+    DefaultWhenWhole, // its default in a file read whole, what it was after a failed reading
+};
+
+using Member = std::variant<wxString AppData::*, bool AppData::*, int32_t AppData::*,
+                            wxColour AppData::*>;
+
+struct ValueDescriptor {
+    SettingsValue value;
+    Kind kind;
+    const char* label;      // without the blank before the value; a flag's word for true
+    const char* otherLabel; // the label of earlier files; a flag's word for false
+    const char* section;    // the section line written just before the value's line
+    Member member;
+    WhenMissing whenMissing;
+    bool mandatory;         // a file without it (or, for a text, with it empty) is not whole
+    const char* name;       // as the user is told it, before translation
+    // Read only behind this value: files of earlier versions end before it.
+    std::optional<SettingsValue> behind = std::nullopt;
+    // Takes the value from its line; false when the line gives none. Null: as its kind reads.
+    bool (*read)(const FoundValue& found, AppData& data, AppDataDerived& derived) = nullptr;
+    // The value's text on its line, behind the label; nothing to leave the line out. Null: as
+    // its kind writes.
+    std::optional<wxString> (*write)(const ValueDescriptor& d, const AppData& data) = nullptr;
+};
+
+// The value's text as its kind writes it.
+wxString ValueText(const ValueDescriptor& d, const AppData& data)
+{
+    switch (d.kind) {
+    case Kind::Text:
+    case Kind::LooseText: return data.*std::get<wxString AppData::*>(d.member);
+    case Kind::Flag: return data.*std::get<bool AppData::*>(d.member) ? d.label : d.otherLabel;
+    case Kind::YesNo: return YesNo(data.*std::get<bool AppData::*>(d.member));
+    case Kind::Number:
+    case Kind::Interval:
+        return wxString::Format("%ld",
+                                static_cast<long>(data.*std::get<int32_t AppData::*>(d.member)));
+    case Kind::Colour: return ColourText(data.*std::get<wxColour AppData::*>(d.member));
+    }
+    return wxString();
+}
+
+bool ReadMasterFolder(const FoundValue& found, AppData& data, AppDataDerived& derived)
+{
+    if (found.text.empty())
+        return false;
+    data.BaseMasterFolder = EnsureTrailingSeparator(found.text);
+    derived.MasterFolder = data.BaseMasterFolder;
+    derived.CurrentMasterFolder = data.BaseMasterFolder;
+    return true;
+}
+
+std::optional<wxString> WriteLastFolder(const ValueDescriptor&, const AppData& data)
+{
+    const wxString lastFolder = LastOpenedFolderText(data.CurrentFolder);
+    return CannotBeKept(lastFolder) ? wxString() : lastFolder;
+}
+
+bool ReadFileType(const FoundValue& found, AppData& data, AppDataDerived&)
+{
+    data.DefaultFileType = found.text.Upper();
+    if (data.DefaultFileType.empty())
+        data.DefaultFileType = AppData().DefaultFileType;
+    return true;
+}
+
+std::optional<wxString> WriteCaptionMode(const ValueDescriptor& d, const AppData& data)
+{
+    if (!(data.ProgramVersion > LastVersionWithoutPrefixLine))
+        return std::nullopt;
+    return ValueText(d, data);
+}
+
+bool ReadScrollSpeed(const FoundValue& found, AppData& data, AppDataDerived&)
+{
+    // The sign is looked for after the blanks that the number reading skips, so that a negative
+    // speed never gets through to be written as one.
+    const size_t first = found.text.find_first_not_of(" \t");
+    if (first != wxString::npos && found.text[first] == '-')
+        data.ScrollSpeed = AppData().ScrollSpeed;
+    else if (const auto number = LeadingNumber(found.text))
+        data.ScrollSpeed = *number;
+    return true;
+}
+
+using V = SettingsValue;
+using W = WhenMissing;
+// Every value in the order of the file, which is the order of SettingsValue.
+constexpr ValueDescriptor Descriptors[] = {
+    {V::MasterFolder, Kind::Text, "Base Master folder:", "Master folder:", FoldersSection,
+     &AppData::BaseMasterFolder, W::Kept, true, "the master folder", std::nullopt,
+     ReadMasterFolder},
+    {V::RemoteMasterFolder, Kind::Text, "Remote Master folder:", nullptr, nullptr,
+     &AppData::RemoteMasterFolder, W::DefaultWhenWhole, false, "the remote master folder"},
+    {V::LastOpenedFolder, Kind::LooseText, "Last Opened Folder:", nullptr, nullptr,
+     &AppData::CurrentFolder, W::Default, false, "the last opened folder", std::nullopt, nullptr,
+     WriteLastFolder},
+    {V::FileType, Kind::Text, "Default File Type:", nullptr, nullptr, &AppData::DefaultFileType,
+     W::Default, false, "the default file type", std::nullopt, ReadFileType},
+    {V::EmailClient, Kind::Text, "Email client:", nullptr, nullptr, &AppData::EmailClientCommand,
+     W::Default, false, "the e-mail program"},
+    {V::GenerateDate, Kind::Flag, "GenerateDate", "DoNotGenerateDate", nullptr,
+     &AppData::GenerateDate, W::Default, true, "the dating of pictures without a date"},
+    {V::AutoRotate, Kind::Flag, "AutoRotatePictures", "DoNotAutoRotatePictures", nullptr,
+     &AppData::AutoRotatePictures, W::Default, true, "the turning of new pictures"},
+    {V::KeepOriginals, Kind::Flag, "KeepOriginalPictures", "DoNotKeepOriginalPictures", nullptr,
+     &AppData::KeepOriginalPictures, W::Default, true, "the keeping of originals"},
+    {V::CaptionMode, Kind::Flag, "Prefix", "Postfix", CaptionsSection, &AppData::PrefixMode,
+     W::Kept, false, "the caption place (prefix or postfix)", std::nullopt, nullptr,
+     WriteCaptionMode},
+    {V::ShowDate, Kind::Flag, "ShowDate", "HideDate", SlideShowSection, &AppData::ShowDate,
+     W::Default, true, "the date in the slide show"},
+    {V::ShowFolder, Kind::Flag, "ShowFolder", "HideFolder", nullptr, &AppData::ShowFolder,
+     W::Default, true, "the folder in the slide show"},
+    {V::SlideInterval, Kind::Interval, nullptr, nullptr, nullptr, &AppData::SlideInterval,
+     W::Default, false, "the slide show interval"},
+    {V::JpgEditor, Kind::Text, "JPG Picture editing application:", nullptr, nullptr,
+     &AppData::JpgEditor, W::DefaultWhenWhole, false, "the JPG picture editor"},
+    {V::RawEditor, Kind::Text, "RAW Picture editing application:", nullptr, nullptr,
+     &AppData::RawEditor, W::DefaultWhenWhole, false, "the RAW picture editor"},
+    {V::RawType, Kind::Text, "RAW Type:", nullptr, nullptr, &AppData::RawType,
+     W::DefaultWhenWhole, false, "the RAW type"},
+    {V::SuperposeCaption, Kind::YesNo, "Superpose Caption:", nullptr, nullptr,
+     &AppData::SuperposeCaption, W::Kept, false, "the superposed caption"},
+    {V::CaptionColour, Kind::Colour, "Superposed Caption Color:", nullptr, nullptr,
+     &AppData::SuperposedCaptionColor, W::Kept, false, "the caption colour"},
+    {V::CaptionFontSize, Kind::Number, "Superposed Caption Font Size:", nullptr, nullptr,
+     &AppData::SuperposedCaptionFontSize, W::Kept, false, "the caption font size"},
+    {V::PictureDate, Kind::YesNo, "Superposed Picture date:", nullptr, nullptr,
+     &AppData::SuperposedPictureDate, W::Default, false, "the superposed picture date"},
+    {V::ScrollSpeed, Kind::Number, "Scroll speed:", nullptr, nullptr, &AppData::ScrollSpeed,
+     W::Kept, false, "the scroll speed", V::PictureDate, ReadScrollSpeed},
+    {V::FontSize, Kind::Number, "FontSize:", nullptr, nullptr, &AppData::FontSize, W::Kept,
+     false, "the font size", V::ScrollSpeed},
+    {V::NameCorrection, Kind::YesNo, "Global name correction:", nullptr, nullptr,
+     &AppData::GlobalNameCorrectionEnabled, W::Kept, false, "the global name correction",
+     V::ScrollSpeed},
+};
+
+constexpr size_t ValueCount = std::size(Descriptors);
+
+constexpr size_t IndexOf(SettingsValue value)
+{
+    return static_cast<size_t>(value);
+}
+
+constexpr bool InValueOrder()
+{
+    for (size_t i = 0; i < ValueCount; ++i)
+        if (IndexOf(Descriptors[i].value) != i)
+            return false;
+    return true;
+}
+static_assert(InValueOrder(), "one descriptor per value, in the order of SettingsValue");
+
+const ValueDescriptor& DescriptorOf(SettingsValue value)
+{
+    return Descriptors[IndexOf(value)];
+}
+
+bool IsText(Kind kind)
+{
+    return kind == Kind::Text || kind == Kind::LooseText;
+}
+
+void ResetValue(AppData& data, const ValueDescriptor& d)
+{
+    const AppData defaults;
+    std::visit([&](auto member) { data.*member = defaults.*member; }, d.member);
+}
+
+bool ReadValue(const ValueDescriptor& d, const FoundValue& found, AppData& data,
+               AppDataDerived& derived)
+{
+    if (d.read)
+        return d.read(found, data, derived);
+    switch (d.kind) {
+    case Kind::Text:
+    case Kind::LooseText: data.*std::get<wxString AppData::*>(d.member) = found.text; break;
+    case Kind::Flag: data.*std::get<bool AppData::*>(d.member) = found.flag; break;
+    case Kind::YesNo:
+        data.*std::get<bool AppData::*>(d.member) = found.text == Translate("Yes");
+        break;
+    case Kind::Number:
+        if (const auto number = LeadingNumber(found.text))
+            data.*std::get<int32_t AppData::*>(d.member) = *number;
+        break;
+    case Kind::Colour: {
+        wxColour parsed;
+        if (ParseColourText(found.text, parsed))
+            data.*std::get<wxColour AppData::*>(d.member) = parsed;
+        break;
+    }
+    case Kind::Interval: {
+        const auto number = LeadingNumber(found.text);
+        data.*std::get<int32_t AppData::*>(d.member) =
+            number && *number >= 1000 && *number <= 7000 ? *number : AppData().SlideInterval;
+        break;
+    }
+    }
+    return true;
+}
+
+// The value's line; nothing when it is left out.
+std::optional<wxString> WriteValue(const ValueDescriptor& d, const AppData& data)
+{
+    const std::optional<wxString> text = d.write ? d.write(d, data) : ValueText(d, data);
+    if (!text || d.kind == Kind::Flag || d.kind == Kind::Interval)
+        return text;
+    return wxString(d.label) + " " + *text;
 }
 
 // The lines of a settings file, taken one at a time and recognised by their keywords, so that
@@ -264,27 +423,29 @@ public:
         }
         if (line.StartsWith("Vardelo version:"))
             return;
-        for (const LabelledValue& labelled : LabelledValues) {
-            if (!line.StartsWith(labelled.label, &rest))
+        for (const ValueDescriptor& d : Descriptors) {
+            FoundValue& found = Value(d.value);
+            if (d.kind == Kind::Interval)
                 continue;
-            FoundValue& found = Value(labelled.value);
+            if (d.kind == Kind::Flag) {
+                const bool yes = line.StartsWith(d.label);
+                if (!yes && !line.StartsWith(d.otherLabel))
+                    continue;
+                if (!found.present) {
+                    found.present = true;
+                    found.flag = yes;
+                }
+                return;
+            }
+            if (!line.StartsWith(d.label, &rest)
+                && !(d.otherLabel && line.StartsWith(d.otherLabel, &rest)))
+                continue;
             if (found.present)
                 return;
             found.present = true;
             // The label is written with one blank before its value.
             found.text = rest.StartsWith(" ") ? rest.Mid(1) : rest;
-            found.unreadable = cut || (labelled.keptAsText && CannotBeKept(found.text));
-            return;
-        }
-        for (const FlagLine& flag : FlagLines) {
-            const bool yes = line.StartsWith(flag.words->yes);
-            if (!yes && !line.StartsWith(flag.words->no))
-                continue;
-            FoundValue& found = Value(flag.value);
-            if (!found.present) {
-                found.present = true;
-                found.flag = yes;
-            }
+            found.unreadable = cut || (IsText(d.kind) && CannotBeKept(found.text));
             return;
         }
         // The slide interval is the one line of the file without a keyword: the first number
@@ -296,7 +457,7 @@ public:
         }
     }
 
-    FoundValue& Value(SettingsValue value) { return values[static_cast<size_t>(value)]; }
+    FoundValue& Value(SettingsValue value) { return values[IndexOf(value)]; }
 
     std::array<FoundValue, ValueCount> values;
     bool fileVersion = false;
@@ -307,64 +468,9 @@ private:
     bool ended_ = false;
 };
 
-bool ApplyLines(SettingsLines& lines, AppData& data, AppDataDerived& derived)
+// What the panel takes from the values beside the values themselves.
+void DeriveFromValues(AppData& data, AppDataDerived& derived)
 {
-    const AppData defaults;
-    derived.MasterFolder.clear();
-    derived.UnreadValues.clear();
-    data.CurrentFolder.clear();
-    data.EmailClientCommand.clear();
-    data.DefaultFileType = defaults.DefaultFileType;
-    data.AutoRotatePictures = defaults.AutoRotatePictures;
-    data.GenerateDate = defaults.GenerateDate;
-    data.ShowFolder = defaults.ShowFolder;
-    data.ShowDate = defaults.ShowDate;
-    data.KeepOriginalPictures = defaults.KeepOriginalPictures;
-    data.SuperposedPictureDate = defaults.SuperposedPictureDate;
-    data.SlideInterval = DefaultSlideInterval;
-
-    // Whole when every mandatory line is there and no value line was unreadable.
-    const FoundValue& masterLine = lines.Value(SettingsValue::MasterFolder);
-    bool whole = lines.fileVersion && lines.foldersSection && lines.slideShowSection &&
-                 masterLine.present && !masterLine.text.empty();
-    for (const SettingsValue needed :
-         {SettingsValue::GenerateDate, SettingsValue::AutoRotate, SettingsValue::KeepOriginals,
-          SettingsValue::ShowDate, SettingsValue::ShowFolder})
-        whole = whole && lines.Value(needed).present;
-    for (const FoundValue& found : lines.values)
-        whole = whole && !found.unreadable;
-    // A value whose line is missing becomes empty in a file read whole; after a failed
-    // reading it is left as it was, among the values not read.
-    const auto text = [whole](const FoundValue* found, wxString& member) {
-        if (found)
-            member = found->text;
-        else if (whole)
-            member.clear();
-    };
-
-    const wxString yes = Translate("Yes");
-    // A value that was there and could be read; any other is reported when the reading fails.
-    const auto take = [&](SettingsValue value) -> const FoundValue* {
-        const FoundValue& found = lines.Value(value);
-        if (found.present && !found.unreadable)
-            return &found;
-        derived.UnreadValues.push_back(value);
-        return nullptr;
-    };
-    const auto takeFlag = [&](SettingsValue value, bool& member) {
-        if (const FoundValue* found = take(value))
-            member = found->flag;
-    };
-
-    const FoundValue* master = take(SettingsValue::MasterFolder);
-    if (master && !master->text.empty()) {
-        data.BaseMasterFolder = EnsureTrailingSeparator(master->text);
-        derived.MasterFolder = data.BaseMasterFolder;
-        derived.CurrentMasterFolder = data.BaseMasterFolder;
-    } else if (master) {
-        derived.UnreadValues.push_back(SettingsValue::MasterFolder);
-    }
-    text(take(SettingsValue::RemoteMasterFolder), data.RemoteMasterFolder);
     if (!data.RemoteMasterFolder.empty()) {
         derived.RemoteDatabasePath = JoinPath(data.RemoteMasterFolder, "Vardelo5.db");
         derived.StartRemoteCheck = true;
@@ -374,83 +480,50 @@ bool ApplyLines(SettingsLines& lines, AppData& data, AppDataDerived& derived)
         derived.StartRemoteCheck = false;
     }
     derived.RemoteDatabaseCopyPath = derived.MasterFolder + Translate("Remote") + "Vardelo5.db";
-
-    if (const FoundValue* folder = take(SettingsValue::LastOpenedFolder))
-        data.CurrentFolder = folder->text;
-    if (const FoundValue* type = take(SettingsValue::FileType))
-        data.DefaultFileType = type->text.Upper();
-    if (data.DefaultFileType.empty())
-        data.DefaultFileType = defaults.DefaultFileType;
-    if (const FoundValue* mail = take(SettingsValue::EmailClient))
-        data.EmailClientCommand = mail->text;
     if (!data.EmailClientCommand.empty())
         derived.EmailClientName = EmailClientNameOf(data.EmailClientCommand);
-
-    takeFlag(SettingsValue::GenerateDate, data.GenerateDate);
-    takeFlag(SettingsValue::AutoRotate, data.AutoRotatePictures);
-    takeFlag(SettingsValue::KeepOriginals, data.KeepOriginalPictures);
     if (!data.AutoRotatePictures)
         data.KeepOriginalPictures = false;
-    takeFlag(SettingsValue::CaptionMode, data.PrefixMode);
     derived.PrefixHint = Translate(data.PrefixMode ? "Prefix" : "Postfix");
-    takeFlag(SettingsValue::ShowDate, data.ShowDate);
-    takeFlag(SettingsValue::ShowFolder, data.ShowFolder);
-    if (const FoundValue* interval = take(SettingsValue::SlideInterval)) {
-        const auto number = LeadingNumber(interval->text);
-        data.SlideInterval =
-            number && *number >= 1000 && *number <= 7000 ? *number : DefaultSlideInterval;
-    }
-
-    text(take(SettingsValue::JpgEditor), data.JpgEditor);
     derived.ShowEditorButton = !data.JpgEditor.empty();
     if (derived.ShowEditorButton)
         derived.JpgEditorName = EditorNameOf(data.JpgEditor);
-    text(take(SettingsValue::RawEditor), data.RawEditor);
     if (!data.RawEditor.empty())
         derived.RawEditorName = EditorNameOf(data.RawEditor);
-    text(take(SettingsValue::RawType), data.RawType);
+}
 
-    if (const FoundValue* caption = take(SettingsValue::SuperposeCaption))
-        data.SuperposeCaption = caption->text == yes;
-    if (const FoundValue* colour = take(SettingsValue::CaptionColour)) {
-        wxColour parsed;
-        if (ParseColourText(colour->text, parsed))
-            data.SuperposedCaptionColor = parsed;
-    }
-    if (const FoundValue* size = take(SettingsValue::CaptionFontSize)) {
-        if (const auto number = LeadingNumber(size->text))
-            data.SuperposedCaptionFontSize = *number;
+bool ApplyLines(SettingsLines& lines, AppData& data, AppDataDerived& derived)
+{
+    derived.MasterFolder.clear();
+    derived.UnreadValues.clear();
+
+    // Whole when every mandatory line is there and no value line was unreadable.
+    bool whole = lines.fileVersion && lines.foldersSection && lines.slideShowSection;
+    for (const ValueDescriptor& d : Descriptors) {
+        const FoundValue& found = lines.Value(d.value);
+        if (d.mandatory)
+            whole = whole && found.present && !(IsText(d.kind) && found.text.empty());
+        whole = whole && !found.unreadable;
     }
 
-    // The tail is read in its order: the scroll speed only behind the picture date, the font
-    // size and the name correction only behind the scroll speed.
-    const FoundValue* pictureDate = take(SettingsValue::PictureDate);
-    const FoundValue* speed = pictureDate ? take(SettingsValue::ScrollSpeed) : nullptr;
-    if (!pictureDate)
-        derived.UnreadValues.push_back(SettingsValue::ScrollSpeed);
-    const FoundValue* fontSize = speed ? take(SettingsValue::FontSize) : nullptr;
-    const FoundValue* correction = speed ? take(SettingsValue::NameCorrection) : nullptr;
-    if (!speed) {
-        derived.UnreadValues.push_back(SettingsValue::FontSize);
-        derived.UnreadValues.push_back(SettingsValue::NameCorrection);
+    // A value that was there and could be read is taken; any other is reported when the
+    // reading fails.
+    std::array<bool, ValueCount> taken{};
+    for (const ValueDescriptor& d : Descriptors) {
+        const FoundValue& found = lines.Value(d.value);
+        if (d.whenMissing == WhenMissing::Default)
+            ResetValue(data, d);
+        if (found.present && !found.unreadable && (!d.behind || taken[IndexOf(*d.behind)])) {
+            taken[IndexOf(d.value)] = true;
+            if (!ReadValue(d, found, data, derived))
+                derived.UnreadValues.push_back(d.value);
+            continue;
+        }
+        derived.UnreadValues.push_back(d.value);
+        if (d.whenMissing == WhenMissing::DefaultWhenWhole && whole)
+            ResetValue(data, d);
     }
-    if (pictureDate)
-        data.SuperposedPictureDate = pictureDate->text == yes;
-    if (speed) {
-        // The sign is looked for after the blanks that the number reading skips, so that a
-        // negative speed never gets through to be written as one.
-        const size_t first = speed->text.find_first_not_of(" \t");
-        if (first != wxString::npos && speed->text[first] == '-')
-            data.ScrollSpeed = DefaultScrollSpeed;
-        else if (const auto number = LeadingNumber(speed->text))
-            data.ScrollSpeed = *number;
-    }
-    if (fontSize) {
-        if (const auto number = LeadingNumber(fontSize->text))
-            data.FontSize = *number;
-    }
-    if (correction)
-        data.GlobalNameCorrectionEnabled = correction->text == yes;
+    DeriveFromValues(data, derived);
 
     if (whole)
         derived.UnreadValues.clear();
@@ -466,40 +539,15 @@ wxString SettingsFileInDataFolder()
 
 std::string AppDataFileText(const AppData& data)
 {
-    auto flag = [](bool value, const FlagWords& words) {
-        return wxString(value ? words.yes : words.no);
-    };
     std::vector<wxString> lines;
     lines.push_back(VersionLabel + data.ProgramVersion);
     lines.push_back(FileVersionLine);
-    lines.push_back(FoldersSection);
-    lines.push_back(BaseMasterLabel + data.BaseMasterFolder);
-    lines.push_back(RemoteMasterLabel + data.RemoteMasterFolder);
-    const wxString lastFolder = LastOpenedFolderText(data.CurrentFolder);
-    lines.push_back(LastFolderLabel + (CannotBeKept(lastFolder) ? wxString() : lastFolder));
-    lines.push_back(FileTypeLabel + data.DefaultFileType);
-    lines.push_back(EmailClientLabel + data.EmailClientCommand);
-    lines.push_back(flag(data.GenerateDate, GenerateDateWords));
-    lines.push_back(flag(data.AutoRotatePictures, AutoRotateWords));
-    lines.push_back(flag(data.KeepOriginalPictures, KeepOriginalWords));
-    lines.push_back(CaptionsSection);
-    if (data.ProgramVersion > LastVersionWithoutPrefixLine)
-        lines.push_back(data.PrefixMode ? "Prefix" : "Postfix");
-    lines.push_back(SlideShowSection);
-    lines.push_back(flag(data.ShowDate, ShowDateWords));
-    lines.push_back(flag(data.ShowFolder, ShowFolderWords));
-    lines.push_back(wxString::Format("%ld", static_cast<long>(data.SlideInterval)));
-    lines.push_back(JpgEditorLabel + data.JpgEditor);
-    lines.push_back(RawEditorLabel + data.RawEditor);
-    lines.push_back(RawTypeLabel + data.RawType);
-    lines.push_back(SuperposeCaptionLabel + YesNo(data.SuperposeCaption));
-    lines.push_back(CaptionColorLabel + ColourText(data.SuperposedCaptionColor));
-    lines.push_back(CaptionFontSizeLabel +
-                    wxString::Format("%ld", static_cast<long>(data.SuperposedCaptionFontSize)));
-    lines.push_back(PictureDateLabel + YesNo(data.SuperposedPictureDate));
-    lines.push_back(ScrollSpeedLabel + wxString::Format("%ld", static_cast<long>(data.ScrollSpeed)));
-    lines.push_back(FontSizeLabel + wxString::Format("%ld", static_cast<long>(data.FontSize)));
-    lines.push_back(NameCorrectionLabel + YesNo(data.GlobalNameCorrectionEnabled));
+    for (const ValueDescriptor& d : Descriptors) {
+        if (d.section)
+            lines.push_back(d.section);
+        if (const std::optional<wxString> line = WriteValue(d, data))
+            lines.push_back(*line);
+    }
     lines.push_back(EndSection);
 
     std::string text;
@@ -533,11 +581,10 @@ bool CheckSettingsValue(const wxString& value)
 
 bool CanWriteAppData(const AppData& data)
 {
-    for (const wxString* value :
-         {&data.ProgramVersion, &data.BaseMasterFolder, &data.RemoteMasterFolder,
-          &data.DefaultFileType, &data.EmailClientCommand, &data.JpgEditor, &data.RawEditor,
-          &data.RawType})
-        if (CannotBeKept(*value))
+    if (CannotBeKept(data.ProgramVersion))
+        return false;
+    for (const ValueDescriptor& d : Descriptors)
+        if (d.kind == Kind::Text && CannotBeKept(data.*std::get<wxString AppData::*>(d.member)))
             return false;
     return true;
 }
@@ -592,64 +639,26 @@ bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& de
 
 wxString SettingsValueName(SettingsValue value)
 {
-    switch (value) {
-    case SettingsValue::MasterFolder: return Translate("the master folder");
-    case SettingsValue::RemoteMasterFolder: return Translate("the remote master folder");
-    case SettingsValue::LastOpenedFolder: return Translate("the last opened folder");
-    case SettingsValue::FileType: return Translate("the default file type");
-    case SettingsValue::EmailClient: return Translate("the e-mail program");
-    case SettingsValue::GenerateDate: return Translate("the dating of pictures without a date");
-    case SettingsValue::AutoRotate: return Translate("the turning of new pictures");
-    case SettingsValue::KeepOriginals: return Translate("the keeping of originals");
-    case SettingsValue::CaptionMode: return Translate("the caption place (prefix or postfix)");
-    case SettingsValue::ShowDate: return Translate("the date in the slide show");
-    case SettingsValue::ShowFolder: return Translate("the folder in the slide show");
-    case SettingsValue::SlideInterval: return Translate("the slide show interval");
-    case SettingsValue::JpgEditor: return Translate("the JPG picture editor");
-    case SettingsValue::RawEditor: return Translate("the RAW picture editor");
-    case SettingsValue::RawType: return Translate("the RAW type");
-    case SettingsValue::SuperposeCaption: return Translate("the superposed caption");
-    case SettingsValue::CaptionColour: return Translate("the caption colour");
-    case SettingsValue::CaptionFontSize: return Translate("the caption font size");
-    case SettingsValue::PictureDate: return Translate("the superposed picture date");
-    case SettingsValue::ScrollSpeed: return Translate("the scroll speed");
-    case SettingsValue::FontSize: return Translate("the font size");
-    case SettingsValue::NameCorrection: return Translate("the global name correction");
-    }
-    return wxString();
+    return Translate(DescriptorOf(value).name);
 }
 
 void ResetSettingsValue(AppData& data, SettingsValue value)
 {
-    const AppData defaults;
-    switch (value) {
-    case SettingsValue::MasterFolder: data.BaseMasterFolder = defaults.BaseMasterFolder; break;
-    case SettingsValue::RemoteMasterFolder: data.RemoteMasterFolder = defaults.RemoteMasterFolder; break;
-    case SettingsValue::LastOpenedFolder: data.CurrentFolder = defaults.CurrentFolder; break;
-    case SettingsValue::FileType: data.DefaultFileType = defaults.DefaultFileType; break;
-    case SettingsValue::EmailClient: data.EmailClientCommand = defaults.EmailClientCommand; break;
-    case SettingsValue::GenerateDate: data.GenerateDate = defaults.GenerateDate; break;
-    case SettingsValue::AutoRotate: data.AutoRotatePictures = defaults.AutoRotatePictures; break;
-    case SettingsValue::KeepOriginals: data.KeepOriginalPictures = defaults.KeepOriginalPictures; break;
-    case SettingsValue::CaptionMode: data.PrefixMode = defaults.PrefixMode; break;
-    case SettingsValue::ShowDate: data.ShowDate = defaults.ShowDate; break;
-    case SettingsValue::ShowFolder: data.ShowFolder = defaults.ShowFolder; break;
-    case SettingsValue::SlideInterval: data.SlideInterval = defaults.SlideInterval; break;
-    case SettingsValue::JpgEditor: data.JpgEditor = defaults.JpgEditor; break;
-    case SettingsValue::RawEditor: data.RawEditor = defaults.RawEditor; break;
-    case SettingsValue::RawType: data.RawType = defaults.RawType; break;
-    case SettingsValue::SuperposeCaption: data.SuperposeCaption = defaults.SuperposeCaption; break;
-    case SettingsValue::CaptionColour: data.SuperposedCaptionColor = defaults.SuperposedCaptionColor; break;
-    case SettingsValue::CaptionFontSize:
-        data.SuperposedCaptionFontSize = defaults.SuperposedCaptionFontSize;
-        break;
-    case SettingsValue::PictureDate: data.SuperposedPictureDate = defaults.SuperposedPictureDate; break;
-    case SettingsValue::ScrollSpeed: data.ScrollSpeed = defaults.ScrollSpeed; break;
-    case SettingsValue::FontSize: data.FontSize = defaults.FontSize; break;
-    case SettingsValue::NameCorrection:
-        data.GlobalNameCorrectionEnabled = defaults.GlobalNameCorrectionEnabled;
-        break;
-    }
+    ResetValue(data, DescriptorOf(value));
+}
+
+std::vector<SettingsValue> AllSettingsValues()
+{
+    std::vector<SettingsValue> values;
+    for (const ValueDescriptor& d : Descriptors)
+        values.push_back(d.value);
+    return values;
+}
+
+bool SameSettingsValue(const AppData& a, const AppData& b, SettingsValue value)
+{
+    return std::visit([&](auto member) { return a.*member == b.*member; },
+                      DescriptorOf(value).member);
 }
 
 wxString KeepSettingsFileAside(const wxString& path)

@@ -33,6 +33,8 @@ bool CanWriteAppData(const AppData& data);
 bool WriteAppDataFile(const wxString& path, const AppData& data);
 
 // The settings of the file, one by one, as a reading that fails names those it could not take.
+// In the order of the file; each has its one descriptor (line, default, reading, writing) in
+// SettingsFile.cpp.
 enum class SettingsValue {
     MasterFolder,
     RemoteMasterFolder,
@@ -105,6 +107,10 @@ wxString EditorNameOf(const wxString& path);
 wxString SettingsValueName(SettingsValue value);
 // Puts a value back to its default.
 void ResetSettingsValue(AppData& data, SettingsValue value);
+// Every value, in the order of the file.
+std::vector<SettingsValue> AllSettingsValues();
+// True when both settings hold the same for the value.
+bool SameSettingsValue(const AppData& a, const AppData& b, SettingsValue value);
 
 // Renames a file that could not be read whole out of the way, never replacing a file: to
 // "<name>.unreadable", or "<name>.unreadable2" and so on when that is taken. The new path, or

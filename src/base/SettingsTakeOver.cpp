@@ -1,17 +1,11 @@
 #include "base/SettingsTakeOver.h"
 
-#include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-
-wxString OldSettingsFilePath()
-{
-    return GetDataFolder() + "Vardelo4.ini";
-}
 
 namespace {
 

@@ -5,9 +5,6 @@
 
 #include <string>
 
-// The data folder + "Vardelo4.ini".
-wxString OldSettingsFilePath();
-
 // The old file's text as the new file takes it: every line that holds neither
 // "noAutoStructure" nor "autoStructure", in order, each ended by a carriage return and a line
 // feed, in UTF-8. The old text may be UTF-8 (with or without a byte-order mark) or a

@@ -9,6 +9,7 @@
 #include "search/CorvaneChoice.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/gbsizer.h>
 #include <wx/image.h>
 #include <wx/listbox.h>

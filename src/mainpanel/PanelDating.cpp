@@ -13,6 +13,7 @@
 #include "platform/FolderWalk.h"
 #include "platform/Paths.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

@@ -6,6 +6,7 @@
 #include "base/UserMessage.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "settings/Export.h"
 #include "settings/ExportPictures.h"
 

@@ -164,7 +164,7 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
 {
     PanelOperation operation(*this);
     wxBusyCursor busy;
-    SortButton->SetLabel(Translate("Sort by Date"));
+    ShowListOrder(true);
     PictureList->DeselectAll();
     PictureList->Clear();
 
@@ -216,8 +216,8 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
     PanelOperation operation(*this);
     ClearPictureViews();
     PictureList->Clear();
-    const bool byDate = SortButton->GetLabel() == Translate("Sort by Date");
-    SortButton->SetLabel(Translate(byDate ? "Sort by Name" : "Sort by Date"));
+    const bool byDate = ListInNameOrder;
+    ShowListOrder(!byDate);
     wxArrayString entries;
     try {
         wxSQLite3Statement query = Database.PrepareStatement(
@@ -236,6 +236,12 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
     PictureList->Append(entries);
 }
 
+void Vardelo::ShowListOrder(bool inNameOrder)
+{
+    ListInNameOrder = inNameOrder;
+    SortButton->SetLabel(Translate(inNameOrder ? "Sort by Date" : "Sort by Name"));
+}
+
 wxString Vardelo::GetEntryPath(const wxString& entry)
 {
     const wxString field = FolderField->GetValue();
@@ -243,10 +249,10 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
     // A virtual folder's list shows short forms of its paths, which cannot be read back
     // reliably: the full paths are kept beside the list, in its order.
     const int listed = PictureList->FindString(entry, true);
-    if (field.StartsWith(Translate("Virtual folder for:")) && listed != wxNOT_FOUND
+    if (QueryResultsShown && listed != wxNOT_FOUND
         && PicturePaths.GetCount() == PictureList->GetCount()) {
         path = PicturePaths[listed];
-    } else if (field.StartsWith(Translate("Virtual folder for:"))) {
+    } else if (QueryResultsShown) {
         if (IsNumericText(entry.Left(4))) {
             path = BuildPicturePath(CurrentMasterFolder, wxEmptyString, entry, ShownFileType);
         } else {

@@ -1,6 +1,7 @@
 // Statistics and the how-to pages.
 #include "mainpanel/Vardelo.h"
 
+#include "acquire/FolderSelector.h"
 #include "base/UserMessage.h"
 #include "search/Statistics.h"
 #include "settings/HowTo.h"
@@ -12,7 +13,16 @@ void Vardelo::ShowStatistics(wxMouseEvent&)
     StatisticsData = std::make_unique<StatisticsDTX>();
     StatisticsData->Database = &Database;
     StatisticsData->MasterFolder = CurrentMasterFolder;
-    StatisticsData->Years = &YearList;
+    StatisticsData->ChooseFolder = [this](wxWindow* parent) {
+        FolderSelector selector(parent, Translate("Picture folder selector"));
+        selector.Data.Years = &YearList;
+        selector.Data.MasterFolder = CurrentMasterFolder;
+        selector.Data.Font = parent->GetFont();
+        selector.Data.AnyLevel = true;
+        selector.Data.AllowNewFolder = false;
+        selector.Data.Database = &Database;
+        return selector.ShowModal() == wxID_OK ? selector.Data.ChosenPath : wxString();
+    };
     StatisticsData->LanguageId = LanguageNumber;
     StatisticsData->Font = PanelFont;
     StatisticsDialog = new Statistics(this, Translate("Statistics"), wxDefaultPosition,

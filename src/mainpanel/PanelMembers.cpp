@@ -20,6 +20,7 @@
 #include <wx/log.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/splash.h>
 #include <wx/translation.h>

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/WorkerWait.h"
 
+#include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

@@ -66,7 +66,7 @@ void Vardelo::OnRenameLeftUp(wxMouseEvent&)
         if (wxWindow* view = EnlargedViewWindow())
             view->Hide();
     }
-    VirtualFolderMode = FolderField->GetValue().Contains(Translate("Virtual folder for:"));
+    VirtualFolderMode = QueryResultsShown;
     int renamed = 0;
     if (VirtualFolderMode) {
         renamed = RenameSelection(CaptionField->GetValue());

@@ -86,7 +86,7 @@ void Vardelo::RotatePicture(int degrees)
 void Vardelo::PrepareEmailPictures(wxCommandEvent&)
 {
     CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
-    const bool virtualList = FolderField->GetValue().StartsWith(Translate("Virtual folder for:"));
+    const bool virtualList = QueryResultsShown;
     EmailCountField->Show();
     wxArrayInt selection;
     PictureList->GetSelections(selection);

@@ -47,6 +47,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         if (MasterFolder.empty())
             return;
     }
+    const bool queryResultsWereShown = QueryResultsShown;
     QueryResultsShown = false;
     ClearPictureViews();
 
@@ -59,7 +60,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         }
         EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
         SortButton->Enable();
-        SortButton->SetLabel(Translate("Sort by Date"));
+        ShowListOrder(true);
         OpenPictureFolder(CurrentFolder);
     } else {
         wxString preset = presetFolder;
@@ -78,7 +79,9 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         FolderSelectorData->Font = PanelFont;
         FolderSelectorData->Title = Translate("Select a folder");
         if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK) {
-            if (FolderField->GetValue().StartsWith(Translate("Virtual folder for:"))) {
+            if (queryResultsWereShown) {
+                // The results stay in the list.
+                QueryResultsShown = true;
                 YearButton->SetLabel(SavedYearLabel);
             } else {
                 YearButton->SetLabel(labelBefore);
@@ -123,7 +126,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         }
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(CurrentFolderIndex));
         const wxString path = StripTrailingSeparator(chosen);
-        SortButton->SetLabel(Translate("Sort by Date"));
+        ShowListOrder(true);
         TakeShownFolder(path);
         CaptionField->Clear();
         ClearCaptionButton->Disable();
@@ -235,7 +238,7 @@ void Vardelo::OnFolderLeftUp(wxMouseEvent& event)
         SelectFolder(YearButton->GetLabel(), wxString());
     } else {
         const wxString field = FolderField->GetValue();
-        if (field.empty() || field.Contains(Translate("Virtual folder for:")) || QueryResultsShown)
+        if (field.empty() || QueryResultsShown)
             return;
         const wxString folder = EmailFolderShown ? CurrentFolder + EmailFolderName : CurrentFolder;
         const wxString question = MessageTokens().Star(field).Apply(Translate("Delete folder '*'?"));

@@ -136,7 +136,7 @@ void Vardelo::OnListSelect(wxCommandEvent& event)
     FirstPictureView->Enable();
     NameCorrectionButton->Show(GlobalNameCorrectionEnabled);
     Layout();
-    if (FolderField->GetValue().Contains(Translate("Virtual folder for:"))) {
+    if (QueryResultsShown) {
         UiState = 19;
         SetControlsState(UiState);
         CopyToFolderButton->Enable();
@@ -406,8 +406,7 @@ void Vardelo::OnListRightClick(wxMouseEvent& event)
         return;
     }
     const wxString entry = PictureList->GetString(SelectedIndices[0]);
-    const bool virtualEntry = entry.Contains(PathSeparator())
-                              || FolderField->GetValue().StartsWith(Translate("Virtual folder for:"));
+    const bool virtualEntry = entry.Contains(PathSeparator()) || QueryResultsShown;
     wxString caption;
     if (!virtualEntry) {
         const wxString prefixText = PrefixField->GetValue();

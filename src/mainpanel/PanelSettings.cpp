@@ -2,7 +2,6 @@
 #include "mainpanel/Vardelo.h"
 #include "mainpanel/ControlIds.h"
 
-#include "base/FileOperations.h"
 #include "base/MasterDatabase.h"
 #include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
@@ -11,8 +10,10 @@
 #include "base/UserMessage.h"
 #include "maintenance/CaptionRenames.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "platform/WorkerWait.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>

@@ -10,6 +10,7 @@
 #include "settings/PicturePathAbbreviation.h"
 #include "viewing/SlideShowWelcome.h"
 
+#include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
@@ -39,7 +40,7 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
     int startIndex = selected == 1 ? selection[0] : -1;
 
     const wxString field = FolderField->GetValue();
-    if (field.StartsWith(Translate("Virtual folder for:"))) {
+    if (QueryResultsShown) {
         ShowsRealFolder = false;
         SlideShowData->FolderName = "Virtual Folder";
         SlideShowData->FolderText = field;

@@ -34,7 +34,7 @@ void Vardelo::SetControlsState(int state)
     in.prefixEmpty = PrefixField->IsEmpty();
     in.prefixIsHint = PrefixField->GetValue() == PrefixHint;
     in.emailCountEmpty = EmailCountField->IsEmpty();
-    in.listInNameOrder = SortButton->GetLabel() == Translate("Sort by Date");
+    in.listInNameOrder = ListInNameOrder;
     in.remoteReachable = RemoteReachable;
     in.allSelected = AllSelected;
     in.firstSelectedIndex = FirstSelectedIndex;

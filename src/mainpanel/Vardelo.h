@@ -6,11 +6,11 @@
 #include "acquire/FolderSelector.h"
 #include "acquire/MasterFolderInit.h"
 #include "acquire/PicturesSources.h"
-#include "app/VardeloDTX.h"
 #include "base/AppData.h"
 #include "base/RemoteDatabase.h"
 #include "base/SettingsFile.h"
 #include "filechanges/RenamePlan.h"
+#include "mainpanel/VardeloDTX.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
@@ -169,6 +169,8 @@ public:
                    std::vector<std::pair<wxString, wxString>>* added = nullptr);
     void ResetSelection();
     virtual void OnSortOrder(wxCommandEvent& event);
+    // Records the list's order and has the sort button offer the other one.
+    void ShowListOrder(bool inNameOrder);
     wxString GetEntryPath(const wxString& entry);
     // Hides and empties the first and last picture views and disables the photo buttons.
     void ClearPictureViews();
@@ -557,7 +559,10 @@ public:
     bool OriginalFolderShown = false;
     int32_t EmailPictureCount = 0;
     bool VirtualFolderMode = false;
+    // The list holds a query's results, and the folder field VirtualFolderTitle.
     bool QueryResultsShown = false;
+    // The list is in name order, and the sort button offers "Sort by Date".
+    bool ListInNameOrder = false;
     wxString CurrentPrefix;
     bool MovePending = false;
     bool PictureDateShown = false;

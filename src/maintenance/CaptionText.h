@@ -2,7 +2,7 @@
 // replacement in it, and the exchange of its prefix and postfix. Pure functions.
 #pragma once
 
-#include "search/TextFolding.h"
+#include "base/TextFolding.h"
 
 #include <wx/string.h>
 

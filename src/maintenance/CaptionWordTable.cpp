@@ -1,8 +1,8 @@
 #include "maintenance/CaptionWordTable.h"
 
 #include "base/PictureDatabase.h"
+#include "base/TextFolding.h"
 #include "maintenance/CaptionText.h"
-#include "search/TextFolding.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -188,15 +188,6 @@ bool CaptionWordReplacement::Step(size_t files)
     lastName_ = renames_[end - 1].oldName;
     next_ = end;
     return outcome_.Failed() || next_ >= renames_.size();
-}
-
-CaptionRenameOutcome ReplaceCaptionWord(wxSQLite3Database& db, const wxString& masterFolder,
-                                        const wxString& word, const wxString& replacement,
-                                        bool renameWordRow)
-{
-    CaptionWordReplacement replacement_(db, masterFolder, word, replacement, renameWordRow);
-    replacement_.Step(static_cast<size_t>(-1));
-    return replacement_.Outcome();
 }
 
 WordOrigin FindWordOrigin(wxSQLite3Database& db, const wxString& word)

@@ -65,18 +65,12 @@ private:
 bool ValidateWords(wxSQLite3Database& db, const std::vector<wxString>& words);
 
 // Replaces the whole word `word` by `replacement` in the captions of every picture of the
-// database (without regard to letter case), files and rows together. When `renameWordRow` is
-// set and at least one file is renamed, the word's own Names rows become the replacement,
-// reviewed, in the same transaction.
-CaptionRenameOutcome ReplaceCaptionWord(wxSQLite3Database& db, const wxString& masterFolder,
-                                        const wxString& word, const wxString& replacement,
-                                        bool renameWordRow);
-
-// The same replacement in steps: the rows are read and planned at once; then each step renames
-// the files of whole folders with their rows as one unit, so that a step never splits the
-// renames that may wait on each other. A failure stops the replacement: the steps before it
-// stay done, the failed one is put back. The word's own Names rows change with the first step
-// that renames a file.
+// database (without regard to letter case), files and rows together, in steps: the rows are
+// read and planned at once; then each step renames the files of whole folders with their rows
+// as one unit, so that a step never splits the renames that may wait on each other. A failure
+// stops the replacement: the steps before it stay done, the failed one is put back. When
+// `renameWordRow` is set, the word's own Names rows become the replacement, reviewed, with the
+// first step that renames a file.
 class CaptionWordReplacement {
 public:
     CaptionWordReplacement(wxSQLite3Database& db, const wxString& masterFolder,

@@ -1,7 +1,6 @@
 #include "maintenance/Maintenance.h"
 
 #include "base/DatabaseRebuild.h"
-#include "base/FileOperations.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "maintenance/CaptionRenames.h"
@@ -10,6 +9,7 @@
 #include "maintenance/RepairNames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 #include "platform/FontMap.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>

@@ -1,11 +1,11 @@
 #include "maintenance/PictureDateDialog.h"
 
 #include "base/ExifReader.h"
-#include "base/FileOperations.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FittedTextField.h"
+#include "platform/WindowFonts.h"
 
 #include <wx/button.h>
 #include <wx/datetime.h>

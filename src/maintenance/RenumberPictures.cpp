@@ -1,10 +1,10 @@
 #include "maintenance/RenumberPictures.h"
 
-#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "platform/FittedTextField.h"
+#include "platform/WindowFonts.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,10 +1,10 @@
 #include "maintenance/RepairNames.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "maintenance/CaptionText.h"
 #include "maintenance/CaptionWordTable.h"
 #include "platform/FontMap.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>

@@ -1,10 +1,10 @@
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
 #include "platform/FontMap.h"
+#include "platform/WindowFonts.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

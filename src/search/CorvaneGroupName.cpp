@@ -1,5 +1,7 @@
 #include "search/CorvaneGroupName.h"
 
+#include <wx/textctrl.h>
+
 wxIMPLEMENT_DYNAMIC_CLASS(CorvaneGroupNameDTX, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(CorvaneGroupName, wxDialog);
 

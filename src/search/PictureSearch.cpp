@@ -1,9 +1,9 @@
 #include "search/PictureSearch.h"
 
 #include "base/PictureNames.h"
+#include "base/TextFolding.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
-#include "search/TextFolding.h"
 
 #include <wx/wxsqlite3.h>
 

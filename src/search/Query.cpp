@@ -1,9 +1,9 @@
 #include "search/Query.h"
 
-#include "base/FileOperations.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "search/PictureSearch.h"
 

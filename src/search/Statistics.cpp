@@ -1,9 +1,8 @@
 #include "search/Statistics.h"
 
-#include "base/FileOperations.h"
-#include "acquire/FolderSelector.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/WindowFonts.h"
 #include "search/CollectionCount.h"
 
 #include <wx/button.h>
@@ -240,14 +239,5 @@ void Statistics::OnDone(wxCommandEvent&)
 
 wxString Statistics::ChooseFolder()
 {
-    FolderSelector selector(this, Translate("Picture folder selector"));
-    selector.Data.Years = Data.Years;
-    selector.Data.MasterFolder = Data.MasterFolder;
-    selector.Data.Font = GetFont();
-    selector.Data.PresetYear.clear();
-    selector.Data.Title.clear();
-    selector.Data.AnyLevel = true;
-    selector.Data.AllowNewFolder = false;
-    selector.Data.Database = Data.Database;
-    return selector.ShowModal() == wxID_OK ? selector.Data.ChosenPath : wxString();
+    return Data.ChooseFolder ? Data.ChooseFolder(this) : wxString();
 }

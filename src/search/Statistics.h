@@ -1,13 +1,13 @@
 // Counts the files of a folder tree per type and size.
 #pragma once
 
-#include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 class wxButton;
@@ -26,7 +26,9 @@ public:
     int LanguageId = 0; // the toolkit's language number: decides the plural of "second"
     wxString MasterFolder;
     wxSQLite3Database* Database = nullptr;
-    wxArrayString* Years = nullptr; // handed on to the folder selector
+    // Asks for the part of the collection to count, over the dialog given; empty when the
+    // user cancelled. The caller supplies it: the folder selector is no part of this folder.
+    std::function<wxString(wxWindow* parent)> ChooseFolder;
 
     void CopyFrom(const StatisticsDTX& other) { *this = other; }
 };
@@ -48,7 +50,7 @@ public:
 
     bool TransferDataToWindow() override;
 
-    // The folder selector over the collection; empty when it was cancelled. A test replaces it.
+    // Data.ChooseFolder over this dialog; empty without one. A test replaces it.
     virtual wxString ChooseFolder();
 
     wxTextCtrl* FolderField() const { return Folder; }

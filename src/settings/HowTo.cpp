@@ -1,8 +1,8 @@
 #include "settings/HowTo.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
+#include "platform/WindowFonts.h"
 #include "settings/HowToDisplayer.h"
 
 #include <wx/button.h>

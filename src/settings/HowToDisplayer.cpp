@@ -1,7 +1,7 @@
 #include "settings/HowToDisplayer.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
+#include "platform/WindowFonts.h"
 
 #include <wx/button.h>
 #include <wx/display.h>

@@ -1,6 +1,5 @@
 #include "settings/NewVersion.h"
 
-#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
@@ -12,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/SignatureCheck.h"
 #include "platform/TextDecoding.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <wx/arrstr.h>
+#include <wx/filefn.h>
 #include <wx/tokenzr.h>
 
 wxString AbbreviateFolderPath(const wxString& masterFolder, const wxString& path)

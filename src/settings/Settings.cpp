@@ -1,10 +1,10 @@
 #include "settings/Settings.h"
 
-#include "base/FileOperations.h"
 #include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 #include "settings/EmailClient.h"
 #include "platform/FittedTextField.h"

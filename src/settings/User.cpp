@@ -2,9 +2,9 @@
 
 #include <wx/link.h>
 
-#include "base/FileOperations.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "platform/WindowFonts.h"
 
 #include <wx/listbox.h>
 #include <wx/stattext.h>

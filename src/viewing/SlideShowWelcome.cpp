@@ -1,9 +1,9 @@
 #include "viewing/SlideShowWelcome.h"
 
-#include "base/FileOperations.h"
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
 #include "platform/ToolkitStyle.h"
+#include "platform/WindowFonts.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/bmpbuttn.h>

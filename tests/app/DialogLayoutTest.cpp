@@ -11,7 +11,6 @@
 #include "acquire/FolderSelector.h"
 #include "acquire/MasterFolderInit.h"
 #include "acquire/PicturesSources.h"
-#include "base/FileOperations.h"
 #include "base/PictureDatabase.h"
 #include "maintenance/GlobalNameCorrection.h"
 #include "maintenance/Maintenance.h"
@@ -28,6 +27,7 @@
 #include "platform/FontMap.h"
 #include "platform/ToolkitStyle.h"
 #include "mainpanel/ControlIds.h"
+#include "platform/WindowFonts.h"
 #include "search/CorvaneChoice.h"
 #include "search/CorvaneGroupName.h"
 #include "search/FoldersList.h"
@@ -499,7 +499,6 @@ std::vector<WindowCase> DialogLayout::Cases()
              dialog->Data.Font = font;
              dialog->Data.Database = &folder.Db();
              dialog->Data.MasterFolder = folder.Master();
-             dialog->Data.Years = &years;
              return Shown(dialog);
          }},
         {"Folder selector",

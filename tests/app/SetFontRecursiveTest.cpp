@@ -1,4 +1,4 @@
-#include "base/FileOperations.h"
+#include "platform/WindowFonts.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -818,4 +819,84 @@ TEST(SettingsFile, AFileThatCannotBeReadWholeIsKeptAsideUnderAFreeName)
     EXPECT_EQ(data.SuperposedCaptionColor, wxColour(255, 0, 0));
     EXPECT_EQ(data.RawType, "CR2");
     EXPECT_EQ(SettingsValueName(SettingsValue::JpgEditor), "the JPG picture editor");
+}
+
+// A line left out of a whole file costs its own value (and the values read only behind it) and
+// no other: a value that must be there fails the reading; the others become their defaults or
+// stay as they were, each by its own rule.
+TEST(SettingsFile, EachLineLeftOutCostsOnlyItsOwnValue)
+{
+    using V = SettingsValue;
+    struct Case {
+        const char* line;
+        bool whole;
+        std::vector<SettingsValue> kept;      // as they were before the reading
+        std::vector<SettingsValue> defaulted; // their defaults
+    };
+    const Case cases[] = {
+        {"Base Master folder: /photos/", false, {V::MasterFolder}, {}},
+        {"Remote Master folder: /net/share/photos/", true, {}, {V::RemoteMasterFolder}},
+        {"Last Opened Folder: /photos/2010s/2012/2012 07 14 Lake/", true, {}, {V::LastOpenedFolder}},
+        {"Default File Type: JPG", true, {}, {V::FileType}},
+        {"Email client: /usr/bin/thunderbird", true, {}, {V::EmailClient}},
+        {"GenerateDate", false, {}, {V::GenerateDate}},
+        {"AutoRotatePictures", false, {}, {V::AutoRotate}},
+        {"KeepOriginalPictures", false, {}, {V::KeepOriginals}},
+        {"Postfix", true, {V::CaptionMode}, {}},
+        {"HideDate", false, {}, {V::ShowDate}},
+        {"ShowFolder", false, {}, {V::ShowFolder}},
+        {"4500", true, {}, {V::SlideInterval}},
+        {"JPG Picture editing application: /usr/bin/gimp-2.10", true, {}, {V::JpgEditor}},
+        {"RAW Picture editing application: /opt/darktable/bin/darktable", true, {}, {V::RawEditor}},
+        {"RAW Type: CR2", true, {}, {V::RawType}},
+        {"Superpose Caption: Yes", true, {V::SuperposeCaption}, {}},
+        {"Superposed Caption Color: rgb(255, 0, 0, 255)", true, {V::CaptionColour}, {}},
+        {"Superposed Caption Font Size: 22", true, {V::CaptionFontSize}, {}},
+        {"Superposed Picture date: Yes", true, {V::ScrollSpeed, V::FontSize, V::NameCorrection},
+         {V::PictureDate}},
+        {"Scroll speed: 14", true, {V::ScrollSpeed, V::FontSize, V::NameCorrection}, {}},
+        {"FontSize: 12", true, {V::FontSize}, {}},
+        {"Global name correction: Yes", true, {V::NameCorrection}, {}},
+    };
+    const AppData sample = SampleSettings();
+    const AppData before = OtherSettings();
+    const AppData defaults;
+    for (const SettingsValue value : AllSettingsValues())
+        ASSERT_FALSE(SameSettingsValue(sample, before, value)) << SettingsValueName(value);
+    std::vector<SettingsValue> covered;
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = SampleLines();
+        const auto dropped = std::find(lines.begin(), lines.end(), std::string(c.line));
+        ASSERT_NE(dropped, lines.end()) << c.line;
+        lines.erase(dropped);
+        AppData read = before;
+        AppDataDerived derived;
+        EXPECT_EQ(ReadAppDataText(Join(lines), read, derived), c.whole) << c.line;
+        const auto in = [](const std::vector<SettingsValue>& list, SettingsValue value) {
+            return std::find(list.begin(), list.end(), value) != list.end();
+        };
+        for (const SettingsValue value : AllSettingsValues()) {
+            const AppData& expected = in(c.kept, value)        ? before
+                                      : in(c.defaulted, value) ? defaults
+                                                               : sample;
+            EXPECT_TRUE(SameSettingsValue(read, expected, value))
+                << c.line << ": " << SettingsValueName(value);
+        }
+        if (!c.whole) {
+            EXPECT_EQ(derived.UnreadValues, c.kept.empty() ? c.defaulted : c.kept) << c.line;
+        }
+        covered.insert(covered.end(), c.kept.begin(), c.kept.end());
+        covered.insert(covered.end(), c.defaulted.begin(), c.defaulted.end());
+    }
+    // Every value has its line, its name and its default.
+    for (const SettingsValue value : AllSettingsValues()) {
+        EXPECT_TRUE(std::find(covered.begin(), covered.end(), value) != covered.end())
+            << SettingsValueName(value);
+        EXPECT_FALSE(SettingsValueName(value).empty());
+        AppData reset = sample;
+        ResetSettingsValue(reset, value);
+        for (const SettingsValue other : AllSettingsValues())
+            EXPECT_TRUE(SameSettingsValue(reset, other == value ? defaults : sample, other))
+                << SettingsValueName(value) << " / " << SettingsValueName(other);
+    }
 }

@@ -158,7 +158,7 @@ TEST_F(PanelFolder, SortingByDateListsTheRowsAndLeavesTheSortButtonOff)
     master_.AddFileRow(index, "02--undated.JPG", "");
     master_.AddFileRow(index, "03--early.JPG", "2015:07:14 08:00:00");
     panel_->CurrentFolderIndex = index;
-    panel_->SortButton->SetLabel(Translate("Sort by Date"));
+    panel_->ShowListOrder(true);
     wxCommandEvent click;
     panel_->OnSortOrder(click);
     const std::vector<wxString> byDate = {"02--undated", "03--early", "01--late"};
@@ -199,18 +199,24 @@ TEST_F(PanelFolder, EntryPathsOfEventAndVirtualFolders)
     const wxString m = master_.Master();
     struct Case {
         const char* field;
+        bool queryResults;
         const char* entry;
         wxString expected;
     } cases[] = {
-        {"2015 07 14 Trip", "01--a", m + "2010s/2015/2015 07 14 Trip/01--a.JPG"},
-        {"2015 07 14 Trip/Email", "01--a", m + "2010s/2015/2015 07 14 Trip/Email/01--a.JPG"},
-        {"Virtual folder for: 2015", "2015 07 14 Trip/IMG_0001",
+        {"2015 07 14 Trip", false, "01--a", m + "2010s/2015/2015 07 14 Trip/01--a.JPG"},
+        {"2015 07 14 Trip/Email", false, "01--a",
+         m + "2010s/2015/2015 07 14 Trip/Email/01--a.JPG"},
+        {"Virtual folder for: 2015", true, "2015 07 14 Trip/IMG_0001",
          m + "2010s/2015/2015 07 14 Trip/IMG_0001.JPG"},
-        {"Virtual folder for: beach", "Beach ...2013 Sea/02  Beach",
+        {"Virtual folder for: beach", true, "Beach ...2013 Sea/02  Beach",
          m + "2010s/2013/2013 Sea/02  Beach.JPG"},
-        {"Virtual folder for: beach", "x ...2013/../../../../etc/passwd", ""},
+        {"Virtual folder for: beach", true, "x ...2013/../../../../etc/passwd", ""},
+        // A real folder whose name holds the virtual folder's words is read as the real one.
+        {"2015 07 14 Virtual folder for: fun", false, "01--a",
+         m + "2010s/2015/2015 07 14 Virtual folder for: fun/01--a.JPG"},
     };
     for (const Case& c : cases) {
+        panel_->QueryResultsShown = c.queryResults;
         panel_->FolderField->SetValue(c.field);
         EXPECT_EQ(panel_->GetEntryPath(c.entry), c.expected) << c.field << " " << c.entry;
     }

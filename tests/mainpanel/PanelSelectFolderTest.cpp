@@ -389,4 +389,26 @@ TEST_F(PanelSelectFolderTest, ACancelledSelectorKeepsTheFolderAndState)
     EXPECT_EQ(panel->UiState, 5);
 }
 
+// The pictures found stay in the list when the folder choice is cancelled, and so does the
+// panel's knowledge that they are search results, not a folder.
+TEST_F(PanelSelectFolderTest, ACancelledSelectorOverSearchResultsKeepsThemShown)
+{
+    const wxString title = "Virtual folder for:(2013-2014)  (All folders) +   road";
+    panel->VirtualFolderTitle = title;
+    panel->FolderField->ChangeValue(title);
+    panel->QueryResultsShown = true;
+    panel->PicturePaths.Clear();
+    panel->PicturePaths.Add(trip + "01  Road.JPG");
+    panel->PictureList->Clear();
+    panel->PictureList->Append("2013 08 01 Trip/.../01  Road");
+    panel->SavedYearLabel = "2013";
+    panel->YearButton->SetLabel("2014");
+    panel->Answer.clear();
+    panel->SelectFolder("2014", wxString());
+    EXPECT_TRUE(panel->QueryResultsShown);
+    EXPECT_EQ(panel->FolderField->GetValue(), title);
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
+    EXPECT_EQ(panel->GetEntryPath("2013 08 01 Trip/.../01  Road"), trip + "01  Road.JPG");
+}
+
 } // namespace

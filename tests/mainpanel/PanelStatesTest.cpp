@@ -36,7 +36,7 @@ protected:
         p.CaptionField->ChangeValue(in.captionEmpty ? "" : "caption");
         p.PrefixField->ChangeValue(in.prefixEmpty ? "" : in.prefixIsHint ? "Prefix" : "Ann");
         p.EmailCountField->ChangeValue(in.emailCountEmpty ? "" : "3");
-        p.SortButton->SetLabel(Translate(in.listInNameOrder ? "Sort by Date" : "Sort by Name"));
+        p.ShowListOrder(in.listInNameOrder);
         p.RemoteReachable = in.remoteReachable;
         p.AllSelected = in.allSelected;
         p.FirstSelectedIndex = in.firstSelectedIndex;

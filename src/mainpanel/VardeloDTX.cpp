@@ -1,3 +1,3 @@
-#include "app/VardeloDTX.h"
+#include "mainpanel/VardeloDTX.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(VardeloDTX, wxObject);

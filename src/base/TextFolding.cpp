@@ -1,4 +1,4 @@
-#include "search/TextFolding.h"
+#include "base/TextFolding.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
