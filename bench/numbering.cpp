@@ -6,7 +6,7 @@
 #include "base/DatabaseRebuild.h"
 #include "base/DiskSync.h"
 #include "base/PictureDatabase.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/SyntheticCollection.h"

@@ -1,5 +1,6 @@
 #include "base/FolderRecords.h"
 
+#include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
@@ -86,7 +87,7 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
 }
 
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
-                       const wxString& folderPath)
+                       const wxString& folderPath, int* writeError)
 {
     try {
         wxSQLite3ResultSet highest = db.ExecuteQuery("SELECT MAX(FolderIndex) FROM Folders");
@@ -99,14 +100,17 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         insert.Bind(3, folderPath);
         insert.ExecuteUpdate();
         return index;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& failure) {
+        if (writeError)
+            *writeError = WriteErrorOf(failure);
         RollbackIfOpen(db);
         return -1;
     }
 }
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
-                      const wxString& fileType, const wxString& pictureDate, int folderIndex)
+                      const wxString& fileType, const wxString& pictureDate, int folderIndex,
+                      int* writeError)
 {
     try {
         wxSQLite3Statement insert = db.PrepareStatement(
@@ -119,7 +123,9 @@ bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxS
         insert.Bind(5, pictureDate);
         insert.ExecuteUpdate();
         return true;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& failure) {
+        if (writeError)
+            *writeError = WriteErrorOf(failure);
         RollbackIfOpen(db);
         return false;
     }

@@ -23,14 +23,16 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
 
 // Records a folder under the next free index (the highest + 1; gaps are not reused) with the
 // name of its year folder as year, and returns the index. On a failure the caller's transaction
-// is rolled back and the result is -1.
+// is rolled back and the result is -1; `writeError`, when given, is then ENOSPC for a full disk
+// and 0 for any other cause.
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
-                       const wxString& folderPath);
+                       const wxString& folderPath, int* writeError = nullptr);
 
 // Records one file. On a failure the caller's transaction is rolled back and the result is
-// false.
+// false, with the cause in `writeError` as above.
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
-                      const wxString& fileType, const wxString& pictureDate, int folderIndex);
+                      const wxString& fileType, const wxString& pictureDate, int folderIndex,
+                      int* writeError = nullptr);
 
 // Renames and moves the rows of (old name, old folder); same index twice to rename only.
 // Results are the number of rows changed.

@@ -137,6 +137,26 @@ int NumericPrefixLength(const wxString& text, const wxString& first, const wxStr
     return static_cast<int>(secondPos);
 }
 
+std::optional<wxString> ExchangedCaptionName(const wxString& fileName, const wxString& separator)
+{
+    const int digits = LeadingDigitCount(fileName);
+    if (digits < 2 || digits > 6 || separator.empty())
+        return std::nullopt;
+    const size_t caption = static_cast<size_t>(digits) + 2;
+    const wxString numberSeparator = fileName.Mid(digits, 2);
+    if (numberSeparator != DoubleSpace && numberSeparator != DoubleDash)
+        return std::nullopt;
+    const size_t at = fileName.find(separator, caption);
+    if (at == wxString::npos)
+        return std::nullopt;
+    const size_t postfix = at + separator.length();
+    const size_t extension = fileName.find('.', postfix);
+    if (extension == wxString::npos)
+        return std::nullopt;
+    return fileName.Left(caption) + fileName.Mid(postfix, extension - postfix) + separator +
+           fileName.Mid(caption, at - caption) + fileName.Mid(extension);
+}
+
 bool HasYearPrefix(const wxString& text)
 {
     return IsNumericText(text.Left(4));

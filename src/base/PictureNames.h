@@ -10,10 +10,13 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 
 inline const wxString SingleSpace = " ";
 inline const wxString DoubleSpace = "  ";
 inline const wxString DoubleDash = "--";
+// Between a caption's prefix and its postfix (the caption proper).
+inline const wxString CaptionPartSeparator = " -- ";
 
 // Numeric text: optional leading white space, an optional sign, at least one decimal digit and
 // nothing behind, inside the 32-bit signed range (what the toolkit's base-10 ToLong accepts on a
@@ -39,6 +42,13 @@ int LeadingDigitCount(const wxString& text);
 // part in front is not numeric); else the position of `second` as found (-1 when absent, 0, 1 or
 // beyond 6). Callers pass DoubleDash and DoubleSpace.
 int NumericPrefixLength(const wxString& text, const wxString& first, const wxString& second);
+
+// A picture name with its caption's prefix and postfix exchanged around the first `separator`
+// after its number: "0012  Paris -- Louvre.JPG" gives "0012  Louvre -- Paris.JPG"; number,
+// number separator and extension stay. Only a picture name is exchanged: 2 to 6 digits, then
+// DoubleSpace or DoubleDash, a caption holding the separator, and a full stop after it. Any
+// other name gives no value; a name whose two parts are equal gives itself.
+std::optional<wxString> ExchangedCaptionName(const wxString& fileName, const wxString& separator);
 
 // The first four characters (the whole text when shorter) are numeric.
 bool HasYearPrefix(const wxString& text);

@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 
-
-std::vector<wxString> RenamePlan::ListCompanionFiles(const wxString& eventFolder)
-{
-    return PictureFollowers::ListFiles(eventFolder);
-}
-
 RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
 {
     record_ = RenameRecord();

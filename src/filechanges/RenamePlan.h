@@ -40,12 +40,9 @@ public:
     void Add(const CaptionTarget& target) { targets_.push_back(target); }
     const std::vector<CaptionTarget>& Targets() const { return targets_; }
 
-    // The companion files of the pictures of `eventFolder`: every file that is not hidden in
-    // its sub-folders at any depth (hidden folders are not entered, links to folders not
-    // followed), as full paths sorted by character code.
-    static std::vector<wxString> ListCompanionFiles(const wxString& eventFolder);
-    // The companions that follow the pictures: those of `eventFolder` as ListCompanionFiles
-    // gives them, read when the plan is executed. None for pictures of a virtual folder.
+    // The companions that follow the pictures: those of `eventFolder` as
+    // PictureFollowers::ListFiles gives them, read when the plan is executed. None for pictures
+    // of a virtual folder.
     void SetCompanionFolder(const wxString& eventFolder)
     {
         companionFolder_ = EnsureTrailingSeparator(eventFolder);

@@ -3,13 +3,12 @@
 // the insertion of a collection name and the search of the picture list. Pure functions.
 #pragma once
 
+#include "base/PictureNames.h"
+
 #include <wx/string.h>
 
 #include <optional>
 #include <vector>
-
-// " -- ": the separator between a caption's prefix and the caption proper.
-inline const wxString CaptionPartSeparator = " -- ";
 
 // The prefix as it joins a caption: the field's text trimmed at both ends and followed by
 // " -- "; empty when the field is empty or shows its hint.

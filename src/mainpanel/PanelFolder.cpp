@@ -7,7 +7,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"

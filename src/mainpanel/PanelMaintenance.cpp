@@ -49,7 +49,7 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     data.DateLength = 19;
     data.FirstPictureText = FirstCaptionText;
     data.LastPictureText = LastCaptionText;
-    data.CaptionSeparator = PrefixSeparator;
+    data.CaptionSeparator = CaptionPartSeparator;
     data.Font = PanelFont;
     data.FirstSelected = SelectedIndices.IsEmpty() ? -1 : SelectedIndices[0];
     data.LastSelected = SelectedIndices.GetCount() < 2 ? -1 : SelectedIndices.Last();

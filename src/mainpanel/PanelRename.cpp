@@ -247,7 +247,7 @@ void Vardelo::EliminatePrefix(wxMouseEvent&)
     PictureList->GetSelections(selection);
     for (int k : selection) {
         const wxString entry = PictureList->GetString(k);
-        if (!entry.Contains(PrefixSeparator))
+        if (!entry.Contains(CaptionPartSeparator))
             continue;
         RenameInFilesTree(entry, WithoutPrefix(entry, NumberWidth), CurrentFolderIndex,
                           CurrentExtension, k);

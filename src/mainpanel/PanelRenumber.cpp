@@ -1,11 +1,12 @@
 // Renumbering the pictures of the folder shown.
 #include "mainpanel/Vardelo.h"
 
+#include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "maintenance/RenumberPictures.h"
+#include "filechanges/FolderNumbering.h"
 #include "filechanges/MovePlan.h"
-#include "mainpanel/FolderNumbering.h"
+#include "maintenance/RenumberPictures.h"
 #include "mainpanel/PanelOperation.h"
 
 #include <wx/button.h>
@@ -32,16 +33,20 @@ void Vardelo::OnRenumber(wxMouseEvent&)
             data.CopyFrom(dialog->Data);
             int32_t start = 0;
             int32_t digits = 0;
-            if (!ParseNumericText(data.Start, start) || !ParseNumericText(data.Digits, digits))
+            if (!ParseNumericText(data.Start, start) || !ParseNumericText(data.Digits, digits)) {
                 ShowMessage("Non-numeric character detected");
-            else
+            } else {
                 // The numbering is recorded with the renames, so that reading the folder
-                // again keeps it while the folder holds the same pictures.
+                // again keeps it while the folder holds the same pictures. Only the pictures
+                // listed count: other files of the folder may come and go.
+                const wxString extension = ShownExtension(CurrentFolder);
                 ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
-                              ShownExtension(CurrentFolder), [&] {
+                              extension, [&] {
                                   return KeepNumbering(Database, CurrentFolderIndex,
-                                                       {start, digits, static_cast<int>(entries.size())});
+                                                       {start, digits, static_cast<int>(entries.size()),
+                                                        FileTypeOf("x" + extension)});
                               });
+            }
         }
         dialog->Destroy();
     }

@@ -1,5 +1,7 @@
 // The settings dialog and what its result changes in the panel.
 #include "mainpanel/Vardelo.h"
+
+#include "base/PictureNames.h"
 #include "mainpanel/ControlIds.h"
 
 #include "base/MasterDatabase.h"
@@ -253,13 +255,13 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
     // The current folder is shown again when one of its names is switched.
     bool currentFolderHolds = false;
     try {
-        for (const FileNameRow& row : ReadFileNameRowsHolding(Database, PrefixSeparator))
+        for (const FileNameRow& row : ReadFileNameRowsHolding(Database, CaptionPartSeparator))
             currentFolderHolds = currentFolderHolds || row.folderIndex == CurrentFolderIndex;
     } catch (const wxSQLite3Exception&) {
         // The switch reads the rows again and reports the failure.
     }
     const CaptionSwitchOutcome outcome =
-        SwitchAllCaptions(Database, CurrentMasterFolder, PrefixSeparator, prefixMode);
+        SwitchAllCaptions(Database, CurrentMasterFolder, CaptionPartSeparator, prefixMode);
     if (outcome.renames.Failed()) {
         ShowTranslatedMessage("Switch failed");
         return false;

@@ -1,6 +1,9 @@
 // The start-up sequence, run once from the start-up timer, and the exit sequence, run once when
 // the panel is destroyed.
 #include "mainpanel/Vardelo.h"
+
+#include "base/PictureNames.h"
+#include "filechanges/CaptionExchange.h"
 #include "mainpanel/ControlIds.h"
 #include "mainpanel/PanelOperation.h"
 #include "mainpanel/ScreenLayout.h"
@@ -537,7 +540,7 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
             LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
-                ExchangeCaptionParts(Database, masterFolder, PrefixSeparator);
+                ExchangeCaptionParts(Database, masterFolder, CaptionPartSeparator);
             PostfixesMoved = exchange.done;
             // Files that kept an exchanged name and a journal that could not be written
             // were told already.

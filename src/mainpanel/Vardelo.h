@@ -472,7 +472,6 @@ public:
     wxString ScratchPath;
 
     // ================= Fixed names and texts
-    wxString PrefixSeparator = " -- ";
     wxString EmailFolderName;
     wxString OriginalFolderName;
     wxString CollectionFolderName;

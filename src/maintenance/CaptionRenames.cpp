@@ -162,7 +162,7 @@ std::vector<CaptionRename> PlanCaptionSwitch(const std::vector<FileNameRow>& row
     std::vector<CaptionRename> renames;
     int refused = 0;
     for (const FileNameRow& row : rows) {
-        const auto newName = SwitchedFileName(row.fileName, separator);
+        const auto newName = ExchangedCaptionName(row.fileName, separator);
         if (!newName)
             ++refused;
         else if (*newName != row.fileName)

@@ -78,7 +78,7 @@ struct CaptionSwitchOutcome {
 // With `newPrefixMode` the switch is the change of the captions' mode: the mode keeper gets
 // the new mode after the commit, within the change's journal.
 CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
-                                       const wxString& separator = " -- ",
+                                       const wxString& separator,
                                        std::optional<bool> newPrefixMode = std::nullopt);
 
 // The translated lines that tell what a rename left alone (empty when nothing).

@@ -218,26 +218,6 @@ std::optional<wxString> ReplaceInCaption(const wxString& fileName, const wxStrin
     return parts.Joined();
 }
 
-std::optional<wxString> SwitchedFileName(const wxString& fileName, const wxString& separator)
-{
-    const int digits = LeadingDigitCount(fileName);
-    if (digits < 2 || digits > 6 || separator.empty())
-        return std::nullopt;
-    const size_t number = static_cast<size_t>(digits) + 2;
-    const wxString numberSeparator = fileName.Mid(digits, 2);
-    if (numberSeparator != DoubleSpace && numberSeparator != DoubleDash)
-        return std::nullopt;
-    const size_t p = fileName.find(separator, number);
-    if (p == wxString::npos)
-        return std::nullopt;
-    const size_t postfix = p + separator.length();
-    const size_t e = fileName.find('.', postfix);
-    if (e == wxString::npos)
-        return std::nullopt;
-    return fileName.Left(number) + fileName.Mid(postfix, e - postfix) + separator
-         + fileName.Mid(number, p - number) + fileName.Mid(e);
-}
-
 wxString TrimCommaPair(const wxString& text)
 {
     wxString trimmed = text;

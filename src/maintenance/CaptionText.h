@@ -1,5 +1,5 @@
 // The caption part of picture file names as the maintenance tools see it: its words, whole-word
-// replacement in it, and the exchange of its prefix and postfix. Pure functions.
+// replacement in it and its separators. Pure functions.
 #pragma once
 
 #include "base/TextFolding.h"
@@ -55,13 +55,6 @@ int ReplaceWholeWords(wxString& caption, const wxString& find, const wxString& r
 // number and the extension stay. Empty optional when nothing was found.
 std::optional<wxString> ReplaceInCaption(const wxString& fileName, const wxString& find,
                                          const wxString& replacement);
-
-// The name with its caption's prefix and postfix exchanged around the first `separator`
-// (" -- ") after the number: "0012  Paris -- Louvre.JPG" gives "0012  Louvre -- Paris.JPG".
-// Only a name that begins with 2 to 6 digits, then "  " or "--", holds the separator after
-// them and has a full stop after the separator is switched; any other gives no value.
-std::optional<wxString> SwitchedFileName(const wxString& fileName,
-                                         const wxString& separator = " -- ");
 
 // The comma-pair correction's text: one leading comma, then one trailing blank, then one
 // trailing comma taken away.

@@ -1,5 +1,6 @@
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
@@ -107,7 +108,7 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
                                             const wxString& fileName, const wxString& folderIndex,
                                             const wxString& separator)
 {
-    const auto newName = SwitchedFileName(fileName, separator);
+    const auto newName = ExchangedCaptionName(fileName, separator);
     long index = 0;
     if (!database || !newName || !folderIndex.ToLong(&index)) {
         ShowMessage("Switch failed");

@@ -10,7 +10,7 @@
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "maintenance/DatingFinalizationThread.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"

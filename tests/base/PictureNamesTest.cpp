@@ -177,6 +177,43 @@ TEST(PictureNames, NumericPrefixLength)
             << '"' << c.text << '"';
 }
 
+// Only a picture name (2 to 6 digits, two blanks or "--", a caption holding the separator, a
+// full stop and the extension) has its prefix and postfix exchanged; both the exchange done
+// at a database's opening and the switch of the maintenance tools go by it.
+TEST(PictureNames, CaptionPartsAreExchangedInPictureNamesOnly)
+{
+    struct Case {
+        const char* name;
+        const char* exchanged; // nullptr: not a picture name with prefix and postfix
+    } cases[] = {
+        {"0012  Paris -- Louvre.JPG", "0012  Louvre -- Paris.JPG"},
+        {"0012  Louvre -- Paris.JPG", "0012  Paris -- Louvre.JPG"},
+        {"01--Paris -- Louvre.JPG", "01--Louvre -- Paris.JPG"},
+        {"0012   -- Louvre.JPG", "0012  Louvre -- .JPG"},
+        {"1  Paris -- Louvre.JPG", nullptr},
+        {"0012xyParis -- Louvre.JPG", nullptr},
+        {"1234567  A -- B.JPG", nullptr},
+        {"0012  A -- A.JPG", "0012  A -- A.JPG"},
+        {"0012  A -- B -- C.JPG", "0012  B -- C -- A.JPG"},
+        {"123456  Anna -- Beach -- Sea.MOV", "123456  Beach -- Sea -- Anna.MOV"},
+        {"12  Anna. -- Beach.JPG", "12  Beach -- Anna..JPG"},
+        {"12  Anna -- .JPG", "12   -- Anna.JPG"},
+        {"0012  Paris -- Louvre", nullptr},
+        {"0012  Paris.JPG", nullptr},
+        {"Paris -- Louvre.JPG", nullptr},
+        {"0012 Paris -- Louvre.JPG", nullptr},
+        {"12 -- Beach.JPG", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<wxString> result = ExchangedCaptionName(c.name, CaptionPartSeparator);
+        if (!c.exchanged)
+            EXPECT_FALSE(result.has_value()) << c.name << " gave " << result.value_or("");
+        else
+            EXPECT_EQ(result.value_or("(none)"), c.exchanged) << c.name;
+    }
+}
+
 TEST(PictureNames, HasYearPrefix)
 {
     struct Case {

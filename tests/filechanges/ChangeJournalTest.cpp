@@ -2,13 +2,14 @@
 
 #include "platform/DirectoryListing.h"
 
-#include "base/MasterDatabase.h"
+#include "base/PictureNames.h"
+#include "filechanges/CaptionExchange.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/FolderMoves.h"
 #include "filechanges/MovePlan.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/RenameFolder.h"
 #include "platform/DirectoryListing.h"
@@ -125,7 +126,7 @@ std::vector<Change> Changes()
              f.AddJpegPicture("0001  Beach -- Anna.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("0002  Sun -- Sea.JPG", "2013:07:14 10:00:03");
          },
-         [](wxSQLite3Database& db, PictureFolderFixture& f) { SwitchAllCaptions(db, f.Master()); },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) { SwitchAllCaptions(db, f.Master(), CaptionPartSeparator); },
          4, true},
         {"move in the list",
          [](PictureFolderFixture& f) {
@@ -175,7 +176,7 @@ std::vector<Change> Changes()
              f.AddJpegPicture("02  Tom -- Sea.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("03  Hill.JPG", "2013:07:14 10:00:03");
          },
-         [](wxSQLite3Database& db, PictureFolderFixture& f) { ExchangeCaptionParts(db, f.Master()); },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) { ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator); },
          2, false},
         {"folder renaming",
          [](PictureFolderFixture& f) {
@@ -601,7 +602,7 @@ TEST(ChangeJournal, ASwitchKilledAtAnyMomentLeavesNamesAndModeAgreeing)
                     return true;
                 });
             }
-            SwitchAllCaptions(db, f.Master(), " -- ", false);
+            SwitchAllCaptions(db, f.Master(), CaptionPartSeparator, false);
         });
         ASSERT_TRUE(end.killed);
         SetCaptionModeKeeper(keepIn);
@@ -632,7 +633,7 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(f.Master()));
             KillAtFaultPoint(site, committed ? 1 : 10);
-            ExchangeCaptionParts(db, f.Master());
+            ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator);
         });
         ASSERT_TRUE(end.killed);
         RecoverInterruptedChangeAndTell(f.Db());
@@ -650,7 +651,7 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
         } else {
             EXPECT_EQ(after, before);
             EXPECT_EQ(flag, "false");
-            const CaptionExchangeResult again = ExchangeCaptionParts(f.Db(), f.Master());
+            const CaptionExchangeResult again = ExchangeCaptionParts(f.Db(), f.Master(), CaptionPartSeparator);
             EXPECT_EQ(again.renamed, 30);
         }
     }

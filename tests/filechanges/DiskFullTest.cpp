@@ -6,7 +6,7 @@
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/SmallFileSystem.h"
@@ -117,4 +117,36 @@ TEST(DiskFull, TheFolderReadsNumberingOnAFullDiskSaysSo)
             << messages.Texts()[0];
         db.Close();
     }
+}
+
+// A read of a folder whose files are numbered already renames nothing: only the rows it adds
+// meet the full disk, and the message says so all the same.
+TEST(DiskFull, TheFolderReadsRowsOnAFullDiskSaySo)
+{
+    const std::vector<wxString> names = {"01--A.JPG", "02--B.JPG", "03--C.JPG"};
+    SmallFileSystem disk(1 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    const wxString master = disk.Path();
+    const wxString folder = master + "2010s/2013/2013 07 14 Beach/";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+    wxSQLite3Database db;
+    OpenPictureDatabase(db, DatabasePathOf(master));
+    bool moved = false;
+    CheckDatabaseTables(db, moved);
+    const int folderIndex = InsertFolderRecord(db, master, folder);
+    for (const wxString& name : names)
+        ASSERT_TRUE(WriteTextFile(folder + name, name.ToStdString()));
+    disk.FillLeaving(0);
+
+    MessageRecorder messages;
+    const FolderReadResult result = ReadAndNumberFolder(db, master, folder, nullptr);
+    EXPECT_TRUE(result.databaseFailed);
+    EXPECT_FALSE(result.renameFailed);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);
+    EXPECT_TRUE(ReadFolderRowIds(db, folderIndex).empty());
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("The disk that holds '" + folder + "' is full"))
+        << messages.Texts()[0];
+    db.Close();
 }

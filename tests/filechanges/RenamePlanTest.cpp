@@ -1,5 +1,6 @@
 #include "base/FolderRecords.h"
 #include "mainpanel/CaptionFields.h"
+#include "filechanges/PictureFollowers.h"
 #include "filechanges/RenamePlan.h"
 
 #include "support/MessageRecorder.h"
@@ -69,7 +70,7 @@ TEST_F(RenamePlanTest, CompanionFilesAreListedBelowTheSubFoldersOnly)
     const std::vector<wxString> expected = {
         f.EventFolder() + "NEF/01--.NEF", f.EventFolder() + "NEF/01--X.NEF",
         f.EventFolder() + "NEF/02--.NEF", f.EventFolder() + "Original/01--.JPG"};
-    EXPECT_EQ(RenamePlan::ListCompanionFiles(f.EventFolder()), expected);
+    EXPECT_EQ(PictureFollowers::ListFiles(f.EventFolder()), expected);
 }
 
 TEST_F(RenamePlanTest, RenamesPicturesCompanionsAndRowsTogether)

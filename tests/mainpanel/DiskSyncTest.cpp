@@ -2,7 +2,7 @@
 #include "base/FolderRecords.h"
 
 #include "MasterFolderFixture.h"
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>

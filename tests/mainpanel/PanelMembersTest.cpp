@@ -1,3 +1,4 @@
+#include "base/PictureNames.h"
 #include "mainpanel/PanelFixture.h"
 #include "mainpanel/PanelSetup.h"
 #include "support/MessageRecorder.h"
@@ -141,7 +142,7 @@ TEST_F(PanelMembers, FirstValuesOfTheMembers)
     EXPECT_EQ(panel_->EmailFolderName, "Email");
     EXPECT_EQ(panel_->OriginalFolderName, "Original");
     EXPECT_EQ(panel_->CollectionFolderName, "Corvane");
-    EXPECT_EQ(panel_->PrefixSeparator, " -- ");
+    EXPECT_EQ(CaptionPartSeparator, " -- ");
     EXPECT_EQ(panel_->DownloadExtension, ".zip");
     EXPECT_EQ(panel_->ManualDateText, "Manual date");
     EXPECT_EQ(panel_->CaptionFontSizeMin, 14);

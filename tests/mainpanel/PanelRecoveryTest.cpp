@@ -1,3 +1,4 @@
+#include "base/PictureNames.h"
 #include "filechanges/ChangeJournal.h"
 #include "base/PictureDatabase.h"
 #include "base/SettingsFile.h"
@@ -118,7 +119,7 @@ TEST_F(PanelRecovery, ASwitchCutShortLeavesTheModeAgreeingWithTheNames)
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(folder.Master()));
             KillAtFaultPoint(site, committed ? 1 : 2);
-            SwitchAllCaptions(db, folder.Master(), " -- ", false);
+            SwitchAllCaptions(db, folder.Master(), CaptionPartSeparator, false);
         });
         ASSERT_TRUE(end.killed);
         messages.Clear();

@@ -1,3 +1,4 @@
+#include "base/PictureNames.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
@@ -155,7 +156,7 @@ TEST_F(CaptionRenamesTest, SwitchingAllCaptionsExchangesNamesThatHoldEachOther)
     folder.AddPicture("Odd -- Name.JPG", "2013:07:14 10:00:04");
     const auto before = RowIds();
 
-    const CaptionSwitchOutcome outcome = SwitchAllCaptions(folder.Db(), folder.Master());
+    const CaptionSwitchOutcome outcome = SwitchAllCaptions(folder.Db(), folder.Master(), CaptionPartSeparator);
     EXPECT_EQ(outcome.renames.outcome, BatchOutcome::Done);
     EXPECT_EQ(outcome.renames.renamed, 3);
     EXPECT_EQ(outcome.notSwitchable, 1);

@@ -93,35 +93,6 @@ TEST(CaptionText, ReplacesWholeWordsOfTheCaptionWithoutRegardToCase)
     }
 }
 
-TEST(CaptionText, SwitchesOnlyPictureNamesWithPrefixAndPostfix)
-{
-    struct Case {
-        const char* name;
-        const char* switched; // empty: refused
-    };
-    const std::vector<Case> cases = {
-        {"0012  Paris -- Louvre.JPG", "0012  Louvre -- Paris.JPG"},
-        {"0012  Louvre -- Paris.JPG", "0012  Paris -- Louvre.JPG"},
-        {"01--Paris -- Louvre.JPG", "01--Louvre -- Paris.JPG"},
-        {"0012  A -- B -- C.JPG", "0012  B -- C -- A.JPG"},
-        {"0012  Same -- Same.JPG", "0012  Same -- Same.JPG"},
-        {"1  Paris -- Louvre.JPG", ""},
-        {"1234567  Paris -- Louvre.JPG", ""},
-        {"Paris -- Louvre.JPG", ""},
-        {"0012 Paris -- Louvre.JPG", ""},
-        {"0012  Paris -- Louvre", ""},
-        {"0012  Paris.JPG", ""},
-        {"0012   -- Louvre.JPG", "0012  Louvre -- .JPG"},
-    };
-    for (const Case& c : cases) {
-        const auto result = SwitchedFileName(c.name);
-        if (*c.switched == '\0')
-            EXPECT_FALSE(result.has_value()) << c.name;
-        else
-            EXPECT_EQ(result.value_or("(none)"), c.switched) << c.name;
-    }
-}
-
 TEST(CaptionText, CommaPairTrimAndConversion)
 {
     EXPECT_EQ(ConvertCommaPair(TrimCommaPair("Anne, Paul")), "Anne-Paul");

@@ -1,4 +1,4 @@
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 
 #include "base/DiskFull.h"
 #include "base/FileType.h"
@@ -174,21 +174,30 @@ bool AlreadyNumbered(const wxString& name, int position, int width)
 
 namespace {
 
-// Every name still starts with the kept numbering's number of its place, with its digits.
+bool IsOfNumbering(const wxString& name, const KeptNumbering& kept)
+{
+    return kept.fileType.empty() || FileTypeOf(name) == kept.fileType;
+}
+
+// Every name of the numbering's type still starts with the kept numbering's number of its
+// place, with its digits, and there are as many as were numbered.
 bool BearsNumbering(const std::vector<wxString>& sortedNames, const KeptNumbering& kept)
 {
-    if (static_cast<int>(sortedNames.size()) != kept.fileCount || kept.first < 0)
+    if (kept.first < 0)
         return false;
-    for (size_t i = 0; i < sortedNames.size(); ++i) {
-        const wxString& name = sortedNames[i];
+    long place = 0;
+    for (const wxString& name : sortedNames) {
+        if (!IsOfNumbering(name, kept))
+            continue;
         if (LeadingDigitCount(name) != kept.digits)
             return false;
         unsigned long number = 0;
         if (!name.Left(kept.digits).ToULong(&number) ||
-            static_cast<long>(number) != kept.first + static_cast<long>(i))
+            static_cast<long>(number) != kept.first + place)
             return false;
+        ++place;
     }
-    return true;
+    return place == kept.fileCount;
 }
 
 } // namespace
@@ -199,19 +208,29 @@ NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
 {
     NumberingPlan plan;
     plan.width = NumberWidthFor(static_cast<int>(sortedNames.size()));
-    int firstNumber = 1;
+    int position = 1;
     if (kept && BearsNumbering(sortedNames, *kept)) {
         plan.numberingKept = true;
         plan.width = kept->digits;
-        firstNumber = static_cast<int>(kept->first);
+        position = static_cast<int>(kept->first);
     }
     std::set<wxString> leaving;
-    for (size_t i = 0; i < sortedNames.size(); ++i) {
-        const wxString& name = sortedNames[i];
-        const int position = static_cast<int>(i) + firstNumber;
+    for (const wxString& name : sortedNames) {
         NumberingStep step;
         step.oldName = name;
-        if (AlreadyNumbered(name, position, plan.width) && !HoldsStrayBytes(name)) {
+        // Beside a kept numbering the files of other types are not numbered.
+        if (plan.numberingKept && !IsOfNumbering(name, *kept)) {
+            wxString stem, extension;
+            if (!SplitFileName(name, stem, extension)) {
+                plan.stoppedAt = name;
+                break;
+            }
+            step.newName = name;
+            plan.steps.push_back(std::move(step));
+            continue;
+        }
+        const int place = position++;
+        if (AlreadyNumbered(name, place, plan.width) && !HoldsStrayBytes(name)) {
             step.newName = name;
             plan.steps.push_back(std::move(step));
             continue;
@@ -221,7 +240,7 @@ NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
             plan.stoppedAt = name;
             break;
         }
-        step.newName = NumberedFileName(position, plan.width, name);
+        step.newName = NumberedFileName(place, plan.width, name);
         if (step.newName != step.oldName)
             leaving.insert(step.oldName);
         plan.steps.push_back(std::move(step));
@@ -315,13 +334,13 @@ std::vector<FileWithRows> AddRenames(wxSQLite3Database& db, const wxString& mast
 }
 
 int LookUpFolder(wxSQLite3Database& db, const wxString& master, const wxString& folder,
-                 bool& inserted)
+                 bool& inserted, int& writeError)
 {
     inserted = false;
     int index = GetFolderIndexInside(db, folder, master);
     if (index != -1)
         return index;
-    index = InsertFolderRecord(db, master, folder);
+    index = InsertFolderRecord(db, master, folder, &writeError);
     if (index == -1)
         throw DatabaseStepFailed();
     inserted = true;
@@ -355,17 +374,33 @@ std::vector<FolderRow> LoadFolderRows(wxSQLite3Database& db, int folderIndex)
 // so that a database stays readable by versions that know nothing of them.
 const char* const KeptNumberingTable = "FolderNumbering";
 
+// The type came later: a table made before has no column for it, and its numberings count
+// every file.
+bool HasTypeColumn(wxSQLite3Database& db)
+{
+    wxSQLite3ResultSet columns = db.ExecuteQuery("PRAGMA table_info(FolderNumbering)");
+    bool found = false;
+    while (!found && columns.NextRow())
+        found = columns.GetAsString(1) == "FileType";
+    columns.Finalize();
+    return found;
+}
+
 bool LoadKeptNumbering(wxSQLite3Database& db, int folderIndex, KeptNumbering& kept)
 {
     if (!db.TableExists(KeptNumberingTable))
         return false;
+    const bool typed = HasTypeColumn(db);
     wxSQLite3Statement query = db.PrepareStatement(
-        "SELECT FirstNumber, Digits, FileCount FROM FolderNumbering WHERE FolderIndex = ?");
+        typed ? "SELECT FirstNumber, Digits, FileCount, COALESCE(FileType, '') FROM FolderNumbering "
+                "WHERE FolderIndex = ?"
+              : "SELECT FirstNumber, Digits, FileCount FROM FolderNumbering WHERE FolderIndex = ?");
     query.Bind(1, folderIndex);
     wxSQLite3ResultSet result = query.ExecuteQuery();
     const bool found = result.NextRow();
     if (found)
-        kept = {static_cast<long>(result.GetInt64(0).GetValue()), result.GetInt(1), result.GetInt(2)};
+        kept = {static_cast<long>(result.GetInt64(0).GetValue()), result.GetInt(1), result.GetInt(2),
+                typed ? result.GetAsString(3) : wxString()};
     result.Finalize();
     return found;
 }
@@ -452,7 +487,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     bool told = false;
     try {
         db.Begin();
-        folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted);
+        folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted, writeError);
         if (keepNames) {
             plan.width = NumberWidthFor(fileCount);
             for (const wxString& name : files)
@@ -538,7 +573,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 continue;
             }
             const wxString date = GetPictureDateText(folder + finalName);
-            if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex))
+            if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
+                                  &writeError))
                 throw DatabaseStepFailed();
             result.added.emplace_back(plan.steps[i].oldName, finalName);
             rowIds[i] = db.GetLastRowId();
@@ -618,14 +654,17 @@ bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& 
 {
     try {
         db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS FolderNumbering (FolderIndex INTEGER PRIMARY "
-                         "KEY, FirstNumber INTEGER, Digits INTEGER, FileCount INTEGER)");
+                         "KEY, FirstNumber INTEGER, Digits INTEGER, FileCount INTEGER, FileType TEXT)");
+        if (!HasTypeColumn(db))
+            db.ExecuteUpdate("ALTER TABLE FolderNumbering ADD COLUMN FileType TEXT");
         wxSQLite3Statement keep = db.PrepareStatement(
-            "INSERT OR REPLACE INTO FolderNumbering (FolderIndex, FirstNumber, Digits, FileCount) "
-            "VALUES (?, ?, ?, ?)");
+            "INSERT OR REPLACE INTO FolderNumbering (FolderIndex, FirstNumber, Digits, FileCount, "
+            "FileType) VALUES (?, ?, ?, ?, ?)");
         keep.Bind(1, folderIndex);
         keep.Bind(2, wxLongLong(numbering.first));
         keep.Bind(3, numbering.digits);
         keep.Bind(4, numbering.fileCount);
+        keep.Bind(5, numbering.fileType);
         return keep.ExecuteUpdate() == 1;
     } catch (const wxSQLite3Exception&) {
         return false;

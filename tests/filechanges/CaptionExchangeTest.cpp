@@ -1,35 +1,13 @@
-#include "DatabaseTestSupport.h"
+#include "base/DatabaseTestSupport.h"
 
-#include "base/MasterDatabase.h"
+#include "base/PictureNames.h"
+#include "filechanges/CaptionExchange.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
 namespace {
-
-TEST(CaptionExchange, NamesAreSplitAroundTheirFirstSeparator)
-{
-    struct Case {
-        const char* name;
-        const char* expected; // "" when the name is left alone
-    } cases[] = {
-        {"0012  Anna -- Beach.JPG", "0012  Beach -- Anna.JPG"},
-        {"07--Anna -- Beach.JPG", "07--Beach -- Anna.JPG"},
-        {"123456  Anna -- Beach -- Sea.MOV", "123456  Beach -- Sea -- Anna.MOV"},
-        {"12  Anna. -- Beach.JPG", "12  Beach -- Anna..JPG"},
-        {"12  Anna -- Beach", "12  Beach -- Anna"},
-        {"12  Anna -- .JPG", "12   -- Anna.JPG"},
-        {"12  Anna Beach.JPG", ""},
-        {"Anna -- Beach.JPG", ""},
-        {"12 -- Beach.JPG", ""},
-        {"12  Same -- Same.JPG", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExchangedCaptionName(wxString::FromUTF8(c.name)), wxString::FromUTF8(c.expected))
-            << c.name;
-}
 
 struct ExchangeFixture : TestDatabase {
     wxString folder;
@@ -73,7 +51,7 @@ TEST(CaptionExchange, ExchangesFilesAndRowsOnceAndRecordsIt)
     f.AddPicture("0013  Beach.JPG");
     f.AddPicture("0014--Tom -- Sea.JPG");
 
-    const CaptionExchangeResult first = ExchangeCaptionParts(f.db, f.dir.Path());
+    const CaptionExchangeResult first = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(first.done);
     EXPECT_FALSE(first.alreadyDone);
     EXPECT_EQ(first.renamed, 2);
@@ -88,13 +66,13 @@ TEST(CaptionExchange, ExchangesFilesAndRowsOnceAndRecordsIt)
 
     // Opened again, on this connection or a new one: nothing changes any more.
     const auto before = WholeDatabase(f.db);
-    const CaptionExchangeResult second = ExchangeCaptionParts(f.db, f.dir.Path());
+    const CaptionExchangeResult second = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(second.done);
     EXPECT_TRUE(second.alreadyDone);
     EXPECT_EQ(second.renamed, 0);
     wxSQLite3Database other;
     OpenPictureDatabase(other, f.Path());
-    EXPECT_TRUE(ExchangeCaptionParts(other, f.dir.Path()).alreadyDone);
+    EXPECT_TRUE(ExchangeCaptionParts(other, f.dir.Path(), CaptionPartSeparator).alreadyDone);
     EXPECT_EQ(WholeDatabase(f.db), before);
     EXPECT_TRUE(f.OnDisk("0012  Beach -- Anna.JPG"));
 }
@@ -113,7 +91,7 @@ TEST(CaptionExchange, FilesItCannotRenameKeepTheirRowsAndNothingIsReplaced)
     f.AddPicture("03  Out -- Side.JPG", false, 2);
     f.AddPicture("04  Ok -- Fine.JPG");
 
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(r.leftAlone, 3);
@@ -134,7 +112,7 @@ TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.done);
     EXPECT_TRUE(f.db.GetAutoCommit());
@@ -146,8 +124,8 @@ TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
 
     // Once the database works again the exchange is made, once.
     f.db.ExecuteUpdate("DROP TRIGGER refuse");
-    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path()).renamed, 2);
-    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path()).renamed, 0);
+    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator).renamed, 2);
+    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator).renamed, 0);
     EXPECT_TRUE(f.OnDisk("02  Sea -- Tom.JPG"));
 }
 
@@ -176,7 +154,7 @@ TEST(CaptionExchange, FilesThatCannotGoBackAreListed)
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'refused'); END");
     MessageRecorder messages;
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path());
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.notPutBack, std::vector<wxString>{f.folder + "01  Beach -- Anna.JPG"});
     EXPECT_EQ(messages.Texts().size(), 1u);
@@ -192,84 +170,12 @@ TEST(CaptionExchange, EachDatabaseAnswersForItselfAcrossMasterFolders)
     b.AddPicture("01  Anna -- Beach.JPG");
     // The first is exchanged; switching to the second, back and forth, exchanges each once.
     for (int round = 0; round < 2; ++round) {
-        ExchangeCaptionParts(a.db, a.dir.Path());
-        ExchangeCaptionParts(b.db, b.dir.Path());
+        ExchangeCaptionParts(a.db, a.dir.Path(), CaptionPartSeparator);
+        ExchangeCaptionParts(b.db, b.dir.Path(), CaptionPartSeparator);
     }
     EXPECT_EQ(a.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
     EXPECT_EQ(b.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
     EXPECT_TRUE(b.OnDisk("01  Beach -- Anna.JPG"));
-}
-
-TEST(StartupRows, RecordedVersionOnlyGrows)
-{
-    struct Case {
-        const char* before; // nullptr: no row
-        const char* after;
-    } cases[] = {
-        {nullptr, "5.0101"}, {"", "5.0101"}, {"5.0057", "5.0101"}, {"5.0101", "5.0101"},
-        {"5.0200", "5.0200"},
-    };
-    for (const Case& c : cases) {
-        TestDatabase t;
-        t.CreateSchema();
-        if (c.before) {
-            wxSQLite3Statement s = t.db.PrepareStatement("INSERT INTO Version VALUES (?)");
-            s.Bind(1, c.before);
-            s.ExecuteUpdate();
-        }
-        EXPECT_EQ(RecordProgramVersion(t.db, "5.0101"), c.after);
-        EXPECT_EQ(QueryRows(t.db, "SELECT RecordedVersion FROM Version"),
-                  (std::vector<TextRow>{{c.after}}))
-            << (c.before ? c.before : "no row");
-    }
-}
-
-TEST(StartupRows, SecondsToLoadAndTheEarliestDate)
-{
-    TestDatabase t;
-    t.CreateSchema();
-    EXPECT_EQ(ReadSecondsToLoad(t.db), 0);
-    WriteSecondsToLoad(t.db, 75);
-    EXPECT_EQ(ReadSecondsToLoad(t.db), 75);
-    t.db.ExecuteUpdate("UPDATE TableNumbers SET SecondsToLoad = NULL");
-    EXPECT_EQ(ReadSecondsToLoad(t.db), 0);
-    t.db.ExecuteUpdate("DELETE FROM TableNumbers");
-    WriteSecondsToLoad(t.db, 3);
-    EXPECT_EQ(QueryRows(t.db, "SELECT SecondsToLoad FROM TableNumbers"), (std::vector<TextRow>{{"3"}}));
-
-    EXPECT_EQ(EarliestPictureDate(t.db), "");
-    t.db.ExecuteUpdate("INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
-                       "VALUES (1, '2013', 'a', 'JPG', '2013:07:14 10:00:00'), "
-                       "(1, '2011', 'b', 'JPG', '2011:01:02 03:04:05')");
-    EXPECT_EQ(EarliestPictureDate(t.db), "2011:01:02 03:04:05");
-}
-
-TEST(StartupRows, PatienceIsAnnouncedInWholeMinutesAboveOneMinute)
-{
-    struct Case {
-        long seconds, minutes;
-    } cases[] = {{0, 0}, {60, 0}, {61, 2}, {119, 2}, {120, 3}, {600, 11}};
-    for (const Case& c : cases)
-        EXPECT_EQ(PatienceMinutes(c.seconds), c.minutes) << c.seconds;
-}
-
-TEST(StartupRows, AMissingDatabaseIsCreatedWithItsTablesAndAnExistingOneLeftAlone)
-{
-    TempDir master;
-    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
-    wxSQLite3Database db;
-    OpenPictureDatabase(db, DatabasePathOf(master.Path()));
-    EXPECT_TRUE(db.TableExists("Files"));
-    EXPECT_TRUE(db.TableExists("MovePostFixes"));
-    db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0200')");
-    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
-    EXPECT_EQ(QueryRows(db, "SELECT RecordedVersion FROM Version"), (std::vector<TextRow>{{"5.0200"}}));
-
-    // A folder in the way of the file: it cannot be made.
-    MessageRecorder messages;
-    TempDir blocked;
-    MakeFolders(DatabasePathOf(blocked.Path()));
-    EXPECT_FALSE(EnsureMasterDatabase(blocked.Path()));
 }
 
 } // namespace

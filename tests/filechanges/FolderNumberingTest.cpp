@@ -1,8 +1,8 @@
-#include "mainpanel/FolderNumbering.h"
+#include "filechanges/FolderNumbering.h"
 
 #include "base/FolderRecords.h"
 
-#include "MasterFolderFixture.h"
+#include "mainpanel/MasterFolderFixture.h"
 #include "filechanges/ChangeJournal.h"
 #include "support/MessageRecorder.h"
 
@@ -604,6 +604,61 @@ TEST(FolderNumbering, AUserNumberingLastsUntilTheFilesChange)
     EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG", "03  Beach.JPG",
                                                             "04  Beach.JPG", "05  Beach.JPG", "06--IMG_9.JPG"}));
     EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM FolderNumbering"), 0);
+}
+
+// The pictures renumbered are the folder's files of their type: other files beside them (notes,
+// clips) neither end the numbering nor are numbered into it, and a new picture still does.
+TEST(FolderNumbering, AUserNumberingOfPicturesLastsBesideFilesOfOtherTypes)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    const std::vector<wxString> pictures = {"101  Beach.JPG", "102  Beach.JPG", "103  Beach.JPG"};
+    for (const wxString& name : pictures) {
+        f.Put(f.folder + name, name.ToStdString());
+        f.AddFileRow(index, name, "2015:07:14 10:00:00");
+    }
+    ASSERT_TRUE(KeepNumbering(f.db, index, {101, 3, 3, "JPG"}));
+    const std::vector<wxString> withOthers = {"04--clip.MOV", "101  Beach.JPG", "102  Beach.JPG",
+                                              "103  Beach.JPG", "notes.txt"};
+    f.Put(f.folder + "notes.txt", "notes");
+    f.Put(f.folder + "04--clip.MOV", "clip");
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        const FolderReadResult result = f.Read();
+        EXPECT_FALSE(result.databaseFailed);
+        EXPECT_EQ(FilesOnDisk(f.folder), withOthers);
+        EXPECT_EQ(result.numberWidth, 3);
+        EXPECT_EQ(result.listed, (std::vector<wxString>{"101  Beach", "102  Beach", "103  Beach"}));
+    }
+    EXPECT_EQ(ReadWholeFile(f.folder + "102  Beach.JPG"), "102  Beach.JPG");
+    EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM FolderNumbering"), 1);
+
+    // Another file of the type is a change of the pictures: all are numbered from 1 again.
+    f.Put(f.folder + "IMG_9.jpg");
+    f.Read();
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01--clip.MOV", "02  Beach.JPG", "03  Beach.JPG",
+                                                            "04  Beach.JPG", "05--IMG_9.JPG", "06--notes.TXT"}));
+    EXPECT_EQ(f.db.ExecuteScalar("SELECT COUNT(*) FROM FolderNumbering"), 0);
+}
+
+// A numbering recorded before types were, in a table without their column, still counts every
+// file; recording a new one gives the table the column.
+TEST(FolderNumbering, NumberingsRecordedWithoutTypeCountEveryFile)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    f.db.ExecuteUpdate("CREATE TABLE FolderNumbering (FolderIndex INTEGER PRIMARY KEY, FirstNumber "
+                       "INTEGER, Digits INTEGER, FileCount INTEGER)");
+    f.db.ExecuteUpdate(wxString::Format("INSERT INTO FolderNumbering VALUES (%d, 101, 3, 2)", index));
+    for (const char* name : {"101  Beach.JPG", "102  Beach.JPG"})
+        f.Put(f.folder + name);
+    f.Read();
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"101  Beach.JPG", "102  Beach.JPG"}));
+
+    ASSERT_TRUE(KeepNumbering(f.db, index, {101, 3, 2, "JPG"}));
+    f.Put(f.folder + "notes.txt");
+    f.Read();
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"101  Beach.JPG", "102  Beach.JPG", "notes.txt"}));
 }
 
 TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)

@@ -44,11 +44,13 @@ struct NumberingStep {
 };
 
 // A numbering the user gave a folder (its first number and digits, and how many files it had
-// then), kept by the folder reads until the folder's files change.
+// then), kept by the folder reads until the folder's files change. With a type, only the files
+// of that type (the pictures renumbered) count, and the folder's other files keep their names.
 struct KeptNumbering {
     long first = 1;
     int digits = 2;
     int fileCount = 0;
+    wxString fileType; // as FileTypeOf gives it; empty: every file of the folder
 };
 
 struct NumberingPlan {
@@ -67,9 +69,9 @@ struct NumberingPlan {
 
 // Plans the numbering of `sortedNames` (the folder's files in listing order, special names
 // already left out). `isTaken` tells a name present in the folder; temporary names avoid them.
-// With `kept`, files that still bear that numbering (as many files, each numbered with its
-// digits, from its first number on without a gap) keep their numbers; otherwise they are
-// numbered from 1.
+// With `kept`, files that still bear that numbering (as many files of its type, each numbered
+// with its digits, from its first number on without a gap) keep their numbers, and files of
+// other types their names; otherwise every file is numbered from 1.
 NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
                             const std::function<bool(const wxString&)>& isTaken,
                             const KeptNumbering* kept = nullptr);

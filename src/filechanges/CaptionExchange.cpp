@@ -1,0 +1,100 @@
+#include "filechanges/CaptionExchange.h"
+
+#include "base/PictureNames.h"
+#include "filechanges/FileRenameBatch.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+bool ReadExchangeFlag(wxSQLite3Database& db)
+{
+    wxSQLite3ResultSet flag = db.ExecuteQuery("SELECT Moved FROM MovePostFixes");
+    return flag.NextRow() && flag.GetAsString(0) == "true";
+}
+
+} // namespace
+
+CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,
+                                           const wxString& separator)
+{
+    CaptionExchangeResult result;
+    std::vector<FileWithRows> files;
+    std::unordered_map<wxString, size_t> byPath;
+    try {
+        if (ReadExchangeFlag(db)) {
+            result.done = true;
+            result.alreadyDone = true;
+            return result;
+        }
+        std::unordered_map<long long, wxString> folders;
+        {
+            wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+            while (rows.NextRow())
+                folders.emplace(rows.GetInt64(0).GetValue(), rows.GetAsString(1));
+        }
+        wxSQLite3Statement query = db.PrepareStatement(
+            "SELECT id, FolderIndex, FileName FROM Files WHERE instr(FileName, ?) > 0 ORDER BY id");
+        query.Bind(1, separator);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        while (rows.NextRow()) {
+            const wxString name = rows.GetAsString(2);
+            const std::optional<wxString> exchanged = ExchangedCaptionName(name, separator);
+            if (!exchanged || *exchanged == name)
+                continue;
+            const wxString& newName = *exchanged;
+            const auto folder = folders.find(rows.GetInt64(1).GetValue());
+            if (folder == folders.end() || !IsPathInside(folder->second, masterFolder) ||
+                !IsSafePathComponent(name) || !IsSafePathComponent(newName)) {
+                ++result.leftAlone;
+                continue;
+            }
+            // Rows that bear the same name in the same folder follow one file.
+            const wxString from = JoinPath(folder->second, name);
+            const auto known = byPath.find(from);
+            if (known != byPath.end()) {
+                files[known->second].rowIds.push_back(rows.GetAsString(0));
+                continue;
+            }
+            byPath.emplace(from, files.size());
+            // A file that cannot be renamed keeps its name and its rows; the others go on.
+            files.push_back({{from, JoinPath(folder->second, newName), wxString(), true},
+                             {rows.GetAsString(0)},
+                             newName});
+        }
+    } catch (const wxSQLite3Exception&) {
+        result.failed = true;
+        return result;
+    }
+
+    FileRenameBatch batch;
+    batch.SetChange({JournalChange::Kind::CaptionExchange});
+    // The flag is set with the rows, in the same transaction; another program that did the
+    // exchange meanwhile stops this one.
+    const BatchOutcome outcome = RenameFilesWithRows(db, files, batch, nullptr, [&db] {
+        if (ReadExchangeFlag(db))
+            return false;
+        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
+        return true;
+    });
+    if (outcome != BatchOutcome::Done) {
+        result.failed = true;
+        result.journalFailed = outcome == BatchOutcome::JournalFailed;
+        result.notPutBack = batch.NotPutBack();
+        return result;
+    }
+    result.done = true;
+    for (size_t i = 0; i < batch.Size(); ++i) {
+        if (batch.Reached(i))
+            ++result.renamed;
+        else
+            ++result.leftAlone;
+    }
+    return result;
+}

@@ -1,0 +1,35 @@
+// The one-time exchange of caption prefix and postfix in the picture names of a master folder's
+// database, done when the database is opened.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxSQLite3Database;
+
+struct CaptionExchangeResult {
+    // The database records the exchange as done (now or in an earlier run).
+    bool done = false;
+    // It was done before this call; nothing was looked at.
+    bool alreadyDone = false;
+    // The database failed: every file renamed by this call was put back, nothing recorded.
+    bool failed = false;
+    // The change's journal could not be written; the user was told, nothing was changed.
+    bool journalFailed = false;
+    int renamed = 0;
+    // Names that split but whose file could not be renamed (missing, a file of the new name in
+    // the way, a folder outside the master folder): file and row keep the old name.
+    int leftAlone = 0;
+    // After a failure: the files that could not get their names back, by the names they keep
+    // (already told to the user).
+    std::vector<wxString> notPutBack;
+};
+
+// Exchanges the caption parts of every picture of the database once in its life. Reads the
+// database's own flag (MovePostFixes), reads every row to change before any change, renames
+// each file without replacing and its row by id as one journaled change, and sets the flag in
+// the same transaction, so that a kill leaves every name exchanged with the flag set or none.
+// Files are looked for only inside `masterFolder`. Must run while no transaction is open.
+CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,
+                                           const wxString& separator);
