@@ -1,3 +1,4 @@
+#include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
@@ -11,9 +12,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -185,4 +189,59 @@ TEST(PictureFileCalls, InjectedFailuresComeBackAsTheirErrorAndChangeNothing)
     EXPECT_FALSE(MakeFolder(dir / "Original", &error, false));
     EXPECT_EQ(EROFS, error);
     EXPECT_FALSE(wxDirExists(dir / "Original"));
+}
+
+TEST(PictureFileCalls, EveryWriterFlushesAndCreatesThroughTheSameCalls)
+{
+    const ErrorHookReset reset;
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "source", "bytes"));
+    const auto names = [&] {
+        std::vector<DirectoryEntry> entries;
+        EXPECT_TRUE(ListDirectory(dir.Path(), entries));
+        std::set<wxString> found;
+        for (const DirectoryEntry& entry : entries)
+            found.insert(entry.name);
+        return found;
+    };
+    const auto finished = [](const wxString& path, int* error) {
+        const int fd = CreateNewFile(path, 0644, error);
+        return fd >= 0 && FinishNewFile(fd, true, error);
+    };
+    struct Case {
+        const char* name;
+        const char* site;
+        // The opened file stays when only its flush failed; whole-file writers leave nothing.
+        bool leavesFile;
+        std::function<bool(const wxString& path, int* error)> write;
+    };
+    const Case cases[] = {
+        {"copy", "fsync", false,
+         [&](const wxString& path, int* error) { return CopyNoReplace(dir / "source", path, error); }},
+        {"whole", "fsync", false,
+         [](const wxString& path, int* error) {
+             return WriteNewFileNoReplace(path, "abc", 3, 0644, error);
+         }},
+        {"atomic", "fsync", false,
+         [](const wxString& path, int* error) {
+             return WriteFileAtomically(path, "abc", 3, 0644, error);
+         }},
+        {"finished", "fsync", true, finished},
+        {"finished", "create", false, finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + c.site);
+        const wxString leaf = wxString(c.name) + "-" + c.site;
+        const std::set<wxString> before = names();
+        FailPlatformCall(c.site, 1, EIO);
+        int error = 0;
+        EXPECT_FALSE(c.write(dir / leaf, &error));
+        EXPECT_EQ(EIO, error);
+        SetErrorHook({});
+        std::set<wxString> expected = before;
+        if (c.leavesFile)
+            expected.insert(leaf);
+        EXPECT_EQ(expected, names());
+        EXPECT_TRUE(c.write(dir / (leaf + "-again"), &error));
+    }
 }
