@@ -5,8 +5,11 @@
 #include "base/PictureNames.h"
 #include "base/ReadOnlyPicture.h"
 #include "platform/FaultPoint.h"
+#include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 
@@ -134,10 +137,10 @@ bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mo
 {
     error = 0;
     // Made with the picture's own mode, which the process's mask may narrow (then it is set).
-    Descriptor file(CreateNewFile(path, mode, true, &error));
+    Descriptor file(CreateNewFile(path, mode, &error, true));
     // A copy left by a process that died: the picture it was made from is still whole.
     if (file.Get() < 0 && error == EEXIST && ClearStaleTemporary(path))
-        file.Reset(CreateNewFile(path, mode, true, &error));
+        file.Reset(CreateNewFile(path, mode, &error, true));
     if (file.Get() < 0)
         return false;
     size_t headSize = 0;
@@ -414,11 +417,11 @@ DateWriteResult DateWrite::Add()
 bool DateWrite::KeepOriginal(wxString& kept, int& error)
 {
     const wxString folder = JoinPath(ParentFolder(request_.PicturePath), "Original");
-    struct stat st {};
-    if (!CreateFolder(folder, 0777, &error) && error != EEXIST)
+    if (!MakeFolder(folder, &error, false) && error != EEXIST)
         return false;
     error = 0;
-    if (!StatusOfName(folder, st, &error) || !S_ISDIR(st.st_mode)) {
+    PathStatus status;
+    if (!StatusOf(folder, status, false, &error) || status.kind != FileKind::Folder) {
         error = error != 0 ? error : ENOTDIR;
         return false;
     }
@@ -431,7 +434,7 @@ bool DateWrite::KeepOriginal(wxString& kept, int& error)
     for (int n = 1; n <= MaxOriginalNames; ++n) {
         const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
         const wxString copy = JoinPath(folder, name);
-        if (StatusOfName(copy, st)) {
+        if (PathExists(copy)) {
             if (SameFileBytes(copy, request_.PicturePath))
                 return true;
             continue;
@@ -458,7 +461,7 @@ bool DateWrite::Replace(int& error)
     if (ReplaceFile(temporary_, request_.PicturePath, &error)) {
         // The new name lasts before anyone is told the picture holds its new date. The rename
         // is done whatever the flush says: the picture is whole under its name either way.
-        FlushFolderOf(request_.PicturePath);
+        FlushFolder(ParentFolder(request_.PicturePath));
         return true;
     }
     RemoveFile(temporary_);

@@ -10,6 +10,7 @@
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "platform/FaultPoint.h"
+#include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -123,7 +124,7 @@ Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<un
 bool WriteNewFile(const wxString& path, mode_t mode, const std::vector<unsigned char>& header,
                   const JpegEncoding& image, int& error)
 {
-    Descriptor file(CreateNewFile(path, mode, false, &error));
+    Descriptor file(CreateNewFile(path, mode, &error));
     if (file.Get() < 0)
         return false;
     bool ok = SetFileMode(file.Get(), mode, &error);

@@ -5,6 +5,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -26,9 +27,13 @@ wxString NotRemovedText(const wxString& path, int error)
     return FileFailureText(failed, path, error);
 }
 
-bool IsProtected(const wxString& path, const EntryStatus& status)
+bool IsProtected(const wxString& path)
 {
-    return !status.isLink && (!status.ownerWritable || !IsWritableByUser(path));
+    PathStatus status;
+    StatusOf(path, status);
+    // 0200: the owner's write bit.
+    return status.kind != FileKind::Link &&
+           ((status.mode & 0200) == 0 || !IsWritableByUser(path));
 }
 
 // Another file of the event folder bearing the same name: the files of the sub-folders are
@@ -125,16 +130,17 @@ bool PictureDeletion::DeleteRows(wxString& error)
 
 PictureDeletion::Result PictureDeletion::Delete()
 {
-    const EntryStatus picture = StatusOf(path_);
-    if (!picture.exists || picture.isFolder) {
-        ShowTranslatedMessage(NotRemovedText(path_, picture.exists ? EISDIR : ENOENT));
+    const FileKind picture = KindOf(path_);
+    if (picture == FileKind::Missing || picture == FileKind::Folder) {
+        ShowTranslatedMessage(
+            NotRemovedText(path_, picture == FileKind::Missing ? ENOENT : EISDIR));
         return Result::Missing;
     }
     // Gone meanwhile or turned into something else: such a follower is no file to delete.
     std::vector<wxString> followers;
     for (const wxString& follower : followers_) {
-        const EntryStatus status = StatusOf(follower);
-        if (status.exists && !status.isFolder)
+        const FileKind kind = KindOf(follower);
+        if (kind != FileKind::Missing && kind != FileKind::Folder)
             followers.push_back(follower);
     }
     followers_ = followers;
@@ -143,7 +149,7 @@ PictureDeletion::Result PictureDeletion::Delete()
     files.insert(files.end(), followers_.begin(), followers_.end());
     std::vector<wxString> toLift;
     for (const wxString& file : files) {
-        if (!IsProtected(file, StatusOf(file)))
+        if (!IsProtected(file))
             continue;
         const wxString question = MessageTokens().Star(PathLeaf(file)).Apply(
             Translate("File '*' is protected against removal.\n\nRemove just the same?"));

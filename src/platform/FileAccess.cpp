@@ -1,5 +1,6 @@
 #include "platform/FileAccess.h"
 
+#include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
@@ -15,23 +16,115 @@ void SetError(int* error, int value)
         *error = value;
 }
 
+// The call at `site` as a test wants it to end: 0 to run it.
+bool Injected(const char* site, int* error)
+{
+    const int injected = InjectedError(site);
+    if (injected == 0)
+        return false;
+    SetError(error, injected);
+    return true;
+}
+
+bool Succeeded(int result, int* error)
+{
+    if (result == 0)
+        return true;
+    SetError(error, errno);
+    return false;
+}
+
 } // namespace
 
-int CreateNewFile(const wxString& path, unsigned mode, int* error)
+int OpenFileToRead(const wxString& path, struct stat& status, bool followLink, int* error)
 {
-    const int fd = open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    // The converted name lives in the text it came from: both are kept.
+    const wxScopedCharBuffer native = path.fn_str();
+    const int fd =
+        open(native.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        SetError(error, errno);
+        return -1;
+    }
+    int err = 0;
+    if (fstat(fd, &status) != 0)
+        err = errno;
+    else if (!S_ISREG(status.st_mode))
+        err = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    if (err != 0) {
+        close(fd);
+        SetError(error, err);
+        return -1;
+    }
+    return fd;
+}
+
+int CreateNewFile(const wxString& path, unsigned mode, int* error, bool readBack)
+{
+    if (Injected("create", error))
+        return -1;
+    const wxScopedCharBuffer native = path.fn_str();
+    const int fd = open(native.data(),
+                        (readBack ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode);
     if (fd < 0)
         SetError(error, errno);
     return fd;
 }
 
+size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error)
+{
+    char* const bytes = static_cast<char*>(into);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, bytes + done, size - done, off_t(at) + off_t(done));
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            SetError(error, errno);
+        break;
+    }
+    return done;
+}
+
+bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error)
+{
+    int err = EIO;
+    if (ReadFileAtMost(fd, into, size, at, &err) == size)
+        return true;
+    SetError(error, err);
+    return false;
+}
+
+bool StatusOfFile(int fd, struct stat& status, int* error)
+{
+    return Succeeded(fstat(fd, &status), error);
+}
+
+bool SetFileOwner(int fd, unsigned owner, unsigned group, int* error)
+{
+    return Succeeded(fchown(fd, uid_t(owner), gid_t(group)), error);
+}
+
+bool SetFileMode(int fd, unsigned mode, int* error)
+{
+    return Succeeded(fchmod(fd, mode_t(mode)), error);
+}
+
+bool FlushFile(int fd, int* error)
+{
+    return !Injected("fsync", error) && Succeeded(fsync(fd), error);
+}
+
 bool FinishNewFile(int fd, bool flush, int* error)
 {
     Descriptor file(fd);
-    if (flush && fsync(fd) != 0) {
-        SetError(error, errno);
+    if (flush && !FlushFile(fd, error))
         return false;
-    }
     if (!file.Close()) {
         SetError(error, errno);
         return false;
@@ -42,16 +135,10 @@ bool FinishNewFile(int fd, bool flush, int* error)
 bool ReadFileBytes(const wxString& path, std::string& bytes, int* error, size_t limit)
 {
     bytes.clear();
-    Descriptor file(open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat st {};
-    if (file.Get() < 0 || fstat(file.Get(), &st) != 0) {
-        SetError(error, errno);
+    Descriptor file(OpenFileToRead(path, st, false, error));
+    if (file.Get() < 0)
         return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        SetError(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return false;
-    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(file.Get(), buffer, sizeof buffer);

@@ -1,15 +1,38 @@
-// Opening, reading and finishing whole files by descriptor, for writers of their own formats.
+// One file's calls by descriptor: opening, reading, flushing and finishing, for the writers of
+// whole files and of pictures. Each gives the errno value through `error` (when given) on
+// failure, so that its caller can name the cause. Tests can make the calls fail at the sites
+// named beside them.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-// Opens a new file for writing: fails (EEXIST) when anything stands at `path`, and never
-// follows a link there. The descriptor, or -1 with `error` (when given) holding the errno
-// value.
-int CreateNewFile(const wxString& path, unsigned mode, int* error = nullptr);
+struct stat;
+
+// Opens a regular file to read and tells its status. A link is refused (ELOOP) unless
+// `followLink`; anything but a regular file is refused (EISDIR for a folder, else EINVAL), and
+// the open never blocks on a pipe. -1 on failure.
+int OpenFileToRead(const wxString& path, struct stat& status, bool followLink,
+                   int* error = nullptr);
+// Opens a new file for writing or, when `readBack`, for writing and reading: fails (EEXIST)
+// when anything stands at `path`, and never follows a link there. -1 on failure. Site "create".
+int CreateNewFile(const wxString& path, unsigned mode, int* error = nullptr,
+                  bool readBack = false);
+// Reads `size` bytes from byte `at` on, fewer only where the file ends or a read fails.
+size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
+// Reads exactly `size` bytes from byte `at` on; a file that ends before gives EIO.
+bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
+// The status of the open file.
+bool StatusOfFile(int fd, struct stat& status, int* error = nullptr);
+// Gives the open file its owner and group; for a process that may not, EPERM.
+bool SetFileOwner(int fd, unsigned owner, unsigned group, int* error = nullptr);
+// Gives the open file its permission bits, whatever the process's mask.
+bool SetFileMode(int fd, unsigned mode, int* error = nullptr);
+// Flushes the open file's bytes and status to disk. Site "fsync".
+bool FlushFile(int fd, int* error = nullptr);
 
 // Flushes the file to the disk (when `flush`) and closes it; the descriptor is closed also on
 // failure.

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
+#include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
@@ -138,25 +139,15 @@ bool PutInPlace(const wxString& temporary, const wxString& to, int* error)
 bool CopyFileNoReplace(const wxString& from, const wxString& to, const CopyOptions& options,
                        int* error)
 {
-    wxScopedCharBuffer hf, ht;
-    const char* f = Native(from, hf);
+    wxScopedCharBuffer ht;
     if (Exists(Native(to, ht))) {
         SetError(error, EEXIST);
         return false;
     }
-    // Non-blocking, so that a pipe cannot hold the open; only a regular file is copied.
-    const int in =
-        open(f, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (options.followLink ? 0 : O_NOFOLLOW));
-    if (in < 0) {
-        SetError(error, errno);
-        return false;
-    }
     struct stat st {};
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetError(error, S_ISDIR(st.st_mode) ? EISDIR : errno);
-        close(in);
+    const int in = OpenFileToRead(from, st, options.followLink, error);
+    if (in < 0)
         return false;
-    }
     const wxString temporary = TemporaryPathFor(to, TemporaryKind::Copy);
     const int out =
         CreateTemporary(temporary, (st.st_mode & options.modeMask & 07777) | options.modeExtra);
@@ -198,10 +189,8 @@ bool CopyFileNoReplace(const wxString& from, const wxString& to, const CopyOptio
             options.progress(done, total);
         FaultPoint("copy.block");
     }
-    if (ok && options.flush && fsync(out) != 0) {
+    if (ok && options.flush && !FlushFile(out, &err))
         ok = false;
-        err = errno;
-    }
     if (close(out) != 0 && ok) {
         ok = false;
         err = errno;
@@ -231,8 +220,8 @@ bool WriteNewFileNoReplace(const wxString& path, const void* data, size_t size, 
         SetError(error, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
-    int err = ok ? 0 : errno;
+    int err = 0;
+    bool ok = WriteAll(fd, data, size, &err) && FlushFile(fd, &err);
     if (close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -291,10 +280,8 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
         ok = false;
         err = errno;
     }
-    if (ok && fsync(fd) != 0) {
+    if (ok && !FlushFile(fd, &err))
         ok = false;
-        err = errno;
-    }
     if (close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -332,20 +319,6 @@ bool WriteAll(int fd, const void* data, size_t size, int* error)
     return true;
 }
 
-EntryStatus StatusOf(const wxString& path)
-{
-    wxScopedCharBuffer h;
-    struct stat st {};
-    EntryStatus status;
-    if (lstat(Native(path, h), &st) != 0)
-        return status;
-    status.exists = true;
-    status.isFolder = S_ISDIR(st.st_mode);
-    status.isLink = S_ISLNK(st.st_mode);
-    status.ownerWritable = (st.st_mode & S_IWUSR) != 0;
-    return status;
-}
-
 bool IsSymbolicLink(const wxString& path)
 {
     wxScopedCharBuffer h;
@@ -355,35 +328,21 @@ bool IsSymbolicLink(const wxString& path)
 
 bool SameFileBytes(const wxString& a, const wxString& b)
 {
-    Descriptor first(open(a.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    Descriptor second(open(b.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat sa {}, sb {};
-    if (first.Get() < 0 || second.Get() < 0 || fstat(first.Get(), &sa) != 0 ||
-        fstat(second.Get(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
-        sa.st_size != sb.st_size)
+    Descriptor first(OpenFileToRead(a, sa, false));
+    Descriptor second(OpenFileToRead(b, sb, false));
+    if (first.Get() < 0 || second.Get() < 0 || sa.st_size != sb.st_size)
         return false;
     constexpr size_t BlockSize = size_t(1) << 16;
     const std::unique_ptr<char[]> blocks(new char[2 * BlockSize]);
     char* const x = blocks.get();
     char* const y = x + BlockSize;
-    off_t left = sa.st_size;
-    while (left > 0) {
-        const size_t n = static_cast<size_t>(std::min<off_t>(left, BlockSize));
-        const auto readAll = [n](int fd, char* into) {
-            size_t done = 0;
-            while (done < n) {
-                const ssize_t got = read(fd, into + done, n - done);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    return false;
-                done += static_cast<size_t>(got);
-            }
-            return true;
-        };
-        if (!readAll(first.Get(), x) || !readAll(second.Get(), y) || std::memcmp(x, y, n) != 0)
+    for (int64_t at = 0; at < sa.st_size;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(sa.st_size - at, BlockSize));
+        if (!ReadFileAt(first.Get(), x, n, at) || !ReadFileAt(second.Get(), y, n, at) ||
+            std::memcmp(x, y, n) != 0)
             return false;
-        left -= static_cast<off_t>(n);
+        at += static_cast<int64_t>(n);
     }
     return true;
 }
@@ -490,23 +449,6 @@ bool ForEachDataRange(int fd, int64_t at, int64_t end, Range range)
 
 constexpr size_t CopyPiece = size_t(1) << 20;
 
-bool ReadAllAt(int fd, char* into, size_t size, int64_t at)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, into + done, size - done, off_t(at) + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 bool CopyRange(int from, int64_t fromAt, int to, int64_t toAt, int64_t length,
                std::unique_ptr<char[]>& buffer)
 {
@@ -537,8 +479,11 @@ bool CopyRange(int from, int64_t fromAt, int to, int64_t toAt, int64_t length,
         }
         while (left > 0) {
             const size_t piece = size_t(std::min<int64_t>(left, int64_t(CopyPiece)));
-            if (!ReadAllAt(from, buffer.get(), piece, in))
+            int err = 0;
+            if (!ReadFileAt(from, buffer.get(), piece, in, &err)) {
+                errno = err;
                 return false;
+            }
             size_t done = 0;
             while (done < piece) {
                 const ssize_t w = pwrite(to, buffer.get() + done, piece - done, off_t(out) + off_t(done));
@@ -584,8 +529,8 @@ bool SameFileBytesAt(int a, int64_t aAt, int b, int64_t bAt, int64_t length)
     return ForEachDataRange(a, aAt, aAt + length, [&](int64_t at, int64_t n) {
         for (int64_t done = 0; done < n;) {
             const size_t piece = size_t(std::min<int64_t>(n - done, int64_t(CopyPiece)));
-            if (!ReadAllAt(a, x, piece, at + done) ||
-                !ReadAllAt(b, y, piece, bAt + (at - aAt) + done) || std::memcmp(x, y, piece) != 0)
+            if (!ReadFileAt(a, x, piece, at + done) ||
+                !ReadFileAt(b, y, piece, bAt + (at - aAt) + done) || std::memcmp(x, y, piece) != 0)
                 return false;
             done += int64_t(piece);
         }
@@ -593,143 +538,15 @@ bool SameFileBytesAt(int a, int64_t aAt, int b, int64_t bAt, int64_t length)
     });
 }
 
-bool FlushFolderOf(const wxString& path)
+bool ReplaceFile(const wxString& from, const wxString& to, int* error)
 {
-    wxScopedCharBuffer h;
-    Descriptor folder(open(Native(ParentFolder(path), h), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.Get() >= 0 && fsync(folder.Get()) == 0 && folder.Close();
-}
-
-// One file's calls for the picture writers.
-
-namespace {
-
-// The call at `site` as a test wants it to end: 0 to run it.
-bool Injected(const char* site, int* error)
-{
-    const int injected = InjectedError(site);
-    if (injected == 0)
+    if (const int injected = InjectedError("replace")) {
+        SetError(error, injected);
         return false;
-    SetError(error, injected);
-    return true;
-}
-
-bool Succeeded(int result, int* error)
-{
-    if (result == 0)
+    }
+    wxScopedCharBuffer hf, ht;
+    if (std::rename(Native(from, hf), Native(to, ht)) == 0)
         return true;
     SetError(error, errno);
     return false;
-}
-
-} // namespace
-
-int OpenFileToRead(const wxString& path, struct stat& status, bool followLink, int* error)
-{
-    wxScopedCharBuffer h;
-    const int fd = open(Native(path, h),
-                        O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        SetError(error, errno);
-        return -1;
-    }
-    int err = 0;
-    if (fstat(fd, &status) != 0)
-        err = errno;
-    else if (!S_ISREG(status.st_mode))
-        err = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    if (err != 0) {
-        close(fd);
-        SetError(error, err);
-        return -1;
-    }
-    return fd;
-}
-
-int CreateNewFile(const wxString& path, unsigned mode, bool readBack, int* error)
-{
-    if (Injected("create", error))
-        return -1;
-    wxScopedCharBuffer h;
-    const int fd = open(Native(path, h),
-                        (readBack ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
-        SetError(error, errno);
-    return fd;
-}
-
-size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error)
-{
-    char* const bytes = static_cast<char*>(into);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, bytes + done, size - done, off_t(at) + off_t(done));
-        if (n > 0) {
-            done += size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            SetError(error, errno);
-        break;
-    }
-    return done;
-}
-
-bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error)
-{
-    int err = EIO;
-    if (ReadFileAtMost(fd, into, size, at, &err) == size)
-        return true;
-    SetError(error, err);
-    return false;
-}
-
-bool StatusOfFile(int fd, struct stat& status, int* error)
-{
-    return Succeeded(fstat(fd, &status), error);
-}
-
-bool StatusOfPath(const wxString& path, struct stat& status, int* error)
-{
-    wxScopedCharBuffer h;
-    return Succeeded(stat(Native(path, h), &status), error);
-}
-
-bool StatusOfName(const wxString& path, struct stat& status, int* error)
-{
-    wxScopedCharBuffer h;
-    return Succeeded(lstat(Native(path, h), &status), error);
-}
-
-bool SetFileOwner(int fd, unsigned owner, unsigned group, int* error)
-{
-    return Succeeded(fchown(fd, uid_t(owner), gid_t(group)), error);
-}
-
-bool SetFileMode(int fd, unsigned mode, int* error)
-{
-    return Succeeded(fchmod(fd, mode_t(mode)), error);
-}
-
-bool FlushFile(int fd, int* error)
-{
-    return !Injected("fsync", error) && Succeeded(fsync(fd), error);
-}
-
-bool ReplaceFile(const wxString& from, const wxString& to, int* error)
-{
-    if (Injected("replace", error))
-        return false;
-    wxScopedCharBuffer hf, ht;
-    return Succeeded(std::rename(Native(from, hf), Native(to, ht)), error);
-}
-
-bool CreateFolder(const wxString& path, unsigned mode, int* error)
-{
-    if (Injected("mkdir", error))
-        return false;
-    wxScopedCharBuffer h;
-    return Succeeded(mkdir(Native(path, h), mode_t(mode)), error);
 }

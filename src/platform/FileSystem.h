@@ -64,15 +64,6 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
 // `error` when given, hold the cause. Tests can make it fail at "write".
 bool WriteAll(int fd, const void* data, size_t size, int* error = nullptr);
 
-// What stands at a path, a link not followed.
-struct EntryStatus {
-    bool exists = false;
-    bool isFolder = false;
-    bool isLink = false;
-    bool ownerWritable = false; // the owner's write bit
-};
-EntryStatus StatusOf(const wxString& path);
-
 // True when the path names a symbolic link (not followed).
 bool IsSymbolicLink(const wxString& path);
 
@@ -102,40 +93,7 @@ bool CopyFileBytes(int from, int64_t fromAt, int to, int64_t toAt, int64_t lengt
 // CopyFileBytes (its length is the caller's to check).
 bool SameFileBytesAt(int a, int64_t aAt, int b, int64_t bAt, int64_t length);
 
-// Flushes the folder that holds `path`, so that a rename or a new name in it lasts.
-bool FlushFolderOf(const wxString& path);
-
-// One file's calls for the writers that rewrite a picture (its date, its turn) or read it
-// whole. Each gives the errno value through `error` (when given) on failure, so that its caller
-// can name the cause. Tests can make the calls fail at the sites named beside them.
-
-struct stat;
-
-// Opens a regular file to read and tells its status. A link is refused (ELOOP) unless
-// `followLink`; anything but a regular file is refused (EISDIR for a folder, else EINVAL), and
-// the open never blocks on a pipe. -1 on failure.
-int OpenFileToRead(const wxString& path, struct stat& status, bool followLink,
-                   int* error = nullptr);
-// Creates a new file (never opening one that exists: EEXIST), for writing or, when
-// `readBack`, for writing and reading. -1 on failure. Site "create".
-int CreateNewFile(const wxString& path, unsigned mode, bool readBack, int* error = nullptr);
-// Reads `size` bytes from byte `at` on, fewer only where the file ends or a read fails.
-size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
-// Reads exactly `size` bytes from byte `at` on; a file that ends before gives EIO.
-bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
-// The status of the open file, of the file a path names (links followed), or of the name
-// itself (links not followed).
-bool StatusOfFile(int fd, struct stat& status, int* error = nullptr);
-bool StatusOfPath(const wxString& path, struct stat& status, int* error = nullptr);
-bool StatusOfName(const wxString& path, struct stat& status, int* error = nullptr);
-// Gives the open file its owner and group; for a process that may not, EPERM.
-bool SetFileOwner(int fd, unsigned owner, unsigned group, int* error = nullptr);
-// Gives the open file its permission bits, whatever the process's mask.
-bool SetFileMode(int fd, unsigned mode, int* error = nullptr);
-// Flushes the open file's bytes and status to disk. Site "fsync".
-bool FlushFile(int fd, int* error = nullptr);
 // Gives `from` the name `to`, replacing the file there in one step: the one replacement the
-// program makes, a file by its own new content. Site "replace".
+// program makes, a file by its own new content. On failure `error` (when given) receives the
+// errno value. Tests can make it fail at "replace".
 bool ReplaceFile(const wxString& from, const wxString& to, int* error = nullptr);
-// Creates a folder; one that exists already gives EEXIST. Site "mkdir".
-bool CreateFolder(const wxString& path, unsigned mode = 0777, int* error = nullptr);

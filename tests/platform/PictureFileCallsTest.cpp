@@ -1,6 +1,10 @@
+#include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
+#include "platform/FileAccess.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "support/KillChild.h"
 #include "support/TempDir.h"
 
@@ -8,9 +12,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,12 +87,12 @@ TEST(PictureFileCalls, ANewFileNeverOpensOneThatIsThere)
     TempDir dir;
     ASSERT_TRUE(WriteTextFile(dir / "kept", "old"));
     int error = 0;
-    EXPECT_LT(CreateNewFile(dir / "kept", 0644, true, &error), 0);
+    EXPECT_LT(CreateNewFile(dir / "kept", 0644, &error, true), 0);
     EXPECT_EQ(EEXIST, error);
     EXPECT_EQ("old", ReadWholeFile(dir / "kept"));
 
     const mode_t mask = umask(077);
-    Descriptor fd(CreateNewFile(dir / "new", 0600, true, &error));
+    Descriptor fd(CreateNewFile(dir / "new", 0600, &error, true));
     ASSERT_GE(fd.Get(), 0);
     // The mode given counts whatever the mask took away.
     EXPECT_TRUE(SetFileMode(fd.Get(), 0644, &error));
@@ -101,7 +108,7 @@ TEST(PictureFileCalls, ANewFileNeverOpensOneThatIsThere)
     EXPECT_EQ(3, st.st_size);
     EXPECT_EQ(0644u, st.st_mode & 07777);
 
-    Descriptor writeOnly(CreateNewFile(dir / "write-only", 0600, false, &error));
+    Descriptor writeOnly(CreateNewFile(dir / "write-only", 0600, &error));
     ASSERT_GE(writeOnly.Get(), 0);
     EXPECT_FALSE(ReadFileAt(writeOnly.Get(), back, 1, 0, &error));
     EXPECT_EQ(EBADF, error);
@@ -112,16 +119,17 @@ TEST(PictureFileCalls, StatusOfAPathOrOfTheNameItself)
     TempDir dir;
     ASSERT_TRUE(WriteTextFile(dir / "picture", "12345"));
     ASSERT_EQ(0, symlink((dir / "picture").fn_str().data(), (dir / "link").fn_str().data()));
-    struct stat st {};
+    PathStatus status;
     int error = 0;
-    EXPECT_TRUE(StatusOfPath(dir / "link", st, &error));
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_TRUE(StatusOfName(dir / "link", st, &error));
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_FALSE(StatusOfPath(dir / "missing", st, &error));
+    EXPECT_TRUE(StatusOf(dir / "link", status, true, &error));
+    EXPECT_EQ(FileKind::File, status.kind);
+    EXPECT_TRUE(StatusOf(dir / "link", status, false, &error));
+    EXPECT_EQ(FileKind::Link, status.kind);
+    EXPECT_FALSE(StatusOf(dir / "missing", status, true, &error));
     EXPECT_EQ(ENOENT, error);
-    EXPECT_FALSE(StatusOfName(dir / "missing", st, &error));
+    EXPECT_FALSE(StatusOf(dir / "missing", status, false, &error));
     EXPECT_EQ(ENOENT, error);
+    struct stat st {};
     EXPECT_FALSE(StatusOfFile(-1, st, &error));
     EXPECT_EQ(EBADF, error);
 }
@@ -144,11 +152,11 @@ TEST(PictureFileCalls, AFolderIsMadeOnceAndAFileInTheWayIsNamed)
 {
     TempDir dir;
     int error = 0;
-    EXPECT_TRUE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_TRUE(MakeFolder(dir / "Original", &error, false));
     EXPECT_TRUE(wxDirExists(dir / "Original"));
-    EXPECT_FALSE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_FALSE(MakeFolder(dir / "Original", &error, false));
     EXPECT_EQ(EEXIST, error);
-    EXPECT_FALSE(CreateFolder(dir / "missing/Original", 0777, &error));
+    EXPECT_FALSE(MakeFolder(dir / "missing/Original", &error, false));
     EXPECT_EQ(ENOENT, error);
 }
 
@@ -161,12 +169,12 @@ TEST(PictureFileCalls, InjectedFailuresComeBackAsTheirErrorAndChangeNothing)
     int error = 0;
 
     FailPlatformCall("create", 1, ENOSPC);
-    EXPECT_LT(CreateNewFile(dir / "c", 0600, false, &error), 0);
+    EXPECT_LT(CreateNewFile(dir / "c", 0600, &error), 0);
     EXPECT_EQ(ENOSPC, error);
     EXPECT_FALSE(wxFileExists(dir / "c"));
 
     FailPlatformCall("fsync", 1, EIO);
-    Descriptor fd(CreateNewFile(dir / "f", 0600, false, &error));
+    Descriptor fd(CreateNewFile(dir / "f", 0600, &error));
     ASSERT_GE(fd.Get(), 0);
     EXPECT_FALSE(FlushFile(fd.Get(), &error));
     EXPECT_EQ(EIO, error);
@@ -178,7 +186,62 @@ TEST(PictureFileCalls, InjectedFailuresComeBackAsTheirErrorAndChangeNothing)
     EXPECT_EQ("new", ReadWholeFile(dir / "new"));
 
     FailPlatformCall("mkdir", 1, EROFS);
-    EXPECT_FALSE(CreateFolder(dir / "Original", 0777, &error));
+    EXPECT_FALSE(MakeFolder(dir / "Original", &error, false));
     EXPECT_EQ(EROFS, error);
     EXPECT_FALSE(wxDirExists(dir / "Original"));
+}
+
+TEST(PictureFileCalls, EveryWriterFlushesAndCreatesThroughTheSameCalls)
+{
+    const ErrorHookReset reset;
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "source", "bytes"));
+    const auto names = [&] {
+        std::vector<DirectoryEntry> entries;
+        EXPECT_TRUE(ListDirectory(dir.Path(), entries));
+        std::set<wxString> found;
+        for (const DirectoryEntry& entry : entries)
+            found.insert(entry.name);
+        return found;
+    };
+    const auto finished = [](const wxString& path, int* error) {
+        const int fd = CreateNewFile(path, 0644, error);
+        return fd >= 0 && FinishNewFile(fd, true, error);
+    };
+    struct Case {
+        const char* name;
+        const char* site;
+        // The opened file stays when only its flush failed; whole-file writers leave nothing.
+        bool leavesFile;
+        std::function<bool(const wxString& path, int* error)> write;
+    };
+    const Case cases[] = {
+        {"copy", "fsync", false,
+         [&](const wxString& path, int* error) { return CopyNoReplace(dir / "source", path, error); }},
+        {"whole", "fsync", false,
+         [](const wxString& path, int* error) {
+             return WriteNewFileNoReplace(path, "abc", 3, 0644, error);
+         }},
+        {"atomic", "fsync", false,
+         [](const wxString& path, int* error) {
+             return WriteFileAtomically(path, "abc", 3, 0644, error);
+         }},
+        {"finished", "fsync", true, finished},
+        {"finished", "create", false, finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + c.site);
+        const wxString leaf = wxString(c.name) + "-" + c.site;
+        const std::set<wxString> before = names();
+        FailPlatformCall(c.site, 1, EIO);
+        int error = 0;
+        EXPECT_FALSE(c.write(dir / leaf, &error));
+        EXPECT_EQ(EIO, error);
+        SetErrorHook({});
+        std::set<wxString> expected = before;
+        if (c.leavesFile)
+            expected.insert(leaf);
+        EXPECT_EQ(expected, names());
+        EXPECT_TRUE(c.write(dir / (leaf + "-again"), &error));
+    }
 }
