@@ -4,7 +4,9 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>

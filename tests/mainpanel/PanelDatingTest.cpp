@@ -6,6 +6,8 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/testing.h>
 

@@ -5,9 +5,11 @@
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 

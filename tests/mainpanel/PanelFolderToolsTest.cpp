@@ -7,6 +7,7 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 

@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 

@@ -9,6 +9,7 @@
 #include "viewing/SlideShow.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/testing.h>

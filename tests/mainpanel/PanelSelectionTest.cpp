@@ -2,6 +2,7 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/listbox.h>

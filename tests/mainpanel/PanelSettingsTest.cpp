@@ -7,9 +7,11 @@
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "viewing/MatrixPointer.h"
 #include "viewing/SlideShowWelcome.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>

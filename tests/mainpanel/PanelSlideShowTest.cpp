@@ -7,6 +7,7 @@
 #include "viewing/SlideShowWelcome.h"
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>

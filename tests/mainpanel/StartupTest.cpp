@@ -11,10 +11,13 @@
 #include "support/KillChild.h"
 #include "support/WindowDriver.h"
 
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>

@@ -12,6 +12,7 @@
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>

@@ -6,6 +6,7 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>

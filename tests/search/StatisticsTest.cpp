@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>

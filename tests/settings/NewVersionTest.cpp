@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 #include <wx/gauge.h>
 #include <wx/mstream.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 #include <wx/zipstrm.h>
 

@@ -9,14 +9,15 @@
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/slider.h>
 #include <wx/stopwatch.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
