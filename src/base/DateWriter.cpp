@@ -127,13 +127,15 @@ bool ReadHead(int fd, const struct stat& st, FileBytes& head, ExifReader& reader
     }
 }
 
-// Creates the temporary copy (never opening an existing file), writes every part of its head
-// and behind them the picture's bytes from `tailAt` on, flushes it and reads its head back into
-// `written`, checking the rest against the picture. A partial copy is removed. On failure
-// `error` holds the errno value of the call that failed (0 for a copy that does not compare).
-bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mode_t mode,
-                    std::initializer_list<std::pair<const void*, size_t>> parts, size_t tailAt,
-                    FileBytes& written, int& error)
+enum class CopyWrite { Done, Failed, ReadsOtherwise };
+
+// Creates the temporary copy (never opening an existing file), writes `head` and behind it the
+// picture's bytes from `tailAt` on, flushes it and reads it back through its own descriptor: it
+// must hold `head` and then the picture's bytes, and nothing more. A copy that fails or reads
+// otherwise is removed. On failure `error` holds the errno value of the call that failed (0 for
+// a copy that does not compare).
+CopyWrite WriteTemporary(const wxString& path, int picture, const struct stat& st, mode_t mode,
+                         const unsigned char* head, size_t headSize, size_t tailAt, int& error)
 {
     error = 0;
     // Made with the picture's own mode, which the process's mask may narrow (then it is set).
@@ -142,10 +144,7 @@ bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mo
     if (file.Get() < 0 && error == EEXIST && ClearStaleTemporary(path))
         file.Reset(CreateNewFile(path, mode, &error, true));
     if (file.Get() < 0)
-        return false;
-    size_t headSize = 0;
-    for (const auto& part : parts)
-        headSize += part.second;
+        return CopyWrite::Failed;
     const int64_t tail = int64_t(st.st_size) - int64_t(tailAt);
     // The owner stays the picture's where the process may give it (it may not for others),
     // and so does the mode; a new file often has them already.
@@ -160,11 +159,7 @@ bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mo
     }
     if (ok && (!owned || (made.st_mode & 07777) != mode))
         ok = SetFileMode(file.Get(), mode, &error);
-    for (const auto& part : parts)
-        if (ok && !WriteAll(file.Get(), part.first, part.second)) {
-            ok = false;
-            error = errno;
-        }
+    ok = ok && WriteAll(file.Get(), head, headSize, &error);
     // A picture that is all head has no tail to copy (nor a length to set behind it).
     ok = ok && (tail == 0 || CopyFileBytes(picture, int64_t(tailAt), file.Get(),
                                            int64_t(headSize), tail, &error));
@@ -172,31 +167,31 @@ bool WriteTemporary(const wxString& path, int picture, const struct stat& st, mo
     struct stat now {};
     ok = ok && StatusOfFile(picture, now, &error) && now.st_size == st.st_size &&
          FlushFile(file.Get(), &error);
+    bool same = true;
     if (ok) {
-        try {
-            written.resize(headSize);
-        } catch (const std::bad_alloc&) {
-            ok = false;
-            error = ENOMEM;
-        }
+        FaultPoint("date.flushed");
+        // What the file system gives back for the copy, read as any reader will read it: the
+        // head compared with the bytes in hand, the rest with the picture.
         struct stat copy {};
-        ok = ok && StatusOfFile(file.Get(), copy, &error) &&
-             copy.st_size == off_t(headSize) + tail &&
-             ReadFileAt(file.Get(), written.data(), headSize, 0, &error) &&
-             (tail == 0 ||
-              SameFileBytesAt(picture, int64_t(tailAt), file.Get(), int64_t(headSize), tail));
+        ok = StatusOfFile(file.Get(), copy, &error);
+        same = ok && copy.st_size == off_t(headSize) + tail &&
+               FileHoldsBytesAt(file.Get(), 0, head, headSize, &error) &&
+               (tail == 0 || SameFileBytesAt(picture, int64_t(tailAt), file.Get(),
+                                             int64_t(headSize), tail));
+        ok = ok && (same || error == 0);
     }
-    if (!file.Close() && ok) {
+    if (!file.Close() && ok && same) {
         ok = false;
         error = errno;
     }
-    if (!ok)
-        RemoveFile(path);
-    return ok;
+    if (ok && same)
+        return CopyWrite::Done;
+    RemoveFile(path);
+    return ok ? CopyWrite::ReadsOtherwise : CopyWrite::Failed;
 }
 
-// The copy read back holds the new date at its place, and every other value the picture held;
-// an Exif directory added where there was none brings its version.
+// The new bytes hold the new date at its place, and every other value the picture held; an Exif
+// directory added where there was none brings its version.
 bool ReadsAsBefore(const FileBytes& bytes, const ExifReader& before, const std::string& date,
                    size_t datePosition)
 {
@@ -348,15 +343,13 @@ DateWriteResult DateWrite::Run()
 
 DateWriteResult DateWrite::Patch()
 {
-    FileBytes& written = written_;
-    int error = 0;
-    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
-                        {{bytes_.data(), bytes_.size()}}, bytes_.size(), written, error))
-        return Fail("The temporary copy cannot be written", error);
     // The patched bytes were walked and hold the date where a reader finds it.
-    if (written != bytes_) {
-        RemoveFile(temporary_);
-        return Fail("The temporary copy does not read back");
+    int error = 0;
+    switch (WriteTemporary(temporary_, source_.Get(), picture_, NewMode(), bytes_.data(),
+                           bytes_.size(), bytes_.size(), error)) {
+    case CopyWrite::Done: break;
+    case CopyWrite::Failed: return Fail("The temporary copy cannot be written", error);
+    case CopyWrite::ReadsOtherwise: return Fail("The temporary copy does not read back");
     }
     if (!Replace(error))
         return Fail("The picture cannot be replaced", error);
@@ -370,8 +363,22 @@ DateWriteResult DateWrite::Add()
         PlanDateAddition(bytes_.data(), bytes_.size(), newDate_, head_, walked_);
     if (!addition.Ok)
         return Fail(addition.Error);
-    const ExifReader& before = head_;
-    // The original is kept before its bytes change in memory.
+    // The new head, whole in memory (the bytes read stay as they were): checked before any copy
+    // is made, then written in one go.
+    const size_t at = addition.InsertAt;
+    const size_t inserted = addition.Inserted.size();
+    try {
+        written_.resize(bytes_.size() + inserted);
+    } catch (const std::bad_alloc&) {
+        return Fail("The temporary copy cannot be written", ENOMEM);
+    }
+    std::memcpy(written_.data(), bytes_.data(), at);
+    for (const DateAddition::BytePatch& patch : addition.Patches)
+        std::memcpy(written_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
+    std::memcpy(written_.data() + at, addition.Inserted.data(), inserted);
+    std::memcpy(written_.data() + at + inserted, bytes_.data() + at, bytes_.size() - at);
+    if (!ReadsAsBefore(written_, head_, newDate_, addition.DatePosition))
+        return Fail("The temporary copy does not read back");
     wxString kept;
     int error = 0;
     if (request_.KeepOriginal && !KeepOriginal(kept, error))
@@ -380,27 +387,13 @@ DateWriteResult DateWrite::Add()
         if (!kept.empty())
             RemoveFile(kept);
     };
-    for (const DateAddition::BytePatch& patch : addition.Patches)
-        std::memcpy(bytes_.data() + patch.Position, patch.Bytes.data(), patch.Bytes.size());
-    const size_t at = addition.InsertAt;
-    FileBytes& written = written_;
-    if (!WriteTemporary(temporary_, source_.Get(), picture_, NewMode(),
-                        {{bytes_.data(), at},
-                         {addition.Inserted.data(), addition.Inserted.size()},
-                         {bytes_.data() + at, bytes_.size() - at}},
-                        bytes_.size(), written, error)) {
+    switch (WriteTemporary(temporary_, source_.Get(), picture_, NewMode(), written_.data(),
+                           written_.size(), bytes_.size(), error)) {
+    case CopyWrite::Done: break;
+    case CopyWrite::Failed:
         undoKept();
         return Fail("The temporary copy cannot be written", error);
-    }
-    const size_t inserted = addition.Inserted.size();
-    const bool sound =
-        written.size() == bytes_.size() + inserted &&
-        std::memcmp(written.data(), bytes_.data(), at) == 0 &&
-        std::memcmp(written.data() + at, addition.Inserted.data(), inserted) == 0 &&
-        std::memcmp(written.data() + at + inserted, bytes_.data() + at, bytes_.size() - at) == 0 &&
-        ReadsAsBefore(written, before, newDate_, addition.DatePosition);
-    if (!sound) {
-        RemoveFile(temporary_);
+    case CopyWrite::ReadsOtherwise:
         undoKept();
         return Fail("The temporary copy does not read back");
     }

@@ -3,12 +3,13 @@
 // When the picture holds the value at a known position and the 19 bytes there are its date, only
 // those bytes change. A JPEG without the value gets it added to its EXIF segment, or a new EXIF
 // segment, every byte it holds kept (see ExifDateAddition.h); a picture is never re-encoded for
-// its date. Either way the new content goes to a temporary copy beside the picture (hidden, see
-// TemporaryNames), written whole, flushed, read back and parsed, and then replaces the picture
-// in one rename that keeps its mode, its folder flushed behind it. Any failure leaves the
-// picture byte-identical and removes the copy. A read-only picture is never written. Only the
-// picture's sections up to its image data are held in memory: what follows them is copied (and
-// checked) a piece at a time, so that a picture followed by a long tail costs no more memory.
+// its date. Either way the new content, parsed in memory, goes to a temporary copy beside the
+// picture (hidden, see TemporaryNames), written whole, flushed and read back through its own
+// descriptor to compare with what was meant, and then replaces the picture in one rename that
+// keeps its mode, its folder flushed behind it. Any failure leaves the picture byte-identical
+// and removes the copy. A read-only picture is never written. Only the picture's sections up to
+// its image data are held in memory: what follows them is copied (and checked) a piece at a
+// time, so that a picture followed by a long tail costs no more memory.
 #pragma once
 
 #include <wx/string.h>

@@ -3,8 +3,12 @@
 #include "platform/FaultPoint.h"
 #include "platform/FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +102,29 @@ bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error)
         return true;
     SetError(error, err);
     return false;
+}
+
+bool FileHoldsBytesAt(int fd, int64_t at, const void* bytes, size_t size, int* error)
+{
+    // Small enough to stay in the processor's cache beside the bytes it is compared with.
+    const size_t pieceSize = std::min(size, size_t(64) << 10);
+    const std::unique_ptr<unsigned char[]> piece(new (std::nothrow) unsigned char[pieceSize]);
+    if (!piece && pieceSize > 0) {
+        SetError(error, ENOMEM);
+        return false;
+    }
+    const auto* const expected = static_cast<const unsigned char*>(bytes);
+    for (size_t done = 0; done < size;) {
+        const size_t n = std::min(pieceSize, size - done);
+        int err = 0;
+        if (ReadFileAtMost(fd, piece.get(), n, at + int64_t(done), &err) != n ||
+            std::memcmp(piece.get(), expected + done, n) != 0) {
+            SetError(error, err);
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 bool StatusOfFile(int fd, struct stat& status, int* error)

@@ -25,6 +25,10 @@ int CreateNewFile(const wxString& path, unsigned mode, int* error = nullptr,
 size_t ReadFileAtMost(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
 // Reads exactly `size` bytes from byte `at` on; a file that ends before gives EIO.
 bool ReadFileAt(int fd, void* into, size_t size, int64_t at, int* error = nullptr);
+// Whether the open file holds exactly `bytes` from byte `at` on, read through the descriptor a
+// piece at a time. False when a byte differs or the file ends first (`error` 0), or when a read
+// fails (its errno value).
+bool FileHoldsBytesAt(int fd, int64_t at, const void* bytes, size_t size, int* error = nullptr);
 // The status of the open file.
 bool StatusOfFile(int fd, struct stat& status, int* error = nullptr);
 // Gives the open file its owner and group; for a process that may not, EPERM.

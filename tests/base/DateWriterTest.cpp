@@ -1077,3 +1077,74 @@ TEST(DateWriterTest, ADatedPictureKeepsItsOwnerAndModeWhateverTheMask)
             EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate);
         }
 }
+
+TEST(DateWriterTest, ACopyThatReadsBackOtherwiseThanWrittenNeverReplacesThePicture)
+{
+    // Something else changes the flushed copy before it is read back.
+    struct Spoiling {
+        const char* name;
+        std::function<void(int fd, off_t size)> spoil;
+    };
+    const auto flipAt = [](int fd, off_t at) {
+        unsigned char byte = 0;
+        ASSERT_EQ(pread(fd, &byte, 1, at), 1);
+        byte ^= 0x5A;
+        ASSERT_EQ(pwrite(fd, &byte, 1, at), 1);
+    };
+    const Spoiling spoilings[] = {
+        {"a byte of its segments", [&](int fd, off_t) { flipAt(fd, 3); }},
+        {"a byte in its middle", [&](int fd, off_t size) { flipAt(fd, size / 2); }},
+        {"its last byte", [&](int fd, off_t size) { flipAt(fd, size - 1); }},
+        {"cut short", [](int fd, off_t size) { ASSERT_EQ(ftruncate(fd, size - 1), 0); }},
+        {"one byte longer", [](int fd, off_t size) { ASSERT_EQ(pwrite(fd, "x", 1, size), 1); }},
+    };
+    for (const DatingWay& way : DatingWays())
+        for (const bool tail : {false, true})
+            for (const Spoiling& s : spoilings) {
+                SCOPED_TRACE(std::string(way.name) + (tail ? " with a long tail, " : ", ") +
+                             s.name);
+                Bytes bytes = way.bytes;
+                // Beyond the head the writer holds in memory: copied and compared from the file.
+                if (tail)
+                    for (size_t i = 0; i < (size_t(600) << 10); ++i)
+                        bytes.push_back(static_cast<uint8_t>(i * 13 + 7));
+                TempDir dir;
+                const wxString path = dir / "0001  Lake.JPG";
+                ASSERT_TRUE(WriteBytes(path, bytes));
+                const bool adds = way.oldDate[0] == '\0';
+                int spoiled = 0;
+                SetFaultHook([&](const char* site) {
+                    if (std::strcmp(site, "date.flushed") != 0)
+                        return;
+                    const int fd = open(DateWriteTemporaryPath(path).fn_str(), O_RDWR);
+                    ASSERT_GE(fd, 0);
+                    struct stat st {};
+                    ASSERT_EQ(fstat(fd, &st), 0);
+                    s.spoil(fd, st.st_size);
+                    close(fd);
+                    ++spoiled;
+                });
+                const DateWriteResult result = Write(path, way.oldDate, adds);
+                SetFaultHook({});
+                EXPECT_EQ(spoiled, 1);
+                EXPECT_EQ(DateWriteOutcome::Failed, result.Outcome);
+                EXPECT_EQ(result.Error, "The temporary copy does not read back");
+                EXPECT_EQ(result.SystemError, 0);
+                EXPECT_FALSE(result.OriginalKept);
+                EXPECT_EQ(bytes, ReadBytes(path));
+                std::vector<wxString> expected = {"0001  Lake.JPG"};
+                if (adds) {
+                    expected.push_back("Original");
+                    EXPECT_TRUE(SortedFolderEntries(dir / "Original").empty());
+                }
+                EXPECT_EQ(SortedFolderEntries(dir.Path()), expected);
+            }
+    // Unspoiled, the same copies replace their pictures.
+    for (const DatingWay& way : DatingWays()) {
+        TempDir dir;
+        const wxString path = dir / "0001  Lake.JPG";
+        ASSERT_TRUE(WriteBytes(path, way.bytes));
+        EXPECT_TRUE(Write(path, way.oldDate).Written()) << way.name;
+        EXPECT_STREQ(ReadExif(path).DateTimeOriginal, NewDate) << way.name;
+    }
+}

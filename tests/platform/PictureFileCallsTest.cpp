@@ -82,6 +82,51 @@ TEST(PictureFileCalls, ReadsStopOnlyWhereTheFileEnds)
     EXPECT_EQ(EBADF, error);
 }
 
+TEST(PictureFileCalls, AFileHoldsBytesOnlyWhenEveryPieceMatches)
+{
+    // Longer than one piece of the comparison, so that a difference in a later piece counts.
+    std::string content(200000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 31 + 5);
+    TempDir dir;
+    ASSERT_TRUE(WriteTextFile(dir / "f", content));
+    struct stat st {};
+    Descriptor fd(OpenFileToRead(dir / "f", st, false));
+    ASSERT_GE(fd.Get(), 0);
+    struct Case {
+        const char* name;
+        int64_t at;
+        size_t size;
+        size_t changedAt; // npos: nothing changed
+        bool holds;
+    };
+    const size_t none = std::string::npos;
+    const Case cases[] = {
+        {"the whole file", 0, content.size(), none, true},
+        {"from a later byte", 70000, 100000, none, true},
+        {"nothing", 5, 0, none, true},
+        {"the first byte differs", 0, content.size(), 0, false},
+        {"a byte of the second piece differs", 0, content.size(), 65536, false},
+        {"the last byte differs", 0, content.size(), content.size() - 1, false},
+        {"more than the file holds", 100, content.size(), none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected(c.size, '\0');
+        for (size_t i = 0; i < c.size; ++i)
+            expected[i] = size_t(c.at) + i < content.size() ? content[size_t(c.at) + i] : 'x';
+        if (c.changedAt != none)
+            expected[c.changedAt] ^= 1;
+        int error = -1;
+        EXPECT_EQ(c.holds, FileHoldsBytesAt(fd.Get(), c.at, expected.data(), c.size, &error));
+        EXPECT_EQ(c.holds ? -1 : 0, error);
+    }
+    // A read that fails is told by its cause.
+    int error = 0;
+    EXPECT_FALSE(FileHoldsBytesAt(-1, 0, content.data(), 10, &error));
+    EXPECT_EQ(EBADF, error);
+}
+
 TEST(PictureFileCalls, ANewFileNeverOpensOneThatIsThere)
 {
     TempDir dir;
