@@ -161,8 +161,10 @@ int main(int argc, char** argv)
         return Usage();
     const std::vector<wxString> files = JpegFiles(folder);
 
-    // Each picture's reference rewrite is made just before its date is written, so that both
-    // meet the disk in the same state.
+    // Each picture's reference rewrite is made next to its date writing, so that both meet the
+    // disk in the same state. They take turns going first: the file system hands the second
+    // one's new file the entry the first one's rename has just freed, which costs it a search
+    // past the entries freed moments before, and that cost must fall on both alike.
     double reference = 0;
     double measured = 0;
     std::vector<char> bytes;
@@ -171,16 +173,17 @@ int main(int argc, char** argv)
     job.NewDate = date;
     job.Force = true;
     job.DateLength = int(ExifDateLength);
-    for (const wxString& path : files) {
-        auto start = std::chrono::steady_clock::now();
-        if (!Rewrite(path, bytes)) {
-            std::fprintf(stderr, "cannot rewrite %s\n", (const char*)path.utf8_str());
-            return 1;
-        }
+    const auto rewrite = [&](const wxString& path) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = Rewrite(path, bytes);
         reference += Seconds(start);
-
-        // What the dialog does per picture: its reader, then the worker's job.
-        start = std::chrono::steady_clock::now();
+        if (!ok)
+            std::fprintf(stderr, "cannot rewrite %s\n", (const char*)path.utf8_str());
+        return ok;
+    };
+    // What the dialog does per picture: its reader, then the worker's job.
+    const auto writeDate = [&](const wxString& path) {
+        const auto start = std::chrono::steady_clock::now();
         job.PicturePath = path;
         job.FileName = PathLeaf(path);
         reader.Load(path);
@@ -189,6 +192,15 @@ int main(int argc, char** argv)
         if (job.OldDate != date)
             FinishDating(job);
         measured += Seconds(start);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        const wxString& path = files[i];
+        if (i % 2 == 1)
+            writeDate(path);
+        if (!rewrite(path))
+            return 1;
+        if (i % 2 == 0)
+            writeDate(path);
     }
     if (job.FailedCount > 0)
         std::fprintf(stderr, "%d pictures could not be dated\n", job.FailedCount);
