@@ -342,42 +342,39 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
                                    const std::function<bool()>& rowsWhileRenaming)
 {
     BatchFailure failure;
-    const auto fail = [&](BatchOutcome outcome) {
+    failure.journalPath = ChangeJournalPath(db);
+    batch.ChooseTemporaries();
+    ChangeJournal journal = batch.Journal(failure.journalPath);
+    // Leaves nothing changed but the files that could not get their names back, then tells.
+    const auto stop = [&](BatchOutcome outcome) {
         try {
             if (!db.GetAutoCommit())
                 db.Rollback();
         } catch (const wxSQLite3Exception&) {
             // The connection gives the transaction up by itself when a rollback fails.
         }
+        // A failed run has put its files back itself.
         if (outcome == BatchOutcome::DatabaseFailed)
             batch.PutBack();
+        journal.Remove();
         failure.outcome = outcome;
-        return outcome;
-    };
-    const auto told = [&](BatchOutcome outcome) {
         if (tell)
             tell(failure);
         TellFilesLeftRenamed(batch.NotPutBack());
         return outcome;
     };
-    failure.journalPath = ChangeJournalPath(db);
-    batch.ChooseTemporaries();
-    ChangeJournal journal = batch.Journal(failure.journalPath);
     // A batch that moves no file needs no journal.
     if (!journal.Entries().empty() &&
         (failure.journalPath.empty() || !journal.Write(&failure.journalError))) {
         if (failure.journalPath.empty())
             failure.journalError = ENOENT;
-        return told(fail(BatchOutcome::JournalFailed));
+        return stop(BatchOutcome::JournalFailed);
     }
     FaultPoint("renames.journal-written");
     bool rowsWritten = true;
     if (!RunBatchWhile(batch, rowsWhileRenaming, rowsWritten, failure.databaseError,
-                       failure.databaseWriteError)) {
-        fail(BatchOutcome::RenameFailed);
-        journal.Remove();
-        return told(BatchOutcome::RenameFailed);
-    }
+                       failure.databaseWriteError))
+        return stop(BatchOutcome::RenameFailed);
     try {
         if (rowsWritten && updateRows()) {
             if (!journal.SyncFolders())
@@ -395,9 +392,7 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
         failure.databaseError = e.GetMessage();
         failure.databaseWriteError = WriteErrorOf(e);
     }
-    fail(BatchOutcome::DatabaseFailed);
-    journal.Remove();
-    return told(BatchOutcome::DatabaseFailed);
+    return stop(BatchOutcome::DatabaseFailed);
 }
 
 BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,

@@ -517,80 +517,76 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     }
 
     std::vector<wxString> finalNames;
+    // The read's row work, once every file has its new name.
     const auto updateRows = [&]() {
-        try {
-            finalNames.reserve(plan.steps.size());
-            for (const NumberingStep& step : plan.steps)
-                finalNames.push_back(step.newName);
-            for (const FileWithRows& f : followers) {
-                for (const wxString& id : f.rowIds)
-                    if (RenameFileById(db, id, f.rowName) != 1)
-                        return false;
-                changed = changed || !f.rowIds.empty();
-            }
-
-            // Rows that belong to no file of the folder, taken by a file that has none.
-            std::vector<bool> rowClaimed(rows.size(), false);
-            std::vector<bool> undated(plan.steps.size(), false);
-            std::vector<wxLongLong> rowIds(plan.steps.size());
-            std::vector<size_t> fileless;
-            for (size_t i = 0; i < plan.steps.size(); ++i) {
-                const wxString& oldName = plan.steps[i].oldName;
-                const wxString& finalName = finalNames[i];
-                auto first = std::lower_bound(rows.begin(), rows.end(), oldName, RowNameLess);
-                if (first == rows.end() || first->name != oldName) {
-                    fileless.push_back(i);
-                    continue;
-                }
-                rowIds[i] = first->id;
-                undated[i] = first->undated;
-                for (auto it = first; it != rows.end() && it->name == oldName; ++it) {
-                    rowClaimed[it - rows.begin()] = true;
-                    if (finalName != oldName)
-                        RenameFileById(db, it->id.ToString(), finalName);
-                }
-                changed = changed || finalName != oldName;
-            }
-            for (size_t i : fileless) {
-                const wxString& finalName = finalNames[i];
-                auto orphan = std::lower_bound(rows.begin(), rows.end(), finalName, RowNameLess);
-                if (orphan != rows.end() && orphan->name == finalName &&
-                    !rowClaimed[orphan - rows.begin()]) {
-                    rowClaimed[orphan - rows.begin()] = true;
-                    rowIds[i] = orphan->id;
-                    undated[i] = orphan->undated;
-                    continue;
-                }
-                const wxString date = GetPictureDateText(folder + finalName);
-                if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
-                                      &writeError))
+        finalNames.reserve(plan.steps.size());
+        for (const NumberingStep& step : plan.steps)
+            finalNames.push_back(step.newName);
+        for (const FileWithRows& f : followers) {
+            for (const wxString& id : f.rowIds)
+                if (RenameFileById(db, id, f.rowName) != 1)
                     return false;
-                result.added.emplace_back(plan.steps[i].oldName, finalName);
-                rowIds[i] = db.GetLastRowId();
-                changed = true;
-            }
-
-            // A ".jpeg" renamed ".JPG" takes its type along, and so do rows recorded "JPEG"
-            // before.
-            if (RespellFileTypes(db, folderIndex) > 0)
-                changed = true;
-
-            if (plan.stoppedAt.empty() && filter) {
-                for (size_t i = 0; i < plan.steps.size(); ++i) {
-                    const wxString& name = finalNames[i];
-                    if (!TakenIntoList(*filter, name, sizes[i]))
-                        continue;
-                    if (undated[i]) {
-                        WriteDate(db, rowIds[i], GetPictureDateText(folder + name));
-                        changed = true;
-                    }
-                    result.listed.push_back(NameWithoutExtension(name));
-                }
-            }
-            return true;
-        } catch (const DatabaseStepFailed&) {
-            return false;
+            changed = changed || !f.rowIds.empty();
         }
+
+        // Rows that belong to no file of the folder, taken by a file that has none.
+        std::vector<bool> rowClaimed(rows.size(), false);
+        std::vector<bool> undated(plan.steps.size(), false);
+        std::vector<wxLongLong> rowIds(plan.steps.size());
+        std::vector<size_t> fileless;
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            const wxString& oldName = plan.steps[i].oldName;
+            const wxString& finalName = finalNames[i];
+            auto first = std::lower_bound(rows.begin(), rows.end(), oldName, RowNameLess);
+            if (first == rows.end() || first->name != oldName) {
+                fileless.push_back(i);
+                continue;
+            }
+            rowIds[i] = first->id;
+            undated[i] = first->undated;
+            for (auto it = first; it != rows.end() && it->name == oldName; ++it) {
+                rowClaimed[it - rows.begin()] = true;
+                if (finalName != oldName)
+                    RenameFileById(db, it->id.ToString(), finalName);
+            }
+            changed = changed || finalName != oldName;
+        }
+        for (size_t i : fileless) {
+            const wxString& finalName = finalNames[i];
+            auto orphan = std::lower_bound(rows.begin(), rows.end(), finalName, RowNameLess);
+            if (orphan != rows.end() && orphan->name == finalName &&
+                !rowClaimed[orphan - rows.begin()]) {
+                rowClaimed[orphan - rows.begin()] = true;
+                rowIds[i] = orphan->id;
+                undated[i] = orphan->undated;
+                continue;
+            }
+            const wxString date = GetPictureDateText(folder + finalName);
+            if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
+                                  &writeError))
+                return false;
+            result.added.emplace_back(plan.steps[i].oldName, finalName);
+            rowIds[i] = db.GetLastRowId();
+            changed = true;
+        }
+
+        // A ".jpeg" renamed ".JPG" takes its type along, and so do rows recorded "JPEG" before.
+        if (RespellFileTypes(db, folderIndex) > 0)
+            changed = true;
+
+        if (plan.stoppedAt.empty() && filter) {
+            for (size_t i = 0; i < plan.steps.size(); ++i) {
+                const wxString& name = finalNames[i];
+                if (!TakenIntoList(*filter, name, sizes[i]))
+                    continue;
+                if (undated[i]) {
+                    WriteDate(db, rowIds[i], GetPictureDateText(folder + name));
+                    changed = true;
+                }
+                result.listed.push_back(NameWithoutExtension(name));
+            }
+        }
+        return true;
     };
     const auto tell = [&](const BatchFailure& failure) {
         switch (failure.outcome) {
