@@ -328,59 +328,53 @@ bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhil
 
 } // namespace
 
-BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
-                              const std::function<bool()>& updateRows, wxString* databaseError,
-                              const std::function<bool()>& rowsWhileRenaming)
+void RecoverEarlierChange(wxSQLite3Database& db)
 {
-    const auto rollBack = [&db] {
+    const wxString journalPath = ChangeJournalPath(db);
+    if (!journalPath.empty() &&
+        wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        RecoverInterruptedChangeAndTell(db);
+}
+
+BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch,
+                                   const std::function<bool()>& updateRows,
+                                   const std::function<void(const BatchFailure&)>& tell,
+                                   const std::function<bool()>& rowsWhileRenaming)
+{
+    BatchFailure failure;
+    failure.journalPath = ChangeJournalPath(db);
+    batch.ChooseTemporaries();
+    ChangeJournal journal = batch.Journal(failure.journalPath);
+    // Leaves nothing changed but the files that could not get their names back, then tells.
+    const auto stop = [&](BatchOutcome outcome) {
         try {
             if (!db.GetAutoCommit())
                 db.Rollback();
         } catch (const wxSQLite3Exception&) {
             // The connection gives the transaction up by itself when a rollback fails.
         }
+        // A failed run has put its files back itself.
+        if (outcome == BatchOutcome::DatabaseFailed)
+            batch.PutBack();
+        journal.Remove();
+        failure.outcome = outcome;
+        if (tell)
+            tell(failure);
+        TellFilesLeftRenamed(batch.NotPutBack());
+        return outcome;
     };
-    if (databaseError)
-        databaseError->clear();
-    const wxString journalPath = ChangeJournalPath(db);
-    // A change cut short before is put right first: its journal must not be overwritten.
-    if (!journalPath.empty() && wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-        RecoverInterruptedChangeAndTell(db);
-    try {
-        // A database held by another program is asked about before any file moves; given up,
-        // nothing was changed and the user knows why.
-        if (!BeginChangeOrAsk(db))
-            return BatchOutcome::JournalFailed;
-    } catch (const wxSQLite3Exception& e) {
-        if (databaseError)
-            *databaseError = e.GetMessage();
-        return BatchOutcome::DatabaseFailed;
-    }
-    batch.ChooseTemporaries();
-    ChangeJournal journal = batch.Journal(journalPath);
     // A batch that moves no file needs no journal.
-    int journalError = 0;
-    if (!journal.Entries().empty() && (journalPath.empty() || !journal.Write(&journalError))) {
-        rollBack();
-        if (!TellDiskFull(journalError, journalPath))
-            ShowMessage("The list of the renames could not be written to '*': nothing was changed",
-                        MessageTokens().Star(journalPath));
-        return BatchOutcome::JournalFailed;
+    if (!journal.Entries().empty() &&
+        (failure.journalPath.empty() || !journal.Write(&failure.journalError))) {
+        if (failure.journalPath.empty())
+            failure.journalError = ENOENT;
+        return stop(BatchOutcome::JournalFailed);
     }
     FaultPoint("renames.journal-written");
     bool rowsWritten = true;
-    wxString rowsError;
-    int databaseWriteError = 0;
-    if (!RunBatchWhile(batch, rowsWhileRenaming, rowsWritten, rowsError, databaseWriteError)) {
-        rollBack();
-        journal.Remove();
-        TellFilesLeftRenamed(batch.NotPutBack());
-        if (batch.NotPutBack().empty() && TellDiskFull(batch.FailedError(), batch.FailedTo()))
-            return BatchOutcome::JournalFailed;
-        return BatchOutcome::RenameFailed;
-    }
-    if (databaseError)
-        *databaseError = rowsError;
+    if (!RunBatchWhile(batch, rowsWhileRenaming, rowsWritten, failure.databaseError,
+                       failure.databaseWriteError))
+        return stop(BatchOutcome::RenameFailed);
     try {
         if (rowsWritten && updateRows()) {
             if (!journal.SyncFolders())
@@ -395,17 +389,54 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
             return BatchOutcome::Done;
         }
     } catch (const wxSQLite3Exception& e) {
+        failure.databaseError = e.GetMessage();
+        failure.databaseWriteError = WriteErrorOf(e);
+    }
+    return stop(BatchOutcome::DatabaseFailed);
+}
+
+BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
+                              const std::function<bool()>& updateRows, wxString* databaseError,
+                              const std::function<bool()>& rowsWhileRenaming)
+{
+    if (databaseError)
+        databaseError->clear();
+    RecoverEarlierChange(db);
+    try {
+        // A database held by another program is asked about before any file moves; given up,
+        // nothing was changed and the user knows why.
+        if (!BeginChangeOrAsk(db))
+            return BatchOutcome::JournalFailed;
+    } catch (const wxSQLite3Exception& e) {
         if (databaseError)
             *databaseError = e.GetMessage();
-        databaseWriteError = WriteErrorOf(e);
+        return BatchOutcome::DatabaseFailed;
     }
-    rollBack();
-    batch.PutBack();
-    journal.Remove();
-    TellFilesLeftRenamed(batch.NotPutBack());
-    if (batch.NotPutBack().empty() && TellDiskFull(databaseWriteError, journalPath))
-        return BatchOutcome::JournalFailed;
-    return BatchOutcome::DatabaseFailed;
+    // A failure stopped by a full disk is told as such and counts as nothing changed.
+    bool toldFull = false;
+    const auto tell = [&](const BatchFailure& failure) {
+        switch (failure.outcome) {
+        case BatchOutcome::JournalFailed:
+            if (!TellDiskFull(failure.journalError, failure.journalPath))
+                ShowMessage("The list of the renames could not be written to '*': nothing was changed",
+                            MessageTokens().Star(failure.journalPath));
+            break;
+        case BatchOutcome::RenameFailed:
+            toldFull = batch.NotPutBack().empty() &&
+                       TellDiskFull(batch.FailedError(), batch.FailedTo());
+            break;
+        case BatchOutcome::DatabaseFailed:
+            if (databaseError)
+                *databaseError = failure.databaseError;
+            toldFull = batch.NotPutBack().empty() &&
+                       TellDiskFull(failure.databaseWriteError, failure.journalPath);
+            break;
+        case BatchOutcome::Done:
+            break;
+        }
+    };
+    const BatchOutcome outcome = RunBatchInTransaction(db, batch, updateRows, tell, rowsWhileRenaming);
+    return toldFull ? BatchOutcome::JournalFailed : outcome;
 }
 
 std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db, int folderIndex)

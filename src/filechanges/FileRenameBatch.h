@@ -122,6 +122,34 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               wxString* databaseError = nullptr,
                               const std::function<bool()>& rowsWhileRenaming = {});
 
+// Puts right a change cut short before, when its journal stands beside the database, and
+// tells the user what was done: a new change must not overwrite that journal. Runs before the
+// new change begins its transaction or reads the files it plans with.
+void RecoverEarlierChange(wxSQLite3Database& db);
+
+// Why a batch run by RunBatchInTransaction stopped, for its caller to tell.
+struct BatchFailure {
+    BatchOutcome outcome = BatchOutcome::Done;
+    // JournalFailed: the journal could not be written at `journalPath`; errno in
+    // `journalError`. RenameFailed: the batch's FailedFrom, FailedTo and FailedError name the
+    // rename. DatabaseFailed: the database's text, and its write error as errno (ENOSPC for a
+    // full disk, else 0).
+    wxString journalPath;
+    int journalError = 0;
+    wxString databaseError;
+    int databaseWriteError = 0;
+};
+
+// The work of RunBatchWithRows in a transaction of `db` its caller began: the journal, the
+// batch with `rowsWhileRenaming`, `updateRows`, the folders flushed, the commit, the journal
+// removed. On a failure the transaction is rolled back, the files put back and the journal
+// removed; `tell` is then given the cause, before the files that could not get their names
+// back are told. Returns Done, RenameFailed, DatabaseFailed or JournalFailed as the cause.
+BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch,
+                                   const std::function<bool()>& updateRows,
+                                   const std::function<void(const BatchFailure&)>& tell,
+                                   const std::function<bool()>& rowsWhileRenaming = {});
+
 // The ids of a folder's Files rows by file name, read whole before any row changes, so that
 // each row is known by its identity while names move.
 std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db,

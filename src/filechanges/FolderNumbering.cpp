@@ -10,7 +10,6 @@
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/DirectoryListing.h"
-#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
@@ -269,8 +268,6 @@ namespace {
 
 // A failure of the database layer that the helpers report by their result.
 struct DatabaseStepFailed {};
-// A rename of the read failed; its batch has put the others back.
-struct RenameStepFailed {};
 
 // A Files row of the folder, as it stood before the read changed anything.
 struct FolderRow {
@@ -453,6 +450,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
 {
     FolderReadResult result;
     const wxString folder = EnsureTrailingSeparator(folderPath);
+    // Before the listing: the change cut short may have moved this folder's files.
+    RecoverEarlierChange(db);
     std::vector<wxString> files, others;
     std::vector<long long> sizes;
     if (!ListFolderFiles(folder, files, &sizes, &others))
@@ -477,14 +476,18 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     const bool keepNames = IsEventSubFolder(folder, masterFolder);
     NumberingPlan plan;
     FileRenameBatch batch;
-    bool renamed = false;
-    ChangeJournal lasting{wxString()};
+    std::vector<FolderRow> rows;
+    wxString year;
+    std::vector<FileWithRows> followers;
     bool folderInserted = false;
     bool changed = false;
     int folderIndex = -1;
-    // What stopped a write, and whether the user has been told already.
+    // What stopped a row helper's write.
     int writeError = 0;
-    bool told = false;
+    bool planned = false;
+    // The folder, its kept numbering and its rows are read in the transaction that changes
+    // them. A plain one: an unchanged folder writes nothing, so a database another program
+    // holds only fails the read that would write.
     try {
         db.Begin();
         folderIndex = LookUpFolder(db, masterFolder, folder, folderInserted, writeError);
@@ -504,39 +507,25 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         }
         result.numberWidth = plan.width;
         // Rows are found by the names the files have before anything changes.
-        const std::vector<FolderRow> rows = LoadFolderRows(db, folderIndex);
-        const wxString year = LoadFolderYear(db, folderIndex);
-        const std::vector<FileWithRows> followers =
-            AddRenames(db, masterFolder, plan, folder, folderIndex, rows, batch);
-        batch.ChooseTemporaries();
-        lasting = batch.Journal(ChangeJournalPath(db));
-        if (!lasting.Entries().empty() && !lasting.Write(&writeError)) {
-            // Pictures moved here a moment ago stay moved: only the numbering is given up.
-            const wxString full = DiskFullText(writeError, folder);
-            const MessageTokens tokens = MessageTokens().Star(ChangeJournalPath(db)).X(folder);
-            ShowTranslatedMessage(
-                full.empty()
-                    ? tokens.Apply(Translate("The pictures in 'x?' were not numbered: the list of "
-                                             "the renames could not be written to '*'. Their "
-                                             "names are as they were."))
-                    : full + "\n\n" + tokens.Apply(Translate("The pictures in 'x?' were not "
-                                                              "numbered; their names are as "
-                                                              "they were.")));
-            told = true;
-            throw DatabaseStepFailed();
-        }
-        FaultPoint("renames.journal-written");
-        renamed = true;
-        if (!batch.Run())
-            throw RenameStepFailed();
-        std::vector<wxString> finalNames;
+        rows = LoadFolderRows(db, folderIndex);
+        year = LoadFolderYear(db, folderIndex);
+        followers = AddRenames(db, masterFolder, plan, folder, folderIndex, rows, batch);
+        planned = true;
+    } catch (const wxSQLite3Exception& failure) {
+        writeError = WriteErrorOf(failure);
+    } catch (const DatabaseStepFailed&) {
+    }
+
+    std::vector<wxString> finalNames;
+    // The read's row work, once every file has its new name.
+    const auto updateRows = [&]() {
         finalNames.reserve(plan.steps.size());
         for (const NumberingStep& step : plan.steps)
             finalNames.push_back(step.newName);
         for (const FileWithRows& f : followers) {
             for (const wxString& id : f.rowIds)
                 if (RenameFileById(db, id, f.rowName) != 1)
-                    throw DatabaseStepFailed();
+                    return false;
             changed = changed || !f.rowIds.empty();
         }
 
@@ -575,7 +564,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             const wxString date = GetPictureDateText(folder + finalName);
             if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
                                   &writeError))
-                throw DatabaseStepFailed();
+                return false;
             result.added.emplace_back(plan.steps[i].oldName, finalName);
             rowIds[i] = db.GetLastRowId();
             changed = true;
@@ -597,45 +586,60 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 result.listed.push_back(NameWithoutExtension(name));
             }
         }
-        if (!lasting.SyncFolders())
-            throw DatabaseStepFailed();
-        FaultPoint("renames.before-commit");
-        db.Commit();
-        FaultPoint("renames.committed");
-        lasting.Remove();
-        result.fileNames = std::move(finalNames);
-        result.databaseChanged = changed || folderInserted;
-    } catch (const wxSQLite3Exception& failure) {
-        writeError = WriteErrorOf(failure);
-        result.databaseFailed = true;
-    } catch (const DatabaseStepFailed&) {
-        result.databaseFailed = true;
-    } catch (const RenameStepFailed&) {
-        // The batch has put back what it renamed.
-        result.databaseFailed = true;
-        result.renameFailed = true;
+        return true;
+    };
+    const auto tell = [&](const BatchFailure& failure) {
+        switch (failure.outcome) {
+        case BatchOutcome::JournalFailed: {
+            // Pictures moved here a moment ago stay moved: only the numbering is given up.
+            const wxString full = DiskFullText(failure.journalError, folder);
+            const MessageTokens tokens = MessageTokens().Star(failure.journalPath).X(folder);
+            ShowTranslatedMessage(
+                full.empty()
+                    ? tokens.Apply(Translate("The pictures in 'x?' were not numbered: the list of "
+                                             "the renames could not be written to '*'. Their "
+                                             "names are as they were."))
+                    : full + "\n\n" + tokens.Apply(Translate("The pictures in 'x?' were not "
+                                                              "numbered; their names are as "
+                                                              "they were.")));
+            break;
+        }
+        case BatchOutcome::RenameFailed:
+            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+            break;
+        case BatchOutcome::DatabaseFailed: {
+            const wxString full = DiskFullText(
+                failure.databaseWriteError != 0 ? failure.databaseWriteError : writeError, folder);
+            ShowTranslatedMessage(full.empty() ? Translate("ReadFolder failed ") + folder
+                                               : full + "\n\n" + Translate("Nothing was changed."));
+            break;
+        }
+        case BatchOutcome::Done:
+            break;
+        }
+    };
+    BatchOutcome outcome = BatchOutcome::DatabaseFailed;
+    if (planned) {
+        outcome = RunBatchInTransaction(db, batch, updateRows, tell);
+    } else {
+        RollbackIfOpen(db);
+        BatchFailure failure;
+        failure.outcome = outcome;
+        tell(failure);
     }
 
-    if (result.databaseFailed) {
-        RollbackIfOpen(db);
-        if (renamed && !result.renameFailed)
-            batch.PutBack();
-        lasting.Remove();
+    if (outcome != BatchOutcome::Done) {
+        result.databaseFailed = true;
+        result.renameFailed = outcome == BatchOutcome::RenameFailed;
         result.listed.clear();
         result.added.clear();
         result.fileNames = files;
         result.fileCount = fileCount;
         result.folderIndex = folderInserted ? -1 : folderIndex;
-        if (result.renameFailed)
-            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
-        else if (!told) {
-            const wxString full = DiskFullText(writeError, folder);
-            ShowTranslatedMessage(full.empty() ? Translate("ReadFolder failed ") + folder
-                                               : full + "\n\n" + Translate("Nothing was changed."));
-        }
-        TellFilesLeftRenamed(batch.NotPutBack());
         return result;
     }
+    result.fileNames = std::move(finalNames);
+    result.databaseChanged = changed || folderInserted;
     result.folderIndex = folderIndex;
     if (!plan.stoppedAt.empty()) {
         result.stopped = true;

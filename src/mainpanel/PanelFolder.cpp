@@ -6,7 +6,6 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
-#include "filechanges/ChangeJournal.h"
 #include "filechanges/FolderNumbering.h"
 #include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
@@ -168,7 +167,6 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
     PictureList->DeselectAll();
     PictureList->Clear();
 
-    RecoverInterruptedChangeAndTell(Database);
     const FolderListFilter filter{ShownFileType, OriginalFolderName};
     const FolderReadResult read =
         ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath, fillList ? &filter : nullptr);

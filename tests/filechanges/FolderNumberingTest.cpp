@@ -508,6 +508,36 @@ TEST(FolderNumbering, ADirectoryInTheWayOfOneRenameRollsTheRecordedFolderBack)
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Error in renaming file '" + f.folder + "IMG_2.JPG'"});
 }
 
+// A change cut short before the read (a file renamed, its row not yet) is put right first:
+// its journal is neither overwritten nor left to stop the numbering.
+TEST(FolderNumbering, AJournalLeftByAnInterruptedChangeIsPutRightBeforeTheRead)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    f.Put(f.folder + "b.jpg", "b");
+    f.Put(f.folder + "c.jpg", "c");
+    const long long b = f.AddFileRow(index, "b.jpg", "2015:07:14 10:00:00");
+    f.AddFileRow(index, "c.jpg", "2015:07:14 10:00:00");
+    const wxString journalPath = ChangeJournalPath(f.db);
+    ChangeJournal journal(journalPath);
+    journal.Add({f.folder + "b.jpg", f.folder + "z.jpg", wxString(),
+                 {JournalRows::Table::Files, {b}, "b.jpg", "z.jpg"}});
+    ASSERT_TRUE(journal.Write());
+    fs::rename(Native(f.folder + "b.jpg"), Native(f.folder + "z.jpg"));
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read(false);
+    EXPECT_FALSE(result.databaseFailed);
+    const std::vector<wxString> numbered = {"01--b.JPG", "02--c.JPG"};
+    EXPECT_EQ(FilesOnDisk(f.folder), numbered);
+    EXPECT_EQ(ReadWholeFile(f.folder + "01--b.JPG"), "b");
+    EXPECT_EQ(ReadWholeFile(f.folder + "02--c.JPG"), "c");
+    EXPECT_EQ(f.RowNames(index), numbered);
+    EXPECT_FALSE(wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"A change of names was cut short and has been put right: 0 new "
+                                    "names completed, 1 former names given back."});
+}
+
 // The files of a type folder, "Original" and "Email" bear their pictures' names: viewing the
 // folder records and lists them as they are.
 TEST(FolderNumbering, FilesOfASubFolderKeepTheirNames)
