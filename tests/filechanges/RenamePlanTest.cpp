@@ -39,7 +39,6 @@ protected:
             plan.Add({n - 1, f.EventFolder(), old, CaptionedName(old, 2, prefix, caption),
                       f.FolderIndex(), {}});
         }
-        plan.SetCompanionFolder(f.EventFolder());
         plan.SetMasterFolder(f.Master());
         return plan;
     }
