@@ -11,7 +11,7 @@ namespace {
 
 // The listings of the folders entered go to `listings` when given.
 void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
-                  std::vector<wxString>& paths, std::vector<FolderListing>* listings)
+                  std::vector<wxString>& paths, std::vector<ListedFolder>* listings)
 {
     for (const DirectoryEntry& e : entries) {
         if (e.name.StartsWith("."))
@@ -33,7 +33,7 @@ void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& ent
 }
 
 std::vector<wxString> FollowersIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries,
-                                  std::vector<FolderListing>* listings = nullptr)
+                                  std::vector<ListedFolder>* listings = nullptr)
 {
     std::vector<wxString> paths;
     CollectFiles(eventFolder, entries, false, paths, listings);

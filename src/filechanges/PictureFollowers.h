@@ -29,7 +29,7 @@ bool HasFollowers(const wxString& folder, const wxString& masterFolder);
 wxString EventFolderOf(const wxString& folder, const wxString& masterFolder);
 
 // A folder's listing, read once in a change for whoever else needs it.
-struct FolderListing {
+struct ListedFolder {
     wxString folder; // ending with a separator
     std::vector<DirectoryEntry> entries;
 };
@@ -53,7 +53,7 @@ public:
     // The event folder's own listing that Read took, for a batch that would read it again.
     std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
     // The listings of the sub-folders that Read took.
-    std::vector<FolderListing> TakeSubFolderListings() { return std::move(subFolderListings_); }
+    std::vector<ListedFolder> TakeSubFolderListings() { return std::move(subFolderListings_); }
     const wxString& EventFolder() const { return eventFolder_; }
 
     // Appends the renames of the followers of the picture named `stem` (without extension)
@@ -67,7 +67,7 @@ public:
 private:
     wxString eventFolder_;
     std::vector<DirectoryEntry> listing_;
-    std::vector<FolderListing> subFolderListings_;
+    std::vector<ListedFolder> subFolderListings_;
     // The stems of the event folder's own files, gathered when first asked for.
     mutable std::set<wxString> pictureStems_;
     mutable bool stemsGathered_ = false;

@@ -127,7 +127,7 @@ BatchOutcome PlannedRenames::Run(FileRenameBatch& batch, wxString* databaseError
             if (!followers)
                 continue;
             batch.KnowListing(folder, followers->TakeListing());
-            for (FolderListing& listing : followers->TakeSubFolderListings())
+            for (ListedFolder& listing : followers->TakeSubFolderListings())
                 batch.KnowListing(listing.folder, std::move(listing.entries));
         }
     }
