@@ -44,6 +44,8 @@ public:
     // Reads the followers of the pictures of `eventFolder`. False when the folder cannot be
     // listed; its pictures then have no followers.
     bool Read(const wxString& eventFolder);
+    // No picture of the event folder has a follower.
+    bool Empty() const { return byStem_.empty(); }
     // The full paths of the followers of the picture named `stem` (without extension), in
     // character-code order.
     std::vector<wxString> FilesOf(const wxString& stem) const;

@@ -1,15 +1,35 @@
 #include "filechanges/PlannedRenames.h"
 
-#include "base/PictureNames.h"
 #include "filechanges/NameViews.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <string_view>
 
+namespace {
+
+// The name of the file at `path` without folder and extension, as NameWithoutExtension gives
+// it, made in one step: a plan makes it for every picture.
+wxString StemOf(const wxString& path)
+{
+    std::wstring_view leaf = LeafPart(ViewOf(path));
+    const size_t dot = leaf.rfind(L'.');
+    if (dot != std::wstring_view::npos)
+        leaf = leaf.substr(0, dot);
+    return wxString(leaf.data(), leaf.size());
+}
+
+} // namespace
+
 PlannedRenames::PlannedRenames(wxSQLite3Database& db, const wxString& masterFolder)
     : db_(db), masterFolder_(masterFolder)
 {
+}
+
+size_t PlannedRenames::PathHash::operator()(const wxString& path) const
+{
+    // The string's own hash would copy it first.
+    return std::hash<std::wstring_view>()(ViewOf(path));
 }
 
 size_t PlannedRenames::Merge(FileWithRows file, bool direct)
@@ -42,13 +62,12 @@ size_t PlannedRenames::AddFile(PlannedRename rename, std::vector<wxString> rowId
 size_t PlannedRenames::AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                                   bool followersOptional)
 {
-    PictureFollowers* followers = rename.from == rename.to ? nullptr : FollowersIn(ParentFolder(rename.from));
-    if (!followers)
+    PictureFollowers* followers = rename.from == rename.to ? nullptr : FollowersBeside(rename.from);
+    if (!followers || followers->Empty())
         return AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
-    const wxString stem = NameWithoutExtension(rename.from);
-    const wxString newStem = NameWithoutExtension(rename.to);
-    const wxString temporaryStem =
-        rename.temporary.empty() ? wxString() : NameWithoutExtension(rename.temporary);
+    const wxString stem = StemOf(rename.from);
+    const wxString newStem = StemOf(rename.to);
+    const wxString temporaryStem = rename.temporary.empty() ? wxString() : StemOf(rename.temporary);
     const size_t index = AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
     std::vector<FileWithRows> following;
     followers->Add(db_, masterFolder_, stem, newStem, temporaryStem, followersOptional, following);
@@ -66,13 +85,23 @@ PictureFollowers* PlannedRenames::FollowersIn(const wxString& folder)
             read.reset();
         known = followers_.emplace(folder, std::move(read)).first;
     }
+    last_ = &*known;
     return known->second.get();
+}
+
+PictureFollowers* PlannedRenames::FollowersBeside(const wxString& path)
+{
+    // A plan's pictures come folder by folder.
+    const std::wstring_view folder = FolderPart(ViewOf(path));
+    if (!last_ || ViewOf(last_->first) != folder)
+        return FollowersIn(wxString(folder.data(), folder.size()));
+    return last_->second.get();
 }
 
 std::vector<wxString> PlannedRenames::FollowersOf(const wxString& path)
 {
-    const PictureFollowers* followers = FollowersIn(ParentFolder(path));
-    return followers ? followers->FilesOf(NameWithoutExtension(path)) : std::vector<wxString>();
+    const PictureFollowers* followers = FollowersBeside(path);
+    return followers ? followers->FilesOf(StemOf(path)) : std::vector<wxString>();
 }
 
 bool PlannedRenames::FollowsAPicture(const wxString& path)
@@ -81,7 +110,7 @@ bool PlannedRenames::FollowsAPicture(const wxString& path)
     if (eventFolder.empty())
         return false;
     const PictureFollowers* followers = FollowersIn(eventFolder);
-    return followers && followers->HasPicture(NameWithoutExtension(path));
+    return followers && followers->HasPicture(StemOf(path));
 }
 
 std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& fileName)

@@ -57,20 +57,28 @@ public:
                      const std::function<bool()>& moreRows = {});
     // After Run: the file at `index` bears its new name.
     bool Reached(size_t index) const { return index < reached_.size() && reached_[index]; }
+    // After Run: every planned file, in index order, moved out of the plan.
+    std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
 
 private:
     size_t Merge(FileWithRows file, bool direct);
     // The followers of the event folder `folder` (ending with a separator), read when first
     // asked for; null when the folder's pictures have none.
     PictureFollowers* FollowersIn(const wxString& folder);
+    // The same for the folder of the file at `path`.
+    PictureFollowers* FollowersBeside(const wxString& path);
 
     wxSQLite3Database& db_;
     wxString masterFolder_;
     std::vector<FileWithRows> files_;
     std::vector<bool> direct_;
-    std::unordered_map<wxString, size_t> byPath_;
+    struct PathHash {
+        size_t operator()(const wxString& path) const;
+    };
+    std::unordered_map<wxString, size_t, PathHash> byPath_;
     // Every folder asked about, null for one without followers.
     std::map<wxString, std::unique_ptr<PictureFollowers>> followers_;
+    const std::pair<const wxString, std::unique_ptr<PictureFollowers>>* last_ = nullptr;
     std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
     std::vector<bool> reached_;
     // The folders' listings went to a batch: they are given once.

@@ -45,14 +45,17 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
         break;
     }
     record_.back.reserve(planned.Size());
-    for (size_t i = 0; i < planned.Size(); ++i) {
+    for (size_t i = 0; i < planned.Size(); ++i)
+        if (planned.Reached(i) && planned.IsFollower(i))
+            ++companionsRenamed_;
+    std::vector<FileWithRows> files = planned.TakeFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
         if (!planned.Reached(i))
             continue;
-        const FileWithRows& done = planned.At(i);
-        if (planned.IsFollower(i))
-            ++companionsRenamed_;
-        record_.back.push_back({{done.file.to, done.file.from, wxString(), done.file.optional},
-                                done.rowIds, PathLeaf(done.file.from)});
+        PlannedRename& done = files[i].file;
+        wxString oldRowName = PathLeaf(done.from);
+        record_.back.push_back({{std::move(done.to), std::move(done.from), wxString(), done.optional},
+                                std::move(files[i].rowIds), std::move(oldRowName)});
     }
     if (!targets_.empty())
         record_.eventFolder = targets_.front().folder;
