@@ -69,9 +69,11 @@ bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder)
 
 bool HasFollowers(const wxString& folder, const wxString& masterFolder)
 {
-    return !masterFolder.empty() && IsPathInside(folder, masterFolder)
-           && EnsureTrailingSeparator(folder) != EnsureTrailingSeparator(masterFolder)
-           && !IsEventSubFolder(folder, masterFolder);
+    // Not a year's or a decade's folder either: its sub-folders are other event folders.
+    const wxString master = EnsureTrailingSeparator(masterFolder);
+    const wxString path = EnsureTrailingSeparator(folder);
+    return !masterFolder.empty() && path.StartsWith(master) && IsPathInside(path, master)
+           && path.Mid(master.length()).Freq('/') == 3;
 }
 
 wxString EventFolderOf(const wxString& folder, const wxString& masterFolder)

@@ -21,8 +21,8 @@ class wxSQLite3Database;
 // (decade, year, event) below the master folder. Its files bear their pictures' names and are
 // never numbered on their own.
 bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder);
-// The pictures of `folder` have followers: it lies inside `masterFolder` (not empty) and is
-// neither the master folder itself nor a folder inside an event folder.
+// The pictures of `folder` have followers: it is an event folder, three levels (decade, year,
+// event) below `masterFolder` (not empty).
 bool HasFollowers(const wxString& folder, const wxString& masterFolder);
 // The event folder (ending with a separator) that holds `folder`, a folder inside an event
 // folder of `masterFolder`; empty for any other.

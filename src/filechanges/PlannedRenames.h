@@ -18,8 +18,8 @@ class wxSQLite3Database;
 
 class PlannedRenames {
 public:
-    // Followers are those of event folders inside `masterFolder`, and take the rows of folders
-    // inside it only; with no master folder no picture has followers.
+    // Followers are those of the event folders of `masterFolder` (HasFollowers), and take the
+    // rows of folders inside it only; with no master folder no picture has followers.
     PlannedRenames(wxSQLite3Database& db, const wxString& masterFolder);
 
     // A file without followers (a file of a sub-folder, a folder) renamed as `rename` says, its
@@ -35,7 +35,8 @@ public:
                       bool followersOptional);
 
     // The followers of the picture at `path` (full paths), none outside an event folder or
-    // when it cannot be listed. Each event folder is read once for the whole plan.
+    // when it cannot be listed. Each event folder is read once for the whole plan. Asked
+    // before Run, as FollowsAPicture is.
     std::vector<wxString> FollowersOf(const wxString& path);
     // The file at `path` lies in a folder inside an event folder that holds a picture of the
     // same name without extension: it is renamed only as that picture's follower.
@@ -57,7 +58,8 @@ public:
                      const std::function<bool()>& moreRows = {});
     // After Run: the file at `index` bears its new name.
     bool Reached(size_t index) const { return index < reached_.size() && reached_[index]; }
-    // After Run: every planned file, in index order, moved out of the plan.
+    // After Run: every planned file, in index order, moved out of the plan (which then holds
+    // none).
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
 
 private:

@@ -110,8 +110,8 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
             planned.push_back({from, JoinPath(folder->second, r.newName), r.newName,
                                {wxString::Format("%lld", r.id)}, {}});
         }
-        // A file of the set that follows a picture goes with it, or stays with it when the set
-        // does not rename it: its picture's part of the change or its own left alone tells.
+        // A file of the set that follows a picture is renamed only with it: when the set does
+        // not hold the picture, the picture's own change takes the file along or leaves it.
         for (size_t i = 0; i < planned.size(); ++i)
             for (const wxString& follower : renaming.FollowersOf(planned[i].from)) {
                 const auto known = byPath.find(follower);

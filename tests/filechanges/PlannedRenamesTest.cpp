@@ -1,5 +1,7 @@
 #include "filechanges/PlannedRenames.h"
 
+#include "platform/Paths.h"
+
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 
@@ -108,6 +110,11 @@ TEST_F(PlannedRenamesTest, NoFollowersOutsideAnEventFolderOrWithoutAMasterFolder
     planned.AddPicture({Path("Original/01--.JPG"), Path("Original/01  Beach.JPG"), wxString(), false}, {},
                        "01  Beach.JPG", true);
     EXPECT_EQ(planned.Size(), 1u);
+    // A year's folder holds event folders, not followers.
+    const wxString year = ParentFolder(f.EventFolder());
+    WriteTextFile(year + "01--.JPG", "in the year");
+    planned.AddPicture({year + "01--.JPG", year + "01  Beach.JPG", wxString(), false}, {}, "01  Beach.JPG", true);
+    EXPECT_EQ(planned.Size(), 2u);
     EXPECT_TRUE(planned.FollowsAPicture(Path("Original/01--.JPG")));
     EXPECT_FALSE(planned.FollowsAPicture(Path("Original/07.JPG")));
     EXPECT_FALSE(planned.FollowsAPicture(Path("01--.JPG")));
