@@ -123,7 +123,7 @@ bool Round(Figures& figures)
     for (int k = 0; k < PictureCount; k += 2)
         caption.Add({k, folder, entries[k], CaptionedName(entries[k], Width, "Paris -- ", "Eiffel"),
                      folderIndex, {}});
-    caption.SetCompanionFolder(folder);
+    caption.SetMasterFolder(master.Path());
     if (caption.Execute(db) != RenamePlan::Outcome::Done) {
         std::fprintf(stderr, "caption failed: %s\n", static_cast<const char*>(caption.Problem().utf8_str()));
         return false;

@@ -1,14 +1,16 @@
 #include "filechanges/CaptionExchange.h"
 
 #include "base/PictureNames.h"
-#include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -25,8 +27,9 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
                                            const wxString& separator)
 {
     CaptionExchangeResult result;
-    std::vector<FileWithRows> files;
-    std::unordered_map<wxString, size_t> byPath;
+    PlannedRenames planned(db, masterFolder);
+    // The files of the rows, each once, whatever else they follow.
+    std::unordered_set<size_t> ofRows;
     try {
         if (ReadExchangeFlag(db)) {
             result.done = true;
@@ -39,34 +42,62 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
             while (rows.NextRow())
                 folders.emplace(rows.GetInt64(0).GetValue(), rows.GetAsString(1));
         }
-        wxSQLite3Statement query = db.PrepareStatement(
-            "SELECT id, FolderIndex, FileName FROM Files WHERE instr(FileName, ?) > 0 ORDER BY id");
-        query.Bind(1, separator);
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        while (rows.NextRow()) {
-            const wxString name = rows.GetAsString(2);
-            const std::optional<wxString> exchanged = ExchangedCaptionName(name, separator);
-            if (!exchanged || *exchanged == name)
-                continue;
-            const wxString& newName = *exchanged;
-            const auto folder = folders.find(rows.GetInt64(1).GetValue());
-            if (folder == folders.end() || !IsPathInside(folder->second, masterFolder) ||
-                !IsSafePathComponent(name) || !IsSafePathComponent(newName)) {
+        std::vector<FileWithRows> files;
+        std::unordered_map<wxString, size_t> byPath;
+        std::unordered_set<wxString> leftPaths;
+        {
+            wxSQLite3Statement query = db.PrepareStatement(
+                "SELECT id, FolderIndex, FileName FROM Files WHERE instr(FileName, ?) > 0 ORDER BY id");
+            query.Bind(1, separator);
+            wxSQLite3ResultSet rows = query.ExecuteQuery();
+            while (rows.NextRow()) {
+                const wxString name = rows.GetAsString(2);
+                const std::optional<wxString> exchanged = ExchangedCaptionName(name, separator);
+                if (!exchanged || *exchanged == name)
+                    continue;
+                const wxString& newName = *exchanged;
+                const auto folder = folders.find(rows.GetInt64(1).GetValue());
+                if (folder == folders.end() || !IsPathInside(folder->second, masterFolder) ||
+                    !IsSafePathComponent(name) || !IsSafePathComponent(newName)) {
+                    ++result.leftAlone;
+                    continue;
+                }
+                // Rows that bear the same name in the same folder follow one file.
+                const wxString from = JoinPath(folder->second, name);
+                const auto known = byPath.find(from);
+                if (known != byPath.end()) {
+                    files[known->second].rowIds.push_back(rows.GetAsString(0));
+                    continue;
+                }
+                if (leftPaths.count(from) > 0)
+                    continue;
+                // A file that is missing or whose new name is taken stays, and so do the files
+                // that follow it.
+                const wxString to = JoinPath(folder->second, newName);
+                if (!PathExists(from) || PathExists(to)) {
+                    leftPaths.insert(from);
+                    ++result.leftAlone;
+                    continue;
+                }
+                byPath.emplace(from, files.size());
+                files.push_back({{from, to, wxString(), true}, {rows.GetAsString(0)}, newName});
+            }
+        }
+        // A file that follows a picture goes only with it.
+        std::vector<bool> withPicture(files.size(), false);
+        for (const FileWithRows& f : files)
+            for (const wxString& follower : planned.FollowersOf(f.file.from)) {
+                const auto known = byPath.find(follower);
+                if (known != byPath.end())
+                    withPicture[known->second] = true;
+            }
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!withPicture[i] && planned.FollowsAPicture(files[i].file.from)) {
                 ++result.leftAlone;
                 continue;
             }
-            // Rows that bear the same name in the same folder follow one file.
-            const wxString from = JoinPath(folder->second, name);
-            const auto known = byPath.find(from);
-            if (known != byPath.end()) {
-                files[known->second].rowIds.push_back(rows.GetAsString(0));
-                continue;
-            }
-            byPath.emplace(from, files.size());
-            // A file that cannot be renamed keeps its name and its rows; the others go on.
-            files.push_back({{from, JoinPath(folder->second, newName), wxString(), true},
-                             {rows.GetAsString(0)},
-                             newName});
+            // A file that still cannot be renamed keeps its name and its rows; the others go on.
+            ofRows.insert(planned.AddPicture(files[i].file, files[i].rowIds, files[i].rowName, true));
         }
     } catch (const wxSQLite3Exception&) {
         result.failed = true;
@@ -77,7 +108,7 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
     batch.SetChange({JournalChange::Kind::CaptionExchange});
     // The flag is set with the rows, in the same transaction; another program that did the
     // exchange meanwhile stops this one.
-    const BatchOutcome outcome = RenameFilesWithRows(db, files, batch, nullptr, [&db] {
+    const BatchOutcome outcome = planned.Run(batch, nullptr, [&db] {
         if (ReadExchangeFlag(db))
             return false;
         db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
@@ -90,8 +121,8 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
         return result;
     }
     result.done = true;
-    for (size_t i = 0; i < batch.Size(); ++i) {
-        if (batch.Reached(i))
+    for (size_t i : ofRows) {
+        if (planned.Reached(i))
             ++result.renamed;
         else
             ++result.leftAlone;

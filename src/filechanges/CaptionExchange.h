@@ -17,7 +17,7 @@ struct CaptionExchangeResult {
     bool failed = false;
     // The change's journal could not be written; the user was told, nothing was changed.
     bool journalFailed = false;
-    int renamed = 0;
+    int renamed = 0; // files of the rows, their followers not counted
     // Names that split but whose file could not be renamed (missing, a file of the new name in
     // the way, a folder outside the master folder): file and row keep the old name.
     int leftAlone = 0;
@@ -28,7 +28,8 @@ struct CaptionExchangeResult {
 
 // Exchanges the caption parts of every picture of the database once in its life. Reads the
 // database's own flag (MovePostFixes), reads every row to change before any change, renames
-// each file without replacing and its row by id as one journaled change, and sets the flag in
+// each file without replacing and its row by id as one journaled change, the files that follow
+// a picture (PictureFollowers) taking its new name where they can, and sets the flag in
 // the same transaction, so that a kill leaves every name exchanged with the flag set or none.
 // Files are looked for only inside `masterFolder`. Must run while no transaction is open.
 CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,

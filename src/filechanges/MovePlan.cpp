@@ -2,7 +2,6 @@
 
 #include "base/PictureNames.h"
 #include "filechanges/NameViews.h"
-#include "filechanges/PictureFollowers.h"
 
 #include <algorithm>
 
@@ -246,19 +245,15 @@ std::vector<FileWithRows> FilesOfPlan(const ListRenamePlan& plan, const wxString
     return files;
 }
 
-std::vector<FileWithRows> FilesOfPlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
-                                                   const wxString& masterFolder, const wxString& folder,
-                                                   const wxString& extension, int folderIndex,
-                                                   FileRenameBatch& batch)
+PlannedRenames PlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
+                                 const wxString& masterFolder, const wxString& folder,
+                                 const wxString& extension, int folderIndex)
 {
-    if (plan.changes.empty())
-        return {};
-    std::vector<FileWithRows> files = FilesOfPlan(plan, folder, extension, ReadFolderRowIds(db, folderIndex));
-    PictureFollowers followers;
-    if (!followers.Read(folder))
-        return files;
+    PlannedRenames planned(db, masterFolder);
     for (const NameChange& c : plan.changes)
-        followers.Add(db, masterFolder, c.oldName, c.newName, c.temporaryName, false, files);
-    batch.KnowListing(followers.EventFolder(), followers.TakeListing());
-    return files;
+        planned.AddPicture({folder + c.oldName + extension, folder + c.newName + extension,
+                            folder + c.temporaryName + extension, false},
+                           planned.RowIdsOf(folderIndex, c.oldName + extension), c.newName + extension,
+                           false);
+    return planned;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 
 #include <wx/string.h>
 
@@ -66,9 +67,9 @@ std::vector<FileWithRows> FilesOfPlan(const ListRenamePlan& plan, const wxString
                                       const wxString& extension,
                                       const std::map<wxString, std::vector<wxString>>& rowIds);
 
-// The same renames read from the folder and its rows, each picture followed by its companions,
-// kept original and e-mail copy (which must move with it); for RenameFilesWithRows with `batch`.
-std::vector<FileWithRows> FilesOfPlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
-                                                   const wxString& masterFolder, const wxString& folder,
-                                                   const wxString& extension, int folderIndex,
-                                                   FileRenameBatch& batch);
+// The same renames planned with the folder's rows (`folderIndex`), each picture followed by its
+// companions, kept original and e-mail copy, which must move with it. May throw
+// wxSQLite3Exception.
+PlannedRenames PlanWithFollowers(wxSQLite3Database& db, const ListRenamePlan& plan,
+                                 const wxString& masterFolder, const wxString& folder,
+                                 const wxString& extension, int folderIndex);

@@ -9,8 +9,9 @@
 
 namespace {
 
+// The listings of the folders entered go to `listings` when given.
 void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
-                  std::vector<wxString>& paths)
+                  std::vector<wxString>& paths, std::vector<ListedFolder>* listings)
 {
     for (const DirectoryEntry& e : entries) {
         if (e.name.StartsWith("."))
@@ -22,16 +23,20 @@ void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& ent
             const wxString inner = folder + e.name + "/";
             // The paths are sorted once they are all collected.
             std::vector<DirectoryEntry> innerEntries;
-            if (ListDirectoryAsStored(inner, innerEntries))
-                CollectFiles(inner, innerEntries, true, paths);
+            if (!ListDirectoryAsStored(inner, innerEntries))
+                continue;
+            CollectFiles(inner, innerEntries, true, paths, listings);
+            if (listings)
+                listings->push_back({inner, std::move(innerEntries)});
         }
     }
 }
 
-std::vector<wxString> FollowersIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries)
+std::vector<wxString> FollowersIn(const wxString& eventFolder, const std::vector<DirectoryEntry>& entries,
+                                  std::vector<ListedFolder>* listings = nullptr)
 {
     std::vector<wxString> paths;
-    CollectFiles(eventFolder, entries, false, paths);
+    CollectFiles(eventFolder, entries, false, paths, listings);
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -62,6 +67,26 @@ bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder)
     return inside.Freq('/') > 3;
 }
 
+bool HasFollowers(const wxString& folder, const wxString& masterFolder)
+{
+    // Not a year's or a decade's folder either: its sub-folders are other event folders.
+    const wxString master = EnsureTrailingSeparator(masterFolder);
+    const wxString path = EnsureTrailingSeparator(folder);
+    return !masterFolder.empty() && path.StartsWith(master) && IsPathInside(path, master)
+           && path.Mid(master.length()).Freq('/') == 3;
+}
+
+wxString EventFolderOf(const wxString& folder, const wxString& masterFolder)
+{
+    if (!IsEventSubFolder(folder, masterFolder))
+        return wxString();
+    const wxString path = EnsureTrailingSeparator(folder);
+    size_t end = EnsureTrailingSeparator(masterFolder).length();
+    for (int level = 0; level < 3; ++level)
+        end = path.find('/', end) + 1;
+    return path.Left(end);
+}
+
 std::vector<wxString> PictureFollowers::ListFiles(const wxString& eventFolder)
 {
     const wxString folder = EnsureTrailingSeparator(eventFolder);
@@ -75,15 +100,33 @@ bool PictureFollowers::Read(const wxString& eventFolder)
 {
     eventFolder_ = EnsureTrailingSeparator(eventFolder);
     listing_.clear();
+    subFolderListings_.clear();
     byStem_.clear();
+    pictureStems_.clear();
+    stemsGathered_ = false;
     if (!ListDirectoryAsStored(eventFolder_, listing_))
         return false;
-    for (const wxString& path : FollowersIn(eventFolder_, listing_)) {
+    for (const wxString& path : FollowersIn(eventFolder_, listing_, &subFolderListings_)) {
         wxString stem, extension;
         SplitLeaf(PathLeaf(path), stem, extension);
         byStem_.emplace(stem, std::make_pair(ParentFolder(path), extension));
     }
     return true;
+}
+
+bool PictureFollowers::HasPicture(const wxString& stem) const
+{
+    if (!stemsGathered_) {
+        stemsGathered_ = true;
+        for (const DirectoryEntry& e : listing_) {
+            if (e.isFolder || e.name.StartsWith("."))
+                continue;
+            wxString pictureStem, extension;
+            SplitLeaf(e.name, pictureStem, extension);
+            pictureStems_.insert(pictureStem);
+        }
+    }
+    return pictureStems_.count(stem) > 0;
 }
 
 std::vector<wxString> PictureFollowers::FilesOf(const wxString& stem) const

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,18 @@ class wxSQLite3Database;
 // (decade, year, event) below the master folder. Its files bear their pictures' names and are
 // never numbered on their own.
 bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder);
+// The pictures of `folder` have followers: it is an event folder, three levels (decade, year,
+// event) below `masterFolder` (not empty).
+bool HasFollowers(const wxString& folder, const wxString& masterFolder);
+// The event folder (ending with a separator) that holds `folder`, a folder inside an event
+// folder of `masterFolder`; empty for any other.
+wxString EventFolderOf(const wxString& folder, const wxString& masterFolder);
+
+// A folder's listing, read once in a change for whoever else needs it.
+struct ListedFolder {
+    wxString folder; // ending with a separator
+    std::vector<DirectoryEntry> entries;
+};
 
 class PictureFollowers {
 public:
@@ -31,11 +44,18 @@ public:
     // Reads the followers of the pictures of `eventFolder`. False when the folder cannot be
     // listed; its pictures then have no followers.
     bool Read(const wxString& eventFolder);
+    // No picture of the event folder has a follower.
+    bool Empty() const { return byStem_.empty(); }
     // The full paths of the followers of the picture named `stem` (without extension), in
     // character-code order.
     std::vector<wxString> FilesOf(const wxString& stem) const;
+    // A file of the event folder itself, not hidden, is named `stem` without its extension.
+    // Asked before TakeListing.
+    bool HasPicture(const wxString& stem) const;
     // The event folder's own listing that Read took, for a batch that would read it again.
     std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
+    // The listings of the sub-folders that Read took.
+    std::vector<ListedFolder> TakeSubFolderListings() { return std::move(subFolderListings_); }
     const wxString& EventFolder() const { return eventFolder_; }
 
     // Appends the renames of the followers of the picture named `stem` (without extension)
@@ -49,6 +69,10 @@ public:
 private:
     wxString eventFolder_;
     std::vector<DirectoryEntry> listing_;
+    std::vector<ListedFolder> subFolderListings_;
+    // The stems of the event folder's own files, gathered when first asked for.
+    mutable std::set<wxString> pictureStems_;
+    mutable bool stemsGathered_ = false;
     // By name without extension: the follower's folder and its point and extension.
     std::multimap<wxString, std::pair<wxString, wxString>> byStem_;
     std::map<wxString, int> folderIndexes_;

@@ -1,11 +1,10 @@
 #include "filechanges/RenamePlan.h"
 
-#include "filechanges/PictureFollowers.h"
+#include "filechanges/PlannedRenames.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
-#include <algorithm>
 #include <cerrno>
 
 RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
@@ -13,46 +12,22 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     record_ = RenameRecord();
     problem_.clear();
     companionsRenamed_ = 0;
-    // The event folder is read once, now: for its companions and for the change's journal.
-    PictureFollowers followers;
-    const bool eventListed = !companionFolder_.empty() && followers.Read(companionFolder_);
-    std::vector<FileWithRows> files;
-    std::vector<wxString> oldRowNames;
-    files.reserve(targets_.size());
-    oldRowNames.reserve(targets_.size());
+    PlannedRenames planned(db, masterFolder_);
     try {
-        std::map<int, std::map<wxString, std::vector<wxString>>> rowsByFolder;
-        const auto rowIds = [&](int folderIndex, const wxString& fileName) {
-            if (folderIndex < 0)
-                return std::vector<wxString>();
-            auto rows = rowsByFolder.find(folderIndex);
-            if (rows == rowsByFolder.end())
-                rows = rowsByFolder.emplace(folderIndex, ReadFolderRowIds(db, folderIndex)).first;
-            const auto found = rows->second.find(fileName);
-            return found == rows->second.end() ? std::vector<wxString>() : found->second;
-        };
         for (const CaptionTarget& t : targets_) {
             if (t.oldName == t.newName)
                 continue;
             const wxString& ext = t.extension.empty() ? extension_ : t.extension;
-            files.push_back({{t.folder + t.oldName + ext, t.folder + t.newName + ext, wxString(), false},
-                             rowIds(t.folderIndex, t.oldName + ext),
-                             t.newName + ext});
-            oldRowNames.push_back(t.oldName + ext);
-            const size_t added = followers.Add(db, masterFolder_, t.oldName, t.newName, wxString(),
-                                               true, files);
-            for (size_t k = files.size() - added; k < files.size(); ++k)
-                oldRowNames.push_back(PathLeaf(files[k].file.from));
+            planned.AddPicture({t.folder + t.oldName + ext, t.folder + t.newName + ext, wxString(), false},
+                               planned.RowIdsOf(t.folderIndex, t.oldName + ext), t.newName + ext, true);
         }
     } catch (const wxSQLite3Exception& e) {
         problem_ = e.GetMessage();
         return Outcome::DatabaseFailed;
     }
     FileRenameBatch batch;
-    if (eventListed)
-        batch.KnowListing(companionFolder_, followers.TakeListing());
     wxString databaseError;
-    switch (RenameFilesWithRows(db, files, batch, &databaseError)) {
+    switch (planned.Run(batch, &databaseError)) {
     case BatchOutcome::RenameFailed:
         if (batch.FailedError() == EEXIST) {
             problem_ = batch.FailedTo();
@@ -69,15 +44,18 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     case BatchOutcome::Done:
         break;
     }
-    record_.back.reserve(files.size());
+    record_.back.reserve(planned.Size());
+    for (size_t i = 0; i < planned.Size(); ++i)
+        if (planned.Reached(i) && planned.IsFollower(i))
+            ++companionsRenamed_;
+    std::vector<FileWithRows> files = planned.TakeFiles();
     for (size_t i = 0; i < files.size(); ++i) {
-        if (!batch.Reached(i))
+        if (!planned.Reached(i))
             continue;
         PlannedRename& done = files[i].file;
-        if (done.optional)
-            ++companionsRenamed_;
+        wxString oldRowName = PathLeaf(done.from);
         record_.back.push_back({{std::move(done.to), std::move(done.from), wxString(), done.optional},
-                                std::move(files[i].rowIds), std::move(oldRowNames[i])});
+                                std::move(files[i].rowIds), std::move(oldRowName)});
     }
     if (!targets_.empty())
         record_.eventFolder = targets_.front().folder;
@@ -86,9 +64,12 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
 
 bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem)
 {
+    PlannedRenames planned(db, wxString());
+    for (const FileWithRows& f : record.back)
+        planned.AddFile(f.file, f.rowIds, f.rowName);
     FileRenameBatch batch;
     wxString databaseError;
-    switch (RenameFilesWithRows(db, record.back, batch, &databaseError)) {
+    switch (planned.Run(batch, &databaseError)) {
     case BatchOutcome::Done:
         return true;
     case BatchOutcome::RenameFailed:

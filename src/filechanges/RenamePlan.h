@@ -1,15 +1,13 @@
-// The renames of one click on "Rename": every selected picture gets its new caption, its
-// companion files in the sub-folders of its event folder follow it, and the Files rows of
+// The renames of one click on "Rename": every selected picture gets its new caption, the files
+// that follow it in the sub-folders of its event folder go with it, and the Files rows of
 // all of them follow their files, all as one unit that is put back whole when it fails. A
 // successful plan leaves the record with which the rename is taken back.
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
-#include "platform/Paths.h"
 
 #include <wx/string.h>
 
-#include <map>
 #include <vector>
 
 class wxSQLite3Database;
@@ -40,14 +38,8 @@ public:
     void Add(const CaptionTarget& target) { targets_.push_back(target); }
     const std::vector<CaptionTarget>& Targets() const { return targets_; }
 
-    // The companions that follow the pictures: those of `eventFolder` as
-    // PictureFollowers::ListFiles gives them, read when the plan is executed. None for pictures
-    // of a virtual folder.
-    void SetCompanionFolder(const wxString& eventFolder)
-    {
-        companionFolder_ = EnsureTrailingSeparator(eventFolder);
-    }
-    // Companions' folders take rows of folders inside this one only (or their own exact row).
+    // The pictures of event folders inside this folder bring their followers (none without it),
+    // which take rows of folders inside it only (or their own exact row).
     void SetMasterFolder(const wxString& masterFolder) { masterFolder_ = masterFolder; }
 
     enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed, JournalFailed };
@@ -69,7 +61,6 @@ public:
 
 private:
     wxString extension_;
-    wxString companionFolder_;
     wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
     RenameRecord record_;

@@ -49,11 +49,8 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         FileRenameBatch batch;
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
-            outcome = RenameFilesWithRows(
-                Database,
-                FilesOfPlanWithFollowers(Database, plan, CurrentMasterFolder, folder, extension,
-                                         folderIndex, batch),
-                batch, nullptr, moreRows);
+            outcome = PlanWithFollowers(Database, plan, CurrentMasterFolder, folder, extension, folderIndex)
+                          .Run(batch, nullptr, moreRows);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }

@@ -142,7 +142,6 @@ int Vardelo::RenameSelection(const wxString& caption)
                           folderIndex, {}});
                 shownNames.push_back(plan.Targets().back().newName);
             }
-            plan.SetCompanionFolder(CurrentFolder);
         }
     } catch (const wxSQLite3Exception&) {
         ShowMessage(DatabaseRenameFailed);

@@ -2,12 +2,14 @@
 
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/PlannedRenames.h"
 #include "maintenance/CaptionText.h"
 #include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -34,6 +36,8 @@ struct PlannedFile {
     wxString to;
     wxString newName;
     std::vector<wxString> rowIds;
+    // The files of the set that this one follows.
+    std::vector<size_t> pictures;
 };
 
 } // namespace
@@ -57,53 +61,77 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
                                         const JournalChange& change)
 {
     CaptionRenameOutcome result;
-    std::map<int, wxString> folders;
+    PlannedRenames renaming(db, masterFolder);
+    std::vector<PlannedFile> planned;
+    std::vector<bool> kept;
     try {
-        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
-        while (rows.NextRow())
-            folders.emplace(rows.GetInt(0), rows.GetAsString(1));
+        std::map<int, wxString> folders;
+        {
+            wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+            while (rows.NextRow())
+                folders.emplace(rows.GetInt(0), rows.GetAsString(1));
+        }
+        wxSQLite3Statement currentName = db.PrepareStatement("SELECT FileName FROM Files WHERE id = ?");
+        // Files by their path, the rows that bear the same name following the first.
+        std::map<wxString, size_t> byPath;
+        for (const CaptionRename& r : renames) {
+            if (r.newName == r.oldName)
+                continue;
+            const auto folder = folders.find(r.folderIndex);
+            if (folder == folders.end() || !IsPathInside(folder->second, masterFolder)
+                || !IsSafePathComponent(r.oldName)) {
+                ++result.missing;
+                continue;
+            }
+            if (!IsSafePathComponent(r.newName)
+                || !IsAcceptedCaptionText(SplitPictureName(r.newName).caption)) {
+                ++result.refused;
+                continue;
+            }
+            const wxString from = JoinPath(folder->second, r.oldName);
+            const auto known = byPath.find(from);
+            if (known != byPath.end()) {
+                planned[known->second].rowIds.push_back(wxString::Format("%lld", r.id));
+                continue;
+            }
+            if (!wxFileName::Exists(from, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW)) {
+                // A follower renamed with its picture by an earlier part of the change bears
+                // its new name already, file and row.
+                currentName.Bind(1, wxLongLong(r.id));
+                wxSQLite3ResultSet row = currentName.ExecuteQuery();
+                const bool followed = row.NextRow() && row.GetAsString(0) == r.newName;
+                row.Finalize();
+                currentName.Reset();
+                if (!followed)
+                    ++result.missing;
+                continue;
+            }
+            byPath.emplace(from, planned.size());
+            planned.push_back({from, JoinPath(folder->second, r.newName), r.newName,
+                               {wxString::Format("%lld", r.id)}, {}});
+        }
+        // A file of the set that follows a picture is renamed only with it: when the set does
+        // not hold the picture, the picture's own change takes the file along or leaves it.
+        for (size_t i = 0; i < planned.size(); ++i)
+            for (const wxString& follower : renaming.FollowersOf(planned[i].from)) {
+                const auto known = byPath.find(follower);
+                if (known != byPath.end())
+                    planned[known->second].pictures.push_back(i);
+            }
+        kept.assign(planned.size(), true);
+        for (size_t i = 0; i < planned.size(); ++i)
+            if (planned[i].pictures.empty() && renaming.FollowsAPicture(planned[i].from))
+                kept[i] = false;
     } catch (const wxSQLite3Exception& e) {
         result.outcome = BatchOutcome::DatabaseFailed;
         result.problem = e.GetMessage();
         return result;
     }
 
-    // Files by their path, the rows that bear the same name following the first.
-    std::vector<PlannedFile> planned;
-    std::map<wxString, size_t> byPath;
-    for (const CaptionRename& r : renames) {
-        if (r.newName == r.oldName)
-            continue;
-        const auto folder = folders.find(r.folderIndex);
-        if (folder == folders.end() || !IsPathInside(folder->second, masterFolder)
-            || !IsSafePathComponent(r.oldName)) {
-            ++result.missing;
-            continue;
-        }
-        if (!IsSafePathComponent(r.newName)
-            || !IsAcceptedCaptionText(SplitPictureName(r.newName).caption)) {
-            ++result.refused;
-            continue;
-        }
-        const wxString from = JoinPath(folder->second, r.oldName);
-        const auto known = byPath.find(from);
-        if (known != byPath.end()) {
-            planned[known->second].rowIds.push_back(wxString::Format("%lld", r.id));
-            continue;
-        }
-        if (!wxFileName::Exists(from, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW)) {
-            ++result.missing;
-            continue;
-        }
-        byPath.emplace(from, planned.size());
-        planned.push_back({from, JoinPath(folder->second, r.newName), r.newName,
-                           {wxString::Format("%lld", r.id)}});
-    }
-
     // A new name may be held by a file that the set renames away; any other holder, or a
-    // second file wanting the same name, leaves the file alone. Leaving one alone can take a
-    // name away from another, so this runs until nothing changes.
-    std::vector<bool> kept(planned.size(), true);
+    // second file wanting the same name, leaves the file alone, and a picture left alone keeps
+    // the files that follow it. Leaving one alone can take a name away from another, so this
+    // runs until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;
         std::set<wxString> leaving;
@@ -115,7 +143,9 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
             if (!kept[i])
                 continue;
             const bool free = !Taken(planned[i].to) || leaving.count(planned[i].to) > 0;
-            if (free && wanted.insert(planned[i].to).second)
+            const bool pictureStays = std::any_of(planned[i].pictures.begin(), planned[i].pictures.end(),
+                                                  [&kept](size_t p) { return !kept[p]; });
+            if (free && !pictureStays && wanted.insert(planned[i].to).second)
                 continue;
             kept[i] = false;
             ++result.taken;
@@ -123,23 +153,33 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
         }
     }
 
-    std::vector<FileWithRows> files;
-    for (size_t i = 0; i < planned.size(); ++i) {
-        if (!kept[i])
-            continue;
-        const PlannedFile& p = planned[i];
-        files.push_back({{p.from, p.to, ParentFolder(p.to) + "~" + p.newName, false}, p.rowIds,
-                         p.newName});
+    std::vector<size_t> indexes;
+    try {
+        for (size_t i = 0; i < planned.size(); ++i) {
+            if (!kept[i])
+                continue;
+            PlannedFile& p = planned[i];
+            // The files that follow a picture go along where they can; one that cannot keeps
+            // its name and rows.
+            indexes.push_back(renaming.AddPicture(
+                {p.from, p.to, ParentFolder(p.to) + "~" + p.newName, false}, std::move(p.rowIds),
+                p.newName, true));
+        }
+    } catch (const wxSQLite3Exception& e) {
+        result.outcome = BatchOutcome::DatabaseFailed;
+        result.problem = e.GetMessage();
+        return result;
     }
-    if (files.empty())
+    if (indexes.empty())
         return result;
     FileRenameBatch batch;
     batch.SetChange(change);
-    result.outcome = RenameFilesWithRows(db, files, batch, &result.problem, moreRows);
+    result.outcome = renaming.Run(batch, &result.problem, moreRows);
     if (result.outcome == BatchOutcome::RenameFailed)
         result.problem = batch.FailedFrom();
     if (result.outcome == BatchOutcome::Done)
-        result.renamed = static_cast<int>(files.size());
+        result.renamed = static_cast<int>(
+            std::count_if(indexes.begin(), indexes.end(), [&renaming](size_t i) { return renaming.Reached(i); }));
     return result;
 }
 

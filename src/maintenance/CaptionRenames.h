@@ -36,7 +36,7 @@ struct CaptionRename {
 
 struct CaptionRenameOutcome {
     BatchOutcome outcome = BatchOutcome::Done;
-    int renamed = 0;   // files renamed with their rows
+    int renamed = 0;   // files of the set renamed with their rows (their followers not counted)
     int missing = 0;   // not found on disk, or their folder unknown or outside the master folder
     int taken = 0;     // their new name is held by another file
     int refused = 0;   // their new name cannot be a file name
@@ -49,9 +49,13 @@ struct CaptionRenameOutcome {
 // Renames the files and rows of `renames` as one unit. Rows that bear the same name in the same
 // folder follow one file. Files that are missing, whose new name is taken by a file that stays
 // or by another rename of the set, or whose new name is not a file name, are counted and left
-// alone with their rows. `moreRows` runs in the same transaction after the Files rows, and only
-// when at least one file is renamed. `change` is what the journal tells the change is. No
-// database exception leaves this function.
+// alone with their rows, and so are the files of the set that follow a picture left alone.
+// A picture's followers (PictureFollowers) take its new name with their rows, whether they have
+// rows of their own or not; one that cannot keeps its name and rows. A row whose file is gone
+// but that bears its new name already (its file followed its picture) is neither renamed nor
+// counted. `moreRows` runs in the same transaction after the Files rows, and only when at
+// least one file is renamed. `change` is what the journal tells the change is. No database
+// exception leaves this function.
 CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
                                         const std::vector<CaptionRename>& renames,
                                         const std::function<bool()>& moreRows = {},

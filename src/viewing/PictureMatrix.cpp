@@ -797,11 +797,9 @@ void PictureMatrix::MoveToBar(int bar)
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
             const int folderIndex = GetFolderIndexInside(*Data.Database, folder, Data.MasterFolder);
-            outcome = RenameFilesWithRows(
-                *Data.Database,
-                FilesOfPlanWithFollowers(*Data.Database, plan, Data.MasterFolder, folder, "." + extension,
-                                         folderIndex, batch),
-                batch);
+            outcome = PlanWithFollowers(*Data.Database, plan, Data.MasterFolder, folder, "." + extension,
+                                        folderIndex)
+                          .Run(batch);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }

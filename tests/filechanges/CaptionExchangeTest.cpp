@@ -179,3 +179,44 @@ TEST(CaptionExchange, EachDatabaseAnswersForItselfAcrossMasterFolders)
 }
 
 } // namespace
+
+// The files that follow a picture take its exchanged name, with a row of their own or without,
+// and stay with a picture whose new name is taken.
+TEST(CaptionExchange, FollowersGoWithTheirPicturesAndStayWithThoseThatStay)
+{
+    ExchangeFixture f;
+    f.AddPicture("0012  Anna -- Beach.JPG");
+    f.AddPicture("0013  Tom -- Sea.JPG");
+    WriteTextFile(f.folder + "0013  Sea -- Tom.JPG", "in the way");
+    const wxString raws = f.folder + "NEF/";
+    MakeFolders(raws);
+    f.AddFolder(2, raws);
+    const auto addRaw = [&](const wxString& name) {
+        wxSQLite3Statement s = f.db.PrepareStatement(
+            "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) VALUES (2, '2013', ?, 'NEF', '')");
+        s.Bind(1, name);
+        s.ExecuteUpdate();
+        WriteTextFile(raws + name, ("raw of " + name).ToStdString(wxConvUTF8));
+    };
+    addRaw("0012  Anna -- Beach.NEF");
+    addRaw("0013  Tom -- Sea.NEF");
+    MakeFolders(f.folder + "Original");
+    WriteTextFile(f.folder + "Original/0012  Anna -- Beach.JPG", "original of 12");
+    WriteTextFile(f.folder + "Original/0013  Tom -- Sea.JPG", "original of 13");
+
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.renamed, 2);
+    EXPECT_EQ(r.leftAlone, 2);
+    EXPECT_EQ(f.Names(), (std::vector<TextRow>{{"0012  Beach -- Anna.JPG"},
+                                               {"0013  Tom -- Sea.JPG"},
+                                               {"0012  Beach -- Anna.NEF"},
+                                               {"0013  Tom -- Sea.NEF"}}));
+    EXPECT_EQ(ReadWholeFile(raws + "0012  Beach -- Anna.NEF"), "raw of 0012  Anna -- Beach.NEF");
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/0012  Beach -- Anna.JPG"), "original of 12");
+    EXPECT_TRUE(wxFileName::FileExists(raws + "0013  Tom -- Sea.NEF"));
+    EXPECT_FALSE(wxFileName::FileExists(raws + "0013  Sea -- Tom.NEF"));
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/0013  Tom -- Sea.JPG"), "original of 13");
+    EXPECT_FALSE(wxFileName::FileExists(f.folder + "Original/0013  Sea -- Tom.JPG"));
+    EXPECT_EQ(ReadWholeFile(f.folder + "0013  Sea -- Tom.JPG"), "in the way");
+}

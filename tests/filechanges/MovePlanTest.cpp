@@ -449,9 +449,7 @@ struct FollowersFolder : PictureFolderFixture {
     BatchOutcome Apply(const ListRenamePlan& plan)
     {
         FileRenameBatch batch;
-        return RenameFilesWithRows(Db(), FilesOfPlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG",
-                                                                  FolderIndex(), batch),
-                                   batch);
+        return PlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG", FolderIndex()).Run(batch);
     }
     std::vector<wxString> entries;
     int originals = -1;

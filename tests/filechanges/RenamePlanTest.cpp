@@ -39,7 +39,6 @@ protected:
             plan.Add({n - 1, f.EventFolder(), old, CaptionedName(old, 2, prefix, caption),
                       f.FolderIndex(), {}});
         }
-        plan.SetCompanionFolder(f.EventFolder());
         plan.SetMasterFolder(f.Master());
         return plan;
     }
@@ -185,4 +184,33 @@ TEST_F(RenamePlanTest, CompanionsNeverRenameRowsOfFoldersOutsideTheMasterFolder)
     EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "MOV/"),
               (std::vector<wxString>{"01  Beach.MOV"}));
     EXPECT_EQ(f.Rows(outside), (std::map<wxString, wxString>{{"01--.MOV", "2013:07:14 10:00:01"}}));
+}
+
+// Pictures of several event folders (a virtual folder's) each bring their own followers.
+TEST_F(RenamePlanTest, PicturesOfSeveralEventFoldersBringTheirOwnFollowers)
+{
+    const wxString hills = f.Master() + "2010s/2013/2013 08 01 Hills/";
+    MakeFolders(hills + "Original");
+    f.Db().Begin();
+    const int hillsIndex = InsertFolderRecord(f.Db(), f.Master(), hills);
+    f.Db().Commit();
+    f.AddFile(hills, "01--.JPG", "2013:08:01 10:00:01", hillsIndex);
+    f.AddFile(hills + "Original/", "01--.JPG", "", -1, "original in the hills");
+
+    RenamePlan plan(".JPG");
+    plan.SetMasterFolder(f.Master());
+    plan.Add({0, f.EventFolder(), "01--", "01  Sea", f.FolderIndex(), {}});
+    plan.Add({1, hills, "01--", "01  Hills", hillsIndex, {}});
+    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+    EXPECT_EQ(plan.CompanionsRenamed(), 3);
+    const Snapshot s = Take();
+    EXPECT_EQ(s.originals, std::vector<wxString>{"01  Sea.JPG"});
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Sea.NEF", "01--X.NEF", "02--.NEF"}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(hills + "Original/"), std::vector<wxString>{"01  Hills.JPG"});
+    EXPECT_EQ(ReadWholeFile(hills + "Original/01  Hills.JPG"), "original in the hills");
+
+    wxString problem;
+    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
+    EXPECT_EQ(PictureFolderFixture::FileNames(hills + "Original/"), std::vector<wxString>{"01--.JPG"});
+    EXPECT_EQ(Take().originals, std::vector<wxString>{"01--.JPG"});
 }

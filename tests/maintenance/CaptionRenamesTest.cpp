@@ -231,3 +231,150 @@ TEST_F(CaptionRenamesTest, SwitchFileNameTellsADatabaseFailureAndPutsTheFileBack
     EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed"}));
 }
+
+namespace {
+
+// Three pictures of the event folder; the third cannot take its new name. Their followers: a
+// RAW copy with a row of its own, a kept original and a film without one (the film's folder was
+// never read), and an e-mail copy whose new name is taken.
+class CaptionFollowersTest : public CaptionRenamesTest {
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 3; ++i)
+            folder.AddPicture(wxString::Format("000%d  Pari.JPG", i), wxString::Format("2013:07:14 10:00:0%d", i));
+        folder.AddFile(folder.EventFolder(), "0003  Paris.JPG", wxString(), -1, "in the way");
+        raws = folder.AddSubFolder("NEF");
+        folder.AddFile(Path("NEF/"), "0001  Pari.NEF", "2013:07:14 10:00:01", raws, "raw of 1");
+        folder.AddFile(Path("NEF/"), "0003  Pari.NEF", "2013:07:14 10:00:03", raws, "raw of 3");
+        MakeFolders(Path("Original"));
+        folder.AddFile(Path("Original/"), "0001  Pari.JPG", wxString(), -1, "original of 1");
+        folder.AddFile(Path("Original/"), "0003  Pari.JPG", wxString(), -1, "original of 3");
+        MakeFolders(Path("MOV"));
+        folder.AddFile(Path("MOV/"), "0001  Pari.MOV", wxString(), -1, "film of 1");
+        MakeFolders(Path("Email"));
+        folder.AddFile(Path("Email/"), "0002  Pari.JPG", wxString(), -1, "mail of 2");
+        folder.AddFile(Path("Email/"), "0002  Paris.JPG", wxString(), -1, "another mail");
+    }
+
+    // "Pari" becomes "Paris" in the rows of `rows`.
+    CaptionRenameOutcome ReplaceIn(const std::vector<FileNameRow>& rows)
+    {
+        return RenameCaptionFiles(folder.Db(), folder.Master(), PlanCaptionReplacement(rows, "Pari", "Paris"));
+    }
+    std::vector<FileNameRow> RowsOf(int folderIndex)
+    {
+        std::vector<FileNameRow> rows;
+        for (const FileNameRow& row : ReadFileNameRows(folder.Db()))
+            if (row.folderIndex == folderIndex)
+                rows.push_back(row);
+        return rows;
+    }
+    long long RawRowId(const wxString& name)
+    {
+        wxSQLite3Statement q = folder.Db().PrepareStatement("SELECT id FROM Files WHERE FolderIndex = ? AND FileName = ?");
+        q.Bind(1, raws);
+        q.Bind(2, name);
+        wxSQLite3ResultSet r = q.ExecuteQuery();
+        return r.NextRow() ? r.GetInt64(0).GetValue() : -1;
+    }
+    // What every follower holds after a change of "Pari" into "Paris".
+    void ExpectFollowersWithTheirPictures()
+    {
+        EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+                  (std::vector<wxString>{"0001  Paris.JPG", "0002  Paris.JPG", "0003  Pari.JPG",
+                                         "0003  Paris.JPG"}));
+        EXPECT_EQ(Content("0003  Paris.JPG"), "in the way");
+        EXPECT_EQ(Content("NEF/0001  Paris.NEF"), "raw of 1");
+        EXPECT_EQ(Content("Original/0001  Paris.JPG"), "original of 1");
+        EXPECT_EQ(Content("MOV/0001  Paris.MOV"), "film of 1");
+        // The e-mail copy whose new name is taken keeps its own; so do both.
+        EXPECT_EQ(Content("Email/0002  Pari.JPG"), "mail of 2");
+        EXPECT_EQ(Content("Email/0002  Paris.JPG"), "another mail");
+        // The picture that stays keeps its followers.
+        EXPECT_EQ(Content("NEF/0003  Pari.NEF"), "raw of 3");
+        EXPECT_EQ(Content("Original/0003  Pari.JPG"), "original of 3");
+        EXPECT_EQ(PictureFolderFixture::FileNames(Path("NEF/")),
+                  (std::vector<wxString>{"0001  Paris.NEF", "0003  Pari.NEF"}));
+        EXPECT_EQ(PictureFolderFixture::FileNames(Path("Original/")),
+                  (std::vector<wxString>{"0001  Paris.JPG", "0003  Pari.JPG"}));
+        EXPECT_EQ(folder.Rows(raws), (std::map<wxString, wxString>{{"0001  Paris.NEF", "2013:07:14 10:00:01"},
+                                                                   {"0003  Pari.NEF", "2013:07:14 10:00:03"}}));
+        EXPECT_EQ(folder.Rows(), (std::map<wxString, wxString>{{"0001  Paris.JPG", "2013:07:14 10:00:01"},
+                                                               {"0002  Paris.JPG", "2013:07:14 10:00:02"},
+                                                               {"0003  Pari.JPG", "2013:07:14 10:00:03"}}));
+    }
+
+    void ExpectInParts(bool picturesFirst)
+    {
+        const std::vector<FileNameRow> rawRows = RowsOf(raws);
+        const std::vector<FileNameRow> pictureRows = RowsOf(folder.FolderIndex());
+        const CaptionRenameOutcome first = ReplaceIn(picturesFirst ? pictureRows : rawRows);
+        const CaptionRenameOutcome second = ReplaceIn(picturesFirst ? rawRows : pictureRows);
+        EXPECT_EQ(first.outcome, BatchOutcome::Done);
+        EXPECT_EQ(second.outcome, BatchOutcome::Done);
+        EXPECT_EQ(first.renamed + second.renamed, 2);
+        EXPECT_EQ(first.taken + second.taken, 1);
+        EXPECT_EQ(first.missing + second.missing, 0);
+        ExpectFollowersWithTheirPictures();
+    }
+
+    int raws = -1;
+};
+
+} // namespace
+
+// The change names the event folder's rows only: the followers go along, with their rows or
+// without, all but the one whose new name is taken and those of the picture that stays.
+TEST_F(CaptionFollowersTest, FollowersTakeTheirPicturesNewNameWithOrWithoutRows)
+{
+    const long long rawId = RawRowId("0001  Pari.NEF");
+    const CaptionRenameOutcome outcome = ReplaceIn(RowsOf(folder.FolderIndex()));
+    EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 2);
+    EXPECT_EQ(outcome.taken, 1);
+    EXPECT_EQ(outcome.missing, 0);
+    ExpectFollowersWithTheirPictures();
+    EXPECT_EQ(RawRowId("0001  Paris.NEF"), rawId);
+}
+
+// The change names every row, the RAW copies' too: a follower with a row of its own in the
+// change is renamed once, and stays when its picture stays.
+TEST_F(CaptionFollowersTest, AFollowerInTheChangeIsRenamedOnceAndStaysWithItsPicture)
+{
+    const long long rawId = RawRowId("0001  Pari.NEF");
+    const CaptionRenameOutcome outcome = ReplaceIn(ReadFileNameRows(folder.Db()));
+    EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 3);
+    EXPECT_EQ(outcome.taken, 2);
+    EXPECT_EQ(outcome.missing, 0);
+    ExpectFollowersWithTheirPictures();
+    EXPECT_EQ(RawRowId("0001  Paris.NEF"), rawId);
+}
+
+// A change done in parts, one folder after the other: a RAW copy's own row whose file went
+// with its picture in an earlier part is neither renamed again nor told as missing, a RAW copy
+// whose picture is not in the part waits for it, and the RAW copy of the picture that stays
+// stays with it.
+TEST_F(CaptionFollowersTest, AFollowerGoesWithItsPictureWhenThePicturesComeFirst)
+{
+    ExpectInParts(true);
+}
+
+TEST_F(CaptionFollowersTest, AFollowerGoesWithItsPictureWhenTheFollowersComeFirst)
+{
+    ExpectInParts(false);
+}
+
+// A failure of the rows puts the followers back with their pictures.
+TEST_F(CaptionFollowersTest, ADatabaseFailurePutsTheFollowersBackToo)
+{
+    folder.FailUpdatesContaining("0002  Paris");
+    const CaptionRenameOutcome outcome = ReplaceIn(ReadFileNameRows(folder.Db()));
+    EXPECT_EQ(outcome.outcome, BatchOutcome::DatabaseFailed);
+    EXPECT_EQ(Content("NEF/0001  Pari.NEF"), "raw of 1");
+    EXPECT_EQ(Content("Original/0001  Pari.JPG"), "original of 1");
+    EXPECT_EQ(Content("MOV/0001  Pari.MOV"), "film of 1");
+    EXPECT_EQ(Content("0001  Pari.JPG"), "0001  Pari.JPG");
+    EXPECT_EQ(folder.Rows(raws).count("0001  Pari.NEF"), 1u);
+}

@@ -1,0 +1,185 @@
+#include "filechanges/PlannedRenames.h"
+
+#include "filechanges/NameViews.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The name of the file at `path` without folder and extension, as NameWithoutExtension gives
+// it, made in one step: a plan makes it for every picture.
+wxString StemOf(const wxString& path)
+{
+    std::wstring_view leaf = LeafPart(ViewOf(path));
+    const size_t dot = leaf.rfind(L'.');
+    if (dot != std::wstring_view::npos)
+        leaf = leaf.substr(0, dot);
+    return wxString(leaf.data(), leaf.size());
+}
+
+} // namespace
+
+PlannedRenames::PlannedRenames(wxSQLite3Database& db, const wxString& masterFolder)
+    : db_(db), masterFolder_(masterFolder)
+{
+}
+
+size_t PlannedRenames::PathHash::operator()(const wxString& path) const
+{
+    // The string's own hash would copy it first.
+    return std::hash<std::wstring_view>()(ViewOf(path));
+}
+
+size_t PlannedRenames::Merge(FileWithRows file, bool direct)
+{
+    const auto [known, added] = byPath_.try_emplace(file.file.from, files_.size());
+    if (added) {
+        files_.push_back(std::move(file));
+        direct_.push_back(direct);
+        return known->second;
+    }
+    FileWithRows& planned = files_[known->second];
+    const bool required = !planned.file.optional || !file.file.optional;
+    for (wxString& id : file.rowIds)
+        if (std::find(planned.rowIds.begin(), planned.rowIds.end(), id) == planned.rowIds.end())
+            planned.rowIds.push_back(std::move(id));
+    if (direct && !direct_[known->second]) {
+        planned.file = std::move(file.file);
+        planned.rowName = std::move(file.rowName);
+        direct_[known->second] = true;
+    }
+    planned.file.optional = !required;
+    return known->second;
+}
+
+size_t PlannedRenames::AddFile(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName)
+{
+    return Merge({std::move(rename), std::move(rowIds), std::move(rowName)}, true);
+}
+
+size_t PlannedRenames::AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
+                                  bool followersOptional)
+{
+    PictureFollowers* followers = rename.from == rename.to ? nullptr : FollowersBeside(rename.from);
+    if (!followers || followers->Empty())
+        return AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
+    const wxString stem = StemOf(rename.from);
+    const wxString newStem = StemOf(rename.to);
+    const wxString temporaryStem = rename.temporary.empty() ? wxString() : StemOf(rename.temporary);
+    const size_t index = AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
+    std::vector<FileWithRows> following;
+    followers->Add(db_, masterFolder_, stem, newStem, temporaryStem, followersOptional, following);
+    for (FileWithRows& f : following)
+        Merge(std::move(f), false);
+    return index;
+}
+
+PictureFollowers* PlannedRenames::FollowersIn(const wxString& folder)
+{
+    auto known = followers_.find(folder);
+    if (known == followers_.end()) {
+        auto read = std::make_unique<PictureFollowers>();
+        if (!HasFollowers(folder, masterFolder_) || !read->Read(folder))
+            read.reset();
+        known = followers_.emplace(folder, std::move(read)).first;
+    }
+    last_ = &*known;
+    return known->second.get();
+}
+
+PictureFollowers* PlannedRenames::FollowersBeside(const wxString& path)
+{
+    // A plan's pictures come folder by folder.
+    const std::wstring_view folder = FolderPart(ViewOf(path));
+    if (!last_ || ViewOf(last_->first) != folder)
+        return FollowersIn(wxString(folder.data(), folder.size()));
+    return last_->second.get();
+}
+
+std::vector<wxString> PlannedRenames::FollowersOf(const wxString& path)
+{
+    const PictureFollowers* followers = FollowersBeside(path);
+    return followers ? followers->FilesOf(StemOf(path)) : std::vector<wxString>();
+}
+
+bool PlannedRenames::FollowsAPicture(const wxString& path)
+{
+    const wxString eventFolder = EventFolderOf(ParentFolder(path), masterFolder_);
+    if (eventFolder.empty())
+        return false;
+    const PictureFollowers* followers = FollowersIn(eventFolder);
+    return followers && followers->HasPicture(StemOf(path));
+}
+
+std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& fileName)
+{
+    if (folderIndex < 0)
+        return {};
+    auto rows = rowIds_.find(folderIndex);
+    if (rows == rowIds_.end())
+        rows = rowIds_.emplace(folderIndex, ReadFolderRowIds(db_, folderIndex)).first;
+    const auto found = rows->second.find(fileName);
+    return found == rows->second.end() ? std::vector<wxString>() : found->second;
+}
+
+BatchOutcome PlannedRenames::Run(FileRenameBatch& batch, wxString* databaseError,
+                                 const std::function<bool()>& moreRows)
+{
+    // One rename per wanted name: the required one, else the first.
+    std::vector<bool> tried(files_.size(), true);
+    bool allTried = true;
+    {
+        std::unordered_map<std::wstring_view, size_t> wanting;
+        wanting.reserve(files_.size());
+        for (size_t i = 0; i < files_.size(); ++i) {
+            const PlannedRename& r = files_[i].file;
+            if (r.from == r.to)
+                continue;
+            const auto [holder, added] = wanting.try_emplace(ViewOf(r.to), i);
+            if (added)
+                continue;
+            if (r.optional) {
+                tried[i] = false;
+                allTried = false;
+            } else if (files_[holder->second].file.optional) {
+                tried[holder->second] = false;
+                allTried = false;
+                holder->second = i;
+            }
+        }
+    }
+    if (!listingsGiven_) {
+        listingsGiven_ = true;
+        for (auto& [folder, followers] : followers_) {
+            if (!followers)
+                continue;
+            batch.KnowListing(folder, followers->TakeListing());
+            for (ListedFolder& listing : followers->TakeSubFolderListings())
+                batch.KnowListing(listing.folder, std::move(listing.entries));
+        }
+    }
+    const size_t first = batch.Size();
+    BatchOutcome outcome;
+    std::vector<size_t> slots;
+    if (allTried) {
+        outcome = RenameFilesWithRows(db_, files_, batch, databaseError, moreRows);
+    } else {
+        std::vector<FileWithRows> files;
+        slots.assign(files_.size(), 0);
+        for (size_t i = 0; i < files_.size(); ++i) {
+            if (!tried[i])
+                continue;
+            slots[i] = files.size();
+            files.push_back(files_[i]);
+        }
+        outcome = RenameFilesWithRows(db_, files, batch, databaseError, moreRows);
+    }
+    reached_.assign(files_.size(), false);
+    if (outcome != BatchOutcome::Done)
+        return outcome;
+    for (size_t i = 0; i < files_.size(); ++i)
+        reached_[i] = tried[i] && batch.Reached(first + (allTried ? i : slots[i]));
+    return outcome;
+}

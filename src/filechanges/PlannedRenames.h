@@ -1,0 +1,88 @@
+// The renames of one many-file change, planned file by file before any of them is done: a
+// picture brings the files that follow it, each file is renamed once whatever brought it, and
+// the whole runs as one unit with the Files rows through RenameFilesWithRows.
+#pragma once
+
+#include "filechanges/FileRenameBatch.h"
+#include "filechanges/PictureFollowers.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class wxSQLite3Database;
+
+class PlannedRenames {
+public:
+    // Followers are those of the event folders of `masterFolder` (HasFollowers), and take the
+    // rows of folders inside it only; with no master folder no picture has followers.
+    PlannedRenames(wxSQLite3Database& db, const wxString& masterFolder);
+
+    // A file without followers (a file of a sub-folder, a folder) renamed as `rename` says, its
+    // rows `rowIds` taking `rowName`. Returns its index. A file added before keeps one rename:
+    // its own first one rather than a follower's, required when any of them is; the rows of
+    // every addition join.
+    size_t AddFile(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName);
+    // The same for a picture, and, when its folder is an event folder, the renames of its
+    // followers to its new name, each through the stem of its temporary name when it has one,
+    // with their own rows. `followersOptional`: a follower that cannot be renamed keeps its
+    // name and rows, the others go on. May throw wxSQLite3Exception (the followers' rows).
+    size_t AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
+                      bool followersOptional);
+
+    // The followers of the picture at `path` (full paths), none outside an event folder or
+    // when it cannot be listed. Each event folder is read once for the whole plan. Asked
+    // before Run, as FollowsAPicture is.
+    std::vector<wxString> FollowersOf(const wxString& path);
+    // The file at `path` lies in a folder inside an event folder that holds a picture of the
+    // same name without extension: it is renamed only as that picture's follower.
+    bool FollowsAPicture(const wxString& path);
+    // The ids of the Files rows named `fileName` in the folder `folderIndex` (none for a
+    // negative one), the folder's rows read once. May throw wxSQLite3Exception.
+    std::vector<wxString> RowIdsOf(int folderIndex, const wxString& fileName);
+
+    size_t Size() const { return files_.size(); }
+    const FileWithRows& At(size_t index) const { return files_[index]; }
+    // The file came only as a picture's follower, never added for itself.
+    bool IsFollower(size_t index) const { return !direct_[index]; }
+
+    // Renames everything with `batch` (whose change the journal tells) and `moreRows` after the
+    // Files rows, in one transaction, as RenameFilesWithRows does; the folders listed for the
+    // plan are given to the batch. Of optional renames wanting a name that another rename of the
+    // plan wants too, none is tried when a required one wants it, else the first alone.
+    BatchOutcome Run(FileRenameBatch& batch, wxString* databaseError = nullptr,
+                     const std::function<bool()>& moreRows = {});
+    // After Run: the file at `index` bears its new name.
+    bool Reached(size_t index) const { return index < reached_.size() && reached_[index]; }
+    // After Run: every planned file, in index order, moved out of the plan (which then holds
+    // none).
+    std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
+
+private:
+    size_t Merge(FileWithRows file, bool direct);
+    // The followers of the event folder `folder` (ending with a separator), read when first
+    // asked for; null when the folder's pictures have none.
+    PictureFollowers* FollowersIn(const wxString& folder);
+    // The same for the folder of the file at `path`.
+    PictureFollowers* FollowersBeside(const wxString& path);
+
+    wxSQLite3Database& db_;
+    wxString masterFolder_;
+    std::vector<FileWithRows> files_;
+    std::vector<bool> direct_;
+    struct PathHash {
+        size_t operator()(const wxString& path) const;
+    };
+    std::unordered_map<wxString, size_t, PathHash> byPath_;
+    // Every folder asked about, null for one without followers.
+    std::map<wxString, std::unique_ptr<PictureFollowers>> followers_;
+    const std::pair<const wxString, std::unique_ptr<PictureFollowers>>* last_ = nullptr;
+    std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
+    std::vector<bool> reached_;
+    // The folders' listings went to a batch: they are given once.
+    bool listingsGiven_ = false;
+};

@@ -1,0 +1,121 @@
+#include "filechanges/PlannedRenames.h"
+
+#include "platform/Paths.h"
+
+#include "support/MessageRecorder.h"
+#include "support/PictureFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture with a RAW copy that has a row and a kept original that has none.
+class PlannedRenamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.AddPicture("01--.JPG", "2013:07:14 10:00:01");
+        raws = f.AddSubFolder("NEF");
+        f.AddFile(f.EventFolder() + "NEF/", "01--.NEF", "2013:07:14 10:00:01", raws);
+        MakeFolders(f.EventFolder() + "Original");
+        f.AddFile(f.EventFolder() + "Original/", "01--.JPG", wxString(), -1, "original");
+    }
+    wxString Path(const wxString& name) const { return f.EventFolder() + name; }
+    size_t AddPicture(PlannedRenames& planned, const wxString& name, const wxString& newName,
+                      bool followersOptional)
+    {
+        return planned.AddPicture({Path(name), Path(newName), wxString(), false},
+                                  planned.RowIdsOf(f.FolderIndex(), name), newName, followersOptional);
+    }
+    wxString RawRowId()
+    {
+        const auto ids = ReadFolderRowIds(f.Db(), raws);
+        return ids.empty() ? wxString() : ids.begin()->second.front();
+    }
+
+    void ExpectTheRequiredRenameWins(bool requiredFirst)
+    {
+        f.AddFile(f.EventFolder() + "Original/", "07.JPG", wxString(), -1, "another original");
+        PlannedRenames planned(f.Db(), f.Master());
+        const auto addRequired = [&] {
+            return planned.AddFile({Path("Original/07.JPG"), Path("Original/01  Beach.JPG"), wxString(), false},
+                                   {}, "01  Beach.JPG");
+        };
+        size_t required = requiredFirst ? addRequired() : 0;
+        AddPicture(planned, "01--.JPG", "01  Beach.JPG", true);
+        if (!requiredFirst)
+            required = addRequired();
+        FileRenameBatch batch;
+        ASSERT_EQ(planned.Run(batch), BatchOutcome::Done);
+        EXPECT_TRUE(planned.Reached(required));
+        EXPECT_EQ(ReadWholeFile(Path("Original/01  Beach.JPG")), "another original");
+        EXPECT_EQ(ReadWholeFile(Path("Original/01--.JPG")), "original");
+        EXPECT_TRUE(wxFileExists(Path("01  Beach.JPG")));
+    }
+
+    PictureFolderFixture f;
+    int raws = -1;
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(PlannedRenamesTest, AFileAddedAgainIsRenamedOnceWithTheRowsOfEveryAddition)
+{
+    PlannedRenames planned(f.Db(), f.Master());
+    const wxString rawRow = RawRowId();
+    AddPicture(planned, "01--.JPG", "01  Beach.JPG", true);
+    ASSERT_EQ(planned.Size(), 3u);
+    // The RAW copy has a row of its own in the change too, and a second one.
+    f.AddFile(f.EventFolder() + "NEF/", "01--X.NEF", "2013:07:14 10:00:02", raws);
+    const size_t raw = planned.AddFile({Path("NEF/01--.NEF"), Path("NEF/01  Beach.NEF"), wxString(), false},
+                                       {rawRow, "999"}, "01  Beach.NEF");
+    EXPECT_EQ(planned.Size(), 3u);
+    EXPECT_FALSE(planned.IsFollower(raw));
+    EXPECT_FALSE(planned.At(raw).file.optional);
+    EXPECT_EQ(planned.At(raw).rowIds, (std::vector<wxString>{rawRow, "999"}));
+}
+
+TEST_F(PlannedRenamesTest, PicturesBringTheirFollowersWithTheirRows)
+{
+    PlannedRenames planned(f.Db(), f.Master());
+    AddPicture(planned, "01--.JPG", "01  Beach.JPG", true);
+    FileRenameBatch batch;
+    ASSERT_EQ(planned.Run(batch), BatchOutcome::Done);
+    for (size_t i = 0; i < planned.Size(); ++i)
+        EXPECT_TRUE(planned.Reached(i)) << planned.At(i).file.from;
+    EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()), std::vector<wxString>{"01  Beach.JPG"});
+    EXPECT_EQ(f.Rows(raws), (std::map<wxString, wxString>{{"01  Beach.NEF", "2013:07:14 10:00:01"}}));
+    EXPECT_EQ(ReadWholeFile(Path("Original/01  Beach.JPG")), "original");
+}
+
+// A follower that may fail gives way to a required rename that wants the same name: it is not
+// even tried, so the required one cannot find its name taken.
+TEST_F(PlannedRenamesTest, AFollowerGivesWayToARequiredRenameAddedBefore)
+{
+    ExpectTheRequiredRenameWins(true);
+}
+
+TEST_F(PlannedRenamesTest, AFollowerGivesWayToARequiredRenameAddedAfter)
+{
+    ExpectTheRequiredRenameWins(false);
+}
+
+TEST_F(PlannedRenamesTest, NoFollowersOutsideAnEventFolderOrWithoutAMasterFolder)
+{
+    PlannedRenames withoutMaster(f.Db(), wxString());
+    AddPicture(withoutMaster, "01--.JPG", "01  Beach.JPG", true);
+    EXPECT_EQ(withoutMaster.Size(), 1u);
+    PlannedRenames planned(f.Db(), f.Master());
+    planned.AddPicture({Path("Original/01--.JPG"), Path("Original/01  Beach.JPG"), wxString(), false}, {},
+                       "01  Beach.JPG", true);
+    EXPECT_EQ(planned.Size(), 1u);
+    // A year's folder holds event folders, not followers.
+    const wxString year = ParentFolder(f.EventFolder());
+    WriteTextFile(year + "01--.JPG", "in the year");
+    planned.AddPicture({year + "01--.JPG", year + "01  Beach.JPG", wxString(), false}, {}, "01  Beach.JPG", true);
+    EXPECT_EQ(planned.Size(), 2u);
+    EXPECT_TRUE(planned.FollowsAPicture(Path("Original/01--.JPG")));
+    EXPECT_FALSE(planned.FollowsAPicture(Path("Original/07.JPG")));
+    EXPECT_FALSE(planned.FollowsAPicture(Path("01--.JPG")));
+}
