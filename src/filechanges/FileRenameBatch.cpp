@@ -455,16 +455,27 @@ std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db
     return ids;
 }
 
-BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
-                                 FileRenameBatch& batch, wxString* databaseError,
-                                 const std::function<bool()>& moreRows)
+namespace {
+
+// Runs the batch with `rows` after the renames and `rowsWhileRenaming` (empty when no row
+// need be written meanwhile) beside them.
+using RowsRunner = std::function<BatchOutcome(const std::function<bool()>& rows,
+                                              const std::function<bool()>& rowsWhileRenaming)>;
+
+BatchOutcome RunFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
+                              FileRenameBatch& batch, const std::function<bool()>& moreRows,
+                              const std::vector<JournalRows>* told, const RowsRunner& run)
 {
     std::vector<size_t> slots;
     slots.reserve(files.size());
     batch.Reserve(batch.Size() + files.size());
-    for (const FileWithRows& f : files) {
+    bool requiredRows = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FileWithRows& f = files[i];
         JournalRows rows;
-        if (!f.rowIds.empty() && f.file.from != f.file.to) {
+        if (told && (*told)[i].table != JournalRows::Table::None) {
+            rows = (*told)[i];
+        } else if (!f.rowIds.empty() && f.file.from != f.file.to) {
             rows.table = JournalRows::Table::Files;
             for (const wxString& id : f.rowIds) {
                 long long rowId = 0;
@@ -474,6 +485,7 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
             rows.oldValue = f.file.from.AfterLast('/');
             rows.newValue = f.rowName;
         }
+        requiredRows = requiredRows || (!f.file.optional && f.file.from != f.file.to && !f.rowIds.empty());
         slots.push_back(batch.Add(f.file, std::move(rows)));
     }
     // Writes the rows of the files whose renames must succeed (`required`) or of those that
@@ -504,7 +516,37 @@ BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWi
     };
     // A run that succeeds has renamed every required file, and a run that fails leaves
     // nothing renamed and rolls back: their rows are written while the files are renamed.
-    return RunBatchWithRows(
-        db, batch, [&] { return writeRows(false) && (!moreRows || moreRows()); }, databaseError,
-        [&] { return writeRows(true); });
+    return run([&] { return writeRows(false) && (!moreRows || moreRows()); },
+               requiredRows ? std::function<bool()>([&] { return writeRows(true); })
+                            : std::function<bool()>());
+}
+
+} // namespace
+
+BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
+                                 FileRenameBatch& batch, wxString* databaseError,
+                                 const std::function<bool()>& moreRows,
+                                 const std::vector<JournalRows>* told)
+{
+    return RunFilesWithRows(db, files, batch, moreRows, told,
+                            [&](const std::function<bool()>& rows,
+                                const std::function<bool()>& rowsWhileRenaming) {
+                                return RunBatchWithRows(db, batch, rows, databaseError,
+                                                        rowsWhileRenaming);
+                            });
+}
+
+BatchOutcome RenameFilesWithRowsInTransaction(wxSQLite3Database& db,
+                                              const std::vector<FileWithRows>& files,
+                                              FileRenameBatch& batch,
+                                              const std::function<bool()>& moreRows,
+                                              const std::function<void(const BatchFailure&)>& tell,
+                                              const std::vector<JournalRows>* told)
+{
+    return RunFilesWithRows(db, files, batch, moreRows, told,
+                            [&](const std::function<bool()>& rows,
+                                const std::function<bool()>& rowsWhileRenaming) {
+                                return RunBatchInTransaction(db, batch, rows, tell,
+                                                             rowsWhileRenaming);
+                            });
 }

@@ -166,6 +166,17 @@ struct FileWithRows {
 // file only when the file reached its new name; a row that cannot be renamed counts as a
 // database failure. `moreRows`, when given, runs after the Files rows in the same transaction
 // (other tables that change with the names); false from it counts as a database failure.
+// `told`, when given, holds one entry per file: for a file whose rows the caller writes
+// itself in `moreRows`, the rows the journal is told of, so that the recovery finds them;
+// Table::None for a file whose `rowIds` are written here.
 BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
                                  FileRenameBatch& batch, wxString* databaseError = nullptr,
-                                 const std::function<bool()>& moreRows = {});
+                                 const std::function<bool()>& moreRows = {},
+                                 const std::vector<JournalRows>* told = nullptr);
+// The same in a transaction its caller began, run by RunBatchInTransaction with `tell`.
+BatchOutcome RenameFilesWithRowsInTransaction(wxSQLite3Database& db,
+                                              const std::vector<FileWithRows>& files,
+                                              FileRenameBatch& batch,
+                                              const std::function<bool()>& moreRows,
+                                              const std::function<void(const BatchFailure&)>& tell,
+                                              const std::vector<JournalRows>* told = nullptr);

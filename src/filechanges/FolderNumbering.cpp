@@ -9,6 +9,7 @@
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/PictureFollowers.h"
+#include "filechanges/PlannedRenames.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -282,16 +283,11 @@ bool RowNameLess(const FolderRow& row, const wxString& name)
 }
 
 // The renames of the read, each file with the rows that bear its name or, for a file without
-// one, the row the read gives it; the files that follow the renamed pictures go along with
-// their own rows. Returns the followers added, whose rows the read renames itself.
-std::vector<FileWithRows> AddRenames(wxSQLite3Database& db, const wxString& masterFolder,
-                                     const NumberingPlan& plan, const wxString& folder,
-                                     int folderIndex, const std::vector<FolderRow>& rows,
-                                     FileRenameBatch& batch)
+// one, the row the read gives it, told to the journal: the read writes those rows itself. The
+// files that follow the renamed pictures go along with their own rows.
+void AddRenames(const NumberingPlan& plan, const wxString& folder, int folderIndex,
+                const std::vector<FolderRow>& rows, PlannedRenames& renames)
 {
-    std::vector<FileWithRows> followers;
-    PictureFollowers following;
-    bool followersRead = false;
     for (const NumberingStep& step : plan.steps) {
         if (step.newName == step.oldName)
             continue;
@@ -301,33 +297,11 @@ std::vector<FileWithRows> AddRenames(wxSQLite3Database& db, const wxString& mast
             evidence.ids.push_back(row->id.GetValue());
         if (evidence.ids.empty())
             evidence = {JournalRows::Table::FolderFiles, {folderIndex}, step.oldName, step.newName};
-        batch.Add({folder + step.oldName, folder + step.newName,
-                   step.temporaryName.empty() ? wxString() : folder + step.temporaryName, false},
-                  std::move(evidence));
-        // The sub-folders are read only when a picture changes its name.
-        if (!followersRead) {
-            followersRead = true;
-            if (following.Read(folder))
-                batch.KnowListing(folder, following.TakeListing());
-        }
-        following.Add(db, masterFolder, NameWithoutExtension(step.oldName),
-                      NameWithoutExtension(step.newName),
-                      step.temporaryName.empty() ? wxString() : NameWithoutExtension(step.temporaryName),
-                      false, followers);
+        renames.AddPicture({folder + step.oldName, folder + step.newName,
+                            step.temporaryName.empty() ? wxString() : folder + step.temporaryName,
+                            false},
+                           std::move(evidence), false);
     }
-    for (const FileWithRows& f : followers) {
-        JournalRows evidence;
-        if (!f.rowIds.empty()) {
-            evidence = {JournalRows::Table::Files, {}, PathLeaf(f.file.from), f.rowName};
-            for (const wxString& id : f.rowIds) {
-                long long value = 0;
-                if (id.ToLongLong(&value))
-                    evidence.ids.push_back(value);
-            }
-        }
-        batch.Add(f.file, std::move(evidence));
-    }
-    return followers;
 }
 
 int LookUpFolder(wxSQLite3Database& db, const wxString& master, const wxString& folder,
@@ -476,9 +450,9 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     const bool keepNames = IsEventSubFolder(folder, masterFolder);
     NumberingPlan plan;
     FileRenameBatch batch;
+    PlannedRenames renames(db, masterFolder);
     std::vector<FolderRow> rows;
     wxString year;
-    std::vector<FileWithRows> followers;
     bool folderInserted = false;
     bool changed = false;
     int folderIndex = -1;
@@ -509,7 +483,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         // Rows are found by the names the files have before anything changes.
         rows = LoadFolderRows(db, folderIndex);
         year = LoadFolderYear(db, folderIndex);
-        followers = AddRenames(db, masterFolder, plan, folder, folderIndex, rows, batch);
+        AddRenames(plan, folder, folderIndex, rows, renames);
         planned = true;
     } catch (const wxSQLite3Exception& failure) {
         writeError = WriteErrorOf(failure);
@@ -522,12 +496,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         finalNames.reserve(plan.steps.size());
         for (const NumberingStep& step : plan.steps)
             finalNames.push_back(step.newName);
-        for (const FileWithRows& f : followers) {
-            for (const wxString& id : f.rowIds)
-                if (RenameFileById(db, id, f.rowName) != 1)
-                    return false;
-            changed = changed || !f.rowIds.empty();
-        }
+        for (size_t i = 0; i < renames.Size() && !changed; ++i)
+            changed = renames.IsFollower(i) && !renames.At(i).rowIds.empty();
 
         // Rows that belong to no file of the folder, taken by a file that has none.
         std::vector<bool> rowClaimed(rows.size(), false);
@@ -620,7 +590,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     };
     BatchOutcome outcome = BatchOutcome::DatabaseFailed;
     if (planned) {
-        outcome = RunBatchInTransaction(db, batch, updateRows, tell);
+        outcome = renames.RunInTransaction(batch, updateRows, tell);
     } else {
         RollbackIfOpen(db);
         BatchFailure failure;

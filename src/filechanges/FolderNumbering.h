@@ -102,9 +102,10 @@ struct FolderReadResult {
 
 // Reads, numbers and records one folder (path ending with a separator) of the master folder.
 // The files of a folder inside an event folder keep their names: they bear their pictures'.
-// Each renamed picture takes the files that follow it along. Renames never replace a file. A
-// file without extension stops the numbering (the files before it keep their new names and
-// rows); a rename or database failure rolls the transaction back and renames the files back.
+// Each renamed picture of an event folder takes the files that follow it along. Renames never
+// replace a file. A file without extension stops the numbering (the files before it keep their
+// new names and rows); a rename or database failure rolls the transaction back and renames the
+// files back.
 // A change cut short before, whose journal stands beside the database, is put right first.
 // Messages go through the program's message boxes.
 FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& masterFolder,

@@ -56,9 +56,7 @@ PictureDeletion::PictureDeletion(wxSQLite3Database* db, const wxString& masterFo
     const wxString folder = ParentFolder(path);
     // Only a picture of an event folder has followers; the files of its sub-folders follow
     // no one but their pictures.
-    if (masterFolder.empty() || !IsPathInside(folder, masterFolder) ||
-        EnsureTrailingSeparator(folder) == EnsureTrailingSeparator(masterFolder) ||
-        IsEventSubFolder(folder, masterFolder))
+    if (!HasFollowers(folder, masterFolder))
         return;
     PictureFollowers followers;
     if (!followers.Read(folder))

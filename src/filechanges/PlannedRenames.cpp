@@ -32,12 +32,14 @@ size_t PlannedRenames::PathHash::operator()(const wxString& path) const
     return std::hash<std::wstring_view>()(ViewOf(path));
 }
 
-size_t PlannedRenames::Merge(FileWithRows file, bool direct)
+size_t PlannedRenames::Merge(FileWithRows file, bool direct, JournalRows told)
 {
+    anyTold_ = anyTold_ || told.table != JournalRows::Table::None;
     const auto [known, added] = byPath_.try_emplace(file.file.from, files_.size());
     if (added) {
         files_.push_back(std::move(file));
         direct_.push_back(direct);
+        told_.push_back(std::move(told));
         return known->second;
     }
     FileWithRows& planned = files_[known->second];
@@ -48,6 +50,7 @@ size_t PlannedRenames::Merge(FileWithRows file, bool direct)
     if (direct && !direct_[known->second]) {
         planned.file = std::move(file.file);
         planned.rowName = std::move(file.rowName);
+        told_[known->second] = std::move(told);
         direct_[known->second] = true;
     }
     planned.file.optional = !required;
@@ -62,13 +65,25 @@ size_t PlannedRenames::AddFile(PlannedRename rename, std::vector<wxString> rowId
 size_t PlannedRenames::AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                                   bool followersOptional)
 {
+    return AddPictureAs({std::move(rename), std::move(rowIds), std::move(rowName)}, {},
+                        followersOptional);
+}
+
+size_t PlannedRenames::AddPicture(PlannedRename rename, JournalRows told, bool followersOptional)
+{
+    return AddPictureAs({std::move(rename), {}, wxString()}, std::move(told), followersOptional);
+}
+
+size_t PlannedRenames::AddPictureAs(FileWithRows file, JournalRows told, bool followersOptional)
+{
+    const PlannedRename& rename = file.file;
     PictureFollowers* followers = rename.from == rename.to ? nullptr : FollowersBeside(rename.from);
     if (!followers || followers->Empty())
-        return AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
+        return Merge(std::move(file), true, std::move(told));
     const wxString stem = StemOf(rename.from);
     const wxString newStem = StemOf(rename.to);
     const wxString temporaryStem = rename.temporary.empty() ? wxString() : StemOf(rename.temporary);
-    const size_t index = AddFile(std::move(rename), std::move(rowIds), std::move(rowName));
+    const size_t index = Merge(std::move(file), true, std::move(told));
     std::vector<FileWithRows> following;
     followers->Add(db_, masterFolder_, stem, newStem, temporaryStem, followersOptional, following);
     for (FileWithRows& f : following)
@@ -127,6 +142,24 @@ std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& 
 BatchOutcome PlannedRenames::Run(FileRenameBatch& batch, wxString* databaseError,
                                  const std::function<bool()>& moreRows)
 {
+    return RunWith(batch, [&](const std::vector<FileWithRows>& files,
+                              const std::vector<JournalRows>* told) {
+        return RenameFilesWithRows(db_, files, batch, databaseError, moreRows, told);
+    });
+}
+
+BatchOutcome PlannedRenames::RunInTransaction(FileRenameBatch& batch,
+                                              const std::function<bool()>& moreRows,
+                                              const std::function<void(const BatchFailure&)>& tell)
+{
+    return RunWith(batch, [&](const std::vector<FileWithRows>& files,
+                              const std::vector<JournalRows>* told) {
+        return RenameFilesWithRowsInTransaction(db_, files, batch, moreRows, tell, told);
+    });
+}
+
+BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
+{
     // One rename per wanted name: the required one, else the first.
     std::vector<bool> tried(files_.size(), true);
     bool allTried = true;
@@ -164,17 +197,19 @@ BatchOutcome PlannedRenames::Run(FileRenameBatch& batch, wxString* databaseError
     BatchOutcome outcome;
     std::vector<size_t> slots;
     if (allTried) {
-        outcome = RenameFilesWithRows(db_, files_, batch, databaseError, moreRows);
+        outcome = run(files_, anyTold_ ? &told_ : nullptr);
     } else {
         std::vector<FileWithRows> files;
+        std::vector<JournalRows> told;
         slots.assign(files_.size(), 0);
         for (size_t i = 0; i < files_.size(); ++i) {
             if (!tried[i])
                 continue;
             slots[i] = files.size();
             files.push_back(files_[i]);
+            told.push_back(told_[i]);
         }
-        outcome = RenameFilesWithRows(db_, files, batch, databaseError, moreRows);
+        outcome = run(files, anyTold_ ? &told : nullptr);
     }
     reached_.assign(files_.size(), false);
     if (outcome != BatchOutcome::Done)

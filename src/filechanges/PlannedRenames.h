@@ -33,6 +33,10 @@ public:
     // name and rows, the others go on. May throw wxSQLite3Exception (the followers' rows).
     size_t AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                       bool followersOptional);
+    // The same for a picture whose rows its caller writes itself, in the row work it gives
+    // Run or RunInTransaction: the journal is told `told` for it, where the recovery after a
+    // crash finds its rows. Its followers' rows are written as for any picture.
+    size_t AddPicture(PlannedRename rename, JournalRows told, bool followersOptional);
 
     // The followers of the picture at `path` (full paths), none outside an event folder or
     // when it cannot be listed. Each event folder is read once for the whole plan. Asked
@@ -56,6 +60,10 @@ public:
     // plan wants too, none is tried when a required one wants it, else the first alone.
     BatchOutcome Run(FileRenameBatch& batch, wxString* databaseError = nullptr,
                      const std::function<bool()>& moreRows = {});
+    // The same in a transaction the caller began, through RunBatchInTransaction with `tell`:
+    // `moreRows` runs after the planned rows as in Run.
+    BatchOutcome RunInTransaction(FileRenameBatch& batch, const std::function<bool()>& moreRows,
+                                  const std::function<void(const BatchFailure&)>& tell);
     // After Run: the file at `index` bears its new name.
     bool Reached(size_t index) const { return index < reached_.size() && reached_[index]; }
     // After Run: every planned file, in index order, moved out of the plan (which then holds
@@ -63,7 +71,13 @@ public:
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
 
 private:
-    size_t Merge(FileWithRows file, bool direct);
+    // The files tried and their journal's rows given to `run`, which renames them with
+    // `batch`; the folders listed for the plan are given to the batch first.
+    using Runner = std::function<BatchOutcome(const std::vector<FileWithRows>& files,
+                                              const std::vector<JournalRows>* told)>;
+    BatchOutcome RunWith(FileRenameBatch& batch, const Runner& run);
+    size_t Merge(FileWithRows file, bool direct, JournalRows told = {});
+    size_t AddPictureAs(FileWithRows file, JournalRows told, bool followersOptional);
     // The followers of the event folder `folder` (ending with a separator), read when first
     // asked for; null when the folder's pictures have none.
     PictureFollowers* FollowersIn(const wxString& folder);
@@ -74,6 +88,9 @@ private:
     wxString masterFolder_;
     std::vector<FileWithRows> files_;
     std::vector<bool> direct_;
+    // The journal's rows of each file whose rows its caller writes, Table::None for the others.
+    std::vector<JournalRows> told_;
+    bool anyTold_ = false;
     struct PathHash {
         size_t operator()(const wxString& path) const;
     };

@@ -50,6 +50,13 @@ std::vector<wxString> Sorted(std::vector<wxString> names)
     return names;
 }
 
+std::vector<FileRowText> ById(std::vector<FileRowText> rows)
+{
+    std::sort(rows.begin(), rows.end(),
+              [](const FileRowText& a, const FileRowText& b) { return a.id < b.id; });
+    return rows;
+}
+
 struct NumberingFolder : MasterFolderFixture {
     wxString folder = EventFolder("2015 07 14 Trip");
 
@@ -590,6 +597,56 @@ TEST(FolderNumbering, ARenumberedPictureTakesTheFilesThatFollowIt)
     EXPECT_EQ(FilesOnDisk(f.folder + "NEF/"), std::vector<wxString>{"03  Beach.NEF"});
     EXPECT_EQ(FilesOnDisk(f.folder + "Email/"), std::vector<wxString>{"02  Beach.JPG"});
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// Only an event folder's pictures have followers: the pictures of a year's or a decade's
+// folder renumbered by the read leave the same-named files of the event folders below alone.
+TEST(FolderNumbering, PicturesAboveTheEventFoldersTakeNoFilesOfThemAlong)
+{
+    for (const bool decade : {false, true}) {
+        SCOPED_TRACE(decade ? "a decade's folder" : "a year's folder");
+        NumberingFolder f;
+        const wxString trip = f.folder;
+        const wxString lake = f.EventFolder("2015 08 01 Lake");
+        const wxString above = decade ? f.Master() + "2010s/" : f.Master() + "2010s/2015/";
+        const int tripIndex = f.AddFolderRow(1, trip, 2015);
+        const int lakeIndex = f.AddFolderRow(2, lake, 2015);
+        const int originals = f.AddFolderRow(3, lake + "Original/", 2015);
+        for (const char* name : {"01  Sea.JPG", "02  Sea.JPG"}) {
+            f.Put(trip + name, name);
+            f.AddFileRow(tripIndex, name, "2015:07:14 10:00:00");
+        }
+        f.Put(lake + "05  Walk.JPG", "lake 5");
+        f.AddFileRow(lakeIndex, "05  Walk.JPG", "2015:08:01 10:00:00");
+        MakeFolders(lake + "Original");
+        f.Put(lake + "Original/05  Walk.JPG", "original of lake 5");
+        f.AddFileRow(originals, "05  Walk.JPG", "2015:08:01 10:00:00");
+        // Renumbered to "01  Sea.JPG" and "02  Walk.JPG".
+        f.Put(above + "02  Sea.JPG", "above 2");
+        f.Put(above + "05  Walk.JPG", "above 5");
+        const std::vector<FileRowText> rowsBefore = ById(f.Rows());
+
+        MessageRecorder messages;
+        const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), above, nullptr);
+        EXPECT_FALSE(result.databaseFailed);
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(FilesOnDisk(above), (std::vector<wxString>{"01  Sea.JPG", "02  Walk.JPG"}));
+        EXPECT_EQ(ReadWholeFile(above + "01  Sea.JPG"), "above 2");
+        EXPECT_EQ(FilesOnDisk(trip), (std::vector<wxString>{"01  Sea.JPG", "02  Sea.JPG"}));
+        EXPECT_EQ(ReadWholeFile(trip + "02  Sea.JPG"), "02  Sea.JPG");
+        EXPECT_EQ(FilesOnDisk(lake), std::vector<wxString>{"05  Walk.JPG"});
+        EXPECT_EQ(FilesOnDisk(lake + "Original/"), std::vector<wxString>{"05  Walk.JPG"});
+        const std::vector<FileRowText> rowsAfter =
+            ById(f.Rows(wxString::Format("FolderIndex <> %d", result.folderIndex)));
+        ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+        for (size_t i = 0; i < rowsBefore.size(); ++i) {
+            EXPECT_EQ(rowsAfter[i].id, rowsBefore[i].id);
+            EXPECT_EQ(rowsAfter[i].folderIndex, rowsBefore[i].folderIndex);
+            EXPECT_EQ(rowsAfter[i].name, rowsBefore[i].name);
+        }
+        ASSERT_GE(result.folderIndex, 0);
+        EXPECT_EQ(f.RowNames(result.folderIndex), (std::vector<wxString>{"01  Sea.JPG", "02  Walk.JPG"}));
+    }
 }
 
 // A numbering the user gave the folder holds while its files are the same; once one is added

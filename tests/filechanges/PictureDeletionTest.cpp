@@ -251,3 +251,29 @@ TEST(PictureDeletion, OnlyAPictureOfTheEventFolderWithANameOfItsOwnHasFollowers)
         EXPECT_EQ(left, 3);
     }
 }
+
+// Only an event folder's pictures have followers: deleting a picture of a year's or a
+// decade's folder names no file of the event folders below and deletes none.
+TEST(PictureDeletion, APictureAboveTheEventFoldersHasNoFollowers)
+{
+    for (const wxString above : {"2010s/2013/", "2010s/"}) {
+        SCOPED_TRACE(above);
+        FollowersFolder f;
+        const wxString folder = f.Master() + above;
+        const int index = InsertFolderRecord(f.Db(), f.Master(), folder);
+        ASSERT_GE(index, 0);
+        f.AddFile(folder, "05  Sea.JPG", "2013:07:14 10:00:00", index);
+        const int rows = f.Rows();
+        const wxString path = folder + "05  Sea.JPG";
+        PictureDeletion deletion(&f.Db(), f.Master(), path);
+        EXPECT_TRUE(deletion.Followers().empty());
+        EXPECT_EQ(deletion.Question(Asked), Asked);
+        MessageRecorder messages;
+        EXPECT_EQ(deletion.Run(Asked, wxString()), PictureDeletion::Result::Deleted);
+        EXPECT_EQ(messages.Texts(), std::vector<wxString>{Asked});
+        EXPECT_FALSE(wxFileName::FileExists(path));
+        EXPECT_TRUE(f.AllOfItLeft());
+        EXPECT_EQ(f.Rows(), rows - 1);
+        EXPECT_EQ(f.Rows05(), 4);
+    }
+}
