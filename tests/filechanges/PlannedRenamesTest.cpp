@@ -1,5 +1,7 @@
 #include "filechanges/PlannedRenames.h"
 
+#include "base/FolderRecords.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/Paths.h"
 
 #include "support/MessageRecorder.h"
@@ -118,4 +120,53 @@ TEST_F(PlannedRenamesTest, NoFollowersOutsideAnEventFolderOrWithoutAMasterFolder
     EXPECT_TRUE(planned.FollowsAPicture(Path("Original/01--.JPG")));
     EXPECT_FALSE(planned.FollowsAPicture(Path("Original/07.JPG")));
     EXPECT_FALSE(planned.FollowsAPicture(Path("01--.JPG")));
+}
+
+// In the caller's transaction: a picture whose row the caller writes is told to the journal
+// by the rows given, its followers' rows are written by the plan, and a refused row of the
+// caller puts every file and row back and is told once.
+TEST_F(PlannedRenamesTest, InTheCallersTransactionThePlanWritesTheFollowersRowsAndTheCallerItsOwn)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the caller's row refused" : "done");
+        PictureFolderFixture g;
+        g.AddPicture("01--.JPG", "2013:07:14 10:00:01");
+        const int nef = g.AddSubFolder("NEF");
+        g.AddFile(g.EventFolder() + "NEF/", "01--.NEF", "2013:07:14 10:00:01", nef);
+        const wxString pictureRow = ReadFolderRowIds(g.Db(), g.FolderIndex()).at("01--.JPG").front();
+        long long pictureId = 0;
+        ASSERT_TRUE(pictureRow.ToLongLong(&pictureId));
+        PlannedRenames planned(g.Db(), g.Master());
+        g.Db().Begin();
+        planned.AddPicture({g.EventFolder() + "01--.JPG", g.EventFolder() + "01  Beach.JPG", wxString(), false},
+                           JournalRows{JournalRows::Table::Files, {pictureId}, "01--.JPG", "01  Beach.JPG"},
+                           false);
+        ASSERT_EQ(planned.Size(), 2u);
+        EXPECT_TRUE(planned.At(0).rowIds.empty());
+        std::vector<JournalEntry> journaled;
+        const auto callersRows = [&] {
+            ChangeJournal journal(ChangeJournalPath(g.Db()));
+            if (journal.Read() == ChangeJournal::State::Whole)
+                journaled = journal.Entries();
+            return !refused && RenameFileById(g.Db(), pictureRow, "01  Beach.JPG") == 1;
+        };
+        std::vector<BatchOutcome> told;
+        FileRenameBatch batch;
+        const BatchOutcome outcome = planned.RunInTransaction(
+            batch, callersRows, [&](const BatchFailure& failure) { told.push_back(failure.outcome); });
+        EXPECT_TRUE(g.Db().GetAutoCommit());
+        ASSERT_EQ(journaled.size(), 2u);
+        EXPECT_EQ(journaled[0].rows.table, JournalRows::Table::Files);
+        EXPECT_EQ(journaled[0].rows.ids, std::vector<long long>{pictureId});
+        EXPECT_EQ(journaled[1].rows.newValue, "01  Beach.NEF");
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(g.Db())));
+        const wxString stem = refused ? "01--" : "01  Beach";
+        EXPECT_EQ(outcome, refused ? BatchOutcome::DatabaseFailed : BatchOutcome::Done);
+        EXPECT_EQ(told, refused ? std::vector<BatchOutcome>{BatchOutcome::DatabaseFailed}
+                                : std::vector<BatchOutcome>());
+        EXPECT_EQ(PictureFolderFixture::FileNames(g.EventFolder()), std::vector<wxString>{stem + ".JPG"});
+        EXPECT_EQ(PictureFolderFixture::FileNames(g.EventFolder() + "NEF/"), std::vector<wxString>{stem + ".NEF"});
+        EXPECT_EQ(g.Rows().count(stem + ".JPG"), 1u);
+        EXPECT_EQ(g.Rows(nef).count(stem + ".NEF"), 1u);
+    }
 }
