@@ -2,6 +2,7 @@
 
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
+#include "filechanges/PlannedRenames.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -32,7 +33,9 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
         return BatchOutcome::DatabaseFailed;
     }
 
-    FileRenameBatch batch;
+    // The files go without their followers: those stay with the folder they belong to.
+    PlannedRenames planned(db, wxString());
+    std::vector<size_t> slots(moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
         const FolderMove& m = moves[i];
         JournalRows rows;
@@ -46,12 +49,13 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
             rows.ids = {m.toFolder};
             rows.newValue = PathLeaf(m.to);
         }
-        batch.Add({m.from, m.to, wxString(), true}, std::move(rows));
+        slots[i] = planned.AddFile({m.from, m.to, wxString(), true}, std::move(rows));
     }
     // A file already where it should go is not moved: its rows are its own.
-    const auto made = [&](size_t i) { return batch.Reached(i) && moves[i].from != moves[i].to; };
-    const BatchOutcome outcome = RunBatchWithRows(
-        db, batch,
+    const auto made = [&](size_t i) { return planned.Reached(slots[i]) && moves[i].from != moves[i].to; };
+    FileRenameBatch batch;
+    const BatchOutcome outcome = planned.Run(
+        batch, databaseError,
         [&] {
             wxSQLite3Statement stale =
                 db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ? AND FileName = ?");
@@ -82,8 +86,7 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
                 }
             }
             return true;
-        },
-        databaseError);
+        });
     if (outcome == BatchOutcome::Done)
         for (size_t i = 0; i < moves.size(); ++i)
             moved[i] = made(i);

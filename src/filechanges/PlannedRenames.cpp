@@ -62,6 +62,11 @@ size_t PlannedRenames::AddFile(PlannedRename rename, std::vector<wxString> rowId
     return Merge({std::move(rename), std::move(rowIds), std::move(rowName)}, true);
 }
 
+size_t PlannedRenames::AddFile(PlannedRename rename, JournalRows told)
+{
+    return Merge({std::move(rename), {}, wxString()}, true, std::move(told));
+}
+
 size_t PlannedRenames::AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                                   bool followersOptional)
 {
@@ -158,6 +163,14 @@ BatchOutcome PlannedRenames::RunInTransaction(FileRenameBatch& batch,
     });
 }
 
+bool PlannedRenames::Reached(size_t index) const
+{
+    if (!running_)
+        return index < reached_.size() && reached_[index];
+    return index < runningSlots_.size() && runningSlots_[index] != size_t(-1) &&
+           running_->Reached(runningFirst_ + runningSlots_[index]);
+}
+
 BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
 {
     // One rename per wanted name: the required one, else the first.
@@ -194,27 +207,31 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
         }
     }
     const size_t first = batch.Size();
-    BatchOutcome outcome;
-    std::vector<size_t> slots;
+    constexpr size_t NotTried = size_t(-1);
+    runningSlots_.assign(files_.size(), NotTried);
+    std::vector<FileWithRows> files;
+    std::vector<JournalRows> told;
     if (allTried) {
-        outcome = run(files_, anyTold_ ? &told_ : nullptr);
+        for (size_t i = 0; i < files_.size(); ++i)
+            runningSlots_[i] = i;
     } else {
-        std::vector<FileWithRows> files;
-        std::vector<JournalRows> told;
-        slots.assign(files_.size(), 0);
         for (size_t i = 0; i < files_.size(); ++i) {
             if (!tried[i])
                 continue;
-            slots[i] = files.size();
+            runningSlots_[i] = files.size();
             files.push_back(files_[i]);
             told.push_back(told_[i]);
         }
-        outcome = run(files, anyTold_ ? &told : nullptr);
     }
+    running_ = &batch;
+    runningFirst_ = first;
+    reached_.clear();
+    const BatchOutcome outcome = allTried ? run(files_, anyTold_ ? &told_ : nullptr)
+                                          : run(files, anyTold_ ? &told : nullptr);
     reached_.assign(files_.size(), false);
-    if (outcome != BatchOutcome::Done)
-        return outcome;
-    for (size_t i = 0; i < files_.size(); ++i)
-        reached_[i] = tried[i] && batch.Reached(first + (allTried ? i : slots[i]));
+    if (outcome == BatchOutcome::Done)
+        for (size_t i = 0; i < files_.size(); ++i)
+            reached_[i] = runningSlots_[i] != NotTried && batch.Reached(first + runningSlots_[i]);
+    running_ = nullptr;
     return outcome;
 }

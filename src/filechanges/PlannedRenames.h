@@ -27,6 +27,9 @@ public:
     // its own first one rather than a follower's, required when any of them is; the rows of
     // every addition join.
     size_t AddFile(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName);
+    // The same for a file whose rows its caller writes itself (a file moved to another folder,
+    // a folder), the journal told `told` for it.
+    size_t AddFile(PlannedRename rename, JournalRows told);
     // The same for a picture, and, when its folder is an event folder, the renames of its
     // followers to its new name, each through the stem of its temporary name when it has one,
     // with their own rows. `followersOptional`: a follower that cannot be renamed keeps its
@@ -64,8 +67,9 @@ public:
     // `moreRows` runs after the planned rows as in Run.
     BatchOutcome RunInTransaction(FileRenameBatch& batch, const std::function<bool()>& moreRows,
                                   const std::function<void(const BatchFailure&)>& tell);
-    // After Run: the file at `index` bears its new name.
-    bool Reached(size_t index) const { return index < reached_.size() && reached_[index]; }
+    // After Run, and in the row work while the plan runs: the file at `index` bears its new
+    // name.
+    bool Reached(size_t index) const;
     // After Run: every planned file, in index order, moved out of the plan (which then holds
     // none).
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
@@ -100,6 +104,11 @@ private:
     const std::pair<const wxString, std::unique_ptr<PictureFollowers>>* last_ = nullptr;
     std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
     std::vector<bool> reached_;
+    // While the plan runs: its batch, where its files start there, and each one's place
+    // (none for a rename not tried).
+    const FileRenameBatch* running_ = nullptr;
+    size_t runningFirst_ = 0;
+    std::vector<size_t> runningSlots_;
     // The folders' listings went to a batch: they are given once.
     bool listingsGiven_ = false;
 };

@@ -4,6 +4,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/FontMap.h"
@@ -156,10 +157,12 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
         RemoveMade(made);
         return FolderRenameResult::MoveFailed;
     }
+    // The folder takes everything in it along: its pictures' followers need no plan of their own.
+    PlannedRenames planned(db, wxString());
+    planned.AddFile({StripTrailingSeparator(from), StripTrailingSeparator(newPath), wxString(), false},
+                    std::move(rows));
     FileRenameBatch batch;
-    batch.Add({StripTrailingSeparator(from), StripTrailingSeparator(newPath), wxString(), false},
-              std::move(rows));
-    const BatchOutcome outcome = RunBatchWithRows(db, batch, [&] {
+    const BatchOutcome outcome = planned.Run(batch, nullptr, [&] {
         UpdateRows(db, from, newPath, dateText.Left(4));
         return true;
     });

@@ -170,3 +170,29 @@ TEST_F(PlannedRenamesTest, InTheCallersTransactionThePlanWritesTheFollowersRowsA
         EXPECT_EQ(g.Rows(nef).count(stem + ".NEF"), 1u);
     }
 }
+
+// The row work of a move decides by the files that reached their names, while the plan runs:
+// one optional file whose name is held by a folder in the way stays, the next goes.
+TEST_F(PlannedRenamesTest, TheRowWorkSeesWhichFilesReachedTheirNames)
+{
+    f.AddPicture("02--.JPG", "2013:07:14 10:00:02");
+    MakeFolders(Path("Taken.JPG"));
+    PlannedRenames planned(f.Db(), wxString());
+    const size_t stays = planned.AddFile({Path("01--.JPG"), Path("Taken.JPG"), wxString(), true},
+                                         JournalRows{JournalRows::Table::FolderFiles, {f.FolderIndex()},
+                                                     wxString(), "Taken.JPG"});
+    const size_t goes = planned.AddFile({Path("02--.JPG"), Path("Moved.JPG"), wxString(), true},
+                                        JournalRows{JournalRows::Table::FolderFiles, {f.FolderIndex()},
+                                                    wxString(), "Moved.JPG"});
+    std::vector<bool> seen;
+    FileRenameBatch batch;
+    ASSERT_EQ(planned.Run(batch, nullptr, [&] {
+        seen = {planned.Reached(stays), planned.Reached(goes)};
+        return true;
+    }), BatchOutcome::Done);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(planned.Reached(stays));
+    EXPECT_TRUE(planned.Reached(goes));
+    EXPECT_TRUE(wxFileExists(Path("01--.JPG")));
+    EXPECT_TRUE(wxFileExists(Path("Moved.JPG")));
+}
