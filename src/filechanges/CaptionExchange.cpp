@@ -121,6 +121,7 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
         return result;
     }
     result.done = true;
+    result.stayed = planned.Stayed();
     for (size_t i : ofRows) {
         if (planned.Reached(i))
             ++result.renamed;

@@ -2,6 +2,8 @@
 // database, done when the database is opened.
 #pragma once
 
+#include "filechanges/PlannedRenames.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -21,6 +23,9 @@ struct CaptionExchangeResult {
     // Names that split but whose file could not be renamed (missing, a file of the new name in
     // the way, a folder outside the master folder): file and row keep the old name.
     int leftAlone = 0;
+    // Pictures counted in `leftAlone` that kept their names, with the files that follow them,
+    // because one of those could not be renamed.
+    std::vector<StayedPicture> stayed;
     // After a failure: the files that could not get their names back, by the names they keep
     // (already told to the user).
     std::vector<wxString> notPutBack;

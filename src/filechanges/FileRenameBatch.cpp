@@ -144,8 +144,10 @@ void FileRenameBatch::RunInOrder()
 {
     renamedSite_ = "recovery.renamed";
     temporariesChosen_ = true;
-    for (PlannedRename& r : renames_)
+    for (PlannedRename& r : renames_) {
         r.optional = true;
+        r.group = PlannedRename::NoRenameGroup;
+    }
     std::vector<size_t> ordered;
     for (size_t i = 0; i < renames_.size(); ++i) {
         if (renames_[i].from == renames_[i].to)
@@ -153,6 +155,7 @@ void FileRenameBatch::RunInOrder()
         else
             ordered.push_back(i);
     }
+    givenUp_.clear();
     RunOrdered(ordered);
 }
 
@@ -160,6 +163,39 @@ bool FileRenameBatch::Run()
 {
     ChooseTemporaries();
     journal_.reserve(journal_.size() + renames_.size());
+    givenUp_.clear();
+    Pass pass = RunPass();
+    while (pass == Pass::Again)
+        pass = RunPass();
+    return pass == Pass::Done;
+}
+
+bool FileRenameBatch::IsGivenUp(size_t index) const
+{
+    const size_t group = renames_[index].group;
+    return group != PlannedRename::NoRenameGroup &&
+           std::any_of(givenUp_.begin(), givenUp_.end(),
+                       [group](const GivenUpGroup& g) { return g.group == group; });
+}
+
+FileRenameBatch::Pass FileRenameBatch::GiveUp(size_t index, const wxString& from, int error)
+{
+    // A rename of no group fails on its own: the pass goes on.
+    const size_t group = renames_[index].group;
+    if (group == PlannedRename::NoRenameGroup)
+        return Pass::Done;
+    givenUp_.push_back({group, index, error});
+    // Files of the group may have reached their names already, and others may have taken
+    // the names they left: the whole batch goes back and runs again without the group.
+    if (!PutBack()) {
+        Fail(from, renames_[index].to, error);
+        return Pass::Failed;
+    }
+    return Pass::Again;
+}
+
+FileRenameBatch::Pass FileRenameBatch::RunPass()
+{
     std::vector<size_t> ordered;
     for (size_t i = 0; i < renames_.size(); ++i) {
         const PlannedRename& r = renames_[i];
@@ -167,6 +203,8 @@ bool FileRenameBatch::Run()
             where_[i] = Where::Target;
             continue;
         }
+        if (IsGivenUp(i))
+            continue;
         if (!r.temporary.empty()) {
             ordered.push_back(i);
             continue;
@@ -176,11 +214,15 @@ bool FileRenameBatch::Run()
             where_[i] = Where::Target;
             continue;
         }
-        if (r.optional)
+        if (r.optional) {
+            const Pass given = GiveUp(i, r.from, error);
+            if (given != Pass::Done)
+                return given;
             continue;
+        }
         Fail(r.from, r.to, error);
         PutBack();
-        return false;
+        return Pass::Failed;
     }
     return RunOrdered(ordered);
 }
@@ -188,7 +230,7 @@ bool FileRenameBatch::Run()
 // A file is renamed as soon as no other file of the batch still bears its new name; the
 // files left waiting on each other form cycles, each broken by moving one of its files to
 // its temporary name first.
-bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
+FileRenameBatch::Pass FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
 {
     // Keys are views of the renames' own names, which stay put while the batch runs.
     std::unordered_map<std::wstring_view, size_t> holder;  // path -> rename whose file still bears it
@@ -230,8 +272,10 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
             if (!r.optional) {
                 Fail(from, r.to, error);
                 PutBack();
-                return false;
+                return Pass::Failed;
             }
+            if (const Pass given = GiveUp(i, from, error); given != Pass::Done)
+                return given;
             gaveUp[i] = true;
             if (atTemporary && !Move(i, Where::Temporary, Where::Source, error))
                 notPutBack_.push_back(from);
@@ -254,8 +298,10 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
         if (!r.optional) {
             Fail(r.from, r.temporary, error);
             PutBack();
-            return false;
+            return Pass::Failed;
         }
+        if (const Pass given = GiveUp(i, r.from, error); given != Pass::Done)
+            return given;
         gaveUp[i] = true;
     }
     // Files still waiting: their new names are held by files that could not move.
@@ -273,14 +319,16 @@ bool FileRenameBatch::RunOrdered(const std::vector<size_t>& ordered)
         if (!r.optional) {
             Fail(from, r.to, error);
             PutBack();
-            return false;
+            return Pass::Failed;
         }
+        if (const Pass given = GiveUp(i, from, error); given != Pass::Done)
+            return given;
         if (Move(i, at, Where::Source, error))
             where_[i] = Where::Source;
         else
             notPutBack_.push_back(from);
     }
-    return true;
+    return Pass::Done;
 }
 
 bool FileRenameBatch::PutBack()
@@ -457,6 +505,12 @@ std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db
 
 namespace {
 
+// A rename that reaches its name whenever the batch succeeds.
+bool Sure(const PlannedRename& rename)
+{
+    return !rename.optional && rename.group == PlannedRename::NoRenameGroup;
+}
+
 // Runs the batch with `rows` after the renames and `rowsWhileRenaming` (empty when no row
 // need be written meanwhile) beside them.
 using RowsRunner = std::function<BatchOutcome(const std::function<bool()>& rows,
@@ -485,18 +539,18 @@ BatchOutcome RunFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithR
             rows.oldValue = f.file.from.AfterLast('/');
             rows.newValue = f.rowName;
         }
-        requiredRows = requiredRows || (!f.file.optional && f.file.from != f.file.to && !f.rowIds.empty());
+        requiredRows = requiredRows || (Sure(f.file) && f.file.from != f.file.to && !f.rowIds.empty());
         slots.push_back(batch.Add(f.file, std::move(rows)));
     }
     // Writes the rows of the files whose renames must succeed (`required`) or of those that
-    // may fail on their own and reached their names.
+    // may fail on their own, or with their group, and reached their names.
     const auto writeRows = [&db, &files, &batch, &slots](bool required) {
         // One statement for every row: preparing it per row would cost more than the
         // renames themselves.
         wxSQLite3Statement update = db.PrepareStatement("UPDATE Files SET FileName = ? WHERE id = ?");
         for (size_t i = 0; i < files.size(); ++i) {
             const FileWithRows& f = files[i];
-            if (f.file.optional == required || f.file.from == f.file.to || f.rowIds.empty())
+            if (Sure(f.file) != required || f.file.from == f.file.to || f.rowIds.empty())
                 continue;
             if (!required && !batch.Reached(slots[i]))
                 continue;

@@ -22,6 +22,12 @@ struct PlannedRename {
     wxString temporary;
     // A rename that may fail on its own: the file keeps its name and the others go on.
     bool optional = false;
+    // Renames of one group (a picture and the files that follow it) reach their names together
+    // or not at all: when an optional one of them fails, every file of the group keeps its
+    // name and the others go on; when a required one fails, the batch fails.
+    size_t group = NoRenameGroup;
+
+    static constexpr size_t NoRenameGroup = size_t(-1);
 };
 
 class FileRenameBatch {
@@ -50,7 +56,9 @@ public:
     // Renames every file: first the one-step renames in the order added, then the others in
     // an order in which no file meets its new name while another file of the batch still
     // bears it; files that wait on each other in a cycle go through their temporary names.
-    // False when a required rename failed; every rename done is then put back.
+    // False when a required rename failed; every rename done is then put back. When an
+    // optional rename of a group fails, every file goes back and the batch runs again without
+    // that group (GivenUp).
     bool Run();
     // Renames every file in the order above, one-step renames included, with the temporary
     // names exactly as given; each rename may fail on its own and nothing is put back. The
@@ -58,6 +66,16 @@ public:
     void RunInOrder();
     // The file reached its target (a rename to the same name counts as reached).
     bool Reached(size_t index) const;
+
+    // A group that kept its names while the others went on: the rename that failed in it and
+    // its errno.
+    struct GivenUpGroup {
+        size_t group;
+        size_t failed;
+        int error;
+    };
+    // After Run: the groups given up, in the order they failed.
+    const std::vector<GivenUpGroup>& GivenUp() const { return givenUp_; }
 
     // The required rename that stopped the batch: its source, its target and errno.
     const wxString& FailedFrom() const { return failedFrom_; }
@@ -78,7 +96,16 @@ private:
         Where to;
     };
 
-    bool RunOrdered(const std::vector<size_t>& ordered);
+    // How one pass over the renames ended: Again after a group was given up and every file
+    // put back, for a pass without it.
+    enum class Pass { Done, Failed, Again };
+    Pass RunPass();
+    Pass RunOrdered(const std::vector<size_t>& ordered);
+    // The optional rename `index` failed with `error` at `from`. A grouped one gives its group
+    // up and puts every file back (Again, or Failed when a file cannot get its name back);
+    // one of no group fails alone (Done: the pass goes on).
+    Pass GiveUp(size_t index, const wxString& from, int error);
+    bool IsGivenUp(size_t index) const;
     const wxString& NameOf(size_t index, Where where) const;
     bool Move(size_t index, Where from, Where to, int& error);
     void Fail(const wxString& from, const wxString& to, int error);
@@ -96,6 +123,7 @@ private:
     const char* renamedSite_ = "renames.renamed";
     std::vector<Step> journal_;
     std::vector<wxString> notPutBack_;
+    std::vector<GivenUpGroup> givenUp_;
     wxString failedFrom_;
     wxString failedTo_;
     int failedError_ = 0;

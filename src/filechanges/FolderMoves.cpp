@@ -2,30 +2,132 @@
 
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
-#include "filechanges/PlannedRenames.h"
+#include "filechanges/PictureFollowers.h"
+#include "platform/Folders.h"
+#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
-BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMove>& moves,
-                               const wxString& fileYear, std::vector<bool>& moved,
-                               wxString* databaseError)
+#include <set>
+
+namespace {
+
+// One file of the move, a picture or a file that follows it, with its rows known by their ids
+// before anything moves.
+struct MovingFile {
+    FolderMove move;
+    std::vector<long long> rowIds;
+    size_t slot = 0; // its index in the plan
+};
+
+std::vector<long long> IdsOf(const std::vector<wxString>& ids)
+{
+    std::vector<long long> numbers;
+    for (const wxString& id : ids) {
+        long long n = 0;
+        if (id.ToLongLong(&n))
+            numbers.push_back(n);
+    }
+    return numbers;
+}
+
+// The folder `folder` inside the master folder and its Folders row, made when missing: -1 when
+// either cannot be had, with errno in `error` (0 for the database).
+int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const wxString& folder,
+                    int& error)
+{
+    error = 0;
+    if (!IsFolderOrLinkToOne(folder) && !MakeFolderPath(folder, &error))
+        return -1;
+    int index = GetFolderIndexInside(db, folder, masterFolder);
+    if (index == -1)
+        index = InsertFolderRecord(db, masterFolder, folder);
+    return index;
+}
+
+// The followers of the picture of `m`, each with the move that takes it into the same
+// sub-folder of the picture's new folder under the picture's new name. False when one of
+// them cannot be given a place there: the picture then stays with them.
+bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedRenames& planned,
+                   const FolderMove& m, const std::set<wxString>& movedItself,
+                   std::vector<MovingFile>& followers, StayedPicture& stay)
+{
+    const std::vector<wxString> paths = planned.FollowersOf(m.from);
+    if (paths.empty())
+        return true;
+    const wxString fromFolder = ParentFolder(m.from);
+    const wxString toFolder = ParentFolder(m.to);
+    const wxString stem = NameWithoutExtension(PathLeaf(m.from));
+    const wxString newStem = NameWithoutExtension(PathLeaf(m.to));
+    for (const wxString& path : paths) {
+        // A follower the user moves for itself goes where its own move says.
+        if (movedItself.count(path) > 0)
+            continue;
+        // The follower's place below the picture's folder, as "NEF/".
+        const wxString subFolder = ParentFolder(path).Mid(fromFolder.length());
+        const wxString to = toFolder + subFolder + newStem + PathLeaf(path).Mid(stem.length());
+        int error = 0;
+        const int toIndex = ReceivingFolder(db, masterFolder, ParentFolder(to), error);
+        if (toIndex == -1) {
+            stay = {m.from, path, error};
+            return false;
+        }
+        const int fromIndex = GetFolderIndexInside(db, ParentFolder(path), masterFolder);
+        followers.push_back({{path, to, fromIndex, toIndex},
+                             IdsOf(planned.RowIdsOf(fromIndex, PathLeaf(path))), 0});
+    }
+    return true;
+}
+
+// What the journal is told of a file's rows: they change folder, or the file gets one.
+JournalRows RowsTold(const MovingFile& f)
+{
+    JournalRows rows;
+    if (!f.rowIds.empty()) {
+        rows.table = JournalRows::Table::FileFolder;
+        rows.ids = f.rowIds;
+        rows.oldValue = wxString::Format("%d", f.move.fromFolder);
+        rows.newValue = wxString::Format("%d", f.move.toFolder);
+    } else {
+        rows.table = JournalRows::Table::FolderFiles;
+        rows.ids = {f.move.toFolder};
+        rows.newValue = PathLeaf(f.move.to);
+    }
+    return rows;
+}
+
+} // namespace
+
+BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
+                               const std::vector<FolderMove>& moves, const wxString& fileYear,
+                               std::vector<bool>& moved, wxString* databaseError,
+                               std::vector<StayedPicture>* stayed)
 {
     moved.assign(moves.size(), false);
-    // Each file's rows are known by their ids before anything moves.
-    std::vector<std::vector<long long>> rowIds(moves.size());
+    if (stayed)
+        stayed->clear();
+    std::vector<StayedPicture> keptHome;
+    PlannedRenames planned(db, masterFolder);
+    // The pictures first, one per move, then the files that follow them.
+    std::vector<MovingFile> files;
+    files.reserve(moves.size());
+    std::vector<bool> tried(moves.size(), true);
+    std::vector<std::vector<MovingFile>> followers(moves.size());
+    std::set<wxString> movedItself;
+    for (const FolderMove& m : moves)
+        movedItself.insert(m.from);
     try {
         for (size_t i = 0; i < moves.size(); ++i) {
-            if (moves[i].fromFolder < 0)
+            const FolderMove& m = moves[i];
+            files.push_back({m, IdsOf(planned.RowIdsOf(m.fromFolder, PathLeaf(m.from))), 0});
+            if (m.from == m.to || ParentFolder(m.from) == ParentFolder(m.to))
                 continue;
-            wxSQLite3Statement query =
-                db.PrepareStatement("SELECT id FROM Files WHERE FolderIndex = ? AND FileName = ?");
-            query.Bind(1, moves[i].fromFolder);
-            query.Bind(2, PathLeaf(moves[i].from));
-            wxSQLite3ResultSet rows = query.ExecuteQuery();
-            while (rows.NextRow())
-                rowIds[i].push_back(rows.GetInt64(0).GetValue());
-            rows.Finalize();
+            StayedPicture stay;
+            if (!PlanFollowers(db, masterFolder, planned, m, movedItself, followers[i], stay)) {
+                tried[i] = false;
+                keptHome.push_back(stay);
+            }
         }
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)
@@ -33,26 +135,22 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
         return BatchOutcome::DatabaseFailed;
     }
 
-    // The files go without their followers: those stay with the folder they belong to.
-    PlannedRenames planned(db, wxString());
-    std::vector<size_t> slots(moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
-        const FolderMove& m = moves[i];
-        JournalRows rows;
-        if (!rowIds[i].empty()) {
-            rows.table = JournalRows::Table::FileFolder;
-            rows.ids = rowIds[i];
-            rows.oldValue = wxString::Format("%d", m.fromFolder);
-            rows.newValue = wxString::Format("%d", m.toFolder);
-        } else {
-            rows.table = JournalRows::Table::FolderFiles;
-            rows.ids = {m.toFolder};
-            rows.newValue = PathLeaf(m.to);
+        if (!tried[i])
+            continue;
+        // A file that cannot move stays with its rows, and a picture with its followers.
+        files[i].slot = planned.AddFile({moves[i].from, moves[i].to, wxString(), true}, RowsTold(files[i]));
+        for (MovingFile& f : followers[i]) {
+            f.slot = planned.AddFile({f.move.from, f.move.to, wxString(), true}, RowsTold(f));
+            planned.Together(files[i].slot, f.slot);
+            files.push_back(std::move(f));
         }
-        slots[i] = planned.AddFile({m.from, m.to, wxString(), true}, std::move(rows));
     }
+    const auto inPlan = [&](size_t k) { return k >= moves.size() || tried[k]; };
     // A file already where it should go is not moved: its rows are its own.
-    const auto made = [&](size_t i) { return planned.Reached(slots[i]) && moves[i].from != moves[i].to; };
+    const auto made = [&](size_t k) {
+        return inPlan(k) && planned.Reached(files[k].slot) && files[k].move.from != files[k].move.to;
+    };
     FileRenameBatch batch;
     const BatchOutcome outcome = planned.Run(
         batch, databaseError,
@@ -61,22 +159,22 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
                 db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ? AND FileName = ?");
             wxSQLite3Statement move =
                 db.PrepareStatement("UPDATE Files SET FolderIndex = ? WHERE id = ?");
-            for (size_t i = 0; i < moves.size(); ++i) {
-                if (!made(i))
+            for (size_t k = 0; k < files.size(); ++k) {
+                if (!made(k))
                     continue;
-                const FolderMove& m = moves[i];
+                const FolderMove& m = files[k].move;
                 const wxString name = PathLeaf(m.to);
                 stale.Bind(1, m.toFolder);
                 stale.Bind(2, name);
                 stale.ExecuteUpdate();
                 stale.Reset();
-                if (rowIds[i].empty()) {
+                if (files[k].rowIds.empty()) {
                     if (!InsertFileRecord(db, fileYear, name, FileExtension(name),
                                           GetPictureDateText(m.to), m.toFolder))
                         return false;
                     continue;
                 }
-                for (long long id : rowIds[i]) {
+                for (long long id : files[k].rowIds) {
                     move.Bind(1, m.toFolder);
                     move.Bind(2, wxLongLong(id));
                     const int changed = move.ExecuteUpdate();
@@ -87,8 +185,13 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMo
             }
             return true;
         });
-    if (outcome == BatchOutcome::Done)
-        for (size_t i = 0; i < moves.size(); ++i)
-            moved[i] = made(i);
+    if (outcome != BatchOutcome::Done)
+        return outcome;
+    for (size_t i = 0; i < moves.size(); ++i)
+        moved[i] = made(i);
+    if (stayed) {
+        *stayed = std::move(keptHome);
+        stayed->insert(stayed->end(), planned.Stayed().begin(), planned.Stayed().end());
+    }
     return outcome;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 
 #include <wx/string.h>
 
@@ -19,9 +20,14 @@ struct FolderMove {
 
 // Moves the files and, in one transaction, their rows: a file's rows in the folder it leaves go
 // with it, and a file that had none gets one (FileYear `fileYear`, its type, the date read
-// from it). A file that cannot move (its name is taken where it goes) stays with its rows while
-// the others go. Rows of the receiving folder that bear the name of a file coming in describe
-// no file: they go. `moved[i]` tells whether moves[i] was made.
-BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const std::vector<FolderMove>& moves,
-                               const wxString& fileYear, std::vector<bool>& moved,
-                               wxString* databaseError = nullptr);
+// from it). A picture of an event folder of `masterFolder` takes the files that follow it
+// (PictureFollowers) into the same sub-folders of the folder it goes to, which are made and
+// recorded when missing, under its name there, with their rows. A file that cannot move (its
+// name is taken where it goes) stays with its rows while the others go; a picture and its
+// followers move together or stay together, and the pictures that stayed because of one of
+// them are listed in `stayed`. Rows of the receiving folders that bear the name of a file
+// coming in describe no file: they go. `moved[i]` tells whether moves[i] was made.
+BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
+                               const std::vector<FolderMove>& moves, const wxString& fileYear,
+                               std::vector<bool>& moved, wxString* databaseError = nullptr,
+                               std::vector<StayedPicture>* stayed = nullptr);

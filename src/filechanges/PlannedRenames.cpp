@@ -1,9 +1,11 @@
 #include "filechanges/PlannedRenames.h"
 
+#include "base/UserMessage.h"
 #include "filechanges/NameViews.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -21,6 +23,30 @@ wxString StemOf(const wxString& path)
 
 } // namespace
 
+wxString StayedPicturesText(const std::vector<StayedPicture>& stayed, bool moving)
+{
+    wxString text;
+    for (const StayedPicture& s : stayed) {
+        if (!text.empty())
+            text += "\n\n";
+        const MessageTokens tokens = MessageTokens().Star(s.picture).X(s.file);
+        if (moving)
+            text += tokens.Apply(s.file == s.picture
+                                     ? Translate("Picture '*' was not moved, nor the files that go with it.")
+                                     : Translate("Picture '*' was not moved, nor the files that go with "
+                                                 "it: 'x?' could not be moved."));
+        else
+            text += tokens.Apply(s.file == s.picture
+                                     ? Translate("Picture '*' keeps its name, and so do the files that go "
+                                                 "with it.")
+                                     : Translate("Picture '*' keeps its name, and so do the files that go "
+                                                 "with it: 'x?' could not be renamed."));
+        if (s.error != 0)
+            text += " " + MessageTokens().Star(SystemReasonText(s.error)).Apply(Translate("The system says: *."));
+    }
+    return text;
+}
+
 PlannedRenames::PlannedRenames(wxSQLite3Database& db, const wxString& masterFolder)
     : db_(db), masterFolder_(masterFolder)
 {
@@ -35,6 +61,8 @@ size_t PlannedRenames::PathHash::operator()(const wxString& path) const
 size_t PlannedRenames::Merge(FileWithRows file, bool direct, JournalRows told)
 {
     anyTold_ = anyTold_ || told.table != JournalRows::Table::None;
+    // Groups are the plan's own, made by Together.
+    file.file.group = PlannedRename::NoRenameGroup;
     const auto [known, added] = byPath_.try_emplace(file.file.from, files_.size());
     if (added) {
         files_.push_back(std::move(file));
@@ -48,6 +76,7 @@ size_t PlannedRenames::Merge(FileWithRows file, bool direct, JournalRows told)
         if (std::find(planned.rowIds.begin(), planned.rowIds.end(), id) == planned.rowIds.end())
             planned.rowIds.push_back(std::move(id));
     if (direct && !direct_[known->second]) {
+        file.file.group = planned.file.group;
         planned.file = std::move(file.file);
         planned.rowName = std::move(file.rowName);
         told_[known->second] = std::move(told);
@@ -91,9 +120,31 @@ size_t PlannedRenames::AddPictureAs(FileWithRows file, JournalRows told, bool fo
     const size_t index = Merge(std::move(file), true, std::move(told));
     std::vector<FileWithRows> following;
     followers->Add(db_, masterFolder_, stem, newStem, temporaryStem, followersOptional, following);
-    for (FileWithRows& f : following)
-        Merge(std::move(f), false);
+    for (FileWithRows& f : following) {
+        const size_t follower = Merge(std::move(f), false);
+        if (followersOptional)
+            Together(index, follower);
+    }
     return index;
+}
+
+void PlannedRenames::Together(size_t picture, size_t file)
+{
+    constexpr size_t None = PlannedRename::NoRenameGroup;
+    if (files_[picture].file.group == None)
+        files_[picture].file.group = picture;
+    const size_t group = files_[picture].file.group;
+    const size_t joined = files_[file].file.group;
+    if (joined == group)
+        return;
+    if (joined == None) {
+        files_[file].file.group = group;
+        return;
+    }
+    // The file went with another picture already: the two groups are one.
+    for (FileWithRows& f : files_)
+        if (f.file.group == joined)
+            f.file.group = group;
 }
 
 PictureFollowers* PlannedRenames::FollowersIn(const wxString& folder)
@@ -196,6 +247,19 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
             }
         }
     }
+    stayed_.clear();
+    if (!allTried) {
+        // A file not tried keeps the whole of its group at home.
+        std::map<size_t, size_t> keptGroups; // group -> the file not tried
+        for (size_t i = 0; i < files_.size(); ++i)
+            if (!tried[i] && files_[i].file.group != PlannedRename::NoRenameGroup)
+                keptGroups.emplace(files_[i].file.group, i);
+        for (size_t i = 0; i < files_.size(); ++i)
+            if (keptGroups.count(files_[i].file.group) > 0)
+                tried[i] = false;
+        for (const auto& [group, file] : keptGroups)
+            stayed_.push_back({files_[group].file.from, files_[file].file.from, EEXIST});
+    }
     if (!listingsGiven_) {
         listingsGiven_ = true;
         for (auto& [folder, followers] : followers_) {
@@ -229,9 +293,23 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
     const BatchOutcome outcome = allTried ? run(files_, anyTold_ ? &told_ : nullptr)
                                           : run(files, anyTold_ ? &told : nullptr);
     reached_.assign(files_.size(), false);
-    if (outcome == BatchOutcome::Done)
+    if (outcome == BatchOutcome::Done) {
         for (size_t i = 0; i < files_.size(); ++i)
             reached_[i] = runningSlots_[i] != NotTried && batch.Reached(first + runningSlots_[i]);
+        std::vector<size_t> planIndexOf;
+        if (!allTried)
+            for (size_t i = 0; i < files_.size(); ++i)
+                if (runningSlots_[i] != NotTried)
+                    planIndexOf.push_back(i);
+        for (const FileRenameBatch::GivenUpGroup& g : batch.GivenUp()) {
+            if (g.failed < first || g.group >= files_.size())
+                continue;
+            const size_t failed = allTried ? g.failed - first : planIndexOf[g.failed - first];
+            stayed_.push_back({files_[g.group].file.from, files_[failed].file.from, g.error});
+        }
+    } else {
+        stayed_.clear();
+    }
     running_ = nullptr;
     return outcome;
 }

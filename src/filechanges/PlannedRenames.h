@@ -16,6 +16,18 @@
 
 class wxSQLite3Database;
 
+// A picture that kept its name, with the files that follow it, because one of them could not
+// be renamed.
+struct StayedPicture {
+    wxString picture; // its path, where it stays
+    wxString file;    // the file whose rename failed: the picture itself or a follower
+    int error = 0;    // the system's errno for it
+};
+
+// The translated text that tells which pictures kept their names and why, with the system's
+// reason; `moving`: the change moved them to another folder. Empty for none.
+wxString StayedPicturesText(const std::vector<StayedPicture>& stayed, bool moving = false);
+
 class PlannedRenames {
 public:
     // Followers are those of the event folders of `masterFolder` (HasFollowers), and take the
@@ -32,14 +44,19 @@ public:
     size_t AddFile(PlannedRename rename, JournalRows told);
     // The same for a picture, and, when its folder is an event folder, the renames of its
     // followers to its new name, each through the stem of its temporary name when it has one,
-    // with their own rows. `followersOptional`: a follower that cannot be renamed keeps its
-    // name and rows, the others go on. May throw wxSQLite3Exception (the followers' rows).
+    // with their own rows. `followersOptional`: when a follower cannot be renamed, the picture
+    // and all its followers keep their names and rows (Stayed), the others go on; a picture
+    // without followers then fails as its own rename says. May throw wxSQLite3Exception (the
+    // followers' rows).
     size_t AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                       bool followersOptional);
     // The same for a picture whose rows its caller writes itself, in the row work it gives
     // Run or RunInTransaction: the journal is told `told` for it, where the recovery after a
     // crash finds its rows. Its followers' rows are written as for any picture.
     size_t AddPicture(PlannedRename rename, JournalRows told, bool followersOptional);
+    // The file at `file` goes with the picture at `picture`: both reach their new names or
+    // both keep their names, as the picture and its followers of AddPicture do.
+    void Together(size_t picture, size_t file);
 
     // The followers of the picture at `path` (full paths), none outside an event folder or
     // when it cannot be listed. Each event folder is read once for the whole plan. Asked
@@ -70,6 +87,8 @@ public:
     // After Run, and in the row work while the plan runs: the file at `index` bears its new
     // name.
     bool Reached(size_t index) const;
+    // After a run that was Done: the pictures that kept their names with their followers.
+    const std::vector<StayedPicture>& Stayed() const { return stayed_; }
     // After Run: every planned file, in index order, moved out of the plan (which then holds
     // none).
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
@@ -104,6 +123,7 @@ private:
     const std::pair<const wxString, std::unique_ptr<PictureFollowers>>* last_ = nullptr;
     std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
     std::vector<bool> reached_;
+    std::vector<StayedPicture> stayed_;
     // While the plan runs: its batch, where its files start there, and each one's place
     // (none for a rename not tried).
     const FileRenameBatch* running_ = nullptr;

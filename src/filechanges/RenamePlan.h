@@ -5,6 +5,7 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 
 #include <wx/string.h>
 
@@ -22,7 +23,8 @@ struct CaptionTarget {
     wxString extension;
 };
 
-// What a rename did, kept so that it can be taken back: each file's renames the other way.
+// What a rename did, kept so that it can be taken back: each file's renames the other way,
+// a follower's `file.group` the index in `back` of the picture it goes with.
 struct RenameRecord {
     wxString eventFolder;
     std::vector<FileWithRows> back;
@@ -47,7 +49,8 @@ public:
     // RenameFailed leave everything as it was; so does DatabaseFailed, after which the
     // transaction was rolled back and the files put back, and JournalFailed (the user was
     // told that the change's journal could not be written). A companion file that cannot be
-    // renamed keeps its name and its row.
+    // renamed keeps its name and its row, and so do its picture and the picture's other
+    // companions (Stayed); the others go on.
     Outcome Execute(wxSQLite3Database& db);
     // The path that stopped the rename, or the database's text.
     const wxString& Problem() const { return problem_; }
@@ -58,6 +61,10 @@ public:
     const RenameRecord& Record() const { return record_; }
     // After Done: the companion files that were renamed.
     int CompanionsRenamed() const { return companionsRenamed_; }
+    // After Done: the pictures that kept their names because a companion could not be
+    // renamed, and whether the target at `index` got its new name.
+    const std::vector<StayedPicture>& Stayed() const { return stayed_; }
+    bool Renamed(size_t index) const { return index < renamed_.size() && renamed_[index]; }
 
 private:
     wxString extension_;
@@ -67,9 +74,13 @@ private:
     wxString problem_;
     int problemError_ = 0;
     int companionsRenamed_ = 0;
+    std::vector<StayedPicture> stayed_;
+    std::vector<bool> renamed_;
 };
 
 // Gives the files of a rename their former names and rows back, as one unit. False after a
 // failure, which leaves everything as the rename left it; `problem` names the file or the
-// database's text.
-bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem = nullptr);
+// database's text. A picture one of whose companions cannot get its name back keeps its new
+// name with all its companions; it is listed in `stayed`.
+bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem = nullptr,
+                std::vector<StayedPicture>* stayed = nullptr);

@@ -29,6 +29,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -156,6 +157,10 @@ void Vardelo::CopyMoveSelection(bool move)
     // A move is one unit: every file goes with its rows in one transaction, or none.
     std::vector<bool> done(static_cast<size_t>(n), false);
     bool told = false;
+    // Pictures kept at home with their followers because one of those could not move: told
+    // with the reason after the others.
+    std::vector<StayedPicture> stayed;
+    std::set<wxString> stayedPaths;
     if (move) {
         std::vector<FolderMove> moves;
         std::vector<size_t> moveOf;
@@ -178,13 +183,16 @@ void Vardelo::CopyMoveSelection(bool move)
         wxString databaseError;
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
-                          : MoveFilesWithRows(Database, moves, targetYear, moved, &databaseError);
+                          : MoveFilesWithRows(Database, CurrentMasterFolder, moves, targetYear, moved,
+                                              &databaseError, &stayed);
         if (outcome == BatchOutcome::DatabaseFailed)
             TellDatabaseFailure(wxSQLite3Exception(WXSQLITE_ERROR, databaseError));
         if (outcome != BatchOutcome::Done)
             told = true;
         for (size_t j = 0; j < moved.size(); ++j)
             done[moveOf[j]] = moved[j];
+        for (const StayedPicture& s : stayed)
+            stayedPaths.insert(s.picture);
         if (RemoteMode && std::find(done.begin(), done.end(), true) != done.end())
             RemoteDatabaseChanged = true;
     }
@@ -236,7 +244,7 @@ void Vardelo::CopyMoveSelection(bool move)
             Refresh();
         } else if (move) {
             // A unit stopped as a whole has been told once.
-            if (!told)
+            if (!told && stayedPaths.count(CopySource) == 0)
                 ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
         } else if (LastResult == CopyMoveFailed) {
             ShowTranslatedMessage(
@@ -251,6 +259,9 @@ void Vardelo::CopyMoveSelection(bool move)
             PictureList->SetFirstItem(top);
         }
     }
+
+    if (!stayed.empty())
+        ShowTranslatedMessage(StayedPicturesText(stayed, true));
 
     wxString caption;
     if (move) {

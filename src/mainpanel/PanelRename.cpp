@@ -151,9 +151,15 @@ int Vardelo::RenameSelection(const wxString& caption)
         return 0;
     if (RemoteMode)
         RemoteDatabaseChanged = true;
+    if (!plan.Stayed().empty())
+        ShowTranslatedMessage(StayedPicturesText(plan.Stayed()));
 
     for (size_t i = 0; i < plan.Targets().size(); ++i) {
         const CaptionTarget& t = plan.Targets()[i];
+        if (!plan.Renamed(i)) {
+            shownNames[i] = VirtualFolderMode ? t.folder + t.oldName : t.oldName;
+            continue;
+        }
         if (!VirtualFolderMode) {
             PictureList->SetString(t.listIndex, t.newName);
             continue;
@@ -177,8 +183,9 @@ int Vardelo::RenameSelection(const wxString& caption)
 
     ForgetLastRename();
     LastRename = plan.Record();
-    for (const CaptionTarget& t : plan.Targets()) {
-        if (t.oldName == t.newName)
+    for (size_t i = 0; i < plan.Targets().size(); ++i) {
+        const CaptionTarget& t = plan.Targets()[i];
+        if (t.oldName == t.newName || !plan.Renamed(i))
             continue;
         OldNamesList->Append(t.oldName);
         NewNamesList->Append(t.newName);
@@ -235,6 +242,10 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
         return;
     if (RemoteMode && !plan.Record().Empty())
         RemoteDatabaseChanged = true;
+    if (!plan.Renamed(0)) {
+        ShowTranslatedMessage(StayedPicturesText(plan.Stayed()));
+        return;
+    }
     if (listIndex >= 0 && listIndex < static_cast<int>(PictureList->GetCount()))
         PictureList->SetString(listIndex, newName);
 }
@@ -268,10 +279,13 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
     // Opening a folder empties the name lists: a rename of another folder is not undone.
     if (!LastRename.Empty() && !NewNamesList->IsEmpty()) {
         wxString problem;
-        if (UndoRename(Database, LastRename, &problem)) {
+        std::vector<StayedPicture> stayed;
+        if (UndoRename(Database, LastRename, &problem, &stayed)) {
             if (RemoteMode)
                 RemoteDatabaseChanged = true;
             ForgetLastRename();
+            if (!stayed.empty())
+                ShowTranslatedMessage(StayedPicturesText(stayed));
         } else {
             ShowMessage(DatabaseRenameFailed);
         }

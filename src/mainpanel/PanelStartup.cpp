@@ -547,9 +547,16 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
             if (exchange.failed && exchange.notPutBack.empty() && !exchange.journalFailed)
                 ShowMessage("The caption parts of the picture names could not be exchanged; "
                             "nothing was changed");
-            else if (!exchange.failed && exchange.leftAlone > 0)
-                ShowMessage("The caption parts of x? picture names? could not be exchanged",
-                            MessageTokens().X(exchange.leftAlone).Plural(exchange.leftAlone));
+            else if (!exchange.failed && exchange.leftAlone > 0) {
+                wxString text = MessageTokens()
+                                    .X(exchange.leftAlone)
+                                    .Plural(exchange.leftAlone)
+                                    .Apply(Translate("The caption parts of x? picture names? could not be "
+                                                     "exchanged"));
+                if (!exchange.stayed.empty())
+                    text += "\n\n" + StayedPicturesText(exchange.stayed);
+                ShowTranslatedMessage(text);
+            }
         }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);

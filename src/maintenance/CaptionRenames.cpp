@@ -159,8 +159,8 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
             if (!kept[i])
                 continue;
             PlannedFile& p = planned[i];
-            // The files that follow a picture go along where they can; one that cannot keeps
-            // its name and rows.
+            // The files that follow a picture go along; when one cannot, the picture and its
+            // followers keep their names and rows.
             indexes.push_back(renaming.AddPicture(
                 {p.from, p.to, ParentFolder(p.to) + "~" + p.newName, false}, std::move(p.rowIds),
                 p.newName, true));
@@ -177,6 +177,8 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
     result.outcome = renaming.Run(batch, &result.problem, moreRows);
     if (result.outcome == BatchOutcome::RenameFailed)
         result.problem = batch.FailedFrom();
+    if (result.outcome == BatchOutcome::Done)
+        result.stayed = renaming.Stayed();
     if (result.outcome == BatchOutcome::Done)
         result.renamed = static_cast<int>(
             std::count_if(indexes.begin(), indexes.end(), [&renaming](size_t i) { return renaming.Reached(i); }));
@@ -247,6 +249,9 @@ wxString LeftAloneText(const CaptionRenameOutcome& outcome)
     line("Files not found, left as they were: x?", outcome.missing);
     line("New names already taken, files left as they were: x?", outcome.taken);
     line("New names not accepted, files left as they were: x?", outcome.refused);
+    const wxString stayed = StayedPicturesText(outcome.stayed);
+    if (!stayed.empty())
+        text += (text.empty() ? "" : "\n\n") + stayed;
     return text;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/PlannedRenames.h"
 
 #include <wx/string.h>
 
@@ -41,9 +42,11 @@ struct CaptionRenameOutcome {
     int taken = 0;     // their new name is held by another file
     int refused = 0;   // their new name cannot be a file name
     wxString problem;  // after a failure: the database's text or the file that stopped it
+    // Pictures that kept their names with their followers: one of those could not be renamed.
+    std::vector<StayedPicture> stayed;
 
     bool Failed() const { return outcome != BatchOutcome::Done; }
-    int LeftAlone() const { return missing + taken + refused; }
+    int LeftAlone() const { return missing + taken + refused + static_cast<int>(stayed.size()); }
 };
 
 // Renames the files and rows of `renames` as one unit. Rows that bear the same name in the same
@@ -51,7 +54,9 @@ struct CaptionRenameOutcome {
 // or by another rename of the set, or whose new name is not a file name, are counted and left
 // alone with their rows, and so are the files of the set that follow a picture left alone.
 // A picture's followers (PictureFollowers) take its new name with their rows, whether they have
-// rows of their own or not; one that cannot keeps its name and rows. A row whose file is gone
+// rows of their own or not; when one cannot, the picture and its followers keep their names
+// and rows (`stayed`). A follower that is a file of the set must reach its new name: when it
+// cannot, the whole change is put back. A row whose file is gone
 // but that bears its new name already (its file followed its picture) is neither renamed nor
 // counted. `moreRows` runs in the same transaction after the Files rows, and only when at
 // least one file is renamed. `change` is what the journal tells the change is. No database

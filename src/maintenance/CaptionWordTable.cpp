@@ -184,6 +184,7 @@ bool CaptionWordReplacement::Step(size_t files)
         outcome_.missing += done.missing;
         outcome_.taken += done.taken;
         outcome_.refused += done.refused;
+        outcome_.stayed.insert(outcome_.stayed.end(), done.stayed.begin(), done.stayed.end());
     }
     lastName_ = renames_[end - 1].oldName;
     next_ = end;

@@ -134,7 +134,9 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
         const CaptionRenameOutcome outcome = RenameCaptionFiles(*database, Data.MasterFolder, renames);
         if (outcome.Failed() || outcome.renamed == 0) {
             // A journal that could not be written has been told already.
-            if (outcome.outcome != BatchOutcome::JournalFailed)
+            if (!outcome.stayed.empty())
+                ShowTranslatedMessage(StayedPicturesText(outcome.stayed));
+            else if (outcome.outcome != BatchOutcome::JournalFailed)
                 ShowMessage("Switch failed");
             return false;
         }

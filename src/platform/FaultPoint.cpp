@@ -14,6 +14,12 @@ std::function<int(const char*)>& ErrorHook()
     static std::function<int(const char*)> hook;
     return hook;
 }
+
+std::function<int(const char*, const char*)>& PathErrorHook()
+{
+    static std::function<int(const char*, const char*)> hook;
+    return hook;
+}
 } // namespace
 
 void FaultPoint(const char* site)
@@ -35,4 +41,17 @@ int InjectedError(const char* site)
 void SetErrorHook(std::function<int(const char* site)> hook)
 {
     ErrorHook() = std::move(hook);
+}
+
+int InjectedError(const char* site, const char* path)
+{
+    if (PathErrorHook())
+        if (const int error = PathErrorHook()(site, path))
+            return error;
+    return InjectedError(site);
+}
+
+void SetPathErrorHook(std::function<int(const char* site, const char* path)> hook)
+{
+    PathErrorHook() = std::move(hook);
 }

@@ -52,6 +52,10 @@ bool RenameNoReplace(const wxString& from, const wxString& to, int* error)
     wxScopedCharBuffer hf, ht;
     const char* f = Native(from, hf);
     const char* t = Native(to, ht);
+    if (const int injected = InjectedError("rename", f)) {
+        SetError(error, injected);
+        return false;
+    }
     if (from == to) {
         SetError(error, EEXIST);
         return false;

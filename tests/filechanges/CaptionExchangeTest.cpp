@@ -2,10 +2,14 @@
 
 #include "base/PictureNames.h"
 #include "filechanges/CaptionExchange.h"
+#include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -219,4 +223,39 @@ TEST(CaptionExchange, FollowersGoWithTheirPicturesAndStayWithThoseThatStay)
     EXPECT_EQ(ReadWholeFile(f.folder + "Original/0013  Tom -- Sea.JPG"), "original of 13");
     EXPECT_FALSE(wxFileName::FileExists(f.folder + "Original/0013  Sea -- Tom.JPG"));
     EXPECT_EQ(ReadWholeFile(f.folder + "0013  Sea -- Tom.JPG"), "in the way");
+}
+
+// A follower whose rename the system refuses keeps its picture at the old name, with the
+// picture's other followers and rows; the picture is told with the system's reason.
+TEST(CaptionExchange, AFollowerThatCannotBeRenamedKeepsItsPictureAndSaysWhy)
+{
+    ExchangeFixture f;
+    f.AddPicture("02  Anna -- Beach.JPG");
+    f.AddPicture("03  Tom -- Sea.JPG");
+    const wxString raws = f.folder + "NEF/";
+    MakeFolders(raws);
+    WriteTextFile(raws + "02  Anna -- Beach.NEF", "raw of 02");
+    MakeFolders(f.folder + "Original");
+    WriteTextFile(f.folder + "Original/02  Anna -- Beach.JPG", "original of 02");
+    WriteTextFile(f.folder + "Original/03  Tom -- Sea.JPG", "original of 03");
+    SetPathErrorHook([&](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == raws + "02  Anna -- Beach.NEF"
+                   ? EIO
+                   : 0;
+    });
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    SetPathErrorHook({});
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(r.leftAlone, 1);
+    EXPECT_EQ(f.Names(), (std::vector<TextRow>{{"02  Anna -- Beach.JPG"}, {"03  Sea -- Tom.JPG"}}));
+    EXPECT_TRUE(f.OnDisk("02  Anna -- Beach.JPG"));
+    EXPECT_EQ(ReadWholeFile(raws + "02  Anna -- Beach.NEF"), "raw of 02");
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Anna -- Beach.JPG"), "original of 02");
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/03  Sea -- Tom.JPG"), "original of 03");
+    ASSERT_EQ(r.stayed.size(), 1u);
+    EXPECT_EQ(r.stayed[0].picture, f.folder + "02  Anna -- Beach.JPG");
+    EXPECT_EQ(r.stayed[0].file, raws + "02  Anna -- Beach.NEF");
+    EXPECT_NE(StayedPicturesText(r.stayed).Find("Input/output error"), wxNOT_FOUND);
+    EXPECT_EQ(f.Flag(), "true");
 }

@@ -203,7 +203,7 @@ std::vector<Change> Changes()
                  moves.push_back({f.EventFolder() + name, ReceivingFolder(f) + name,
                                   f.FolderIndex(), to});
              std::vector<bool> moved;
-             MoveFilesWithRows(db, moves, "2013", moved);
+             MoveFilesWithRows(db, f.Master(), moves, "2013", moved);
          },
          4, false},
     };

@@ -13,13 +13,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <string>
 
 namespace {
 
 struct BatchCase {
     const char* name;
     std::vector<std::string> files;                  // present before, content = name
-    std::vector<std::array<const char*, 4>> renames; // from, to, temporary ("" none), "o" optional
+    // from, to, temporary ("" none), "o" optional and/or a digit: the group
+    std::vector<std::array<const char*, 4>> renames;
     bool succeeds;
     std::vector<std::pair<std::string, std::string>> after; // name -> content
 };
@@ -59,6 +62,26 @@ TEST(FileRenameBatch, RenamesWithoutReplacingAndPutsBackWhole)
          {{{"a", "y", "", ""}}, {{"b", "x", "", "o"}}},
          true,
          {{"y", "a"}, {"b", "b"}, {"x", "x"}}},
+        {"a group whose optional rename fails keeps every name of it",
+         {"a", "fa", "b", "fb", "x"},
+         {{{"a", "y", "", "1"}}, {{"fa", "x", "", "o1"}}, {{"b", "z", "", "2"}}, {{"fb", "w", "", "o2"}}},
+         true,
+         {{"a", "a"}, {"fa", "fa"}, {"z", "b"}, {"w", "fb"}, {"x", "x"}}},
+        {"a group given up takes back the names it left to others",
+         {"a", "b", "fa", "x"},
+         {{{"a", "n", "", "1"}}, {{"b", "a", "", "o"}}, {{"fa", "x", "", "o1"}}},
+         true,
+         {{"a", "a"}, {"b", "b"}, {"fa", "fa"}, {"x", "x"}}},
+        {"a group in a cycle stays whole while the others go",
+         {"a", "b", "c", "fa", "x"},
+         {{{"a", "b", "ta", "1"}}, {{"b", "a", "tb", "1"}}, {{"fa", "x", "tf", "o1"}}, {{"c", "d", "tc", ""}}},
+         true,
+         {{"a", "a"}, {"b", "b"}, {"fa", "fa"}, {"x", "x"}, {"d", "c"}}},
+        {"a required rename of a group that fails stops everything",
+         {"a", "fa", "x"},
+         {{{"a", "x", "", "1"}}, {{"fa", "g", "", "o1"}}},
+         false,
+         {{"a", "a"}, {"fa", "fa"}, {"x", "x"}}},
         {"a missing file stops everything",
          {"a"},
          {{{"a", "b", "", ""}}, {{"gone", "c", "", ""}}},
@@ -71,8 +94,14 @@ TEST(FileRenameBatch, RenamesWithoutReplacingAndPutsBackWhole)
         for (const std::string& f : c.files)
             ASSERT_TRUE(WriteTextFile(dir / f, f));
         FileRenameBatch batch;
-        for (const auto& r : c.renames)
-            batch.Add({dir / r[0], dir / r[1], *r[2] ? dir / r[2] : wxString(), *r[3] == 'o'});
+        for (const auto& r : c.renames) {
+            const std::string flags = r[3];
+            const size_t digit = flags.find_first_of("0123456789");
+            batch.Add({dir / r[0], dir / r[1], *r[2] ? dir / r[2] : wxString(),
+                       flags.find('o') != std::string::npos,
+                       digit == std::string::npos ? PlannedRename::NoRenameGroup
+                                                  : static_cast<size_t>(flags[digit] - '0')});
+        }
         EXPECT_EQ(batch.Run(), c.succeeds);
         std::vector<wxString> expectedNames;
         for (const auto& [name, content] : c.after) {
@@ -82,6 +111,8 @@ TEST(FileRenameBatch, RenamesWithoutReplacingAndPutsBackWhole)
         std::sort(expectedNames.begin(), expectedNames.end());
         EXPECT_EQ(PictureFolderFixture::FileNames(dir.Path()), expectedNames);
         EXPECT_TRUE(batch.NotPutBack().empty());
+        for (const FileRenameBatch::GivenUpGroup& g : batch.GivenUp())
+            EXPECT_EQ(g.error, EEXIST);
     }
 }
 

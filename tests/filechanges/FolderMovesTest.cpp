@@ -1,8 +1,12 @@
 #include "filechanges/FolderMoves.h"
 
 #include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
+#include "platform/FaultPoint.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -11,7 +15,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,7 +65,7 @@ TEST_F(FolderMovesTest, TheFilesGoWithTheirRowsAndATakenNameKeepsItsFileAtHome)
     InsertFileRecord(f.Db(), "2013", "01--Sea.JPG", "JPG", "a row without its file", receivingIndex);
 
     std::vector<bool> moved;
-    EXPECT_EQ(MoveFilesWithRows(f.Db(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
+    EXPECT_EQ(MoveFilesWithRows(f.Db(), f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
                                 "2013", moved),
               BatchOutcome::Done);
     EXPECT_EQ(moved, (std::vector<bool>{true, false, true}));
@@ -80,7 +88,7 @@ TEST_F(FolderMovesTest, ARowThatCannotMovePutsEveryFileBack)
         f.AddJpegPicture(name, "2013:07:14 10:00:01");
     f.FailUpdatesContaining("Sand");
     std::vector<bool> moved;
-    EXPECT_EQ(MoveFilesWithRows(f.Db(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
+    EXPECT_EQ(MoveFilesWithRows(f.Db(), f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
                                 "2013", moved),
               BatchOutcome::DatabaseFailed);
     EXPECT_EQ(moved, (std::vector<bool>{false, false, false}));
@@ -90,4 +98,259 @@ TEST_F(FolderMovesTest, ARowThatCannotMovePutsEveryFileBack)
     EXPECT_EQ(f.RowCount(), 3);
     EXPECT_EQ(f.RowCount(receivingIndex), 0);
     EXPECT_FALSE(JournalLeft());
+}
+
+namespace {
+
+// "2013 07 14 Beach" with twelve pictures; 02 has its RAW file in "NEF", 03 its kept original
+// in "Original", 05 its e-mail copy in "Email" (a file without a row). 02, 03 and 05 go to
+// "2013 08 01 Trip", which has no sub-folders yet.
+struct MovedFamilies {
+    MovedFamilies()
+    {
+        for (int n = 1; n <= 12; ++n)
+            f.AddPicture(PictureName(n) + ".JPG", wxString::Format("2013:07:14 10:00:%02d", n));
+        nef = f.AddSubFolder("NEF");
+        original = f.AddSubFolder("Original");
+        f.AddSubFolder("Email");
+        f.AddFile(f.EventFolder() + "NEF/", "02  Beach.NEF", "2013:07:14 10:00:02", nef);
+        f.AddFile(f.EventFolder() + "Original/", "03  Anna -- Beach.JPG", "2013:07:14 10:00:03", original);
+        f.AddFile(f.EventFolder() + "Email/", "05  Boat.JPG", wxString());
+        trip = f.Master() + "2010s/2013/2013 08 01 Trip/";
+        wxMkdir(trip);
+        tripIndex = InsertFolderRecord(f.Db(), f.Master(), trip);
+    }
+
+    static wxString PictureName(int n)
+    {
+        if (n == 3)
+            return "03  Anna -- Beach";
+        if (n == 5)
+            return "05  Boat";
+        return wxString::Format("%02d  Beach", n);
+    }
+
+    std::vector<FolderMove> Moves(wxSQLite3Database& db)
+    {
+        const int to = GetFolderIndexInside(db, trip, f.Master());
+        std::vector<FolderMove> moves;
+        for (int n : {2, 3, 5}) {
+            const wxString name = PictureName(n) + ".JPG";
+            moves.push_back({f.EventFolder() + name, trip + name, f.FolderIndex(), to});
+        }
+        return moves;
+    }
+
+    // Each moved picture with its follower, by the sub-folder that holds the follower.
+    struct Family {
+        wxString picture;
+        wxString sub;
+        wxString follower;
+    };
+    static std::vector<Family> Families()
+    {
+        return {{"02  Beach.JPG", "NEF/", "02  Beach.NEF"},
+                {"03  Anna -- Beach.JPG", "Original/", "03  Anna -- Beach.JPG"},
+                {"05  Boat.JPG", "Email/", "05  Boat.JPG"}};
+    }
+
+    // Each family stands whole in one of the two folders, with its content, and no file of it
+    // is left in the other; every Folders row's files are the files in its folder.
+    void ExpectFamiliesWholeAndRowsEqualFiles(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        for (const Family& family : Families()) {
+            const bool home = wxFileName::FileExists(f.EventFolder() + family.picture);
+            const wxString& at = home ? f.EventFolder() : trip;
+            const wxString& other = home ? trip : f.EventFolder();
+            EXPECT_EQ(ReadWholeFile(at + family.picture), family.picture.ToStdString());
+            EXPECT_EQ(ReadWholeFile(at + family.sub + family.follower), family.follower.ToStdString())
+                << family.sub << family.follower;
+            EXPECT_FALSE(wxFileName::FileExists(other + family.picture)) << family.picture;
+            EXPECT_FALSE(wxFileName::FileExists(other + family.sub + family.follower)) << family.follower;
+        }
+        wxSQLite3ResultSet folders = f.Db().ExecuteQuery("SELECT FolderIndex, FolderName FROM Folders");
+        while (folders.NextRow()) {
+            const int index = folders.GetInt(0);
+            const wxString path = folders.GetAsString(1);
+            std::vector<wxString> rows;
+            for (const auto& [name, date] : f.Rows(index))
+                rows.push_back(name);
+            EXPECT_EQ(static_cast<size_t>(f.RowCount(index)), rows.size()) << path;
+            std::vector<wxString> files = PictureFolderFixture::FileNames(path);
+            // The email copies were never recorded at home; a copy that moved gets its row.
+            if (path == f.EventFolder() + "Email/")
+                continue;
+            EXPECT_EQ(rows, files) << path;
+        }
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db()), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    }
+
+    MessageRecorder messages;
+    PictureFolderFixture f;
+    int nef = -1;
+    int original = -1;
+    wxString trip;
+    int tripIndex = -1;
+};
+
+// Each family of `t` stands where a move that was made, put right or refused leaves it.
+void ExpectMoveDoneOrRefused(MovedFamilies& t, BatchOutcome outcome,
+                             const std::vector<StayedPicture>& stayed, const std::vector<bool>& moved,
+                             const std::string& when)
+{
+    SCOPED_TRACE(when);
+    if (outcome == BatchOutcome::JournalFailed) {
+        EXPECT_EQ(std::count(moved.begin(), moved.end(), true), 0);
+        EXPECT_EQ(PictureFolderFixture::FileNames(t.trip).size(), 0u);
+        return;
+    }
+    // The call that failed kept one family at home, and the user is told which.
+    EXPECT_EQ(outcome, BatchOutcome::Done);
+    EXPECT_EQ(stayed.size(), 1u);
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), false), 1);
+}
+
+} // namespace
+
+// Each picture takes its followers into the same sub-folders of its new folder, which are made
+// and recorded there, with their rows; the folder it left keeps none of them.
+TEST(FamilyMoves, APictureTakesItsFollowersIntoTheSameSubFoldersThere)
+{
+    MovedFamilies t;
+    PictureFolderFixture& f = t.f;
+    const wxString& trip = t.trip;
+    std::vector<bool> moved;
+    std::vector<StayedPicture> stayed;
+    ASSERT_EQ(MoveFilesWithRows(f.Db(), f.Master(), t.Moves(f.Db()), "2013", moved, nullptr, &stayed),
+              BatchOutcome::Done);
+    EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(stayed.empty());
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip),
+              (std::vector<wxString>{"02  Beach.JPG", "03  Anna -- Beach.JPG", "05  Boat.JPG"}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "NEF/"), std::vector<wxString>{"02  Beach.NEF"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "Original/"),
+              std::vector<wxString>{"03  Anna -- Beach.JPG"});
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "Email/"), std::vector<wxString>{"05  Boat.JPG"});
+    for (const char* sub : {"NEF/", "Original/", "Email/"})
+        EXPECT_TRUE(PictureFolderFixture::FileNames(f.EventFolder() + sub).empty()) << sub;
+    // The RAW file's row keeps its date under the row of its new sub-folder.
+    const int tripNef = GetFolderIndexInside(f.Db(), trip + "NEF/", f.Master());
+    ASSERT_NE(tripNef, -1);
+    EXPECT_EQ(f.Rows(tripNef), (std::map<wxString, wxString>{{"02  Beach.NEF", "2013:07:14 10:00:02"}}));
+    EXPECT_EQ(f.RowCount(t.nef), 0);
+    EXPECT_EQ(f.RowCount(t.original), 0);
+    EXPECT_EQ(f.RowCount(), 9);
+    t.ExpectFamiliesWholeAndRowsEqualFiles("after the move");
+}
+
+// A follower that cannot reach its place keeps its picture at home with all its files and
+// rows, and says why; the other pictures go with their followers.
+TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MovedFamilies&)> arrange;
+        wxString picture; // the one that stays
+        wxString file;    // the file that could not go
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"the RAW file's rename fails",
+         [](MovedFamilies& t) {
+             SetPathErrorHook([&t](const char* site, const char* path) {
+                 return std::string(site) == "rename" &&
+                                wxString::FromUTF8(path) == t.f.EventFolder() + "NEF/02  Beach.NEF"
+                            ? EIO
+                            : 0;
+             });
+         },
+         "02  Beach.JPG", "NEF/02  Beach.NEF", EIO},
+        {"the kept original's name is taken there",
+         [](MovedFamilies& t) {
+             MakeFolders(t.trip + "Original");
+             WriteTextFile(t.trip + "Original/03  Anna -- Beach.JPG", "another picture's");
+         },
+         "03  Anna -- Beach.JPG", "Original/03  Anna -- Beach.JPG", EEXIST},
+        {"the e-mail folder cannot be made there",
+         [](MovedFamilies&) { FailPlatformCall("mkdir", 3, ENOSPC); },
+         "05  Boat.JPG", "Email/05  Boat.JPG", ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MovedFamilies t;
+        c.arrange(t);
+        std::vector<bool> moved;
+        std::vector<StayedPicture> stayed;
+        const BatchOutcome outcome =
+            MoveFilesWithRows(t.f.Db(), t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+        SetPathErrorHook({});
+        SetErrorHook({});
+        ASSERT_EQ(outcome, BatchOutcome::Done);
+        ASSERT_EQ(stayed.size(), 1u);
+        EXPECT_EQ(stayed[0].picture, t.f.EventFolder() + c.picture);
+        EXPECT_EQ(stayed[0].file, t.f.EventFolder() + c.file);
+        EXPECT_EQ(stayed[0].error, c.error);
+        EXPECT_NE(StayedPicturesText(stayed, true).Find(SystemReasonText(c.error)), wxNOT_FOUND)
+            << StayedPicturesText(stayed, true);
+        EXPECT_TRUE(wxFileName::FileExists(t.f.EventFolder() + c.picture));
+        EXPECT_TRUE(wxFileName::FileExists(t.f.EventFolder() + c.file));
+        EXPECT_EQ(std::count(moved.begin(), moved.end(), true), 2);
+        EXPECT_EQ(t.f.RowCount(), 10);
+        if (c.error == EEXIST)
+            ASSERT_TRUE(wxRemoveFile(t.trip + "Original/03  Anna -- Beach.JPG"));
+        t.ExpectFamiliesWholeAndRowsEqualFiles(c.what);
+    }
+}
+
+// Killed at every moment of the move, or with any file call of it failing, the move leaves
+// every family whole in one folder and the rows equal to the files once the recovery of the
+// next start has run.
+TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
+{
+    struct Moment {
+        const char* site;
+        int count;
+    };
+    std::vector<Moment> moments = {{"renames.journal-written", 1},
+                                   {"renames.before-commit", 1},
+                                   {"renames.committed", 1}};
+    for (int k = 1; k <= 6; ++k)
+        moments.push_back({"renames.renamed", k});
+    for (const Moment& moment : moments) {
+        MovedFamilies t;
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(t.f.Master()));
+            KillAtFaultPoint(moment.site, moment.count);
+            std::vector<bool> moved;
+            MoveFilesWithRows(db, t.f.Master(), t.Moves(db), "2013", moved);
+        });
+        const std::string when = std::string("killed at ") + moment.site + " " + std::to_string(moment.count);
+        ASSERT_TRUE(end.killed) << when;
+        RecoverInterruptedChange(t.f.Db());
+        t.ExpectFamiliesWholeAndRowsEqualFiles(when);
+    }
+    for (const char* site : {"rename", "mkdir"}) {
+        for (int k = 1;; ++k) {
+            MovedFamilies t;
+            int calls = 0;
+            SetErrorHook([&calls, site, k](const char* at) {
+                if (std::string(at) != site)
+                    return 0;
+                return ++calls == k ? EIO : 0;
+            });
+            std::vector<bool> moved;
+            std::vector<StayedPicture> stayed;
+            const BatchOutcome outcome =
+                MoveFilesWithRows(t.f.Db(), t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+            SetErrorHook({});
+            const std::string when = std::string(site) + " call " + std::to_string(k) + " failing";
+            RecoverInterruptedChange(t.f.Db());
+            t.ExpectFamiliesWholeAndRowsEqualFiles(when);
+            if (calls < k)
+                break;
+            ExpectMoveDoneOrRefused(t, outcome, stayed, moved, when);
+        }
+    }
 }

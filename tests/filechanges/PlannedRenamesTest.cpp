@@ -52,7 +52,12 @@ protected:
         EXPECT_TRUE(planned.Reached(required));
         EXPECT_EQ(ReadWholeFile(Path("Original/01  Beach.JPG")), "another original");
         EXPECT_EQ(ReadWholeFile(Path("Original/01--.JPG")), "original");
-        EXPECT_TRUE(wxFileExists(Path("01  Beach.JPG")));
+        // The picture whose follower gave way keeps its name with all its followers.
+        EXPECT_TRUE(wxFileExists(Path("01--.JPG")));
+        EXPECT_TRUE(wxFileExists(Path("NEF/01--.NEF")));
+        ASSERT_EQ(planned.Stayed().size(), 1u);
+        EXPECT_EQ(planned.Stayed()[0].picture, Path("01--.JPG"));
+        EXPECT_EQ(planned.Stayed()[0].file, Path("Original/01--.JPG"));
     }
 
     PictureFolderFixture f;
@@ -91,8 +96,8 @@ TEST_F(PlannedRenamesTest, PicturesBringTheirFollowersWithTheirRows)
     EXPECT_EQ(ReadWholeFile(Path("Original/01  Beach.JPG")), "original");
 }
 
-// A follower that may fail gives way to a required rename that wants the same name: it is not
-// even tried, so the required one cannot find its name taken.
+// A follower that may fail gives way to a required rename that wants the same name: neither it
+// nor its picture is tried, so the required one cannot find its name taken.
 TEST_F(PlannedRenamesTest, AFollowerGivesWayToARequiredRenameAddedBefore)
 {
     ExpectTheRequiredRenameWins(true);

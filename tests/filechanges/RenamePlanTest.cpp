@@ -3,11 +3,15 @@
 #include "filechanges/PictureFollowers.h"
 #include "filechanges/RenamePlan.h"
 
+#include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+
+#include <cerrno>
+#include <string>
 
 namespace {
 
@@ -127,7 +131,69 @@ TEST_F(RenamePlanTest, ACompanionThatCannotBeRenamedKeepsItsNameAndRow)
                                             "02--.NEF"}));
     EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/02--.NEF"), "02--.NEF");
     EXPECT_EQ(s.rawRows.count("02--.NEF"), 1u);
-    EXPECT_EQ(s.eventRows.count("02  Beach.JPG"), 1u);
+    // Its picture keeps its name and row too; the other picture goes on.
+    EXPECT_EQ(s.eventRows.count("02--.JPG"), 1u);
+    EXPECT_EQ(s.event[1], "02--.JPG");
+    EXPECT_EQ(s.eventRows.count("01  Beach.JPG"), 1u);
+    EXPECT_TRUE(plan.Renamed(0));
+    EXPECT_FALSE(plan.Renamed(1));
+    ASSERT_EQ(plan.Stayed().size(), 1u);
+    EXPECT_EQ(plan.Stayed()[0].picture, f.EventFolder() + "02--.JPG");
+    EXPECT_EQ(plan.Stayed()[0].error, EEXIST);
+}
+
+// A companion whose rename the system refuses keeps its picture and the picture's other
+// companions at their names, in the rename and in its undo, and the reason is told.
+TEST_F(RenamePlanTest, ACompanionTheSystemCannotRenameKeepsItsPictureAndSaysWhy)
+{
+    f.AddFile(f.EventFolder() + "Original/", "02--.JPG", "2013:07:14 10:00:02", original);
+    const auto failRenameOf = [](const wxString& path) {
+        SetPathErrorHook([path](const char* site, const char* from) {
+            return std::string(site) == "rename" && wxString::FromUTF8(from) == path ? EIO : 0;
+        });
+    };
+    const Snapshot before = Take();
+    failRenameOf(f.EventFolder() + "NEF/02--.NEF");
+    RenamePlan plan = Plan({1, 2, 3}, "", "Beach");
+    const RenamePlan::Outcome outcome = plan.Execute(f.Db());
+    SetPathErrorHook({});
+    ASSERT_EQ(outcome, RenamePlan::Outcome::Done);
+    Snapshot s = Take();
+    EXPECT_EQ(s.event, (std::vector<wxString>{"01  Beach.JPG", "02--.JPG", "03  Beach.JPG", "04--.JPG",
+                                              "05--.JPG"}));
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02--.NEF"}));
+    EXPECT_EQ(s.originals, (std::vector<wxString>{"01  Beach.JPG", "02--.JPG"}));
+    EXPECT_EQ(s.eventRows.count("02--.JPG"), 1u);
+    EXPECT_EQ(s.originalRows.count("02--.JPG"), 1u);
+    ASSERT_EQ(plan.Stayed().size(), 1u);
+    EXPECT_EQ(StayedPicturesText(plan.Stayed()),
+              "Picture '" + f.EventFolder() + "02--.JPG' keeps its name, and so do the files that go "
+              "with it: '" + f.EventFolder() + "NEF/02--.NEF' could not be renamed. The system says: "
+              "Input/output error.");
+    EXPECT_FALSE(plan.Renamed(1));
+
+    // The undo: the picture whose RAW file cannot get its name back keeps the new one with it.
+    RenamePlan second = Plan({2}, "", "Sea");
+    ASSERT_EQ(second.Execute(f.Db()), RenamePlan::Outcome::Done);
+    failRenameOf(f.EventFolder() + "Original/02  Sea.JPG");
+    std::vector<StayedPicture> stayed;
+    wxString problem;
+    const bool undone = UndoRename(f.Db(), second.Record(), &problem, &stayed);
+    SetPathErrorHook({});
+    ASSERT_TRUE(undone) << problem;
+    s = Take();
+    EXPECT_EQ(s.event[1], "02  Sea.JPG");
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02  Sea.NEF"}));
+    EXPECT_EQ(s.originals, (std::vector<wxString>{"01  Beach.JPG", "02  Sea.JPG"}));
+    EXPECT_EQ(s.eventRows.count("02  Sea.JPG"), 1u);
+    EXPECT_EQ(s.rawRows.count("02  Sea.NEF"), 1u);
+    ASSERT_EQ(stayed.size(), 1u);
+    EXPECT_EQ(stayed[0].picture, f.EventFolder() + "02  Sea.JPG");
+    EXPECT_EQ(stayed[0].error, EIO);
+    // Without the failure the first rename is taken back whole.
+    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
+    ASSERT_TRUE(UndoRename(f.Db(), second.Record(), &problem)) << problem;
+    EXPECT_EQ(Take(), before);
 }
 
 TEST_F(RenamePlanTest, UndoGivesNamesRowsAndDatesBack)
