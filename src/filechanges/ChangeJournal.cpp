@@ -159,6 +159,7 @@ const char* KindName(JournalChange::Kind kind)
     case JournalChange::Kind::CaptionSwitch: return "switch";
     case JournalChange::Kind::CaptionExchange: return "exchange";
     case JournalChange::Kind::FolderRemoval: return "folder-removal";
+    case JournalChange::Kind::PictureDeletion: return "deletion";
     case JournalChange::Kind::Renames: break;
     }
     return "renames";
@@ -168,7 +169,8 @@ bool KindOf(const wxString& name, JournalChange::Kind& kind)
 {
     for (JournalChange::Kind k : {JournalChange::Kind::Renames, JournalChange::Kind::CaptionSwitch,
                                   JournalChange::Kind::CaptionExchange,
-                                  JournalChange::Kind::FolderRemoval}) {
+                                  JournalChange::Kind::FolderRemoval,
+                                  JournalChange::Kind::PictureDeletion}) {
         if (name == KindName(k)) {
             kind = k;
             return true;
@@ -184,6 +186,7 @@ wxString KindText(JournalChange::Kind kind)
     case JournalChange::Kind::CaptionSwitch: return Translate("The switch of prefix and postfix");
     case JournalChange::Kind::CaptionExchange: return Translate("The exchange of the caption parts");
     case JournalChange::Kind::FolderRemoval: return Translate("The removal of a folder");
+    case JournalChange::Kind::PictureDeletion: return Translate("The deletion of a picture");
     case JournalChange::Kind::Renames: break;
     }
     return Translate("A change of names");
@@ -267,6 +270,65 @@ wxString KeepAside(const wxString& path)
             break;
     }
     return wxString();
+}
+
+// A picture's deletion goes on once its picture has gone: what it left is removed, files
+// first, then the rows of the files gone. False when the rows could not be written; the
+// journal then stays for the next time.
+bool FinishPictureDeletion(wxSQLite3Database& db, const std::vector<JournalEntry>& entries,
+                           RecoveryOutcome& outcome)
+{
+    if (entries.empty() || (entries[0].inode != 0 && InodeOf(entries[0].from) == entries[0].inode))
+        return true;
+    std::vector<const JournalEntry*> gone;
+    bool done = false;
+    for (const JournalEntry& e : entries) {
+        // Only the file the deletion meant, known by its identity; another file that took
+        // its name since keeps its rows.
+        const unsigned long long now = InodeOf(e.from);
+        if (now != 0 && now != e.inode)
+            continue;
+        if (now != 0 && !RemoveFile(e.from)) {
+            outcome.notPutRight.push_back(e.from);
+            continue;
+        }
+        done = done || now != 0;
+        gone.push_back(&e);
+    }
+    std::set<wxString> folders;
+    for (const JournalEntry* e : gone)
+        folders.insert(FolderOf(e->from));
+    for (const wxString& folder : folders)
+        SyncFolder(folder);
+    try {
+        db.Begin();
+        bool any = false;
+        for (const JournalEntry* e : gone) {
+            if (e->rows.ids.empty())
+                continue;
+            // By name too: an id freed meanwhile may belong to another file now.
+            wxSQLite3Statement remove = db.PrepareStatement(
+                "DELETE FROM Files WHERE FileName = ? AND id IN " + IdList(e->rows.ids));
+            remove.Bind(1, e->rows.oldValue);
+            any = remove.ExecuteUpdate() > 0 || any;
+        }
+        done = done || any;
+        if (any && db.TableExists("TableNumbers"))
+            db.ExecuteUpdate("UPDATE TableNumbers SET MaxId = (SELECT MAX(id) FROM Files), "
+                             "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
+        db.Commit();
+    } catch (const wxSQLite3Exception&) {
+        try {
+            if (!db.GetAutoCommit())
+                db.Rollback();
+        } catch (const wxSQLite3Exception&) {
+        }
+        outcome.databaseFailed = true;
+        return false;
+    }
+    if (done)
+        outcome.deletionFinished = entries[0].from;
+    return true;
 }
 
 std::function<bool(bool)>& ModeKeeper()
@@ -517,6 +579,13 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
     outcome.found = true;
     outcome.change = journal.Change();
     const std::vector<JournalEntry>& entries = journal.Entries();
+    if (outcome.change.kind == JournalChange::Kind::PictureDeletion) {
+        if (!FinishPictureDeletion(db, entries, outcome))
+            return outcome;
+        FaultPoint("recovery.done");
+        journal.Remove();
+        return outcome;
+    }
 
     std::vector<RowState> states;
     try {
@@ -608,6 +677,19 @@ wxString RecoveryText(const RecoveryOutcome& outcome)
     }
     if (!outcome.Changed())
         return wxString();
+    if (outcome.change.kind == JournalChange::Kind::PictureDeletion) {
+        wxString text;
+        if (!outcome.deletionFinished.empty())
+            text = MessageTokens().Star(outcome.deletionFinished).Apply(
+                Translate("The deletion of '*' was cut short and has been finished."));
+        wxString list;
+        for (const wxString& path : outcome.notPutRight)
+            list << "\n" << path;
+        if (!list.empty())
+            text << (text.empty() ? "" : "\n") << MessageTokens().Star(list).Apply(
+                Translate("These files of the deleted picture could not be removed and stay:*"));
+        return text;
+    }
     wxString left;
     for (const wxString& path : outcome.leftOver)
         left << "\n" << path;

@@ -44,6 +44,9 @@ struct JournalChange {
         CaptionSwitch,   // the switch of every caption to the other mode
         CaptionExchange, // the one-time exchange of caption parts
         FolderRemoval,   // a folder moved to its hidden name, its rows deleted, then removed
+        // A picture (the first entry) and its followers removed, their Files rows (each
+        // entry's ids, FileName its old value) deleted; each entry's from and to are its path.
+        PictureDeletion,
     };
     Kind kind = Kind::Renames;
     // CaptionSwitch: the mode the switch leads to.
@@ -119,10 +122,13 @@ struct RecoveryOutcome {
     bool heldElsewhere = false;
     // Hidden folders of a committed removal that could not be removed from the disk.
     std::vector<wxString> leftOver;
+    // A picture's deletion cut short after its file went, finished: the picture's path.
+    wxString deletionFinished;
 
     bool Changed() const
     {
-        return finished > 0 || undone > 0 || !notPutRight.empty() || !leftOver.empty();
+        return finished > 0 || undone > 0 || !notPutRight.empty() || !leftOver.empty() ||
+               !deletionFinished.empty();
     }
 };
 
@@ -134,7 +140,10 @@ struct RecoveryOutcome {
 // A journal that does not read whole is kept aside untouched, its files left where they are.
 // Nothing is done while another program holds the master folder's lock: the change may be
 // running there now. A removed folder that cannot be removed from the disk is named, and its
-// journal goes all the same: its rows are gone, and nothing else waits for it.
+// journal goes all the same: its rows are gone, and nothing else waits for it. A picture's
+// deletion whose picture is still in place had not begun and is dropped; one whose picture
+// went is finished: the followers still there are removed, and the rows of every file gone
+// deleted (a follower that cannot be removed keeps its rows and is named).
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db);
 
 // The same, telling the user in one message what was put right or what was kept aside.

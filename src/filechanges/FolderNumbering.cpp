@@ -459,6 +459,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     // What stopped a row helper's write.
     int writeError = 0;
     bool planned = false;
+    // The renames that set strays aside, by their index in the plan.
+    std::vector<size_t> setAside;
     // The folder, its kept numbering and its rows are read in the transaction that changes
     // them. A plain one: an unchanged folder writes nothing, so a database another program
     // holds only fails the read that would write.
@@ -483,6 +485,16 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         // Rows are found by the names the files have before anything changes.
         rows = LoadFolderRows(db, folderIndex);
         year = LoadFolderYear(db, folderIndex);
+        // Before the pictures' renames: a stray may bear the name a follower is to take.
+        if (!keepNames) {
+            if (PictureFollowers* followers = renames.FollowersOfFolder(folder)) {
+                std::vector<FileWithRows> strays;
+                followers->AddSetAside(db, masterFolder, strays);
+                for (FileWithRows& stray : strays)
+                    setAside.push_back(renames.AddFile(std::move(stray.file), std::move(stray.rowIds),
+                                                       std::move(stray.rowName)));
+            }
+        }
         AddRenames(plan, folder, folderIndex, rows, renames);
         planned = true;
     } catch (const wxSQLite3Exception& failure) {
@@ -498,6 +510,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             finalNames.push_back(step.newName);
         for (size_t i = 0; i < renames.Size() && !changed; ++i)
             changed = renames.IsFollower(i) && !renames.At(i).rowIds.empty();
+        for (size_t i : setAside)
+            changed = changed || (renames.Reached(i) && !renames.At(i).rowIds.empty());
 
         // Rows that belong to no file of the folder, taken by a file that has none.
         std::vector<bool> rowClaimed(rows.size(), false);
@@ -606,8 +620,16 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         result.fileNames = files;
         result.fileCount = fileCount;
         result.folderIndex = folderInserted ? -1 : folderIndex;
+        // Nothing changed: the folder is shown as it stands rather than empty.
+        if (filter && result.folderIndex != -1 && plan.stoppedAt.empty())
+            for (size_t i = 0; i < files.size(); ++i)
+                if (TakenIntoList(*filter, files[i], sizes[i]))
+                    result.listed.push_back(NameWithoutExtension(files[i]));
         return result;
     }
+    for (size_t i : setAside)
+        if (renames.Reached(i))
+            result.setAside.emplace_back(renames.At(i).file.from, renames.At(i).file.to);
     result.fileNames = std::move(finalNames);
     result.databaseChanged = changed || folderInserted;
     result.folderIndex = folderIndex;

@@ -3,7 +3,10 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
+#include "filechanges/FileRenameBatch.h"
 #include "filechanges/PictureFollowers.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
@@ -87,43 +90,50 @@ PictureDeletion::Result PictureDeletion::Run(const wxString& question, const wxS
     return Delete();
 }
 
-bool PictureDeletion::DeleteRows(wxString& error)
+bool PictureDeletion::ReadRows(std::vector<FileRows>& rows, wxString& error)
 {
-    struct Row {
-        wxString name;
-        int folderIndex;
-    };
-    std::vector<Row> rows;
     try {
         int index = GetFolderIndexInside(*db_, ParentFolder(path_), masterFolder_);
         if (index < 0)
             index = fallbackFolderIndex_;
-        if (index >= 0)
-            rows.push_back({PathLeaf(path_), index});
-        for (const wxString& follower : followers_) {
-            const int own = GetFolderIndexInside(*db_, ParentFolder(follower), masterFolder_);
-            if (own >= 0)
-                rows.push_back({PathLeaf(follower), own});
+        rows.push_back({path_, index, {}});
+        for (const wxString& follower : followers_)
+            rows.push_back({follower, GetFolderIndexInside(*db_, ParentFolder(follower), masterFolder_), {}});
+        for (FileRows& file : rows) {
+            if (file.folderIndex < 0)
+                continue;
+            wxSQLite3Statement query =
+                db_->PrepareStatement("SELECT id FROM Files WHERE FileName = ? AND FolderIndex = ?");
+            query.Bind(1, PathLeaf(file.path));
+            query.Bind(2, file.folderIndex);
+            wxSQLite3ResultSet result = query.ExecuteQuery();
+            while (result.NextRow())
+                file.ids.push_back(result.GetInt64(0).GetValue());
         }
-        if (rows.empty())
-            return true;
-        db_->Begin();
-        for (const Row& row : rows) {
-            wxSQLite3Statement remove =
-                db_->PrepareStatement("DELETE FROM Files WHERE FileName = ? AND FolderIndex = ?");
-            remove.Bind(1, row.name);
-            remove.Bind(2, row.folderIndex);
-            remove.ExecuteUpdate();
-        }
-        db_->ExecuteUpdate("UPDATE TableNumbers SET MaxId = (SELECT MAX(id) FROM Files), "
-                           "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
-        db_->Commit();
         return true;
     } catch (const wxSQLite3Exception& e) {
-        RollbackIfOpen(*db_);
         error = e.GetMessage();
         return false;
     }
+}
+
+void PictureDeletion::DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows,
+                                 const std::vector<bool>& removed)
+{
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!removed[i] || rows[i].folderIndex < 0)
+            continue;
+        wxSQLite3Statement remove =
+            db.PrepareStatement("DELETE FROM Files WHERE FileName = ? AND FolderIndex = ?");
+        remove.Bind(1, PathLeaf(rows[i].path));
+        remove.Bind(2, rows[i].folderIndex);
+        remove.ExecuteUpdate();
+        any = true;
+    }
+    if (any)
+        db.ExecuteUpdate("UPDATE TableNumbers SET MaxId = (SELECT MAX(id) FROM Files), "
+                         "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
 }
 
 PictureDeletion::Result PictureDeletion::Delete()
@@ -156,24 +166,84 @@ PictureDeletion::Result PictureDeletion::Delete()
         toLift.push_back(file);
     }
 
-    if (db_ && db_->IsOpen()) {
+    const bool withRows = db_ && db_->IsOpen();
+    std::vector<FileRows> rows;
+    for (const wxString& file : files)
+        rows.push_back({file, -1, {}});
+    const auto rowsFailed = [this](const wxString& error) {
+        ShowMessage("The picture '*' was not deleted: the database could not be changed (x?)",
+                    MessageTokens().Star(path_).X(error));
+        return Result::RowFailed;
+    };
+    ChangeJournal journal(withRows ? ChangeJournalPath(*db_) : wxString());
+    if (withRows) {
+        // Its journal must not meet one a change cut short left.
+        RecoverEarlierChange(*db_);
         wxString error;
-        if (!DeleteRows(error)) {
-            ShowMessage("The picture '*' was not deleted: the database could not be changed (x?)",
-                        MessageTokens().Star(path_).X(error));
-            return Result::RowFailed;
+        rows.clear();
+        if (!ReadRows(rows, error))
+            return rowsFailed(error);
+        JournalChange change;
+        change.kind = JournalChange::Kind::PictureDeletion;
+        journal.SetChange(change);
+        for (const FileRows& file : rows)
+            journal.Add({file.path, file.path, wxString(),
+                         {JournalRows::Table::Files, file.ids, PathLeaf(file.path), wxString()}});
+        // A database without a file has no journal: there is no later start to finish it.
+        int journalError = 0;
+        if (!ChangeJournalPath(*db_).empty() && !journal.Write(&journalError))
+            return rowsFailed(SystemReasonText(journalError));
+        try {
+            db_->Begin();
+            // Every row must be able to go before any file does.
+            DeleteRows(*db_, rows, std::vector<bool>(rows.size(), true));
+        } catch (const wxSQLite3Exception& e) {
+            RollbackIfOpen(*db_);
+            journal.Remove();
+            return rowsFailed(e.GetMessage());
         }
     }
     for (const wxString& file : toLift)
         MakeOwnerWritable(file);
     int error = 0;
     if (!RemoveFile(path_, &error)) {
-        // The picture stays, and with it everything that follows it.
-        ShowTranslatedMessage(NotRemovedText(path_, error));
+        if (withRows)
+            RollbackIfOpen(*db_);
+        journal.Remove();
+        ShowTranslatedMessage(NotRemovedText(path_, error) + "\n\n" +
+                              Translate("The picture stays, with its rows and its files in the "
+                                        "sub-folders."));
         return Result::FileFailed;
     }
-    for (const wxString& follower : followers_)
-        if (!RemoveFile(follower, &error))
-            ShowTranslatedMessage(NotRemovedText(follower, error));
+    FaultPoint("deletion.picture-removed");
+    std::vector<bool> removed(rows.size(), true);
+    bool allRemoved = true;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (RemoveFile(rows[i].path, &error))
+            continue;
+        removed[i] = false;
+        allRemoved = false;
+        ShowTranslatedMessage(NotRemovedText(rows[i].path, error));
+    }
+    if (!withRows)
+        return Result::Deleted;
+    journal.SyncFolders();
+    try {
+        // A follower that stayed keeps its rows: the deletion is done again without them.
+        if (!allRemoved) {
+            db_->Rollback();
+            db_->Begin();
+            DeleteRows(*db_, rows, removed);
+        }
+        db_->Commit();
+    } catch (const wxSQLite3Exception& e) {
+        RollbackIfOpen(*db_);
+        // The journal stays: the recovery removes the rows of the files that went.
+        ShowMessage("The picture '*' was deleted, but its rows could not be removed from the "
+                    "database (x?); they go at the next start",
+                    MessageTokens().Star(path_).X(e.GetMessage()));
+        return Result::Deleted;
+    }
+    journal.Remove();
     return Result::Deleted;
 }

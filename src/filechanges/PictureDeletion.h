@@ -15,8 +15,9 @@ public:
         Deleted,    // its rows (where it had them) and its file are gone
         Declined,   // the user said No, or the window no longer wants it: nothing changed
         Missing,    // no file was there: nothing changed (told)
-        RowFailed,  // the database could not be written: nothing changed (told)
-        FileFailed, // its rows went, but its file could not be removed (told)
+        RowFailed,  // the database (or the change's journal) could not be written: nothing
+                    // changed (told)
+        FileFailed, // its file could not be removed: nothing changed (told, with the reason)
     };
 
     // The picture at `path`. Its Files row is looked for in the folder that holds it inside
@@ -36,15 +37,24 @@ public:
 
     // Asks `question` (none when empty) under `caption`, Enter answering No; then, when
     // `stillWanted` (when given) agrees, deletes. A protected file is asked about before
-    // anything goes. The rows go first, all in one transaction, and the files only after the
-    // commit, so that a database that cannot be written deletes nothing. Every failure is
-    // told to the user.
+    // anything goes. The deletion is one unit: its journal is written, the rows are deleted in
+    // a transaction, then the picture and its followers are removed, and only then is the
+    // transaction committed, without the rows of a follower that stayed. A picture that cannot
+    // be removed rolls the rows back; a deletion cut short after its picture went is finished
+    // by the next recovery. Every failure is told to the user.
     Result Run(const wxString& question, const wxString& caption,
                const std::function<bool()>& stillWanted = {});
 
 private:
+    struct FileRows {
+        wxString path;
+        int folderIndex;
+        std::vector<long long> ids;
+    };
     Result Delete();
-    bool DeleteRows(wxString& error);
+    bool ReadRows(std::vector<FileRows>& rows, wxString& error);
+    static void DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows,
+                           const std::vector<bool>& removed);
 
     wxSQLite3Database* db_;
     wxString masterFolder_;

@@ -55,7 +55,36 @@ void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
     extension = leaf.Mid(dot);
 }
 
+const wxString SetAsideMark = ".set-aside";
+
 } // namespace
+
+bool IsSetAsideName(const wxString& leaf)
+{
+    const size_t mark = leaf.rfind(SetAsideMark);
+    if (mark == wxString::npos || mark == 0)
+        return false;
+    size_t at = mark + SetAsideMark.length();
+    if (at < leaf.length() && leaf[at] == '-') {
+        const size_t digits = ++at;
+        while (at < leaf.length() && leaf[at] >= '0' && leaf[at] <= '9')
+            ++at;
+        if (at == digits)
+            return false;
+    }
+    return at == leaf.length() ||
+           (leaf[at] == '.' && leaf.find('.', at + 1) == wxString::npos && at + 1 < leaf.length());
+}
+
+wxString SetAsideName(const wxString& leaf, int variant)
+{
+    wxString stem, extension;
+    SplitLeaf(leaf, stem, extension);
+    wxString mark = SetAsideMark;
+    if (variant > 1)
+        mark << "-" << variant;
+    return stem + mark + extension;
+}
 
 bool IsEventSubFolder(const wxString& folder, const wxString& masterFolder)
 {
@@ -107,6 +136,8 @@ bool PictureFollowers::Read(const wxString& eventFolder)
     if (!ListDirectoryAsStored(eventFolder_, listing_))
         return false;
     for (const wxString& path : FollowersIn(eventFolder_, listing_, &subFolderListings_)) {
+        if (IsSetAsideName(PathLeaf(path)))
+            continue;
         wxString stem, extension;
         SplitLeaf(PathLeaf(path), stem, extension);
         byStem_.emplace(stem, std::make_pair(ParentFolder(path), extension));
@@ -139,6 +170,54 @@ std::vector<wxString> PictureFollowers::FilesOf(const wxString& stem) const
     return paths;
 }
 
+std::vector<wxString> PictureFollowers::Strays() const
+{
+    std::vector<wxString> paths;
+    for (const auto& [stem, place] : byStem_)
+        if (!stem.empty() && stem[0] >= '0' && stem[0] <= '9' && !HasPicture(stem))
+            paths.push_back(place.first + stem + place.second);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void PictureFollowers::AddSetAside(wxSQLite3Database& db, const wxString& masterFolder,
+                                   std::vector<FileWithRows>& files)
+{
+    const std::vector<wxString> strays = Strays();
+    if (strays.empty())
+        return;
+    std::set<wxString> taken;
+    for (const ListedFolder& listed : subFolderListings_)
+        for (const DirectoryEntry& e : listed.entries)
+            taken.insert(listed.folder + e.name);
+    for (const wxString& path : strays) {
+        const wxString folder = ParentFolder(path);
+        const wxString leaf = PathLeaf(path);
+        wxString newLeaf = SetAsideName(leaf);
+        for (int variant = 2; taken.count(folder + newLeaf); ++variant)
+            newLeaf = SetAsideName(leaf, variant);
+        taken.insert(folder + newLeaf);
+        files.push_back({{path, folder + newLeaf, wxString(), true},
+                         RowIdsOf(db, masterFolder, folder, leaf),
+                         newLeaf});
+    }
+}
+
+std::vector<wxString> PictureFollowers::RowIdsOf(wxSQLite3Database& db, const wxString& masterFolder,
+                                                 const wxString& folder, const wxString& leaf)
+{
+    auto index = folderIndexes_.find(folder);
+    if (index == folderIndexes_.end())
+        index = folderIndexes_.emplace(folder, GetFolderIndexInside(db, folder, masterFolder)).first;
+    if (index->second < 0)
+        return {};
+    auto rows = rowIds_.find(index->second);
+    if (rows == rowIds_.end())
+        rows = rowIds_.emplace(index->second, ReadFolderRowIds(db, index->second)).first;
+    const auto found = rows->second.find(leaf);
+    return found == rows->second.end() ? std::vector<wxString>() : found->second;
+}
+
 size_t PictureFollowers::Add(wxSQLite3Database& db, const wxString& masterFolder,
                              const wxString& stem, const wxString& newStem,
                              const wxString& temporaryStem, bool optional,
@@ -149,18 +228,7 @@ size_t PictureFollowers::Add(wxSQLite3Database& db, const wxString& masterFolder
     for (auto f = range.first; f != range.second; ++f) {
         const wxString& folder = f->second.first;
         const wxString& extension = f->second.second;
-        auto index = folderIndexes_.find(folder);
-        if (index == folderIndexes_.end())
-            index = folderIndexes_.emplace(folder, GetFolderIndexInside(db, folder, masterFolder)).first;
-        std::vector<wxString> ids;
-        if (index->second >= 0) {
-            auto rows = rowIds_.find(index->second);
-            if (rows == rowIds_.end())
-                rows = rowIds_.emplace(index->second, ReadFolderRowIds(db, index->second)).first;
-            const auto found = rows->second.find(stem + extension);
-            if (found != rows->second.end())
-                ids = found->second;
-        }
+        std::vector<wxString> ids = RowIdsOf(db, masterFolder, folder, stem + extension);
         files.push_back({{folder + stem + extension, folder + newStem + extension,
                           temporaryStem.empty() ? wxString() : folder + temporaryStem + extension,
                           optional},

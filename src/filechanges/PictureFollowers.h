@@ -28,6 +28,15 @@ bool HasFollowers(const wxString& folder, const wxString& masterFolder);
 // folder of `masterFolder`; empty for any other.
 wxString EventFolderOf(const wxString& folder, const wxString& masterFolder);
 
+// A file of an event folder's sub-folders that was set aside because no picture of its name
+// was left: "02  Beach.set-aside.JPG", "02  Beach.set-aside-2.NEF". A picture's name never
+// holds a full stop before its extension, so such a name is no picture's follower, and no
+// numbering or caption gives it to one.
+bool IsSetAsideName(const wxString& leaf);
+// The name under which the file `leaf` is set aside, the `variant`-th (from 1) when earlier
+// ones are taken.
+wxString SetAsideName(const wxString& leaf, int variant = 1);
+
 // A folder's listing, read once in a change for whoever else needs it.
 struct ListedFolder {
     wxString folder; // ending with a separator
@@ -41,8 +50,8 @@ public:
     // character code.
     static std::vector<wxString> ListFiles(const wxString& eventFolder);
 
-    // Reads the followers of the pictures of `eventFolder`. False when the folder cannot be
-    // listed; its pictures then have no followers.
+    // Reads the followers of the pictures of `eventFolder` (set-aside files are none). False
+    // when the folder cannot be listed; its pictures then have no followers.
     bool Read(const wxString& eventFolder);
     // No picture of the event folder has a follower.
     bool Empty() const { return byStem_.empty(); }
@@ -52,6 +61,16 @@ public:
     // A file of the event folder itself, not hidden, is named `stem` without its extension.
     // Asked before TakeListing.
     bool HasPicture(const wxString& stem) const;
+    // The files that look like followers (named like a picture: starting with a digit) but
+    // whose picture is not in the event folder, in character-code order. Asked before
+    // TakeListing.
+    std::vector<wxString> Strays() const;
+    // Appends the renames that set every stray aside, each under the first set-aside name
+    // free in its folder, with the Files rows of its folder (inside `masterFolder`). Each
+    // rename is optional: a stray that cannot be set aside keeps its name. Asked before
+    // TakeSubFolderListings.
+    void AddSetAside(wxSQLite3Database& db, const wxString& masterFolder,
+                     std::vector<FileWithRows>& files);
     // The event folder's own listing that Read took, for a batch that would read it again.
     std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
     // The listings of the sub-folders that Read took.
@@ -67,6 +86,9 @@ public:
                std::vector<FileWithRows>& files);
 
 private:
+    std::vector<wxString> RowIdsOf(wxSQLite3Database& db, const wxString& masterFolder,
+                                   const wxString& folder, const wxString& leaf);
+
     wxString eventFolder_;
     std::vector<DirectoryEntry> listing_;
     std::vector<ListedFolder> subFolderListings_;

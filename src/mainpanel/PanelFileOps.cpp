@@ -362,8 +362,7 @@ void Vardelo::DeleteSelectedPictures()
         return;
     }
     ClearPictureViews();
-    if ((deleted == PictureDeletion::Result::Deleted || deleted == PictureDeletion::Result::FileFailed) &&
-        RemoteMode)
+    if (deleted == PictureDeletion::Result::Deleted && RemoteMode)
         RemoteDatabaseChanged = true;
     if (deleted != PictureDeletion::Result::Deleted) {
         PictureList->SetFocus();

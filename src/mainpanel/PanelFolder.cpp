@@ -176,6 +176,14 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
         CurrentFolderIndex = read.folderIndex;
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(read.folderIndex));
     }
+    if (!read.setAside.empty()) {
+        wxString list;
+        for (const auto& [from, to] : read.setAside)
+            list << "\n" << from.Mid(EnsureTrailingSeparator(folderPath).length()) << "  ->  " << PathLeaf(to);
+        ShowMessage("These files had no picture of their name in the folder any more; they were "
+                    "set aside under new names, so that no other picture takes them:*",
+                    MessageTokens().Star(list));
+    }
     if (read.fileNames.empty())
         return 0;
     NumberWidth = read.numberWidth;

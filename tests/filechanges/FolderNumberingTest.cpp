@@ -504,7 +504,8 @@ TEST(FolderNumbering, ADirectoryInTheWayOfOneRenameRollsTheRecordedFolderBack)
     MessageRecorder messages;
     const FolderReadResult result = f.Read();
     EXPECT_TRUE(result.databaseFailed);
-    EXPECT_TRUE(result.listed.empty());
+    // Listed as it stands, never shown empty.
+    EXPECT_EQ(result.listed, (std::vector<wxString>{"IMG_1", "IMG_2", "IMG_3"}));
     const std::vector<wxString> before = {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"};
     EXPECT_EQ(FilesOnDisk(f.folder), before);
     for (const wxString& name : before)
@@ -769,4 +770,102 @@ TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)
     EXPECT_EQ(Sorted(f.RowNames(result.folderIndex)), expected);
     EXPECT_EQ(f.RowNames(other), std::vector<wxString>{wxString::FromUTF8("Ça va.jpg")});
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Folders"), 2);
+}
+
+// A picture deleted with the file manager leaves its kept original under the name the next
+// picture is renumbered to: the read sets that file aside, under a name no picture takes and
+// none of the folder's files bears, and renames the next picture's own original into its
+// place. The folder is read and listed whole.
+TEST(FolderNumbering, AStrayInTheWayOfAFollowerIsSetAsideAndTheReadGoesOn)
+{
+    NumberingFolder f;
+    const int index = f.AddFolderRow(1, f.folder, 2015);
+    const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
+    for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
+        f.Put(f.folder + name, name);
+        f.AddFileRow(index, name, "2015:07:14 10:00:00");
+    }
+    MakeFolders(f.folder + "Original");
+    for (const char* name : {"02  Beach.JPG", "03  Beach.JPG", "02  Beach.set-aside.JPG"}) {
+        f.Put(f.folder + "Original/" + name, std::string("original ") + name);
+        f.AddFileRow(originals, name, "2015:07:14 10:00:00");
+    }
+    MessageRecorder messages;
+    const FolderReadResult result = f.Read();
+    EXPECT_FALSE(result.databaseFailed);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(result.listed, (std::vector<wxString>{"01  Beach", "02  Beach"}));
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG"}));
+    const std::vector<wxString> kept = {"02  Beach.JPG", "02  Beach.set-aside-2.JPG",
+                                        "02  Beach.set-aside.JPG"};
+    EXPECT_EQ(FilesOnDisk(f.folder + "Original/"), kept);
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.JPG"), "original 03  Beach.JPG");
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.set-aside-2.JPG"), "original 02  Beach.JPG");
+    EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.set-aside.JPG"),
+              "original 02  Beach.set-aside.JPG");
+    EXPECT_EQ(f.RowNames(originals), kept);
+    EXPECT_EQ(result.setAside,
+              (std::vector<std::pair<wxString, wxString>>{
+                  {f.folder + "Original/02  Beach.JPG", f.folder + "Original/02  Beach.set-aside-2.JPG"}}));
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.db)));
+}
+
+// A kept original, a RAW companion or an e-mail copy whose picture is gone is set aside once,
+// kept with its rows; the picture renumbered to its old name takes none of it, a later read
+// leaves it as it is, and files not named like pictures are no one's and stay.
+TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
+{
+    struct Case {
+        const char* sub;
+        const char* stray;
+        const char* setAside;
+    } cases[] = {
+        {"Original", "02  Beach.JPG", "02  Beach.set-aside.JPG"},
+        {"NEF", "02  Beach.NEF", "02  Beach.set-aside.NEF"},
+        {"Email", "02  Beach.JPG", "02  Beach.set-aside.JPG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        NumberingFolder f;
+        const int index = f.AddFolderRow(1, f.folder, 2015);
+        const int sub = f.AddFolderRow(2, f.folder + c.sub + "/", 2015);
+        for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
+            f.Put(f.folder + name, name);
+            f.AddFileRow(index, name, "2015:07:14 10:00:00");
+        }
+        const wxString folder = f.folder + c.sub + "/";
+        MakeFolders(folder);
+        f.Put(folder + c.stray, "stray");
+        f.AddFileRow(sub, c.stray, "2015:07:14 10:00:00");
+        f.Put(folder + "notes.txt", "notes");
+        f.Put(folder + "01  Beach.JPG", "follower of 1");
+
+        MessageRecorder messages;
+        const FolderReadResult result = f.Read();
+        EXPECT_FALSE(result.databaseFailed);
+        EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG"}));
+        const std::vector<wxString> expected = Sorted({"01  Beach.JPG", c.setAside, "notes.txt"});
+        EXPECT_EQ(FilesOnDisk(folder), expected);
+        EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
+        EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
+        ASSERT_EQ(result.setAside.size(), 1u);
+        EXPECT_EQ(result.setAside[0].first, folder + c.stray);
+        EXPECT_EQ(result.setAside[0].second, folder + c.setAside);
+        EXPECT_TRUE(result.databaseChanged);
+
+        // Read again, then renumbered with a picture put before the others: the set-aside
+        // file keeps its name while a follower takes the name it had.
+        EXPECT_TRUE(f.Read().setAside.empty());
+        f.Put(f.folder + "00  Sea.JPG", "sea");
+        const FolderReadResult again = f.Read();
+        EXPECT_FALSE(again.databaseFailed);
+        EXPECT_TRUE(again.setAside.empty());
+        EXPECT_EQ(FilesOnDisk(f.folder),
+                  (std::vector<wxString>{"01  Sea.JPG", "02  Beach.JPG", "03  Beach.JPG"}));
+        EXPECT_EQ(FilesOnDisk(folder), Sorted({"02  Beach.JPG", c.setAside, "notes.txt"}));
+        EXPECT_EQ(ReadWholeFile(folder + "02  Beach.JPG"), "follower of 1");
+        EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
+        EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
+        EXPECT_TRUE(messages.Texts().empty());
+    }
 }

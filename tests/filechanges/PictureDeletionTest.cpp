@@ -2,6 +2,7 @@
 
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/FaultPoint.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -12,6 +13,8 @@
 #include <wx/filename.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -85,7 +88,7 @@ TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
     } cases[] = {
         {"deleted", Fault::None, Result::Deleted, false, false, 0},
         {"database refuses", Fault::Database, Result::RowFailed, true, true, 1},
-        {"unlink fails", Fault::Unlink, Result::FileFailed, true, false, 1},
+        {"unlink fails", Fault::Unlink, Result::FileFailed, true, true, 1},
         {"no row", Fault::NoRow, Result::Deleted, false, false, 0},
         {"no database", Fault::NoDatabase, Result::Deleted, false, true, 0},
     };
@@ -177,8 +180,8 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
         {"No", Fault::No, Result::Declined, true, 3, 4, 1},
         {"No to a protected follower", Fault::ProtectedNo, Result::Declined, true, 3, 4, 2},
         {"the window changed meanwhile", Fault::NotWanted, Result::Declined, true, 3, 4, 1},
-        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed, true, 3, 0, 2},
-        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted, false, 1, 0, 2},
+        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed, true, 3, 4, 2},
+        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted, false, 1, 1, 2},
         {"Yes to a protected follower", Fault::ProtectedYes, Result::Deleted, false, 0, 0, 2},
     };
     for (const Case& c : cases) {
@@ -211,7 +214,19 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
         EXPECT_EQ(f.Rows(), 4 + c.rowsLeft);
         EXPECT_TRUE(f.Db().GetAutoCommit());
         EXPECT_EQ(messages.Texts().size(), c.messages);
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
+        if (c.fault == Fault::PictureUnlink) {
+            ASSERT_EQ(messages.Texts().size(), 2u);
+            EXPECT_EQ(messages.Texts()[1],
+                      "File '" + f.Picture() + "' could not be deleted - it is probably used in another "
+                      "application\n\nThe system says: " + wxString::FromUTF8(strerror(EIO)) +
+                      ".\n\nThe picture stays, with its rows and its files in the sub-folders.");
+        }
         if (c.fault == Fault::FollowerUnlink) {
+            // The follower that stayed keeps its row: files and rows agree.
+            EXPECT_EQ(f.Db().ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '05  Sea.JPG' "
+                                           "AND FolderIndex = " + wxString::Format("%d", f.email)),
+                      1);
             ASSERT_EQ(messages.Texts().size(), 2u);
             EXPECT_TRUE(messages.Texts()[1].StartsWith("File '" + f.FollowerPaths()[0] + "' could not be deleted"))
                 << messages.Texts()[1];
@@ -275,5 +290,63 @@ TEST(PictureDeletion, APictureAboveTheEventFoldersHasNoFollowers)
         EXPECT_TRUE(f.AllOfItLeft());
         EXPECT_EQ(f.Rows(), rows - 1);
         EXPECT_EQ(f.Rows05(), 4);
+    }
+}
+
+// A deletion killed at each of its file removals, then a new start: a deletion whose picture
+// had gone is finished, one whose picture is still there left nothing changed; either way
+// every file left has its rows and no follower stays without its picture.
+TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
+{
+    struct Case {
+        const char* name;
+        int killedAtRemoval; // the picture is the first, its three followers the next
+        bool pictureGoes;
+        bool told; // the recovery had something left to do
+    } cases[] = {
+        {"before the picture", 1, false, false},
+        {"between the picture and its followers", 2, true, true},
+        {"between two followers", 3, true, true},
+        {"after the commit", 5, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowersFolder f;
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+            int removals = 0;
+            SetErrorHook([&](const char* site) {
+                if (strcmp(site, "unlink") == 0 && ++removals == c.killedAtRemoval)
+                    raise(SIGKILL);
+                return 0;
+            });
+            PictureDeletion(&db, f.Master(), f.Picture()).Run(wxString(), wxString());
+        });
+        ASSERT_TRUE(end.killed);
+
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+        MessageRecorder messages;
+        RecoverInterruptedChangeAndTell(db);
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(db)));
+        const int rows05 = db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName LIKE '05  Sea.%'");
+        if (c.pictureGoes) {
+            EXPECT_FALSE(f.AnyOfItLeft());
+            EXPECT_EQ(rows05, 0);
+            EXPECT_EQ(db.ExecuteScalar("SELECT RecordedNumberOfRows FROM TableNumbers"), 4);
+            if (c.told)
+                EXPECT_EQ(messages.Texts(), std::vector<wxString>{"The deletion of '" + f.Picture() +
+                                                                  "' was cut short and has been finished."});
+            else
+                EXPECT_TRUE(messages.Texts().empty());
+        } else {
+            EXPECT_TRUE(f.AllOfItLeft());
+            EXPECT_EQ(rows05, 4);
+            EXPECT_TRUE(messages.Texts().empty());
+        }
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 4 + rows05);
+        EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Original/06  Sea.JPG"));
+        EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Email/04  Sea.JPG"));
     }
 }

@@ -34,8 +34,9 @@ TEST_F(PanelFolder, OpeningAnUnrecordedFolderRecordsNumbersAndListsIt)
     master_.Put(trip + "IMG_1.JPG");
     master_.Put(trip + "notes.txt");
     MakeFolders(trip + "Email");
-    master_.Put(trip + "Email/01--a.JPG");
-    master_.Put(trip + "Email/02--b.jpg");
+    // E-mail copies of the pictures, which the numbering takes along.
+    master_.Put(trip + "Email/IMG_1.JPG");
+    master_.Put(trip + "Email/IMG_2.jpg");
     panel_->YearButton->SetLabel("2015");
     MessageRecorder messages;
 
@@ -54,6 +55,7 @@ TEST_F(PanelFolder, OpeningAnUnrecordedFolderRecordsNumbersAndListsIt)
     EXPECT_EQ(panel_->EmailPictureCount, 2);
     EXPECT_EQ(panel_->EmailCountField->GetValue(), "2");
     EXPECT_TRUE(panel_->SendEmailButton->IsThisEnabled());
+    EXPECT_TRUE(wxFileName::FileExists(trip + "Email/02--IMG_2.jpg"));
     const int index = GetFolderIndex(master_.db, trip);
     EXPECT_EQ(panel_->CurrentFolderIndex, index);
     EXPECT_EQ(panel_->CurrentFolderIndexText, wxString::Format("%d", index));
