@@ -10,6 +10,7 @@
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
 #include "base/JpegCodec.h"
+#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "maintenance/DatingFinalizationThread.h"
 #include "platform/Paths.h"
@@ -158,7 +159,11 @@ int main(int argc, char** argv)
         ok &= Measure((prefix + "_preview").c_str(), folder, [&] { LoadPictureToShow(path); },
                       single);
         ok &= Measure((prefix + "_rotation").c_str(), folder,
-                      [&] { RotatePictureFile(path, 90); }, single);
+                      [&] {
+                          PictureTurnRequest request;
+                          request.PicturePath = path;
+                          TurnPictureFile(request);
+                      }, single);
     }
     for (const wxString& name : {Zeros, Tailed})
         unlink((folder + name).fn_str());

@@ -1,9 +1,15 @@
-// Turns each picture given a quarter turn clockwise and prints how long that took, beside a
-// plain decode and encode of the same picture for comparison: wall and processor time, the
-// best of a few runs (the first runs turn scratch copies, the last the file itself).
+// Turns each picture given a quarter turn clockwise as the rotate button does and prints how
+// long that took, beside a plain decode and encode of the same picture: wall and processor
+// time, the best of a few runs (the first runs turn scratch copies, the last the file itself).
+// Then one line "rotate_N measured reference ratio" (milliseconds for the N pictures, best runs
+// added up): the button's turn, crash-safe rewrite included, against the least a lossless turn
+// costs: the same transform of the file's bytes, written to a temporary copy, flushed, renamed
+// over the picture and the folder flushed.
 //   rotate FILE...          turns the files (they are changed, once)
 //   rotate --make FILE      writes a 24-megapixel camera picture (6000 x 4000, EXIF, JFIF)
-#include "base/ExifSave.h"
+#include "base/ExifReader.h"
+#include "base/JpegTurn.h"
+#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "support/JpegBuilder.h"
 #include "support/TempDir.h"
@@ -17,7 +23,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
+#include <turbojpeg.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,6 +89,58 @@ wxString ScratchCopy(const wxString& path)
     return !bytes.empty() && WriteTextFile(copy, bytes) ? copy : wxString();
 }
 
+int TransformOf(PictureTurn turn)
+{
+    switch (turn) {
+    case PictureTurn::None: return TJXOP_NONE;
+    case PictureTurn::FlipHorizontal: return TJXOP_HFLIP;
+    case PictureTurn::FlipVertical: return TJXOP_VFLIP;
+    case PictureTurn::Transpose: return TJXOP_TRANSPOSE;
+    case PictureTurn::Transverse: return TJXOP_TRANSVERSE;
+    case PictureTurn::Clockwise: return TJXOP_ROT90;
+    case PictureTurn::Half: return TJXOP_ROT180;
+    case PictureTurn::CounterClockwise: return TJXOP_ROT270;
+    }
+    return TJXOP_NONE;
+}
+
+// The least a lossless turn of the file costs: the button's transform of its bytes, written
+// beside it, flushed, renamed over it, the folder flushed.
+Times LeastLosslessTurn(const wxString& path)
+{
+    const Timer timer;
+    const std::string name(path.utf8_str());
+    const std::string bytes = ReadWholeFile(path);
+    ExifReader reader;
+    reader.LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const int orientation = reader.Info->HasExif ? reader.Info->Orientation : 0;
+    tjhandle handle = tjInitTransform();
+    tjtransform transform {};
+    transform.op = TransformOf(ComposeTurns(OrientationTurn(orientation), PictureTurn::Clockwise));
+    transform.options = TJXOPT_PERFECT;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    const bool turned =
+        tjTransform(handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<unsigned long>(bytes.size()), 1, &out, &outSize, &transform, 0) == 0;
+    tjDestroy(handle);
+    const std::string temporary = name + ".least-turn";
+    const int fd = turned ? open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
+    bool ok = fd >= 0 && write(fd, out, outSize) == ssize_t(outSize) && fsync(fd) == 0;
+    ok = fd >= 0 && close(fd) == 0 && ok && rename(temporary.c_str(), name.c_str()) == 0;
+    tjFree(out);
+    const std::string folder = name.find('/') == std::string::npos ? "." : name.substr(0, name.rfind('/'));
+    const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && fsync(dir) == 0;
+    if (dir >= 0)
+        close(dir);
+    if (!ok) {
+        unlink(temporary.c_str());
+        return {};
+    }
+    return timer.Stop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,31 +167,46 @@ int main(int argc, char** argv)
         return argc == 3 && WriteCameraJpeg(wxString::FromUTF8(argv[2]), camera) ? 0 : 2;
     }
     int failures = 0;
+    double measured = 0;
+    double reference = 0;
     for (int i = 1; i < argc; ++i) {
         const wxString path = wxString::FromUTF8(argv[i]);
-        Times plain, rotation;
-        ExifSaveResult result = ExifSaveDone;
+        Times plain, rotation, least;
+        PictureTurnResult result = PictureTurnResult::Turned;
         for (int run = 0; run < Runs; ++run) {
             const bool last = run == Runs - 1;
             const wxString target = last ? path : ScratchCopy(path);
-            if (target.empty())
+            const wxString other = ScratchCopy(path);
+            if (target.empty() || other.empty())
                 continue;
-            KeepBest(plain, DecodeAndEncode(target));
+            KeepBest(plain, DecodeAndEncode(other));
+            KeepBest(least, LeastLosslessTurn(other));
+            wxRemoveFile(other);
             const Timer timer;
-            const ExifSaveResult turned = RotatePictureFile(target, 90);
+            PictureTurnRequest request;
+            request.PicturePath = target;
+            request.Angle = 90;
+            const PictureTurnOutcome turned = TurnPictureFile(request);
             KeepBest(rotation, timer.Stop());
-            if (turned != ExifSaveDone)
-                result = turned;
+            if (!turned.Ok()) {
+                result = turned.Result;
+                std::fprintf(stderr, "message: %s\n",
+                             static_cast<const char*>(turned.Message.utf8_str()));
+            }
             if (!last)
                 wxRemoveFile(target);
         }
-        if (result != ExifSaveDone)
+        if (result != PictureTurnResult::Turned || least.wall < 0)
             ++failures;
-        std::printf("%s: rotation %.0f ms (result %d), decode+encode %.0f ms, ratio %.2f; "
-                    "processor rotation %.0f ms, decode+encode %.0f ms, ratio %.2f (best of %d)\n",
-                    argv[i], rotation.wall, static_cast<int>(result), plain.wall,
-                    plain.wall > 0 ? rotation.wall / plain.wall : 0.0, rotation.cpu, plain.cpu,
-                    plain.cpu > 0 ? rotation.cpu / plain.cpu : 0.0, Runs);
+        measured += rotation.wall;
+        reference += least.wall;
+        std::printf("%s: rotation %.0f ms (result %d), least lossless turn %.0f ms, "
+                    "decode+encode %.0f ms; processor rotation %.0f ms, least %.0f ms "
+                    "(best of %d)\n",
+                    argv[i], rotation.wall, static_cast<int>(result), least.wall, plain.wall,
+                    rotation.cpu, least.cpu, Runs);
     }
+    std::printf("rotate_%d %.1f %.1f %.2f\n", argc - 1, measured, reference,
+                reference > 0 ? measured / reference : 0.0);
     return failures == 0 ? 0 : 1;
 }

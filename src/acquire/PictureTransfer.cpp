@@ -3,13 +3,13 @@
 #include "acquire/FolderSelector.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
-#include "base/ExifSave.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/TurnedPicture.h"
+#include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -508,10 +508,14 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
     const wxString turning = TemporaryPathFor(target, TemporaryKind::Copy);
     bool copied = ClearStaleTemporary(turning) && Copy(from, turning);
     if (copied) {
-        ExifSaveResult turned = ExifSaveDone;
-        ExifSave save(folder, PathLeaf(turning), LoadTurnedPicture(turning, angle), true, &turned,
-                      false);
-        ReportExifSaveError(NameWithoutExtension(newName), turned, save.Failure, target);
+        PictureTurnRequest request;
+        request.PicturePath = turning;
+        request.Angle = angle;
+        request.AsShown = false;
+        request.PictureName = NameWithoutExtension(newName);
+        const PictureTurnOutcome turned = TurnPictureFile(request);
+        if (!turned.Message.empty())
+            ShowTranslatedMessage(turned.Message);
         FaultPoint("transfer.turned");
         int error = 0;
         copied = RenameNoReplace(turning, target, &error);

@@ -7,7 +7,6 @@
 #include "base/ReadOnlyPicture.h"
 #include "base/RemoveThread.h"
 #include "base/RenameThread.h"
-#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileAccess.h"
@@ -258,29 +257,6 @@ ExifSaveResult ExifSave::PutInPlace()
     if (remove.Create() != wxTHREAD_NO_ERROR || !RunAndWait(remove))
         return ExifSaveThreadFailed;
     return ExifSaveRenameFailed;
-}
-
-ExifSaveResult RotatePictureFile(const wxString& path, int angle)
-{
-    wxString name = PathLeaf(path);
-    if (name.find('.') != wxString::npos)
-        name = name.BeforeLast('.');
-    PictureFileKind kind;
-    const wxImage turned = LoadTurnedPicture(path, angle, &kind);
-    if (kind.TooLarge) {
-        TellPictureTooLarge(path);
-        return ExifSaveImageFailed;
-    }
-    ExifSaveResult result = ExifSaveDone;
-    ExifSave save(ParentFolder(path), PathLeaf(path), turned, true, &result, false);
-    // Only a JPEG is turned: the save leaves any other file as it is.
-    if (result == ExifSaveDone && !kind.Jpeg) {
-        ShowMessage("Picture '*' is not a JPEG picture and was left unchanged",
-                    MessageTokens().Star(name));
-        return ExifSaveImageFailed;
-    }
-    ReportExifSaveError(name, result, save.Failure, path);
-    return result;
 }
 
 void ResetExifOrientation(unsigned char* sections, size_t size)

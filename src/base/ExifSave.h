@@ -65,10 +65,6 @@ private:
     wxDECLARE_CLASS(ExifSave);
 };
 
-// Turns the picture: 90 a quarter turn clockwise, 180 a half turn, any other angle a quarter
-// turn counter-clockwise; the EXIF orientation becomes 1. Reports a failure and returns it.
-ExifSaveResult RotatePictureFile(const wxString& path, int angle);
-
 // Sets the EXIF Orientation value in a copy of a file's leading sections to 1, at the position
 // where the EXIF reader finds it; a copy without one is left as it is.
 void ResetExifOrientation(unsigned char* sections, size_t size);

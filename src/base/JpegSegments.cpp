@@ -1,5 +1,7 @@
 #include "base/JpegSegments.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr uint8_t MarkerSoi = 0xD8;
@@ -30,6 +32,13 @@ void JpegSegmentWalk::Extend(const unsigned char* data, size_t size)
     size_ = size;
     if (end_ == JpegWalkEnd::OutOfBytes)
         end_ = JpegWalkEnd::None;
+}
+
+void JpegSegmentWalk::ContinueAt(size_t position)
+{
+    started_ = true;
+    position_ = position;
+    end_ = JpegWalkEnd::None;
 }
 
 bool JpegSegmentWalk::Next(JpegSegment& segment)
@@ -95,5 +104,39 @@ bool JpegSegmentWalk::Next(JpegSegment& segment)
         if (code == MarkerSos)
             end_ = JpegWalkEnd::StartOfScan;
         return true;
+    }
+}
+
+size_t JpegImageEnd(const unsigned char* data, size_t size, std::vector<JpegSegment>* segments)
+{
+    JpegSegmentWalk walk(data, size);
+    bool scanned = false;
+    for (;;) {
+        for (JpegSegment segment; walk.Next(segment);)
+            if (segments)
+                segments->push_back(segment);
+        if (walk.End() == JpegWalkEnd::EndOfImage)
+            return scanned ? walk.Position() : 0;
+        if (walk.End() != JpegWalkEnd::StartOfScan)
+            return 0;
+        scanned = true;
+        // Inside a scan's data 0xFF comes only before a stuffed zero, a restart marker or
+        // fill bytes: the first other marker ends the scan.
+        size_t at = walk.Position();
+        for (;;) {
+            const void* next = std::memchr(data + at, 0xFF, size - at);
+            if (!next)
+                return 0;
+            at = size_t(static_cast<const unsigned char*>(next) - data);
+            if (at + 1 >= size)
+                return 0;
+            const uint8_t code = data[at + 1];
+            if (code == 0x00 || code == 0xFF || (code >= 0xD0 && code <= 0xD7)) {
+                at += code == 0xFF ? 1 : 2;
+                continue;
+            }
+            break;
+        }
+        walk.ContinueAt(at);
     }
 }

@@ -56,6 +56,8 @@ public:
     void Extend(const unsigned char* data, size_t size);
     // Where the walk stands: behind the last segment given, or where it stopped.
     size_t Position() const { return position_; }
+    // Goes on from `position` (where a scan's data ends) as if a segment had ended there.
+    void ContinueAt(size_t position);
 
 private:
     const unsigned char* data_;
@@ -64,6 +66,12 @@ private:
     bool started_ = false;
     JpegWalkEnd end_ = JpegWalkEnd::None;
 };
+
+// Where the image that the bytes begin with ends: one past its EOI, behind every scan and
+// the segments between scans; 0 when the bytes end first, hold no scan or are no JPEG. Every
+// segment met on the way (each scan's SOS included) goes to `segments` when given.
+size_t JpegImageEnd(const unsigned char* data, size_t size,
+                    std::vector<JpegSegment>* segments = nullptr);
 
 // Reads a file's leading bytes through `read` (which fills up to `size` bytes and gives how
 // many it filled; fewer only at the file's end) until they hold the whole walk up to SOS, its

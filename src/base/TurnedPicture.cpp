@@ -1,17 +1,29 @@
 #include "base/TurnedPicture.h"
 
+#include "base/DiskFull.h"
+#include "base/ExifReader.h"
 #include "base/JpegCodec.h"
+#include "base/JpegSegments.h"
+#include "base/JpegTurn.h"
+#include "base/PictureRewrite.h"
+#include "base/ReadOnlyPicture.h"
+#include "base/UserMessage.h"
+#include "platform/FaultPoint.h"
+#include "platform/FileAccess.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <new>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -79,163 +91,7 @@ wxImage QuarterTurn(const wxImage& image, bool clockwise)
     return turned;
 }
 
-// Rows decoded so far, shared between the decoder and the thread that turns them.
-struct DecodedRows {
-    std::mutex mutex;
-    std::condition_variable grown;
-    int rows = 0;
-    bool ended = false;
-
-    void Publish(int count, bool last)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            rows = count;
-            ended = ended || last;
-        }
-        grown.notify_one();
-    }
-    // Waits until `wanted` rows are there or decoding ended; the rows there, or -1 once it
-    // ended.
-    int WaitFor(int wanted)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        grown.wait(lock, [&] { return rows >= wanted || ended; });
-        return ended ? -1 : rows;
-    }
-};
-
-void ReversePixels(unsigned char* row, int width)
-{
-    for (int left = 0, right = width - 1; left < right; ++left, --right)
-        for (int c = 0; c < 3; ++c)
-            std::swap(row[3 * left + c], row[3 * right + c]);
-}
-
-// Takes the rows in from the bottom, each reversed: a half turn while decoding.
-class HalfTurnSink : public JpegRowSink {
-public:
-    explicit HalfTurnSink(wxImage& image) : image_(image) {}
-    bool Begin(int width, int height) override
-    {
-        image_.Create(width, height, false);
-        width_ = width;
-        height_ = height;
-        return image_.IsOk();
-    }
-    unsigned char* Row(int row) override
-    {
-        return image_.GetData() + size_t(height_ - 1 - row) * width_ * 3;
-    }
-    void Decoded(int first, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            ReversePixels(Row(first + i), width_);
-    }
-
-private:
-    wxImage& image_;
-    int width_ = 0;
-    int height_ = 0;
-};
-
-// Turns the rows a quarter turn on a second thread as they arrive, so that the turn costs
-// almost nothing beside the decoding.
-class QuarterTurnSink : public JpegRowSink {
-public:
-    explicit QuarterTurnSink(bool clockwise) : clockwise_(clockwise) {}
-    ~QuarterTurnSink() override { StopTurner(false); }
-
-    bool Begin(int width, int height) override
-    {
-        source_.Create(width, height, false);
-        target_.Create(height, width, false);
-        if (!source_.IsOk() || !target_.IsOk())
-            return false;
-        width_ = width;
-        height_ = height;
-        turner_ = std::thread([this] {
-            while (turnedRows_ < height_) {
-                const int wanted = std::min(height_, turnedRows_ + Tile);
-                const int there = std::min(progress_.WaitFor(wanted), wanted);
-                if (there <= turnedRows_)
-                    return;
-                TurnRows(source_.GetData(), target_.GetData(), width_, height_, 3, clockwise_,
-                         turnedRows_, there);
-                turnedRows_ = there;
-            }
-        });
-        return true;
-    }
-    unsigned char* Row(int row) override
-    {
-        return source_.GetData() + size_t(row) * width_ * 3;
-    }
-    void Decoded(int first, int count) override { progress_.Publish(first + count, false); }
-
-    // The turned picture once every row was decoded.
-    wxImage Finish()
-    {
-        StopTurner(true);
-        // A decoder faster than one turning thread leaves rows behind: they go in parallel.
-        const int first = turnedRows_;
-        const int rest = height_ - first;
-        const int bands = BandCount(size_t(rest) * size_t(width_));
-        auto turnBand = [&](int band) {
-            TurnRows(source_.GetData(), target_.GetData(), width_, height_, 3, clockwise_,
-                     first + int(int64_t(rest) * band / bands),
-                     first + int(int64_t(rest) * (band + 1) / bands));
-        };
-        std::vector<std::thread> helpers;
-        for (int band = 1; band < bands; ++band)
-            helpers.emplace_back(turnBand, band);
-        turnBand(0);
-        for (auto& helper : helpers)
-            helper.join();
-        return target_;
-    }
-
-private:
-    void StopTurner(bool decoded)
-    {
-        if (!turner_.joinable())
-            return;
-        progress_.Publish(decoded ? height_ : 0, true);
-        turner_.join();
-    }
-
-    const bool clockwise_;
-    wxImage source_;
-    wxImage target_;
-    int width_ = 0;
-    int height_ = 0;
-    DecodedRows progress_;
-    std::thread turner_;
-    // Rows turned while decoding; the rest is turned in bands once it ended.
-    int turnedRows_ = 0;
-};
-
 } // namespace
-
-JpegDecoding DecodeTurnedJpeg(const unsigned char* data, size_t size, int angle,
-                             wxImage& turned)
-{
-    turned = wxImage();
-    if (angle == 0)
-        return DecodeJpeg(data, size, turned);
-    if (angle == 180) {
-        HalfTurnSink sink(turned);
-        const JpegDecoding result = DecodeJpegRows(data, size, 0, 0, sink);
-        if (!result.Ok())
-            turned = wxImage();
-        return result;
-    }
-    QuarterTurnSink sink(angle == 90);
-    const JpegDecoding result = DecodeJpegRows(data, size, 0, 0, sink);
-    if (result.Ok())
-        turned = sink.Finish();
-    return result;
-}
 
 wxImage RotatedImage(const wxImage& image, int angle)
 {
@@ -246,23 +102,580 @@ wxImage RotatedImage(const wxImage& image, int angle)
     return QuarterTurn(image, angle == 90);
 }
 
-wxImage LoadTurnedPicture(const wxString& path, int angle, PictureFileKind* kind)
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+bool IsMetadata(uint8_t marker)
 {
-    std::vector<unsigned char> bytes;
-    bool tooLarge = false;
-    const bool read = ReadPictureBytes(path, bytes, &tooLarge);
-    const bool jpeg = read && IsJpegData(bytes.data(), bytes.size());
-    if (kind) {
-        kind->Jpeg = jpeg;
-        kind->TooLarge = tooLarge;
+    return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+bool DataBegins(const unsigned char* bytes, const JpegSegment& segment, const char* text,
+                size_t length)
+{
+    return segment.DataSize() >= length &&
+           std::memcmp(bytes + segment.DataStart(), text, length) == 0;
+}
+
+bool IsMpf(const unsigned char* bytes, const JpegSegment& segment)
+{
+    return segment.Marker == 0xE2 && DataBegins(bytes, segment, "MPF\0", 4);
+}
+
+// The TIFF data of an EXIF or MPF segment, read and changed in its own byte order. Every
+// access is checked against its end.
+class Tiff {
+public:
+    Tiff(unsigned char* data, size_t size) : data_(data), size_(size)
+    {
+        motorola_ = size >= 8 && data[0] == 'M' && data[1] == 'M';
+        valid_ = size >= 8 && (motorola_ || (data[0] == 'I' && data[1] == 'I')) &&
+                 U16(2) == 42;
     }
-    if (!read)
-        return wxImage();
-    if (jpeg) {
-        wxImage turned;
-        DecodeTurnedJpeg(bytes.data(), bytes.size(), angle, turned);
-        return turned;
+    bool Valid() const { return valid_; }
+    bool Holds(uint64_t at, uint64_t length) const { return at + length <= size_; }
+    uint16_t U16(size_t at) const
+    {
+        return motorola_ ? uint16_t(data_[at] << 8 | data_[at + 1])
+                         : uint16_t(data_[at + 1] << 8 | data_[at]);
     }
-    const wxImage image = DecodePicture(bytes.data(), bytes.size());
-    return angle == 0 ? image : RotatedImage(image, angle);
+    uint32_t U32(size_t at) const
+    {
+        return motorola_ ? uint32_t(U16(at)) << 16 | U16(at + 2)
+                         : uint32_t(U16(at + 2)) << 16 | U16(at);
+    }
+    void Put16(size_t at, uint32_t value)
+    {
+        data_[at + (motorola_ ? 0 : 1)] = uint8_t(value >> 8);
+        data_[at + (motorola_ ? 1 : 0)] = uint8_t(value);
+    }
+    void Put32(size_t at, uint32_t value)
+    {
+        Put16(at + (motorola_ ? 0 : 2), value >> 16);
+        Put16(at + (motorola_ ? 2 : 0), value & 0xFFFF);
+    }
+    unsigned char* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+    struct Entry {
+        uint16_t tag;
+        uint16_t type;
+        uint32_t count;
+        // Where the entry's 4-byte value field stands.
+        size_t field;
+    };
+    // The entries of the directory at `offset` that lie inside the data; its link to the
+    // next directory (0 when none) in `next`.
+    std::vector<Entry> Directory(uint32_t offset, uint32_t* next = nullptr) const
+    {
+        std::vector<Entry> entries;
+        if (next)
+            *next = 0;
+        if (offset < 8 || !Holds(offset, 2))
+            return entries;
+        const uint16_t count = U16(offset);
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t at = offset + 2 + size_t(i) * 12;
+            if (!Holds(at, 12))
+                return entries;
+            entries.push_back({U16(at), U16(at + 2), U32(at + 4), at + 8});
+        }
+        const size_t link = offset + 2 + size_t(count) * 12;
+        if (next && Holds(link, 4))
+            *next = U32(link);
+        return entries;
+    }
+    // A SHORT or LONG value of count 1.
+    bool Number(const Entry& entry, uint32_t& value) const
+    {
+        if (entry.count != 1 || (entry.type != 3 && entry.type != 4))
+            return false;
+        value = entry.type == 3 ? U16(entry.field) : U32(entry.field);
+        return true;
+    }
+    void SetNumber(const Entry& entry, uint32_t value)
+    {
+        if (entry.type == 3)
+            Put16(entry.field, value);
+        else
+            Put32(entry.field, value);
+    }
+
+private:
+    unsigned char* data_;
+    size_t size_;
+    bool motorola_ = false;
+    bool valid_ = false;
+};
+
+// The JPEG at `image` behind `out`'s SOI and segments: its own segments but for application
+// segments and comments (the picture's come from the picture), then its scans.
+bool AppendImageSegments(Bytes& out, const Bytes& image)
+{
+    JpegSegmentWalk walk(image.data(), image.size());
+    for (JpegSegment segment; walk.Next(segment);) {
+        if (segment.Marker == 0xDA) {
+            out.insert(out.end(), image.begin() + long(segment.Start), image.end());
+            return true;
+        }
+        if (!IsMetadata(segment.Marker))
+            out.insert(out.end(), image.begin() + long(segment.Start),
+                       image.begin() + long(segment.End));
+    }
+    return false;
+}
+
+// A whole JPEG held in memory (an EXIF thumbnail) turned, its own segments kept; empty when
+// it cannot be.
+Bytes TurnedWholeJpeg(const unsigned char* data, size_t size, PictureTurn turn)
+{
+    std::vector<JpegSegment> segments;
+    const size_t end = JpegImageEnd(data, size, &segments);
+    if (end == 0)
+        return {};
+    const TurnedJpeg turned = TurnJpegImage(data, end, turn);
+    if (!turned.Ok())
+        return {};
+    Bytes out = {0xFF, 0xD8};
+    for (const JpegSegment& segment : segments)
+        if (IsMetadata(segment.Marker))
+            out.insert(out.end(), data + segment.Start, data + segment.End);
+    if (!AppendImageSegments(out, turned.Bytes))
+        return {};
+    return out;
+}
+
+// The picture's EXIF segment (whole, from its 0xFF) changed to describe the turned picture:
+// orientation 1, pixel sizes swapped where the sides are, the thumbnail turned. A thumbnail
+// that grows stays in the segment when it is the segment's last part and the segment can
+// grow; a thumbnail that finds no room is left as it was.
+Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, PictureTurn turn)
+{
+    Bytes out(bytes + segment.Start, bytes + segment.End);
+    const size_t tiffAt = 10; // 0xFF, the marker, the length and "Exif\0\0"
+    if (out.size() <= tiffAt)
+        return out;
+    Tiff tiff(out.data() + tiffAt, out.size() - tiffAt);
+    if (!tiff.Valid())
+        return out;
+    uint32_t ifd1 = 0;
+    uint32_t exifIfd = 0;
+    for (const Tiff::Entry& entry : tiff.Directory(tiff.U32(4), &ifd1)) {
+        uint32_t value = 0;
+        if (entry.tag == 0x0112 && entry.type == 3 && entry.count == 1)
+            tiff.Put16(entry.field, 1);
+        else if (entry.tag == 0x8769 && tiff.Number(entry, value))
+            exifIfd = value;
+    }
+    if (SwapsSides(turn) && exifIfd != 0) {
+        const std::vector<Tiff::Entry> entries = tiff.Directory(exifIfd);
+        const Tiff::Entry* width = nullptr;
+        const Tiff::Entry* height = nullptr;
+        for (const Tiff::Entry& entry : entries) {
+            if (entry.tag == 0xA002)
+                width = &entry;
+            else if (entry.tag == 0xA003)
+                height = &entry;
+        }
+        uint32_t w = 0, h = 0;
+        if (width && height && tiff.Number(*width, w) && tiff.Number(*height, h) &&
+            (width->type == 4 || h <= 0xFFFF) && (height->type == 4 || w <= 0xFFFF)) {
+            tiff.SetNumber(*width, h);
+            tiff.SetNumber(*height, w);
+        }
+    }
+    if (turn == PictureTurn::None || ifd1 == 0)
+        return out;
+    const Tiff::Entry* offsetEntry = nullptr;
+    const Tiff::Entry* lengthEntry = nullptr;
+    const std::vector<Tiff::Entry> thumbnailEntries = tiff.Directory(ifd1);
+    for (const Tiff::Entry& entry : thumbnailEntries) {
+        if (entry.tag == 0x0201)
+            offsetEntry = &entry;
+        else if (entry.tag == 0x0202)
+            lengthEntry = &entry;
+    }
+    uint32_t offset = 0, length = 0;
+    if (!offsetEntry || !lengthEntry || !tiff.Number(*offsetEntry, offset) ||
+        !tiff.Number(*lengthEntry, length) || length < 4 || !tiff.Holds(offset, length) ||
+        offset < 8)
+        return out;
+    const Bytes turned = TurnedWholeJpeg(tiff.Data() + offset, length, turn);
+    if (turned.empty())
+        return out;
+    if (turned.size() <= length) {
+        std::memcpy(tiff.Data() + offset, turned.data(), turned.size());
+        std::memset(tiff.Data() + offset + turned.size(), 0, length - turned.size());
+        tiff.SetNumber(*lengthEntry, uint32_t(turned.size()));
+        return out;
+    }
+    const size_t grownSize = tiffAt + offset + turned.size();
+    if (offset + length != tiff.Size() || grownSize - 2 > 0xFFFF ||
+        (lengthEntry->type == 3 && turned.size() > 0xFFFF))
+        return out;
+    tiff.SetNumber(*lengthEntry, uint32_t(turned.size()));
+    out.resize(tiffAt + offset);
+    out.insert(out.end(), turned.begin(), turned.end());
+    out[2] = uint8_t((out.size() - 2) >> 8);
+    out[3] = uint8_t(out.size() - 2);
+    return out;
+}
+
+// Puts right the MP entries of the MPF segment whose TIFF header now stands at `mpfTiff` of
+// `head`: the first image's size, and the offsets of the images behind it, which moved with
+// the end of the first image from `oldEnd` to the end of `head`.
+void CorrectMpfOffsets(Bytes& head, size_t mpfTiff, size_t mpfEnd, size_t oldMpfTiff,
+                       size_t oldEnd)
+{
+    Tiff tiff(head.data() + mpfTiff, mpfEnd - mpfTiff);
+    if (!tiff.Valid())
+        return;
+    const size_t newEnd = head.size();
+    for (const Tiff::Entry& entry : tiff.Directory(tiff.U32(4))) {
+        if (entry.tag != 0xB002 || entry.type != 7 || entry.count < 16)
+            continue;
+        const uint32_t at = entry.count <= 4 ? 0 : tiff.U32(entry.field);
+        if (at == 0 || !tiff.Holds(at, entry.count))
+            continue;
+        for (uint32_t image = 0; image + 16 <= entry.count; image += 16) {
+            const size_t sizeField = at + image + 4;
+            const size_t offsetField = at + image + 8;
+            const uint32_t offset = tiff.U32(offsetField);
+            if (offset == 0) {
+                tiff.Put32(sizeField, uint32_t(newEnd));
+                continue;
+            }
+            const uint64_t old = uint64_t(oldMpfTiff) + offset;
+            if (old < oldEnd)
+                continue;
+            const uint64_t now = old - oldEnd + newEnd;
+            if (now >= mpfTiff && now - mpfTiff <= 0xFFFFFFFFu)
+                tiff.Put32(offsetField, uint32_t(now - mpfTiff));
+        }
+    }
+}
+
+// The most a picture's image may take before its end: a JPEG must end within as many bytes as
+// any picture may hold.
+const size_t FirstRead = size_t(1) << 20;
+
+// Reads the picture's bytes up to the end of its image (at least), growing the read until the
+// end is found; `end` 0 when it is not within MaxPictureFileBytes or the file.
+bool ReadImage(int fd, const struct stat& st, Bytes& bytes, size_t& end,
+               std::vector<JpegSegment>& segments, int& error)
+{
+    const size_t size = size_t(st.st_size);
+    const size_t limit = size_t(std::min<uint64_t>(size, MaxPictureFileBytes));
+    size_t wanted = std::min(size, FirstRead);
+    size_t have = 0;
+    for (;;) {
+        try {
+            bytes.resize(wanted);
+        } catch (const std::bad_alloc&) {
+            error = ENOMEM;
+            return false;
+        }
+        if (!ReadFileAt(fd, bytes.data() + have, wanted - have, int64_t(have), &error))
+            return false;
+        have = wanted;
+        if (have < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+            end = 0;
+            return true;
+        }
+        segments.clear();
+        end = JpegImageEnd(bytes.data(), have, &segments);
+        if (end != 0 || have >= limit)
+            return true;
+        wanted = std::min(limit, 4 * have);
+    }
+}
+
+// What a turn refuses before anything is decoded: more pixels than a picture may have, more
+// scans than it may hold, or a size its compressed bytes cannot hold (each block costs a bit
+// at least where the picture is Huffman-coded).
+bool RefusedBeforeDecoding(const unsigned char* data, size_t size, int width, int height,
+                           bool arithmetic)
+{
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    if (pixels == 0 || pixels > MaxPicturePixels)
+        return true;
+    if (!arithmetic && pixels / 512 > size)
+        return true;
+    return CountJpegScans(data, size) > MaxJpegScans;
+}
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    bool arithmetic = false;
+};
+
+bool ReadFrame(const unsigned char* data, const std::vector<JpegSegment>& segments, Frame& frame)
+{
+    for (const JpegSegment& segment : segments) {
+        const uint8_t m = segment.Marker;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            if (segment.DataSize() < 6)
+                return false;
+            const unsigned char* p = data + segment.DataStart();
+            frame.height = p[1] << 8 | p[2];
+            frame.width = p[3] << 8 | p[4];
+            frame.arithmetic = m >= 0xC9;
+            return true;
+        }
+    }
+    return false;
+}
+
+class Turn {
+public:
+    explicit Turn(const PictureTurnRequest& request)
+        : request_(request), temporary_(TemporaryPathFor(request.PicturePath,
+                                                         TemporaryKind::PictureSave))
+    {
+        wxString name = request.PictureName;
+        if (name.empty()) {
+            name = PathLeaf(request.PicturePath);
+            if (name.find('.') != wxString::npos)
+                name = name.BeforeLast('.');
+        }
+        name_ = MessageTokens().Star(name);
+    }
+    PictureTurnOutcome Run();
+
+private:
+    PictureTurnOutcome Fail(PictureTurnResult result, const wxString& text, int error = 0)
+    {
+        outcome_.Result = result;
+        outcome_.Message = text;
+        outcome_.SystemError = error;
+        return outcome_;
+    }
+    wxString Named(const char* text) const { return name_.Apply(Translate(text)); }
+    PictureTurnOutcome Damaged()
+    {
+        return Fail(PictureTurnResult::Damaged,
+                    Named("Picture '*' could not be decoded: it is damaged or not a picture the "
+                          "program can turn. It was left unchanged"));
+    }
+    PictureTurnOutcome NoMemory()
+    {
+        return Fail(PictureTurnResult::NoMemory,
+                    Named("There is not enough memory to turn picture '*': it was left "
+                          "unchanged"));
+    }
+    bool BuildHead(PictureTurn turn, int64_t exifAt);
+    PictureTurnOutcome Write();
+
+    const PictureTurnRequest& request_;
+    const wxString temporary_;
+    MessageTokens name_;
+    Descriptor source_{-1};
+    struct stat picture_ {};
+    Bytes bytes_;
+    size_t imageEnd_ = 0;
+    std::vector<JpegSegment> segments_;
+    Frame frame_;
+    Bytes head_;
+    bool reencoded_ = false;
+    PictureTurnOutcome outcome_;
+};
+
+PictureTurnOutcome Turn::Run()
+{
+    const wxString& path = request_.PicturePath;
+    int error = 0;
+    // A link is never written through: its target may lie anywhere.
+    source_.Reset(OpenFileToRead(path, picture_, false, &error));
+    if (source_.Get() < 0)
+        return Fail(PictureTurnResult::Unreadable,
+                    FileFailureText(Named("Picture '*' could not be read and was left unchanged"),
+                                    path, error),
+                    error);
+    if (!ReadImage(source_.Get(), picture_, bytes_, imageEnd_, segments_, error))
+        return error == ENOMEM ? NoMemory()
+                               : Fail(PictureTurnResult::Unreadable,
+                                      FileFailureText(Named("Picture '*' could not be read and "
+                                                            "was left unchanged"),
+                                                      path, error),
+                                      error);
+    if (!IsJpegData(bytes_.data(), bytes_.size()) &&
+        uint64_t(picture_.st_size) <= MaxPictureFileBytes)
+        return Fail(PictureTurnResult::NotJpeg,
+                    Named("Picture '*' is not a JPEG picture and was left unchanged"));
+    if (imageEnd_ == 0) {
+        if (uint64_t(picture_.st_size) > MaxPictureFileBytes)
+            return Fail(PictureTurnResult::TooLarge,
+                        MessageTokens()
+                            .Star(PathLeaf(path))
+                            .X(long(MaxPictureFileBytes >> 20))
+                            .Apply(Translate("The picture '*' is too large to be read: a picture "
+                                             "of another type than JPEG may hold x? MB at most, "
+                                             "and a JPEG must end within as many.")));
+        return Damaged();
+    }
+    if (IsReadOnlyPicture(path, picture_))
+        return Fail(PictureTurnResult::ReadOnly,
+                    Named("Picture '*' is read-only and was left unchanged"));
+    if (!ReadFrame(bytes_.data(), segments_, frame_) ||
+        RefusedBeforeDecoding(bytes_.data(), imageEnd_, frame_.width, frame_.height,
+                              frame_.arithmetic))
+        return Damaged();
+
+    ExifReader reader;
+    reader.LoadFromMemory(bytes_.data(), imageEnd_);
+    const int orientation = reader.Info->HasExif ? reader.Info->Orientation : 0;
+    PictureTurn turn = AngleTurn(request_.Angle);
+    if (request_.AsShown)
+        turn = ComposeTurns(OrientationTurn(orientation), turn);
+    if (turn == PictureTurn::None && orientation <= 1) {
+        outcome_.Result = PictureTurnResult::Unchanged;
+        return outcome_;
+    }
+    try {
+        if (!BuildHead(turn, reader.Info->HasExif ? reader.ExifSegmentPosition : 0))
+            return outcome_.Result == PictureTurnResult::NoMemory ? outcome_ : Damaged();
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
+    // What is written must read as the turned picture: of the turned size, upright, and
+    // decoding whole where it was encoded again.
+    const bool swap = SwapsSides(turn);
+    const int width = swap ? frame_.height : frame_.width;
+    const int height = swap ? frame_.width : frame_.height;
+    ExifReader turnedReader;
+    turnedReader.LoadFromMemory(head_.data(), head_.size());
+    bool sound = JpegHeaderParsesAs(head_.data(), head_.size(), width, height) &&
+                 turnedReader.Info->HasExif == reader.Info->HasExif &&
+                 (!reader.Info->HasExif || turnedReader.Info->Orientation <= 1) &&
+                 std::strcmp(turnedReader.Info->DateTimeOriginal,
+                             reader.Info->DateTimeOriginal) == 0;
+    if (sound && reencoded_) {
+        wxImage decoded;
+        sound = DecodeJpeg(head_.data(), head_.size(), decoded).Ok() &&
+                decoded.GetWidth() == width && decoded.GetHeight() == height;
+    }
+    if (!sound)
+        return Damaged();
+    return Write();
+}
+
+bool Turn::BuildHead(PictureTurn turn, int64_t exifAt)
+{
+    const unsigned char* bytes = bytes_.data();
+    const auto isExif = [exifAt](const JpegSegment& segment) {
+        return exifAt > 0 && segment.Start == size_t(exifAt) && segment.Marker == 0xE1;
+    };
+    if (turn == PictureTurn::None) {
+        // The pixels stand as they are to be seen: only the orientation changes.
+        head_.assign(bytes, bytes + imageEnd_);
+        for (const JpegSegment& segment : segments_)
+            if (isExif(segment)) {
+                const Bytes edited = TurnedExifSegment(bytes, segment, turn);
+                std::copy(edited.begin(), edited.end(), head_.begin() + long(segment.Start));
+            }
+        return true;
+    }
+    const TurnedJpeg turned = TurnJpegImage(bytes, imageEnd_, turn);
+    if (!turned.Ok()) {
+        if (turned.Status == JpegTurnStatus::NoMemory)
+            NoMemory();
+        return false;
+    }
+    reencoded_ = turned.Status == JpegTurnStatus::Reencoded;
+    head_.reserve(turned.Bytes.size() + (size_t(1) << 16));
+    head_.assign({0xFF, 0xD8});
+    // Where the first MPF segment's TIFF header stood and stands, and where it ends now.
+    size_t oldMpfTiff = 0, mpfTiff = 0, mpfEnd = 0;
+    for (const JpegSegment& segment : segments_) {
+        if (!IsMetadata(segment.Marker))
+            continue;
+        if (isExif(segment)) {
+            const Bytes edited = TurnedExifSegment(bytes, segment, turn);
+            head_.insert(head_.end(), edited.begin(), edited.end());
+            continue;
+        }
+        if (mpfTiff == 0 && IsMpf(bytes, segment)) {
+            oldMpfTiff = segment.DataStart() + 4;
+            mpfTiff = head_.size() + 8;
+            mpfEnd = head_.size() + (segment.End - segment.Start);
+        }
+        head_.insert(head_.end(), bytes + segment.Start, bytes + segment.End);
+    }
+    if (!AppendImageSegments(head_, turned.Bytes))
+        return false;
+    if (mpfTiff != 0)
+        CorrectMpfOffsets(head_, mpfTiff, mpfEnd, oldMpfTiff, imageEnd_);
+    return true;
+}
+
+PictureTurnOutcome Turn::Write()
+{
+    const wxString& path = request_.PicturePath;
+    const wxString folder = ParentFolder(path);
+    int error = 0;
+    wxString kept;
+    if (request_.KeepOriginal && !KeepOriginalPicture(path, kept, error))
+        return Fail(PictureTurnResult::OriginalNotKept,
+                    FileFailureText(Named("Picture '*' could not be kept in \"Original\" and was "
+                                          "not turned"),
+                                    JoinPath(folder, "Original"), error),
+                    error);
+    const auto undoKept = [&kept] {
+        if (!kept.empty())
+            RemoveFile(kept);
+    };
+    switch (WritePictureCopy(temporary_, source_.Get(), picture_, picture_.st_mode & 07777,
+                             head_.data(), head_.size(), imageEnd_, error, "save.flushed")) {
+    case CopyWrite::Done:
+        break;
+    case CopyWrite::Failed: {
+        undoKept();
+        const wxString full = DiskFullText(error, folder);
+        if (!full.empty())
+            return Fail(PictureTurnResult::WriteFailed,
+                        full + "\n\n" + Named("Picture '*' was left unchanged"), error);
+        return Fail(PictureTurnResult::WriteFailed,
+                    FileFailureText(Named("The turned picture '*' could not be written beside "
+                                          "it; the picture was left unchanged"),
+                                    folder, error),
+                    error);
+    }
+    case CopyWrite::ReadsOtherwise:
+        undoKept();
+        return Fail(PictureTurnResult::ReadBackFailed,
+                    Named("The turned picture '*' did not read back as it was written; the "
+                          "picture was left unchanged"));
+    }
+    FaultPoint("save.temporary");
+    // Nothing reads the old picture any more: closed now, its blocks go with the rename.
+    source_.Reset(-1);
+    if (!ReplaceFile(temporary_, path, &error)) {
+        const int replaceError = error;
+        RemoveFile(temporary_);
+        undoKept();
+        return Fail(PictureTurnResult::ReplaceFailed,
+                    FileFailureText(MessageTokens()
+                                        .Star(path)
+                                        .Apply(Translate("The turned picture could not take the "
+                                                         "place of '*': it was removed again, "
+                                                         "and the picture is unchanged")),
+                                    path, replaceError),
+                    replaceError);
+    }
+    // The new name lasts before anyone is told the picture is turned.
+    FlushFolder(folder);
+    outcome_.Result = PictureTurnResult::Turned;
+    outcome_.Lossless = !reencoded_;
+    outcome_.OriginalPath = kept;
+    return outcome_;
+}
+
+} // namespace
+
+PictureTurnOutcome TurnPictureFile(const PictureTurnRequest& request)
+{
+    return Turn(request).Run();
 }

@@ -9,6 +9,7 @@
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
@@ -78,7 +79,15 @@ void Vardelo::RotatePicture(int degrees)
     const wxString path = GetEntryPath(entry);
     if (path.empty())
         return;
-    LastResult = RotatePictureFile(path, degrees);
+    // The picture is turned as it is shown, with its orientation applied.
+    PictureTurnRequest request;
+    request.PicturePath = path;
+    request.Angle = degrees;
+    request.KeepOriginal = KeepOriginalPictures;
+    const PictureTurnOutcome outcome = TurnPictureFile(request);
+    LastResult = static_cast<int32_t>(outcome.Result);
+    if (!outcome.Message.empty())
+        ShowTranslatedMessage(outcome.Message);
     ShowFirstPicture(entry);
     PictureList->SetFocus();
 }

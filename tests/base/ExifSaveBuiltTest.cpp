@@ -6,6 +6,7 @@
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/TurnPicture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -132,7 +133,7 @@ TEST(ExifSaveBuilt, OrientationIsResetWhereverTheExifSectionStands)
         const wxString path = dir / "12  Nile.JPG";
         ASSERT_TRUE(WriteBytes(path, before));
         MessageRecorder recorder;
-        ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+        ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
         EXPECT_TRUE(recorder.Messages().empty());
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"12  Nile.JPG"});
 
@@ -151,8 +152,10 @@ TEST(ExifSaveBuilt, OrientationIsResetWhereverTheExifSectionStands)
         EXPECT_EQ(reader.Info->Orientation, 1);
         EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
         EXPECT_EQ(reader.Info->DateTimeOriginalPosition, int64_t(dateAt));
-        EXPECT_EQ(reader.Info->Width, 64);
-        EXPECT_EQ(reader.Info->Height, 96);
+        // Shown upright as 64 x 96 (orientation 6), turned clockwise as the user sees it: the
+        // stored picture took a half turn.
+        EXPECT_EQ(reader.Info->Width, 96);
+        EXPECT_EQ(reader.Info->Height, 64);
     }
 }
 
@@ -173,7 +176,7 @@ TEST(ExifSaveBuilt, ATurnedPictureKeepsItsProfileXmpAndIptc)
     TempDir dir;
     const wxString path = dir / "01  Nile.JPG";
     ASSERT_TRUE(jpeg.WriteTo(path));
-    ASSERT_EQ(RotatePictureFile(path, 180), ExifSaveDone);
+    ASSERT_EQ(TurnAsButton(path, 180), PictureTurnResult::Turned);
     const Bytes after = ReadBytes(path);
 
     EXPECT_EQ(ProfileOf(after), profile);
@@ -190,11 +193,11 @@ TEST(ExifSaveBuilt, ATurnedPictureKeepsItsProfileXmpAndIptc)
     got[o] = expected[o];
     got[o + 1] = expected[o + 1];
     EXPECT_EQ(got, expected);
-    // The old encoding's colour transform is the new image's business: right behind what was
-    // kept the new image's tables begin.
-    EXPECT_EQ(CountSegments(after, 0xEE, "Adobe"), 0u);
+    // The image keeps its own colours, and with them Adobe's colour transform, right behind
+    // what describes the picture.
+    EXPECT_EQ(CountSegments(after, 0xEE, "Adobe"), 1u);
     EXPECT_EQ(after[headerLength], 0xFF);
-    EXPECT_EQ(after[headerLength + 1], 0xDB);
+    EXPECT_EQ(after[headerLength + 1], 0xEE);
     EXPECT_STREQ(reader.Info->Comment, "kept");
     EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
     wxImage image;
@@ -202,8 +205,8 @@ TEST(ExifSaveBuilt, ATurnedPictureKeepsItsProfileXmpAndIptc)
     EXPECT_EQ(image.GetSize(), wxSize(40, 30));
 }
 
-// The new image is RGB: a profile of CMYK or grey would misdescribe it.
-TEST(ExifSaveBuilt, AProfileOfAnotherColourModelIsNotCarriedOver)
+// A turn keeps the picture's own colours, so it keeps its profile whatever the profile says.
+TEST(ExifSaveBuilt, ATurnKeepsAProfileOfAnotherColourModel)
 {
     for (const char* space : {"CMYK", "GRAY"}) {
         SCOPED_TRACE(space);
@@ -215,9 +218,9 @@ TEST(ExifSaveBuilt, AProfileOfAnotherColourModelIsNotCarriedOver)
                         .IccChunks(IccProfile(400, space), 1000)
                         .Image(40, 30)
                         .WriteTo(path));
-        ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+        ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
         const Bytes after = ReadBytes(path);
-        EXPECT_EQ(CountSegments(after, 0xE2, "ICC_PROFILE"), 0u);
+        EXPECT_EQ(CountSegments(after, 0xE2, "ICC_PROFILE"), 1u);
         ExifReader reader;
         reader.Load(path);
         EXPECT_STREQ(reader.Info->Make, "Testcam");
@@ -274,38 +277,48 @@ TEST(ExifSaveBuilt, TheReadableExifSegmentIsKeptBehindManySegments)
         const wxString path = dir / "07  Lake.JPG";
         ASSERT_TRUE(jpeg.WriteTo(path));
         MessageRecorder recorder;
-        ASSERT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+        ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
         ExifReader reader;
         reader.Load(path);
         EXPECT_STREQ(reader.Info->Make, "Goodcam");
         EXPECT_STREQ(reader.Info->Model, "GC-2");
         EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
         EXPECT_EQ(reader.Info->Orientation, 1);
-        EXPECT_EQ(reader.Info->Width, 48);
-        EXPECT_EQ(reader.Info->Height, 64);
+        // Orientation 6 turned clockwise as shown: a half turn of the stored picture.
+        EXPECT_EQ(reader.Info->Width, 64);
+        EXPECT_EQ(reader.Info->Height, 48);
     }
 }
 
-TEST(ExifSaveBuilt, FirstSectionsNotAsRequired)
+// Whatever segments stand first, a picture that decodes is turned; one whose segment lengths
+// are broken is not, and stays as it was.
+TEST(ExifSaveBuilt, FirstSectionsOfAnyKindAreTurned)
 {
     const ExifBuilder exif = SampleExif(ExifByteOrder::Intel, 1);
     const Bytes cases[] = {
         JpegBuilder().Soi().Image(32, 24).Data(),                   // tables right behind SOI
         JpegBuilder().Soi().Jfif().Comment("x").Exif(exif).Image(32, 24).Data(),
         JpegBuilder().Soi().Jfif().Jfif().Exif(exif).Image(32, 24).Data(),
-        JpegBuilder().Soi().Raw({0xFF, 0xE1, 0x00, 0x01}).Image(32, 24).Data(), // length 1
     };
     for (const Bytes& bytes : cases) {
         TempDir dir;
         const wxString path = dir / "03  Nile.JPG";
         ASSERT_TRUE(WriteBytes(path, bytes));
         MessageRecorder recorder;
-        EXPECT_EQ(RotatePictureFile(path, -90), ExifSaveNotExif);
-        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_EQ(TurnAsButton(path, -90), PictureTurnResult::Turned);
+        EXPECT_TRUE(recorder.Texts().empty());
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"03  Nile.JPG"});
-        ASSERT_EQ(recorder.Texts().size(), 1u);
-        EXPECT_TRUE(recorder.Texts()[0].StartsWith("Picture '03  Nile' not in EXIF format"));
     }
+    const Bytes broken = JpegBuilder().Soi().Raw({0xFF, 0xE1, 0x00, 0x01}).Image(32, 24).Data();
+    TempDir dir;
+    const wxString path = dir / "03  Nile.JPG";
+    ASSERT_TRUE(WriteBytes(path, broken));
+    MessageRecorder recorder;
+    EXPECT_EQ(TurnAsButton(path, -90), PictureTurnResult::Damaged);
+    EXPECT_EQ(ReadBytes(path), broken);
+    EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"03  Nile.JPG"});
+    ASSERT_EQ(recorder.Texts().size(), 1u);
+    EXPECT_TRUE(recorder.Texts()[0].StartsWith("Picture '03  Nile' could not be decoded"));
 }
 
 TEST(ExifSaveBuilt, EmailCopiesOfBigPictures)

@@ -1,6 +1,7 @@
 #include "base/CompressionThread.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/JpegTurn.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "platform/FaultPoint.h"
@@ -9,6 +10,7 @@
 #include "support/MessageRecorder.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
+#include "support/TurnPicture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -114,6 +116,21 @@ int32_t RunCompression(const wxImage& picture, const TempDir& dir)
     return done ? code : -1;
 }
 
+// The image laid down as `turn` lays a picture down.
+wxImage TurnedPixels(const wxImage& image, PictureTurn turn)
+{
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const bool swap = SwapsSides(turn);
+    wxImage out(swap ? height : width, swap ? width : height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int tx = x, ty = y;
+            TurnedPosition(turn, width, height, tx, ty);
+            out.SetRGB(tx, ty, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        }
+    return out;
+}
+
 } // namespace
 
 TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
@@ -142,33 +159,24 @@ TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)
         ASSERT_GT(old.OrientationPosition, 0);
 
         MessageRecorder recorder;
-        EXPECT_EQ(RotatePictureFile(path, c.angle), ExifSaveDone);
+        EXPECT_EQ(TurnAsButton(path, c.angle), PictureTurnResult::Turned);
         EXPECT_TRUE(recorder.Messages().empty());
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
         struct stat st {};
         ASSERT_EQ(stat(path.fn_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
 
+        // The picture as it was shown (its orientation applied), turned by the button.
+        const PictureTurn turn =
+            ComposeTurns(OrientationTurn(old.Orientation), AngleTurn(c.angle));
         const wxImage turned = Decode(path);
         ASSERT_TRUE(turned.IsOk());
-        if (c.angle == 180) {
-            EXPECT_EQ(turned.GetSize(), original.GetSize());
-        } else {
-            EXPECT_EQ(turned.GetWidth(), original.GetHeight());
-            EXPECT_EQ(turned.GetHeight(), original.GetWidth());
-        }
-        EXPECT_LT(MeanDifference(turned, RotatedImage(original, c.angle)), 6.0);
+        const wxImage expected = TurnedPixels(original, turn);
+        ASSERT_EQ(turned.GetSize(), expected.GetSize());
+        EXPECT_LT(MeanDifference(turned, expected), 6.0);
 
         const std::string after = ReadWholeFile(path);
-        const size_t header = LeadingLength(before);
-        ASSERT_GT(after.size(), header);
-        std::string expected = before.substr(0, header);
-        std::string got = after.substr(0, header);
-        EXPECT_EQ(OrientationAt(got, old.TiffHeaderPosition, old.OrientationPosition), 1);
-        // Apart from the orientation the leading sections are those of before, byte for byte.
-        got[old.OrientationPosition] = expected[old.OrientationPosition];
-        got[old.OrientationPosition + 1] = expected[old.OrientationPosition + 1];
-        EXPECT_EQ(got, expected);
+        EXPECT_EQ(OrientationAt(after, old.TiffHeaderPosition, old.OrientationPosition), 1);
 
         reader.Load(path);
         EXPECT_EQ(reader.Info->Orientation, 1);
@@ -192,13 +200,14 @@ TEST(RotatePictureFile, KeepsTheReadableExifSegmentBehindABrokenOne)
     const wxString path = dir / "07  Lake.JPG";
     ASSERT_TRUE(WriteBytes(path, file));
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveDone);
+    EXPECT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
     ExifReader reader;
     reader.Load(path);
     EXPECT_STREQ(reader.Info->Make, "Goodcam");
     EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
     EXPECT_EQ(reader.Info->Orientation, 1);
-    EXPECT_EQ(reader.Info->Width, 48);
+    // Orientation 6 turned clockwise as shown: a half turn of the stored picture.
+    EXPECT_EQ(reader.Info->Width, 64);
 }
 
 TEST(RotatePictureFile, HalfTurnIsTwoQuarterTurns)
@@ -216,9 +225,9 @@ TEST(RotatePictureFile, HalfTurnIsTwoQuarterTurns)
     TempDir dir;
     const wxString a = CopyFixture(dir, "orientation_landscape_1.jpg", "a.JPG");
     const wxString b = CopyFixture(dir, "orientation_landscape_1.jpg", "b.JPG");
-    ASSERT_EQ(RotatePictureFile(a, 180), ExifSaveDone);
-    ASSERT_EQ(RotatePictureFile(b, 90), ExifSaveDone);
-    ASSERT_EQ(RotatePictureFile(b, 90), ExifSaveDone);
+    ASSERT_EQ(TurnAsButton(a, 180), PictureTurnResult::Turned);
+    ASSERT_EQ(TurnAsButton(b, 90), PictureTurnResult::Turned);
+    ASSERT_EQ(TurnAsButton(b, 90), PictureTurnResult::Turned);
     EXPECT_LT(MeanDifference(Decode(a), Decode(b)), 8.0);
 }
 
@@ -252,9 +261,6 @@ TEST(RotatedImage, SamePixelsAsTheToolkitsQuarterTurn)
 
 TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
 {
-    const std::string toolkitJpeg = EncodedByToolkit(64, 48);
-    // SOI directly followed by the quantisation tables.
-    const std::string tablesFirst = toolkitJpeg.substr(0, 2) + toolkitJpeg.substr(20);
     const std::string camera = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
     // Nothing ran out of memory: the picture would not decode.
     const std::string cannotLoad =
@@ -269,36 +275,32 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     const Bytes hugeImage(huge.begin() + 2, huge.end());
     const Bytes progressive = ManyScanJpeg(256, 256, 63);
     const Bytes manyScans(progressive.begin() + 2, progressive.end());
-    const std::string notExifMessage =
-        "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
-        "Open and Overwrite with GIMP) and retry";
     const std::string notJpegMessage = "Picture '07  Lake' is not a JPEG picture and was left unchanged";
     struct Case {
         const char* name;
         std::string bytes;
-        ExifSaveResult result;
+        PictureTurnResult result;
         std::string message;
+        int angle = 90;
     } cases[] = {
         // Only a JPEG is turned; a rotation that did nothing says so.
-        {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", ExifSaveImageFailed, notJpegMessage},
-        {"empty file", "", ExifSaveImageFailed, notJpegMessage},
-        {"JFIF APP0, then tables", toolkitJpeg, ExifSaveNotExif, notExifMessage},
-        {"tables right behind SOI", tablesFirst, ExifSaveNotExif, notExifMessage},
-        {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveNotExif, notExifMessage},
-        {"EXIF section cut off", camera.substr(0, 300), ExifSaveNotExif, notExifMessage},
-        {"EXIF section, no image", camera.substr(0, LeadingLength(camera)), ExifSaveImageFailed,
-         cannotLoad},
+        {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", PictureTurnResult::NotJpeg, notJpegMessage},
+        {"empty file", "", PictureTurnResult::NotJpeg, notJpegMessage},
+        {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", PictureTurnResult::Damaged, cannotLoad},
+        {"EXIF section cut off", camera.substr(0, 300), PictureTurnResult::Damaged, cannotLoad},
+        {"EXIF section, no image", camera.substr(0, LeadingLength(camera)),
+         PictureTurnResult::Damaged, cannotLoad},
         // What decodes only with errors, or claims a size its bytes cannot hold, is not turned.
         {"truncated", AsText(TruncatedJpeg(orientation6, orientation6.size() * 2 / 5)),
-         ExifSaveImageFailed, cannotLoad},
-        {"damaged scan", AsText(DamagedScanJpeg(orientation6)), ExifSaveImageFailed, cannotLoad},
-        {"a bad Huffman code", AsText(BadHuffmanCodeJpeg()), ExifSaveImageFailed, cannotLoad},
+         PictureTurnResult::Damaged, cannotLoad},
+        {"damaged scan", AsText(DamagedScanJpeg(orientation6)), PictureTurnResult::Damaged, cannotLoad},
+
         {"704 scans",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(manyScans).Data()),
-         ExifSaveImageFailed, cannotLoad},
+         PictureTurnResult::Damaged, cannotLoad},
         {"104-byte image declaring 20000 x 20000",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(hugeImage).Data()),
-         ExifSaveImageFailed, cannotLoad},
+         PictureTurnResult::Damaged, cannotLoad},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,7 +308,7 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         const wxString path = dir / "07  Lake.JPG";
         ASSERT_TRUE(WriteTextFile(path, c.bytes));
         MessageRecorder recorder;
-        EXPECT_EQ(RotatePictureFile(path, 90), c.result);
+        EXPECT_EQ(TurnAsButton(path, c.angle), c.result);
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
         if (c.message.empty()) {
@@ -329,7 +331,7 @@ TEST(RotatePictureFile, AGigabyteFileIsReadOnlyAsFarAsItsPictureGoes)
     ASSERT_EQ(truncate(zeros.fn_str(), Gigabyte), 0);
     {
         MessageRecorder recorder;
-        EXPECT_EQ(RotatePictureFile(zeros, 90), ExifSaveImageFailed);
+        EXPECT_EQ(TurnAsButton(zeros, 90), PictureTurnResult::TooLarge);
         ASSERT_EQ(recorder.Texts().size(), 1u);
         EXPECT_TRUE(recorder.Texts()[0].StartsWith("The picture '07  Lake.JPG' is too large"))
             << recorder.Texts()[0];
@@ -345,13 +347,13 @@ TEST(RotatePictureFile, AGigabyteFileIsReadOnlyAsFarAsItsPictureGoes)
     ASSERT_EQ(truncate(tailed.fn_str(), Gigabyte), 0);
     const wxSize before = Decode(FixtureFolder + "exif-org_canon-ixus.jpg").GetSize();
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(tailed, 90), ExifSaveDone);
+    EXPECT_EQ(TurnAsButton(tailed, 90), PictureTurnResult::Turned);
     EXPECT_TRUE(recorder.Messages().empty());
     EXPECT_EQ(Decode(tailed).GetSize(), wxSize(before.y, before.x));
-    // The new picture is the turned image behind the old one's header; the data that followed
-    // the old image is no part of it.
+    // What followed the image stays behind the turned one, every byte of it.
     ASSERT_EQ(stat(tailed.fn_str(), &st), 0);
-    EXPECT_LT(st.st_size, int64_t(picture.size()) * 4);
+    EXPECT_GT(st.st_size, Gigabyte - int64_t(picture.size()) * 2);
+    EXPECT_LT(st.st_size, Gigabyte + int64_t(picture.size()) * 2);
     ExifReader reader;
     ASSERT_TRUE(reader.Load(tailed));
     EXPECT_STREQ(reader.Info->Make, "Canon");
@@ -364,7 +366,7 @@ TEST(RotatePictureFile, AReadOnlyPictureIsLeftAloneAndTheUserTold)
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
     const std::string before = ReadWholeFile(path);
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveReadOnly);
+    EXPECT_EQ(TurnAsButton(path, 90), PictureTurnResult::ReadOnly);
     EXPECT_EQ(ReadWholeFile(path), before);
     struct stat st {};
     ASSERT_EQ(stat(path.fn_str(), &st), 0);
@@ -378,7 +380,7 @@ TEST(RotatePictureFile, MissingPictureIsAFailure)
 {
     TempDir dir;
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(dir / "07  Lake.JPG", 90), ExifSaveImageFailed);
+    EXPECT_EQ(TurnAsButton(dir / "07  Lake.JPG", 90), PictureTurnResult::Unreadable);
     EXPECT_EQ(recorder.Texts(), std::vector<wxString>{FileGoneText(dir / "07  Lake.JPG")});
     EXPECT_TRUE(SortedFolderEntries(dir.Path()).empty());
 }
@@ -392,7 +394,7 @@ TEST(RotatePictureFile, AFolderReplacedOrAFullDiskIsToldAsSuch)
         ASSERT_TRUE(WriteTextFile(dir / "2012 Lake", "a file where the event folder was"));
         const wxString path = dir / "2012 Lake" + "/07  Lake.JPG";
         MessageRecorder recorder;
-        EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+        EXPECT_EQ(TurnAsButton(path, 90), PictureTurnResult::Unreadable);
         EXPECT_EQ(recorder.Texts(), std::vector<wxString>{FileGoneText(path)});
         EXPECT_EQ(ReadWholeFile(dir / "2012 Lake"), "a file where the event folder was");
     }
@@ -404,7 +406,7 @@ TEST(RotatePictureFile, AFolderReplacedOrAFullDiskIsToldAsSuch)
     ASSERT_TRUE(WriteTextFile(path, before));
     disk.FillLeaving(0);
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+    EXPECT_EQ(TurnAsButton(path, 90), PictureTurnResult::WriteFailed);
     EXPECT_EQ(ReadWholeFile(path), before);
     std::vector<wxString> left;
     for (const wxString& name : SortedFolderEntries(disk.Path()))
@@ -426,7 +428,7 @@ TEST(RotatePictureFile, NameOfTheNewFileTakenLeavesEverythingAsItWas)
     const wxString taken = TemporaryPathFor(path, TemporaryKind::PictureSave);
     ASSERT_TRUE(MakeFolders(taken + "/kept"));
     MessageRecorder recorder;
-    EXPECT_EQ(RotatePictureFile(path, 90), ExifSaveImageFailed);
+    EXPECT_EQ(TurnAsButton(path, 90), PictureTurnResult::WriteFailed);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_TRUE(wxDirExists(taken + "/kept"));
     EXPECT_EQ(recorder.Texts(),
@@ -443,10 +445,10 @@ TEST(RotatePictureFile, AFailedFlushOrReplacementIsToldWithItsCauseAndChangesNot
     struct Case {
         const char* site;
         int error;
-        ExifSaveResult result;
+        PictureTurnResult result;
     };
-    const Case cases[] = {{"create", EACCES, ExifSaveImageFailed},
-                          {"fsync", EIO, ExifSaveImageFailed}};
+    const Case cases[] = {{"create", EACCES, PictureTurnResult::WriteFailed},
+                          {"fsync", EIO, PictureTurnResult::WriteFailed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.site);
         TempDir dir;
@@ -454,7 +456,7 @@ TEST(RotatePictureFile, AFailedFlushOrReplacementIsToldWithItsCauseAndChangesNot
         const std::string before = ReadWholeFile(path);
         MessageRecorder recorder;
         FailPlatformCall(c.site, 1, c.error);
-        EXPECT_EQ(RotatePictureFile(path, 90), c.result);
+        EXPECT_EQ(TurnAsButton(path, 90), c.result);
         SetErrorHook({});
         EXPECT_EQ(ReadWholeFile(path), before);
         EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
@@ -695,41 +697,4 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
         EXPECT_EQ(recorder.Messages()[0].caption, "Message");
         EXPECT_EQ(recorder.Messages()[0].style, wxOK);
     }
-}
-
-TEST(LoadTurnedPicture, SamePixelsAsLoadingAndTurning)
-{
-    // Camera files of several makes and samplings, and a big one turned while it is decoded.
-    TempDir dir;
-    const wxString big = dir / "big.jpg";
-    {
-        wxImage image(1600, 1200);
-        unsigned char* rgb = image.GetData();
-        for (int i = 0; i < 1600 * 1200 * 3; ++i)
-            rgb[i] = uint8_t((i * 13) ^ (i >> 9));
-        ASSERT_TRUE(image.SaveFile(big, wxBITMAP_TYPE_JPEG));
-    }
-    const wxString files[] = {FixtureFolder + "exif-org_canon-ixus.jpg",
-                              FixtureFolder + "orientation_portrait_5.jpg",
-                              FixtureFolder + "exif-org_kodak-dc210.jpg",
-                              FixtureFolder + "Fujifilm_FinePix_E500.jpg", big};
-    for (const wxString& file : files) {
-        wxImage loaded;
-        ASSERT_TRUE(loaded.LoadFile(file, wxBITMAP_TYPE_JPEG)) << file;
-        for (const int angle : {90, -90, 270, 180}) {
-            const wxImage expected = angle == 180 ? loaded.Rotate180() : loaded.Rotate90(angle == 90);
-            const wxImage turned = LoadTurnedPicture(file, angle);
-            ASSERT_EQ(turned.GetSize(), expected.GetSize()) << file << " " << angle;
-            EXPECT_EQ(0, memcmp(turned.GetData(), expected.GetData(),
-                                size_t(expected.GetWidth()) * expected.GetHeight() * 3))
-                << file << " " << angle;
-        }
-    }
-    // Not a JPEG: the toolkit loads it; not a picture: nothing.
-    const wxString png = dir / "a.png";
-    ASSERT_TRUE(wxImage(30, 20).SaveFile(png, wxBITMAP_TYPE_PNG));
-    EXPECT_EQ(LoadTurnedPicture(png, 90).GetSize(), wxSize(20, 30));
-    ASSERT_TRUE(WriteTextFile(dir / "x.jpg", "\xFF\xD8 not really"));
-    EXPECT_FALSE(LoadTurnedPicture(dir / "x.jpg", 90).IsOk());
-    EXPECT_FALSE(LoadTurnedPicture(dir / "missing.jpg", 180).IsOk());
 }

@@ -18,6 +18,7 @@
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/TurnPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,7 @@ TEST(InterruptedWrites, AKilledRewriteLeavesThePictureWholeAndItsTemporaryGoesAt
         return WritePictureDate(request).Written();
     };
     const auto turn = [](const wxString& path) {
-        return RotatePictureFile(path, 90) == ExifSaveDone;
+        return TurnAsButton(path, 90) == PictureTurnResult::Turned;
     };
     const Case cases[] = {{"date.temporary", TemporaryKind::DateWrite, date},
                           {"save.temporary", TemporaryKind::PictureSave, turn}};
@@ -404,7 +405,7 @@ TEST(InterruptedWrites, ALeftoverTemporaryDoesNotBlockTheNextWrite)
     request.NewDate = "2015:07:14 12:00:00";
     EXPECT_TRUE(WritePictureDate(request).Written());
     MessageRecorder messages;
-    EXPECT_EQ(RotatePictureFile(picture, 90), ExifSaveDone);
+    EXPECT_EQ(TurnAsButton(picture, 90), PictureTurnResult::Turned);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(NamesIn(m.event), std::vector<wxString>{"01--Paris.JPG"});
 }

@@ -1,0 +1,31 @@
+// The steps every rewrite of a picture shares (a new date, a turn): its untouched copy kept in
+// "Original", and the new content written to a temporary copy beside it and checked there
+// before anything replaces the picture.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <sys/types.h>
+
+struct stat;
+
+enum class CopyWrite { Done, Failed, ReadsOtherwise };
+
+// Creates the temporary copy (never opening an existing file), writes `head` and behind it the
+// bytes of the open `picture` from `tailAt` on, flushes it and reads it back through its own
+// descriptor: it must hold `head` and then the picture's bytes, and nothing more. A copy that
+// fails or reads otherwise is removed. On failure `error` holds the errno value of the call
+// that failed (0 for a copy that does not compare). `flushed` names the fault point met once
+// the copy is flushed.
+CopyWrite WritePictureCopy(const wxString& path, int picture, const struct stat& st, mode_t mode,
+                           const unsigned char* head, size_t headSize, size_t tailAt, int& error,
+                           const char* flushed);
+
+// Keeps the untouched picture in the sub-folder "Original" of its folder (made when missing),
+// under its own name or, when that is taken by another file, the first free "<name> (2).JPG",
+// "<name> (3).JPG"... A copy there that is already byte for byte the picture is enough (then
+// `kept` stays empty). An existing file there is never replaced. False when no copy can be
+// kept (`error` says why); `kept` is the new copy, for its caller to remove when the rewrite
+// fails.
+bool KeepOriginalPicture(const wxString& picturePath, wxString& kept, int& error);
