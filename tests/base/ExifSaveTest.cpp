@@ -252,9 +252,6 @@ TEST(RotatedImage, SamePixelsAsTheToolkitsQuarterTurn)
 
 TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
 {
-    const std::string toolkitJpeg = EncodedByToolkit(64, 48);
-    // SOI directly followed by the quantisation tables.
-    const std::string tablesFirst = toolkitJpeg.substr(0, 2) + toolkitJpeg.substr(20);
     const std::string camera = ReadWholeFile(FixtureFolder + "exif-org_canon-ixus.jpg");
     // Nothing ran out of memory: the picture would not decode.
     const std::string cannotLoad =
@@ -269,9 +266,6 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
     const Bytes hugeImage(huge.begin() + 2, huge.end());
     const Bytes progressive = ManyScanJpeg(256, 256, 63);
     const Bytes manyScans(progressive.begin() + 2, progressive.end());
-    const std::string notExifMessage =
-        "Picture '07  Lake' not in EXIF format and cannot be processed.\n\nRepair (example: "
-        "Open and Overwrite with GIMP) and retry";
     const std::string notJpegMessage = "Picture '07  Lake' is not a JPEG picture and was left unchanged";
     struct Case {
         const char* name;
@@ -282,10 +276,8 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         // Only a JPEG is turned; a rotation that did nothing says so.
         {"PNG", "\x89PNG\r\n\x1a\n rest of a picture", ExifSaveImageFailed, notJpegMessage},
         {"empty file", "", ExifSaveImageFailed, notJpegMessage},
-        {"JFIF APP0, then tables", toolkitJpeg, ExifSaveNotExif, notExifMessage},
-        {"tables right behind SOI", tablesFirst, ExifSaveNotExif, notExifMessage},
-        {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveNotExif, notExifMessage},
-        {"EXIF section cut off", camera.substr(0, 300), ExifSaveNotExif, notExifMessage},
+        {"no marker behind SOI", "\xFF\xD8\x00\x10 garbage", ExifSaveImageFailed, cannotLoad},
+        {"EXIF section cut off", camera.substr(0, 300), ExifSaveImageFailed, cannotLoad},
         {"EXIF section, no image", camera.substr(0, LeadingLength(camera)), ExifSaveImageFailed,
          cannotLoad},
         // What decodes only with errors, or claims a size its bytes cannot hold, is not turned.
@@ -679,8 +671,6 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
         {ExifSaveImageFailed, "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned"},
         {ExifSaveThreadFailed, "Create Thread error"},
         {ExifSaveRenameFailed, "Rename Thread error"},
-        {ExifSaveNotExif, "Picture 'a*b' not in EXIF format and cannot be processed.\n\nRepair "
-                          "(example: Open and Overwrite with GIMP) and retry"},
         {ExifSaveReadOnly, "Picture 'a*b' is read-only and was left unchanged"},
     };
     for (const auto& c : cases) {
