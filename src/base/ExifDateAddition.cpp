@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -174,7 +176,8 @@ void AppendDate(std::vector<unsigned char>& out, const std::string& date)
 constexpr uint32_t ExifEntries = 7;
 
 uint32_t AppendExifDirectory(const Tiff& tiff, uint32_t at, const std::string& date,
-                             const FrameSize& frame, std::vector<unsigned char>& out)
+                             const FrameSize& frame, uint16_t colorSpace,
+                             std::vector<unsigned char>& out)
 {
     const uint32_t dateAt = at + 2 + EntrySize * ExifEntries + 4;
     tiff.Put16(out, ExifEntries);
@@ -182,13 +185,107 @@ uint32_t AppendExifDirectory(const Tiff& tiff, uint32_t at, const std::string& d
                         Entry(tiff, TagDateTimeOriginal, FormatAscii, DateValueSize, dateAt),
                         BytesEntry(tiff, TagComponentsConfiguration, "\1\2\3\0"),
                         BytesEntry(tiff, TagFlashpixVersion, "0100"),
-                        ShortEntry(tiff, TagColorSpace, 1),
+                        ShortEntry(tiff, TagColorSpace, colorSpace),
                         Entry(tiff, TagPixelXDimension, FormatLong, 1, frame.Width),
                         Entry(tiff, TagPixelYDimension, FormatLong, 1, frame.Height)});
     tiff.Put32(out, 0);
     AppendDate(out, date);
     return dateAt;
 }
+
+uint32_t BigEndian32(const unsigned char* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The picture's ICC profile, put together from its APP2 chunks in their numbers' order; empty
+// when it holds none.
+std::vector<unsigned char> IccProfileOf(const unsigned char* bytes, size_t size)
+{
+    static const char Signature[] = "ICC_PROFILE";
+    std::vector<std::pair<unsigned, std::vector<unsigned char>>> chunks;
+    JpegSegmentWalk walk(bytes, size);
+    for (JpegSegment segment; walk.Next(segment);) {
+        const unsigned char* data = bytes + segment.DataStart();
+        if (segment.Marker != 0xE2 || segment.DataSize() < 14 ||
+            std::memcmp(data, Signature, sizeof Signature) != 0)
+            continue;
+        chunks.emplace_back(data[12], std::vector<unsigned char>(data + 14, bytes + segment.End));
+    }
+    std::stable_sort(chunks.begin(), chunks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<unsigned char> profile;
+    for (const auto& chunk : chunks)
+        profile.insert(profile.end(), chunk.second.begin(), chunk.second.end());
+    return profile;
+}
+
+// The profile's description ('desc' tag) as ASCII: the text of a version 2 profile's
+// textDescriptionType, or every record of a version 4 profile's multiLocalizedUnicode (its
+// UTF-16 characters outside ASCII become '?'). Empty when it does not read.
+std::string IccDescription(const std::vector<unsigned char>& profile)
+{
+    const size_t size = profile.size();
+    if (size < 132)
+        return {};
+    const unsigned char* p = profile.data();
+    const uint64_t tags = BigEndian32(p + 128);
+    for (uint64_t t = 0; t < tags && 132 + 12 * (t + 1) <= size; ++t) {
+        const unsigned char* entry = p + 132 + 12 * t;
+        if (std::memcmp(entry, "desc", 4) != 0)
+            continue;
+        const uint64_t at = BigEndian32(entry + 4);
+        const uint64_t length = BigEndian32(entry + 8);
+        if (length < 12 || at + length > size)
+            return {};
+        const unsigned char* tag = p + at;
+        std::string text;
+        if (std::memcmp(tag, "desc", 4) == 0) {
+            const uint64_t count = BigEndian32(tag + 8);
+            if (12 + count <= length)
+                text.assign(reinterpret_cast<const char*>(tag + 12), size_t(count));
+        } else if (std::memcmp(tag, "mluc", 4) == 0 && length >= 16) {
+            const uint64_t records = BigEndian32(tag + 8);
+            const uint64_t recordSize = BigEndian32(tag + 12);
+            for (uint64_t r = 0; recordSize >= 12 && r < records &&
+                                 16 + recordSize * (r + 1) <= length;
+                 ++r) {
+                const unsigned char* record = tag + 16 + recordSize * r;
+                const uint64_t chars = BigEndian32(record + 4);
+                const uint64_t from = BigEndian32(record + 8);
+                if (from + chars > length)
+                    continue;
+                for (uint64_t c = 0; c + 1 < chars; c += 2)
+                    text.push_back(tag[from + c] == 0 && tag[from + c + 1] < 0x80
+                                       ? char(tag[from + c + 1])
+                                       : '?');
+                text.push_back('\n');
+            }
+        }
+        return text;
+    }
+    return {};
+}
+
+} // namespace
+
+uint16_t ExifColorSpaceOf(const unsigned char* bytes, size_t size)
+{
+    const std::vector<unsigned char> profile = IccProfileOf(bytes, size);
+    // Without a profile the colours are sRGB by the standard's own default.
+    if (profile.empty())
+        return ExifColorSpaceSrgb;
+    // A profile claims sRGB only when it is an RGB profile and its description says so; any
+    // other (Adobe RGB, Display P3, ProPhoto, grey, CMYK, one that does not read) is told as
+    // uncalibrated, as cameras do for Adobe RGB: sRGB said of other colours misleads every
+    // reader that trusts it, uncalibrated sends it to the profile.
+    if (profile.size() >= 20 && std::memcmp(profile.data() + 16, "RGB ", 4) == 0 &&
+        IccDescription(profile).find("sRGB") != std::string::npos)
+        return ExifColorSpaceSrgb;
+    return ExifColorSpaceUncalibrated;
+}
+
+namespace {
 
 DateAddition Refused(const char* why)
 {
@@ -199,7 +296,7 @@ DateAddition Refused(const char* why)
 
 // The date added to the readable EXIF segment that begins at `segment`.
 DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segment,
-                          const std::string& date, const FrameSize& frame)
+                          const std::string& date, const FrameSize& frame, uint16_t colorSpace)
 {
     if (segment + 10 > size || bytes[segment] != 0xFF || bytes[segment + 1] != 0xE1)
         return Refused("The picture's EXIF segment cannot be found");
@@ -249,7 +346,8 @@ DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segmen
         const auto exifAt = uint32_t(start + 2 + EntrySize * entries + 4);
         CopyDirectory(tiff, ifd0, TagExifDirectory,
                       Entry(tiff, TagExifDirectory, FormatLong, 1, exifAt), out);
-        addition.DatePosition = tiffStart + AppendExifDirectory(tiff, exifAt, date, frame, out);
+        addition.DatePosition =
+            tiffStart + AppendExifDirectory(tiff, exifAt, date, frame, colorSpace, out);
         relink.Position = tiffStart + 4;
         tiff.Put32(relink.Bytes, uint32_t(start));
     }
@@ -268,7 +366,8 @@ DateAddition AddToSegment(const unsigned char* bytes, size_t size, size_t segmen
 
 } // namespace
 
-std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame)
+std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame,
+                                          uint16_t colorSpace)
 {
     const Tiff tiff(nullptr, 0, false);
     std::vector<unsigned char> out = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0,
@@ -289,7 +388,7 @@ std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSi
         tiff.Put32(out, 72);
         tiff.Put32(out, 1);
     }
-    AppendExifDirectory(tiff, ExifAt, date, frame, out);
+    AppendExifDirectory(tiff, ExifAt, date, frame, colorSpace, out);
     const size_t length = out.size() - 2;
     out[2] = static_cast<unsigned char>(length >> 8);
     out[3] = static_cast<unsigned char>(length);
@@ -316,8 +415,10 @@ DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std
         return Refused("The picture holds a date already");
     const FrameSize frame{uint32_t(std::max(0, reader.Info->Width)),
                           uint32_t(std::max(0, reader.Info->Height))};
+    const uint16_t colorSpace = ExifColorSpaceOf(bytes, size);
     if (reader.Info->HasExif)
-        return AddToSegment(bytes, size, size_t(reader.ExifSegmentPosition), date, frame);
+        return AddToSegment(bytes, size, size_t(reader.ExifSegmentPosition), date, frame,
+                            colorSpace);
     // An EXIF segment that cannot be read may still hold what other programs read: it is
     // never replaced or hidden behind a new one.
     if (reader.ExifSegmentsSeen > 0)
@@ -330,7 +431,7 @@ DateAddition PlanDateAddition(const unsigned char* bytes, size_t size, const std
     JpegSegmentWalk walk(bytes, size);
     for (JpegSegment segment; walk.Next(segment) && segment.Marker == 0xE0;)
         addition.InsertAt = segment.End;
-    addition.Inserted = NewExifSegment(date, frame);
+    addition.Inserted = NewExifSegment(date, frame, colorSpace);
     addition.DatePosition = addition.InsertAt + NewSegmentDatePosition;
     addition.Ok = true;
     return addition;

@@ -51,10 +51,19 @@ struct FrameSize {
     uint32_t Height = 0;
 };
 
+// The values of the Exif directory's ColorSpace.
+inline constexpr uint16_t ExifColorSpaceSrgb = 1;
+inline constexpr uint16_t ExifColorSpaceUncalibrated = 0xFFFF;
+
+// The ColorSpace an Exif directory added to the picture declares: sRGB for a picture without a
+// colour profile or with an sRGB one, uncalibrated for any other.
+uint16_t ExifColorSpaceOf(const unsigned char* bytes, size_t size);
+
 // A new APP1 segment, marker included, whose little-endian TIFF data holds an IFD0 that links
 // an Exif directory holding `date` as DateTimeOriginal, each with the entries the standard
-// requires (resolutions of 72 per inch, centred chroma, version 2.32, sRGB, the frame's size);
-// every directory ends with a next offset of 0.
-std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame);
+// requires (resolutions of 72 per inch, centred chroma, version 2.32, `colorSpace`, the
+// frame's size); every directory ends with a next offset of 0.
+std::vector<unsigned char> NewExifSegment(const std::string& date, const FrameSize& frame,
+                                          uint16_t colorSpace = ExifColorSpaceSrgb);
 // Where the date's first character stands in that segment.
 inline constexpr size_t NewSegmentDatePosition = 10 + 180;

@@ -29,7 +29,7 @@ wxIMPLEMENT_CLASS(ExifSave, wxObject);
 
 namespace {
 
-enum class Leading { NotJpeg, Unreadable, NotExif, NoMemory, Read };
+enum class Leading { NotJpeg, Unreadable, NoMemory, Read };
 
 bool DataBegins(const std::vector<unsigned char>& bytes, const JpegSegment& segment,
                 const char* text, size_t length)
@@ -77,8 +77,8 @@ bool Kept(const std::vector<unsigned char>& bytes, const JpegSegment& segment, b
     return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
 
-// The picture's SOI and the segments of it that are kept, in their order. The picture must
-// begin with SOI, an optional APP0, then a whole APP1 or APP2 segment.
+// The picture's SOI and the segments of it that are kept, in their order, whatever segments
+// it begins with: one without EXIF data stays without.
 Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<unsigned char>& header,
                             mode_t& mode, int& error)
 {
@@ -103,10 +103,6 @@ Leading ReadLeadingSections(const wxString& path, bool emailMode, std::vector<un
         JpegSegmentWalk walk(bytes.data(), bytes.size());
         for (JpegSegment segment; walk.Next(segment);)
             segments.push_back(segment);
-        const size_t first = !segments.empty() && segments[0].Marker == 0xE0 ? 1 : 0;
-        if (first >= segments.size() ||
-            (segments[first].Marker != 0xE1 && segments[first].Marker != 0xE2))
-            return Leading::NotExif;
         const bool usableProfile = HoldsUsableProfile(bytes, segments);
         header.assign({0xFF, 0xD8});
         for (const JpegSegment& segment : segments)
@@ -195,8 +191,6 @@ ExifSaveResult ExifSave::Save(const wxImage& image, bool resetOrientation, bool 
         return ExifSaveDone;
     case Leading::Unreadable:
         return failed(ExifSaveFailure::Step::Read, readError);
-    case Leading::NotExif:
-        return ExifSaveNotExif;
     case Leading::NoMemory:
         return ExifSaveHeaderMemory;
     case Leading::Read:
@@ -335,11 +329,6 @@ void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result,
         break;
     case ExifSaveRenameFailed:
         ShowTranslatedMessage("Rename Thread error");
-        break;
-    case ExifSaveNotExif:
-        ShowMessage("Picture '*' not in EXIF format and cannot be processed.\n\nRepair (example: "
-                    "Open and Overwrite with GIMP) and retry",
-                    MessageTokens().Star(pictureName));
         break;
     case ExifSaveReadOnly:
         ShowMessage("Picture '*' is read-only and was left unchanged",

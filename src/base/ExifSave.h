@@ -10,7 +10,7 @@
 
 class wxImage;
 
-// How a save ended. There is no code 3.
+// How a save ended. There are no codes 3 and 6.
 enum ExifSaveResult : int32_t {
     // Saved; also when the source is no JPEG (it does not begin with SOI): then nothing is done.
     ExifSaveDone = 0,
@@ -24,8 +24,6 @@ enum ExifSaveResult : int32_t {
     ExifSaveThreadFailed = 4,
     // The new file could not be put in place of the picture; it was removed again.
     ExifSaveRenameFailed = 5,
-    // The picture's first sections are not SOI, an optional APP0, then APP1 or APP2.
-    ExifSaveNotExif = 6,
     // The picture is read-only: nothing was written.
     ExifSaveReadOnly = 7,
 };
@@ -40,7 +38,8 @@ struct ExifSaveFailure {
 // One save, performed by the constructor. The new image goes behind the picture's own SOI and
 // the segments that describe it: for a turned picture its EXIF data (the orientation reset when
 // asked), colour profile, XMP, IPTC and comments, as they were; for an e-mail copy its EXIF data
-// and colour profile. The picture is replaced only by one rename of the
+// and colour profile; a picture without EXIF data gets none. The picture is replaced only by
+// one rename of the
 // complete, decodable new file over it; every failure leaves it byte-identical and leaves no
 // new file behind. In e-mail mode the new file goes into the "Email" sub-folder under the
 // picture's name and the picture is not touched.

@@ -167,7 +167,13 @@ void OnDecodeMessage(j_common_ptr info, int level)
 void WatchScans(j_common_ptr info)
 {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > MaxJpegScans)
+    uint64_t blocks = 0;
+    for (int c = 0; c < decompress->num_components; ++c)
+        blocks += uint64_t(decompress->comp_info[c].width_in_blocks) *
+                  decompress->comp_info[c].height_in_blocks;
+    const auto scans = uint64_t(std::max(0, decompress->input_scan_number));
+    if (scans > uint64_t(MaxJpegScans) ||
+        (scans > 1 && (scans * blocks > MaxJpegScanBlocks || blocks > MaxBufferedJpegBlocks)))
         Stop(info, JpegDecodeStatus::Refused);
 }
 
@@ -220,7 +226,8 @@ void SkipPieces(j_decompress_ptr info, long count)
 
 // Counts SOS markers as the bytes go by: the segments before the first scan are walked by the
 // program's one segment walk (an embedded thumbnail has scans of its own), behind it every
-// 0xFF 0xDA is a scan (entropy-coded data never holds one).
+// 0xFF 0xDA is a scan (entropy-coded data never holds one). The frame header met on the way
+// gives the picture's size and blocks.
 class ScanCounter {
 public:
     void Feed(const unsigned char* data, size_t size)
@@ -235,9 +242,15 @@ public:
         header_.insert(header_.end(), data, data + size);
         fed_ += size;
         walk_.Extend(header_.data(), header_.size());
-        for (JpegSegment segment; walk_.Next(segment);)
-            if (segment.Marker == 0xDA)
+        for (JpegSegment segment; walk_.Next(segment);) {
+            if (segment.Marker == 0xDA) {
                 ++scans_;
+                firstScanEnd_ = segment.End;
+            } else if (!frame_.Read && IsFrameMarker(segment.Marker)) {
+                ReadFrame(header_.data() + segment.DataStart(), segment.DataSize(),
+                          segment.Marker);
+            }
+        }
         if (walk_.End() == JpegWalkEnd::OutOfBytes && header_.size() < MaxJpegHeaderBytes)
             return;
         // Whatever follows the walk's end is counted as image data.
@@ -253,7 +266,87 @@ public:
     // The bytes up to the end of image, its marker included.
     size_t End() const { return end_; }
 
+    // The frame header's size; 0 before it was read.
+    int Width() const { return int(frame_.Width); }
+    int Height() const { return int(frame_.Height); }
+
+    // More scans than are ever decoded: counting on would not change the verdict.
+    bool TooManyScans() const
+    {
+        if (scans_ > MaxJpegScans)
+            return true;
+        return scans_ > 1 && uint64_t(scans_) * frame_.Blocks > MaxJpegScanBlocks;
+    }
+    // Refused on what the headers and the count say, given `size` bytes of the whole picture.
+    bool Refused(size_t size) const
+    {
+        if (TooManyScans())
+            return true;
+        if (!frame_.Read)
+            return false;
+        const uint64_t pixels = uint64_t(frame_.Width) * frame_.Height;
+        if (pixels > MaxPicturePixels)
+            return true;
+        // Several scans are decoded into a buffer of every block's coefficients.
+        if (scans_ > 1 && frame_.Blocks > MaxBufferedJpegBlocks)
+            return true;
+        // Every block of a Huffman-coded component costs at least one bit (its DC code).
+        return !frame_.Arithmetic && firstScanEnd_ > 0 &&
+               uint64_t(size - std::min(size, firstScanEnd_)) < (frame_.LargestComponent + 7) / 8;
+    }
+
 private:
+    struct Frame {
+        bool Read = false;
+        bool Arithmetic = false;
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+        // The 8x8 blocks of all components, and of the largest one.
+        uint64_t Blocks = 0;
+        uint64_t LargestComponent = 0;
+    };
+
+    // SOF0-SOF15 but for DHT, JPG and DAC.
+    static bool IsFrameMarker(uint8_t marker)
+    {
+        return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+               marker != 0xCC;
+    }
+
+    // Precision, height, width, component count, then per component its id, sampling
+    // factors and table. Each component covers the frame scaled by its sampling against the
+    // largest, in whole blocks.
+    void ReadFrame(const unsigned char* data, size_t size, uint8_t marker)
+    {
+        if (size < 6)
+            return;
+        const size_t count = data[5];
+        if (count == 0 || size < 6 + 3 * count)
+            return;
+        frame_.Read = true;
+        frame_.Arithmetic = marker >= 0xC9;
+        frame_.Height = (uint32_t{data[1]} << 8) | data[2];
+        frame_.Width = (uint32_t{data[3]} << 8) | data[4];
+        uint32_t maxH = 1;
+        uint32_t maxV = 1;
+        for (size_t c = 0; c < count; ++c) {
+            maxH = std::max<uint32_t>(maxH, data[7 + 3 * c] >> 4);
+            maxV = std::max<uint32_t>(maxV, data[7 + 3 * c] & 0x0F);
+        }
+        const auto blocksAlong = [](uint64_t length, uint32_t factor, uint32_t largest) {
+            const uint64_t samples = (length * factor + largest - 1) / largest;
+            return (samples + 7) / 8;
+        };
+        for (size_t c = 0; c < count; ++c) {
+            const uint32_t h = std::max<uint32_t>(1, data[7 + 3 * c] >> 4);
+            const uint32_t v = std::max<uint32_t>(1, data[7 + 3 * c] & 0x0F);
+            const uint64_t blocks =
+                blocksAlong(frame_.Width, h, maxH) * blocksAlong(frame_.Height, v, maxV);
+            frame_.Blocks += blocks;
+            frame_.LargestComponent = std::max(frame_.LargestComponent, blocks);
+        }
+    }
+
     // `at` is the position of `data` in the file.
     void CountInData(const unsigned char* data, size_t size, size_t at)
     {
@@ -283,7 +376,20 @@ private:
     int scans_ = 0;
     size_t fed_ = 0;
     size_t end_ = 0;
+    size_t firstScanEnd_ = 0;
+    Frame frame_;
 };
+
+// The header check, leaving what it read in `counter`.
+JpegHeaderCheck CheckHeaders(ScanCounter& counter, const unsigned char* data, size_t size)
+{
+    if (!IsJpegData(data, size))
+        return JpegHeaderCheck::NotJpeg;
+    constexpr size_t Step = 64 * 1024;
+    for (size_t at = 0; at < size && !counter.TooManyScans() && !counter.Ended(); at += Step)
+        counter.Feed(data + at, std::min(Step, size - at));
+    return counter.Refused(size) ? JpegHeaderCheck::Refused : JpegHeaderCheck::Accepted;
+}
 
 // Every 8x8 block of a Huffman-coded component costs at least one bit (its DC code), so the
 // compressed bytes behind the scan header bound the size a picture can truly have. Arithmetic
@@ -532,9 +638,14 @@ JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth
         result.Status = JpegDecodeStatus::NotJpeg;
         return result;
     }
-    if (CountJpegScans(data, size) > MaxJpegScans) {
-        result.Status = JpegDecodeStatus::Refused;
-        return result;
+    {
+        ScanCounter counter;
+        if (CheckHeaders(counter, data, size) == JpegHeaderCheck::Refused) {
+            result.Status = JpegDecodeStatus::Refused;
+            result.FullWidth = counter.Width();
+            result.FullHeight = counter.Height();
+            return result;
+        }
     }
     const bool tolerant = mode == JpegDecodeMode::Tolerant;
     DecodeJob job{data, size, nullptr, nullptr, 0, boxWidth, boxHeight, false, tolerant, &sink, 0, 0};
@@ -562,8 +673,8 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     const bool tolerant = mode == JpegDecodeMode::Tolerant;
     // See CarefulPiece.
     const size_t piece = tolerant ? Block : CarefulPiece;
-    // The scans are counted over the whole file first: a picture of too many costs its
-    // reading only.
+    // The headers are read and the scans counted over the whole file first: a picture that
+    // would cost too much costs its reading only.
     {
         ScanCounter counter;
         size_t got = file.Read(buffer.get(), Block);
@@ -571,12 +682,14 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
         if (!IsJpegData(buffer.get(), got))
             return result;
         counter.Feed(buffer.get(), got);
-        while (got == Block && counter.Scans() <= MaxJpegScans && !counter.Ended()) {
+        while (got == Block && !counter.TooManyScans() && !counter.Ended()) {
             got = file.Read(buffer.get(), Block);
             counter.Feed(buffer.get(), got);
         }
-        if (counter.Scans() > MaxJpegScans) {
+        if (counter.Refused(size_t(std::max<int64_t>(fileSize, 0)))) {
             result.Status = JpegDecodeStatus::Refused;
+            result.FullWidth = counter.Width();
+            result.FullHeight = counter.Height();
             return result;
         }
         if (!file.Open(path))
@@ -615,6 +728,12 @@ int CountJpegScans(const unsigned char* data, size_t size, int limit)
     for (size_t at = 0; at < size && counter.Scans() <= limit; at += Step)
         counter.Feed(data + at, std::min(Step, size - at));
     return counter.Scans();
+}
+
+JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size)
+{
+    ScanCounter counter;
+    return CheckHeaders(counter, data, size);
 }
 
 bool IsJpegData(const unsigned char* data, size_t size)

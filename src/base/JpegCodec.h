@@ -1,6 +1,6 @@
 // The program's one way to decode and encode JPEG pictures. A picture whose declared size cannot
-// come from its bytes, or is above MaxPicturePixels, or that holds more than MaxJpegScans scans,
-// is refused before anything is decoded. Strict decoding (for everything that writes a picture)
+// come from its bytes, or is above MaxPicturePixels, or whose scans would cost too much (see
+// CheckJpegHeaders), is refused before anything is decoded. Strict decoding (for everything that writes a picture)
 // also fails at an error, any warning of the decoder (corrupt data) or data that ends early;
 // tolerant decoding (for what only shows a picture) fails at errors only, and shows grey where
 // data is missing, as other viewers do. Encoding goes through the toolkit's JPEG writer, whose output is
@@ -23,6 +23,13 @@ inline constexpr uint64_t MaxPicturePixels = uint64_t(256) << 20;
 // The most scans a progressive picture may hold: every scan costs a pass over all of the
 // picture's blocks, and encoders write ten or so (libjpeg-turbo's own advice for a limit).
 inline constexpr int MaxJpegScans = 500;
+// A picture of several scans (progressive, or one scan a component) is decoded into a buffer
+// of all its blocks' coefficients, 128 bytes a block, and each scan passes over the blocks
+// again. Neither may cost more than a baseline picture of 100 megapixels: at most the blocks
+// of 100 megapixels in 4:2:0 sampling (300 MiB of coefficients), and at most ten scans of
+// them, counted as scans times the blocks of all components.
+inline constexpr uint64_t MaxBufferedJpegBlocks = (uint64_t(100) << 20) * 3 / 2 / 64;
+inline constexpr uint64_t MaxJpegScanBlocks = 10 * MaxBufferedJpegBlocks;
 
 enum class JpegDecodeMode { Strict, Tolerant };
 
@@ -31,7 +38,7 @@ enum class JpegDecodeStatus {
     // The bytes do not begin with SOI.
     NotJpeg,
     // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold,
-    // or holds more than MaxJpegScans scans; nothing was decoded.
+    // or its scans would cost too much (see CheckJpegHeaders); nothing was decoded.
     Refused,
     // The decoder failed, warned about corrupt data or ran out of data (strict decoding only),
     // or the picture's colours are of a kind it cannot give as RGB.
@@ -80,6 +87,14 @@ JpegDecoding DecodeJpeg(const unsigned char* data, size_t size, wxImage& image, 
 // The scans of a JPEG's bytes, counted up to `limit` + 1: SOS markers behind the sections that
 // lead to the first one.
 int CountJpegScans(const unsigned char* data, size_t size, int limit = MaxJpegScans);
+
+enum class JpegHeaderCheck { Accepted, NotJpeg, Refused };
+// What a JPEG's headers allow, decoding nothing: the segments up to the first scan are walked,
+// the frame header read and the scans counted. Refused when it declares more than
+// MaxPicturePixels or more than its compressed bytes can hold, or holds more than MaxJpegScans
+// scans, or more scans and blocks than MaxJpegScanBlocks and MaxBufferedJpegBlocks allow.
+// Every decoding checks this first; so does whatever transforms a picture's compressed data.
+JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size);
 
 // True when the bytes begin with SOI.
 bool IsJpegData(const unsigned char* data, size_t size);

@@ -727,6 +727,103 @@ TEST(DateWriterTest, AnAddedExifDirectoryHoldsTheRequiredEntries)
     }
 }
 
+namespace {
+
+void Put32(Bytes& out, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + size_t(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// A profile of `colourSpace` described as `description`: in a version 2 textDescriptionType,
+// or in a version 4 multiLocalizedUnicode (UTF-16, an English and a German record). An empty
+// description gives a profile without a 'desc' tag.
+Bytes DescribedProfile(const std::string& colourSpace, const std::string& description, bool v4)
+{
+    Bytes tag;
+    const auto text = [&](const std::string& s, size_t at) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            tag[at + 2 * i] = 0;
+            tag[at + 2 * i + 1] = static_cast<uint8_t>(s[i]);
+        }
+    };
+    if (v4) {
+        const std::string german = "Farbprofil";
+        tag.assign(16 + 24 + 2 * (german.size() + description.size()), 0);
+        std::memcpy(tag.data(), "mluc", 4);
+        Put32(tag, 8, 2);
+        Put32(tag, 12, 12);
+        std::memcpy(tag.data() + 16, "deDE", 4);
+        Put32(tag, 20, uint32_t(2 * german.size()));
+        Put32(tag, 24, 40);
+        std::memcpy(tag.data() + 28, "enUS", 4);
+        Put32(tag, 32, uint32_t(2 * description.size()));
+        Put32(tag, 36, uint32_t(40 + 2 * german.size()));
+        text(german, 40);
+        text(description, 40 + 2 * german.size());
+    } else {
+        tag.assign(12 + description.size() + 1 + 67 + 3, 0);
+        std::memcpy(tag.data(), "desc", 4);
+        Put32(tag, 8, uint32_t(description.size() + 1));
+        std::memcpy(tag.data() + 12, description.data(), description.size());
+    }
+    Bytes profile = IccProfile(144, colourSpace);
+    if (!description.empty()) {
+        Put32(profile, 128, 1);
+        std::memcpy(profile.data() + 132, "desc", 4);
+        Put32(profile, 136, uint32_t(profile.size()));
+        Put32(profile, 140, uint32_t(tag.size()));
+        profile.insert(profile.end(), tag.begin(), tag.end());
+    }
+    Put32(profile, 0, uint32_t(profile.size()));
+    return profile;
+}
+
+} // namespace
+
+// The Exif directory a date brings says sRGB only of a picture whose colours are sRGB: one
+// without a profile or with an sRGB one; a picture with another profile (Adobe RGB, Display P3,
+// a grey one, one without a description) is said uncalibrated. Both ways of adding the
+// directory, as exiv2 reads them.
+TEST(DateWriterTest, AnAddedExifDirectoryDeclaresSrgbOnlyOfSrgbPictures)
+{
+    ExifBuilder ifd0Only(ExifByteOrder::Motorola);
+    ifd0Only.Make("Scanner");
+    const struct {
+        const char* name;
+        Bytes profile;
+        const char* colourSpace;
+    } cases[] = {
+        {"no profile", {}, "sRGB"},
+        {"sRGB, version 2", DescribedProfile("RGB ", "sRGB IEC61966-2.1", false), "sRGB"},
+        {"sRGB, version 4", DescribedProfile("RGB ", "sRGB v4 ICC preference", true), "sRGB"},
+        {"Adobe RGB", DescribedProfile("RGB ", "Adobe RGB (1998)", false), "Uncalibrated"},
+        {"Display P3, version 4", DescribedProfile("RGB ", "Display P3", true), "Uncalibrated"},
+        {"RGB without a description", DescribedProfile("RGB ", "", false), "Uncalibrated"},
+        {"a grey one named sRGB", DescribedProfile("GRAY", "sRGB gray", false), "Uncalibrated"},
+    };
+    for (const auto& c : cases) {
+        for (const bool withExif : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withExif ? ", IFD0 only" : ", no EXIF"));
+            JpegBuilder builder;
+            builder.Soi().Jfif();
+            if (withExif)
+                builder.Exif(ifd0Only);
+            if (!c.profile.empty())
+                builder.IccChunks(c.profile, 100);
+            TempDir dir;
+            const wxString path = dir / "20  Scan.JPG";
+            ASSERT_TRUE(builder.Image(33, 17).WriteTo(path));
+            ASSERT_EQ(Write(path, "").Outcome, DateWriteOutcome::Added);
+            EXPECT_NE(Exiv2Listing(path).find(
+                          std::string("Exif.Photo.ColorSpace                        Short       1  ") +
+                          c.colourSpace + "\n"),
+                      std::string::npos)
+                << Exiv2Listing(path);
+        }
+    }
+}
+
 // exiftool and exiv2 read the date behind a link typed IFD (13): such a picture is dated, and
 // one without a date gets one where they read it.
 TEST(DateWriterTest, APictureLinkingItsExifDirectoryAsIfdIsDated)

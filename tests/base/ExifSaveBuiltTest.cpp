@@ -290,24 +290,48 @@ TEST(ExifSaveBuilt, TheReadableExifSegmentIsKeptBehindManySegments)
     }
 }
 
-// Whatever segments stand first, a picture that decodes is turned; one whose segment lengths
-// are broken is not, and stays as it was.
-TEST(ExifSaveBuilt, FirstSectionsOfAnyKindAreTurned)
+// Whatever segments a picture begins with, it is turned and mailed when it decodes: its EXIF
+// data goes along wherever it stands, and one without EXIF data gets none.
+TEST(ExifSaveBuilt, PicturesWhoseFirstSegmentIsNoExifAreTurnedAndMailed)
 {
     const ExifBuilder exif = SampleExif(ExifByteOrder::Intel, 1);
-    const Bytes cases[] = {
-        JpegBuilder().Soi().Image(32, 24).Data(),                   // tables right behind SOI
-        JpegBuilder().Soi().Jfif().Comment("x").Exif(exif).Image(32, 24).Data(),
-        JpegBuilder().Soi().Jfif().Jfif().Exif(exif).Image(32, 24).Data(),
+    const struct Case {
+        const char* name;
+        Bytes bytes;
+        bool hasExif;
+    } cases[] = {
+        {"tables right behind SOI", JpegBuilder().Soi().Image(32, 24).Data(), false},
+        {"JFIF APP0, then tables", JpegBuilder().Soi().Jfif().Image(32, 24).Data(), false},
+        {"APP0, COM, APP1 as a Kodak DC210 writes",
+         JpegBuilder().Soi().Jfif().Comment("KODAK DC210").Exif(exif).Image(32, 24).Data(), true},
+        {"two APP0, then APP1",
+         JpegBuilder().Soi().Jfif().Jfif().Exif(exif).Image(32, 24).Data(), true},
     };
-    for (const Bytes& bytes : cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir dir;
-        const wxString path = dir / "03  Nile.JPG";
-        ASSERT_TRUE(WriteBytes(path, bytes));
+        const wxString path = dir / "05  Nile.JPG";
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        ASSERT_TRUE(MakeFolders(dir / "Email"));
         MessageRecorder recorder;
-        EXPECT_EQ(TurnAsButton(path, -90), PictureTurnResult::Turned);
+        ASSERT_EQ(Reduce(dir), ExifSaveDone);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        ExifReader copy;
+        copy.Load(dir / "Email/05  Nile.JPG");
+        EXPECT_EQ(copy.Info->HasExif, c.hasExif);
+        EXPECT_STREQ(copy.Info->DateTimeOriginal, c.hasExif ? "2013:07:14 10:11:12" : "");
+        wxImage mailed;
+        ASSERT_TRUE(mailed.LoadFile(dir / "Email/05  Nile.JPG", wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(mailed.GetSize(), wxSize(32, 24));
+
+        ASSERT_EQ(TurnAsButton(path, -90), PictureTurnResult::Turned);
+        wxImage turned;
+        ASSERT_TRUE(turned.LoadFile(path, wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(turned.GetSize(), wxSize(24, 32));
+        ExifReader reader;
+        reader.Load(path);
+        EXPECT_EQ(reader.Info->HasExif, c.hasExif);
         EXPECT_TRUE(recorder.Texts().empty());
-        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"03  Nile.JPG"});
     }
     const Bytes broken = JpegBuilder().Soi().Raw({0xFF, 0xE1, 0x00, 0x01}).Image(32, 24).Data();
     TempDir dir;
@@ -339,7 +363,7 @@ TEST(ExifSaveBuilt, EmailCopiesOfBigPictures)
         ASSERT_TRUE(MakeFolders(dir / "Email"));
         wxImage picture;
         ASSERT_TRUE(picture.LoadFile(path, wxBITMAP_TYPE_JPEG));
-        int32_t code = ExifSaveNotExif;
+        int32_t code = -1;
         bool done = false;
         CompressionThread thread(&picture, dir.Path(), "05  Nile", ".JPG", &code, &done);
         ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);

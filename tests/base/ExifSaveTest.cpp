@@ -681,8 +681,6 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
         {ExifSaveImageFailed, "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned"},
         {ExifSaveThreadFailed, "Create Thread error"},
         {ExifSaveRenameFailed, "Rename Thread error"},
-        {ExifSaveNotExif, "Picture 'a*b' not in EXIF format and cannot be processed.\n\nRepair "
-                          "(example: Open and Overwrite with GIMP) and retry"},
         {ExifSaveReadOnly, "Picture 'a*b' is read-only and was left unchanged"},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -397,6 +398,115 @@ TEST(DecodeJpeg, PicturesOfTooManyScansAreRefused)
     EXPECT_EQ(image.GetSize(), wxSize(64, 64));
     wxImage fromFile;
     EXPECT_TRUE(DecodeFile(fewer, wxSize(0, 0), fromFile).Ok());
+}
+
+namespace {
+
+// A picture of `scans` scans of a grey progressive picture of `side` x `side`: the DC scan,
+// the first AC coefficients bit by bit, the rest at once.
+Bytes ProgressiveOfScans(int side, int scans)
+{
+    return ManyScanJpeg(side, side, (scans - 2) / 11);
+}
+
+// The headers of a picture with made-up scans: SOI, a frame of `marker` (SOF0, SOF2, SOF9...)
+// with components of the given sampling factors, then `scans` scans of `bytesPerScan` bytes
+// of data each, and EOI. No decoder can read them; the header check needs no more.
+Bytes MadeUpScans(uint8_t marker, int width, int height, const std::vector<uint8_t>& sampling,
+                  int scans, size_t bytesPerScan)
+{
+    Bytes out = {0xFF, 0xD8, 0xFF, marker};
+    const size_t length = 8 + 3 * sampling.size();
+    out.insert(out.end(), {uint8_t(length >> 8), uint8_t(length), 8, uint8_t(height >> 8),
+                           uint8_t(height), uint8_t(width >> 8), uint8_t(width),
+                           uint8_t(sampling.size())});
+    for (size_t c = 0; c < sampling.size(); ++c)
+        out.insert(out.end(), {uint8_t(c + 1), sampling[c], 0});
+    for (int scan = 0; scan < scans; ++scan) {
+        out.insert(out.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0});
+        out.insert(out.end(), bytesPerScan, 0x55);
+    }
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+} // namespace
+
+// A progressive picture's cost is its scans times its blocks, and its buffer of coefficients
+// grows with its blocks: the header check refuses what would cost more than a baseline
+// picture of 100 megapixels, from the frame header and the count of scans alone.
+TEST(CheckJpegHeaders, BoundsScansTimesBlocksAndTheBufferedBlocks)
+{
+    const std::vector<uint8_t> grey = {0x11};
+    const std::vector<uint8_t> yuv420 = {0x22, 0x11, 0x11};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        JpegHeaderCheck check;
+    } cases[] = {
+        {"no JPEG", {'P', 'N', 'G'}, JpegHeaderCheck::NotJpeg},
+        // A baseline picture is decoded a block row at a time, whatever its size.
+        {"baseline, 12800 x 12800 grey", MadeUpScans(0xC0, 12800, 12800, grey, 1, 330000),
+         JpegHeaderCheck::Accepted},
+        {"progressive, 12800 x 12800 grey, 2 scans",
+         MadeUpScans(0xC2, 12800, 12800, grey, 2, 165000), JpegHeaderCheck::Refused},
+        {"one scan a component, 12800 x 12800 grey and colour",
+         MadeUpScans(0xC0, 12800, 12800, {0x11, 0x11, 0x11}, 3, 330000), JpegHeaderCheck::Refused},
+        {"progressive, 8192 x 8192 4:2:0, 10 scans",
+         MadeUpScans(0xC2, 8192, 8192, yuv420, 10, 20000), JpegHeaderCheck::Accepted},
+        {"progressive, 8192 x 8192 4:2:0, 16 scans",
+         MadeUpScans(0xC2, 8192, 8192, yuv420, 16, 20000), JpegHeaderCheck::Refused},
+        {"progressive, 64 x 64 grey, 501 scans", MadeUpScans(0xC2, 64, 64, grey, 501, 10),
+         JpegHeaderCheck::Refused},
+        {"20000 x 20000 in 104 bytes", MadeUpScans(0xC0, 20000, 20000, grey, 1, 104),
+         JpegHeaderCheck::Refused},
+        // Arithmetic coding has no bound of bytes a block.
+        {"16000 x 16000 arithmetic in 104 bytes", MadeUpScans(0xC9, 16000, 16000, grey, 1, 104),
+         JpegHeaderCheck::Accepted},
+        {"more than MaxPicturePixels", MadeUpScans(0xC9, 65535, 65535, grey, 1, 100),
+         JpegHeaderCheck::Refused},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckJpegHeaders(c.bytes.data(), c.bytes.size()), c.check) << c.name;
+}
+
+// 496 scans, within MaxJpegScans, of a picture just large enough for its scans times blocks to
+// pass the bound: refused by the header check and every decoding before anything is decoded,
+// while the picture of the same size in the encoder's usual scans decodes.
+TEST(DecodeJpeg, APictureOfManyScansOverItsBlocksIsRefused)
+{
+    const int scans = 496;
+    const auto side = int(8 * (std::sqrt(double(MaxJpegScanBlocks) / scans) + 1));
+    const Bytes many = ProgressiveOfScans(side, scans);
+    ASSERT_EQ(CountJpegScans(many.data(), many.size()), scans);
+    const Bytes sound = EncodeWithLibjpeg(
+        side, side, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+        [side](int y, JSAMPLE* row) {
+            for (int x = 0; x < side; ++x)
+                row[x] = static_cast<JSAMPLE>((x * 7 + y * 13) & 0xFF);
+        });
+    ASSERT_GT(CountJpegScans(sound.data(), sound.size()), 1);
+    TempDir dir;
+    ASSERT_TRUE(WriteBytes(dir / "many.JPG", many));
+    ASSERT_TRUE(WriteBytes(dir / "sound.JPG", sound));
+
+    EXPECT_EQ(CheckJpegHeaders(many.data(), many.size()), JpegHeaderCheck::Refused);
+    EXPECT_EQ(CheckJpegHeaders(sound.data(), sound.size()), JpegHeaderCheck::Accepted);
+    for (const JpegDecodeMode mode : {JpegDecodeMode::Strict, JpegDecodeMode::Tolerant}) {
+        wxImage thumbnail;
+        EXPECT_EQ(DecodeFile(many, wxSize(160, 120), thumbnail, mode).Status,
+                  JpegDecodeStatus::Refused);
+        wxImage image;
+        EXPECT_EQ(DecodeJpeg(many.data(), many.size(), image, 1920, 1080, mode).Status,
+                  JpegDecodeStatus::Refused);
+    }
+    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").IsOk());
+    EXPECT_FALSE(LoadPictureFile(dir / "many.JPG").IsOk());
+
+    wxImage thumbnail;
+    ASSERT_TRUE(DecodeFile(sound, wxSize(160, 120), thumbnail).Ok());
+    EXPECT_EQ(thumbnail.GetSize(), wxSize((side + 7) / 8, (side + 7) / 8));
+    EXPECT_EQ(LoadPictureFile(dir / "sound.JPG").GetSize(), wxSize(side, side));
 }
 
 // The scans of an embedded thumbnail, or bytes in other sections that look like a scan's
