@@ -298,6 +298,46 @@ bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path)
            parts[2].StartsWith(year) && IsSafePathComponent(parts[2]);
 }
 
+TransferOrder OrderTransfer(const std::vector<wxString>& files, const wxString& mainType)
+{
+    TransferOrder order;
+    order.positions.assign(files.size(), 0);
+    order.pictureOf.assign(files.size(), -1);
+    // Source folder and name without extension -> the picture of that name.
+    std::map<wxString, size_t> pictures;
+    const auto keyOf = [&](size_t i) {
+        return ParentFolder(files[i]) + NameWithoutExtension(ReadableFileName(PathLeaf(files[i])));
+    };
+    const auto isPicture = [&](size_t i) {
+        return FileTypeOf(ReadableFileName(PathLeaf(files[i]))) == mainType;
+    };
+    for (size_t i = 0; i < files.size(); ++i)
+        if (isPicture(i))
+            pictures.emplace(keyOf(i), i);
+    std::map<size_t, std::vector<size_t>> companions;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (isPicture(i))
+            continue;
+        const auto found = pictures.find(keyOf(i));
+        if (found == pictures.end())
+            continue;
+        order.pictureOf[i] = static_cast<int>(found->second);
+        companions[found->second].push_back(i);
+    }
+    int position = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (order.pictureOf[i] >= 0)
+            continue;
+        order.positions[i] = ++position;
+        order.files.push_back(i);
+        for (const size_t companion : companions[i]) {
+            order.positions[companion] = position;
+            order.files.push_back(companion);
+        }
+    }
+    return order;
+}
+
 namespace {
 
 bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* observer,
@@ -550,31 +590,40 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
         formats.push_back(NumberFormatFor(types_.highest[i] + types_.counts[i]));
     outcome_.copiedPerType.assign(types_.Size(), 0);
     const int total = static_cast<int>(files.size());
+    const TransferOrder order = OrderTransfer(files, settings_.mainType);
+    // The numbered name (without extension) each picture got, for its companions.
+    std::vector<wxString> numbered(files.size());
 
-    for (int i = 0; i < total; ++i) {
+    for (int step = 0; step < total; ++step) {
         if (observer_.Interrupted()) {
             outcome_.interrupted = true;
             break;
         }
+        const size_t i = order.files[step];
         const wxString& source = files[i];
         // A name that is not UTF-8 is copied under its Latin-1 reading, which keeps every byte.
         const wxString name = ReadableFileName(PathLeaf(source));
         const wxString type = FileTypeOf(name);
         const int typeIndex = types_.IndexOf(type);
-        const wxString format = typeIndex >= 0 ? formats[typeIndex] : NumberFormatFor(total);
+        const int picture = order.pictureOf[i];
         const bool mainType = type == settings_.mainType;
         const wxString folder = mainType ? destination : SubFolder(destination, type);
+        // A companion bears its picture's number, in the picture's width.
+        const int formatIndex = picture >= 0 ? types_.IndexOf(settings_.mainType) : typeIndex;
+        const wxString format = formatIndex >= 0 ? formats[formatIndex] : NumberFormatFor(total);
         // In an existing event folder the numbers go on after its last one, and a name that a
         // file already has is passed over: a copy never takes a stored picture's place.
-        int number = (typeIndex >= 0 ? types_.highest[typeIndex] : 0) + i + 1;
+        int number = (formatIndex >= 0 ? types_.highest[formatIndex] : 0) + order.positions[i];
         const auto nameFor = [&](int n) {
             return wxString::Format(format, n) + NameWithoutExtension(name) + "." + type;
         };
-        wxString newName = nameFor(number);
+        wxString newName =
+            picture >= 0 ? numbered[picture] + "." + type : nameFor(number);
         while (!folder.empty() && NameTaken(folder, newName))
             newName = nameFor(++number);
+        numbered[i] = NameWithoutExtension(newName);
         handling = ParentFolder(source) + name;
-        observer_.FileStarted(i + 1, total, newName);
+        observer_.FileStarted(step + 1, total, newName);
 
         bool copied = false;
         if (!folder.empty()) {
@@ -604,8 +653,9 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             outcome_.failedCopies.push_back(name);
             // On a full disk the next copies fail too: they are not tried.
             if (!outcome_.diskFullAt.empty()) {
-                for (int rest = i + 1; rest < total; ++rest)
-                    outcome_.failedCopies.push_back(ReadableFileName(PathLeaf(files[rest])));
+                for (int rest = step + 1; rest < total; ++rest)
+                    outcome_.failedCopies.push_back(
+                        ReadableFileName(PathLeaf(files[order.files[rest]])));
                 break;
             }
             continue;

@@ -95,6 +95,17 @@ struct TransferSettings {
     std::vector<wxString> madeFolders;
 };
 
+// The order and numbers of a transfer's files. A file of another type named like a picture
+// (a file of the main type) of the same source folder, the name taken without its extension,
+// is that picture's companion: it comes right after its picture and bears its number. The
+// numbers count the pictures and the files that have no picture of their name, from 1.
+struct TransferOrder {
+    std::vector<size_t> files;  // positions in the list, in the order they are handled
+    std::vector<int> positions; // per file of the list: its number
+    std::vector<int> pictureOf; // per file of the list: its picture's position, -1 for none
+};
+TransferOrder OrderTransfer(const std::vector<wxString>& files, const wxString& mainType);
+
 // What the window shows while the transfer runs, and how it asks to stop.
 class TransferObserver {
 public:

@@ -7,6 +7,8 @@
 #include "base/PictureNames.h"
 #include "platform/Paths.h"
 #include "base/TurnedPicture.h"
+#include "filechanges/FolderNumbering.h"
+#include "platform/FileSystem.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
@@ -701,4 +703,73 @@ TEST_F(TransferTest, AFinishedTransferLeavesNoNoteAndTheNextStartChangesNothing)
     EXPECT_TRUE(ClearInterruptedTransfer(db, master.Path()));
     EXPECT_EQ(SortedFolderEntries(event), entries);
     EXPECT_EQ(Rows(), rows);
+}
+
+TEST_F(TransferTest, RawFilesOfACardTakeTheirPicturesNumbersAndKeepThemThroughTheFolderRead)
+{
+    struct Case {
+        const char* what;
+        std::vector<wxString> older; // pictures the event folder holds already, recorded
+        std::vector<wxString> copied;
+        std::vector<wxString> read;  // after the folder read
+    };
+    const Case cases[] = {
+        {"a new event folder",
+         {},
+         {"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG", "04--IMG_0004.JPG",
+          "NEF/01--IMG_0001.NEF", "NEF/02--IMG_0002.NEF"},
+         {"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG", "04--IMG_0004.JPG",
+          "NEF/01--IMG_0001.NEF", "NEF/02--IMG_0002.NEF"}},
+        // The numbers go on after the folder's last one; the read closes the gap.
+        {"a folder with a gap in its numbers",
+         {"01--Older.JPG", "05--Later.JPG"},
+         {"06--IMG_0001.JPG", "07--IMG_0002.JPG", "08--IMG_0003.JPG", "09--IMG_0004.JPG",
+          "NEF/06--IMG_0001.NEF", "NEF/07--IMG_0002.NEF"},
+         {"03--IMG_0001.JPG", "04--IMG_0002.JPG", "05--IMG_0003.JPG", "06--IMG_0004.JPG",
+          "NEF/03--IMG_0001.NEF", "NEF/04--IMG_0002.NEF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CameraCard card;
+        // The camera writes a RAW file beside two of its pictures.
+        ASSERT_TRUE(WriteTextFile(card.PictureFolder() + "/IMG_0001.NEF", "raw one"));
+        ASSERT_TRUE(WriteTextFile(card.PictureFolder() + "/IMG_0002.NEF", "raw two"));
+        if (!c.older.empty()) {
+            db.Begin();
+            const int index = InsertFolderRecord(db, master.Path(), event);
+            for (const wxString& name : c.older) {
+                ASSERT_TRUE(WriteTextFile(event + name, "older"));
+                InsertFileRecord(db, "2008", name, "JPG", "2008:05:30", index);
+            }
+            db.Commit();
+        }
+        std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+        TypeTable types;
+        types.CountFiles(files, nullptr);
+        CompareWithFolder(files, event, types, nullptr);
+        TransferObserver quiet;
+        const TransferOutcome outcome =
+            TransferPictures(db, files, event, types, settings, quiet, reader);
+        ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+
+        const auto has = [&](const wxString& name) { return wxFileExists(event + name); };
+        for (const wxString& name : c.copied)
+            EXPECT_TRUE(has(name)) << name;
+        EXPECT_EQ(ReadWholeFile(event + c.copied[4]), "raw one");
+        EXPECT_EQ(ReadWholeFile(event + c.copied[5]), "raw two");
+        // The video keeps its place in the count: after the four pictures.
+        EXPECT_EQ(SortedFolderEntries(event + "MOV"), std::vector<wxString>{"05--MVI_0005.MOV"});
+
+        const FolderReadResult read = ReadAndNumberFolder(db, master.Path(), event, nullptr);
+        ASSERT_FALSE(read.databaseFailed || read.renameFailed);
+        for (const wxString& name : c.read)
+            EXPECT_TRUE(has(name)) << name;
+        EXPECT_EQ(ReadWholeFile(event + c.read[4]), "raw one");
+        EXPECT_EQ(ReadWholeFile(event + c.read[5]), "raw two");
+
+        ASSERT_TRUE(RemoveTree(StripTrailingSeparator(event)));
+        ASSERT_TRUE(wxMkdir(event));
+        db.ExecuteUpdate("DELETE FROM Files");
+        db.ExecuteUpdate("DELETE FROM Folders");
+    }
 }
