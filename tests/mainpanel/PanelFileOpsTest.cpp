@@ -565,7 +565,10 @@ protected:
     std::vector<wxString> RowNames(const wxString& path)
     {
         std::vector<wxString> names;
-        for (const auto& [name, date] : folder.Rows(IndexOf(path)))
+        const int index = IndexOf(path);
+        if (index == -1)
+            return names;
+        for (const auto& [name, date] : folder.Rows(index))
             names.push_back(name);
         return names;
     }
