@@ -297,8 +297,9 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
         EXPECT_TRUE(wxFileName::FileExists(t.f.EventFolder() + c.file));
         EXPECT_EQ(std::count(moved.begin(), moved.end(), true), 2);
         EXPECT_EQ(t.f.RowCount(), 10);
-        if (c.error == EEXIST)
+        if (c.error == EEXIST) {
             ASSERT_TRUE(wxRemoveFile(t.trip + "Original/03  Anna -- Beach.JPG"));
+        }
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.what);
     }
 }

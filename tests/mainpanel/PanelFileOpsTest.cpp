@@ -1,11 +1,13 @@
 #include "FolderChoicePanelFixture.h"
 
 #include "maintenance/RenumberPictures.h"
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -528,3 +530,116 @@ TEST_F(RemoveFolderTest, FoldersNamedLikeBackupsBesideItAreLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// "2013 07 14 Beach" with twelve pictures: 02 with its RAW file, 03 with its kept original,
+// 05 with its e-mail copy, all with rows.
+class PanelFamilyMoveTest : public FolderChoicePanelTest {
+protected:
+    void SetUp() override
+    {
+        trip = AddEventFolder("2013 08 01 Trip");
+        panel->Answer = trip;
+        panel->AnswerYear = "2013";
+        std::vector<wxString> entries;
+        for (int n = 1; n <= 12; ++n) {
+            const wxString name = n == 3   ? wxString("03  Anna -- Beach")
+                                  : n == 5 ? wxString("05  Boat")
+                                           : wxString::Format("%02d  Beach", n);
+            folder.AddPicture(name + ".JPG", wxString::Format("2013:07:14 10:00:%02d", n));
+            entries.push_back(name);
+        }
+        for (const char* sub : {"NEF", "Original", "Email"})
+            subIndex[sub] = folder.AddSubFolder(sub);
+        folder.AddFile(folder.EventFolder() + "NEF/", "02  Beach.NEF", "2013:07:14 10:00:02", subIndex["NEF"]);
+        folder.AddFile(folder.EventFolder() + "Original/", "03  Anna -- Beach.JPG", "2013:07:14 10:00:03",
+                       subIndex["Original"]);
+        folder.AddFile(folder.EventFolder() + "Email/", "05  Boat.JPG", "2013:07:14 10:00:05", subIndex["Email"]);
+        ShowEntries(entries);
+    }
+    void TearDown() override { SetPathErrorHook({}); }
+
+    std::vector<wxString> Files(const wxString& at) { return PictureFolderFixture::FileNames(at); }
+    // The names of the rows of the folder at `path`.
+    std::vector<wxString> RowNames(const wxString& path)
+    {
+        std::vector<wxString> names;
+        const int index = IndexOf(path);
+        if (index == -1)
+            return names;
+        for (const auto& [name, date] : folder.Rows(index))
+            names.push_back(name);
+        return names;
+    }
+
+    wxString trip;
+    std::map<std::string, int> subIndex;
+};
+
+} // namespace
+
+// The moved pictures take their followers along under their names; the folder read that
+// renumbers what stays and a deletion there touch none of them.
+TEST_F(PanelFamilyMoveTest, AMoveTakesTheFollowersAndTheReadAndADeletionAtHomeLeaveThem)
+{
+    Select({1, 2, 4});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+
+    EXPECT_EQ(Files(trip), (std::vector<wxString>{"02  Beach.JPG", "03  Anna -- Beach.JPG", "05  Boat.JPG"}));
+    EXPECT_EQ(Files(trip + "NEF/"), std::vector<wxString>{"02  Beach.NEF"});
+    EXPECT_EQ(Files(trip + "Original/"), std::vector<wxString>{"03  Anna -- Beach.JPG"});
+    EXPECT_EQ(Files(trip + "Email/"), std::vector<wxString>{"05  Boat.JPG"});
+    for (const char* sub : {"NEF/", "Original/", "Email/"}) {
+        EXPECT_TRUE(Files(folder.EventFolder() + sub).empty()) << sub;
+        EXPECT_TRUE(RowNames(folder.EventFolder() + sub).empty()) << sub;
+        EXPECT_EQ(RowNames(trip + sub), Files(trip + sub)) << sub;
+    }
+    EXPECT_EQ(ReadWholeFile(trip + "NEF/02  Beach.NEF"), "02  Beach.NEF");
+    EXPECT_EQ(folder.Rows(IndexOf(trip + "Original/")).at("03  Anna -- Beach.JPG"), "2013:07:14 10:00:03");
+    // The folder was read again and renumbered: old 04 is the new 02, without a RAW file.
+    EXPECT_EQ(panel->PictureList->GetCount(), 9u);
+    EXPECT_EQ(panel->PictureList->GetString(1), "02  Beach");
+    EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().back(), "3 files processed");
+
+    messages.Clear();
+    Select({1});
+    panel->DeleteSelectedPictures();
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().front().Find("Its files in the sub-folders"), wxNOT_FOUND)
+        << messages.Texts().front();
+    EXPECT_EQ(Files(trip + "NEF/"), std::vector<wxString>{"02  Beach.NEF"});
+    EXPECT_EQ(Files(trip + "Original/"), std::vector<wxString>{"03  Anna -- Beach.JPG"});
+    EXPECT_EQ(Files(folder.EventFolder()).size(), 8u);
+    EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
+}
+
+// A follower the system cannot move keeps its picture at home with it; the user is told which
+// picture stayed and why, and the summary counts the pictures that moved.
+TEST_F(PanelFamilyMoveTest, AFollowerThatCannotMoveKeepsItsPictureAndIsTold)
+{
+    const wxString raw = folder.EventFolder() + "NEF/02  Beach.NEF";
+    SetPathErrorHook([raw](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == raw ? EIO : 0;
+    });
+    Select({1, 2, 4});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+    SetPathErrorHook({});
+
+    EXPECT_EQ(Files(trip), (std::vector<wxString>{"03  Anna -- Beach.JPG", "05  Boat.JPG"}));
+    EXPECT_TRUE(Files(trip + "NEF/").empty());
+    EXPECT_EQ(ReadWholeFile(raw), "02  Beach.NEF");
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "02  Beach.JPG"), "02  Beach.JPG");
+    EXPECT_EQ(RowNames(folder.EventFolder() + "NEF/"), std::vector<wxString>{"02  Beach.NEF"});
+    EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
+    const std::vector<wxString> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Picture '" + folder.EventFolder() + "02  Beach.JPG' was not moved, nor the files "
+                        "that go with it: '" + raw + "' could not be moved. The system says: "
+                        "Input/output error.");
+    EXPECT_EQ(texts[1], "2 files processed");
+}

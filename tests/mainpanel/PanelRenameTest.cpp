@@ -9,7 +9,11 @@
 #include <wx/filename.h>
 
 #include "base/FolderRecords.h"
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
+
+#include <cerrno>
+#include <string>
 
 #include <sys/mount.h>
 
@@ -305,4 +309,84 @@ TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
     EXPECT_TRUE(wxFileName::FileExists(other + "13  Caracalla.JPG"));
     // It was the list's last entry.
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Last position"}));
+}
+
+namespace {
+
+// Makes the rename of the file at `path` fail with EIO wherever it comes, until cleared.
+void FailRenameOf(const wxString& path)
+{
+    SetPathErrorHook([path](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == path ? EIO : 0;
+    });
+}
+
+wxString StayedText(const wxString& picture, const wxString& follower)
+{
+    return "Picture '" + picture + "' keeps its name, and so do the files that go with it: '" + follower +
+           "' could not be renamed. The system says: Input/output error.";
+}
+
+} // namespace
+
+// A caption change, its undo and the prefix removal: a picture whose RAW file cannot be
+// renamed keeps its name with all its files and rows, and the user is told why.
+TEST_F(PanelRename, APictureWhoseCompanionCannotBeRenamedKeepsItsNameAndIsTold)
+{
+    folder.AddFile(folder.EventFolder() + "Original/", "02--.JPG", DateOfNumber(2), original);
+    const wxString event = folder.EventFolder();
+
+    // The caption.
+    FailRenameOf(event + "NEF/02--.NEF");
+    Select({0, 1, 2});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    SetPathErrorHook({});
+    EXPECT_EQ(Disk(), (std::vector<wxString>{"01  Beach.JPG", "02--.JPG", "03  Beach.JPG", "04--.JPG",
+                                             "05--.JPG", "06--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01  Beach.NEF", "02--.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01  Beach.JPG", "02--.JPG"}));
+    EXPECT_EQ(folder.Rows().count("02--.JPG"), 1u);
+    EXPECT_EQ(folder.Rows(original).count("02--.JPG"), 1u);
+    EXPECT_EQ(Entries()[1], "02--");
+    EXPECT_EQ(Entries()[2], "03  Beach");
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{StayedText(event + "02--.JPG", event + "NEF/02--.NEF")});
+
+    // Its undo.
+    ShowFolder({"01  Beach", "02--", "03  Beach", "04--", "05--", "06--"}, 2);
+    Select({1, 3});
+    TypeText(panel->CaptionField, "Sea");
+    ClickRename();
+    ASSERT_EQ(Disk()[1], "02  Sea.JPG");
+    messages.Clear();
+    FailRenameOf(event + "Original/02  Sea.JPG");
+    ClickButton(panel->CancelActionButton);
+    SetPathErrorHook({});
+    EXPECT_EQ(Disk(), (std::vector<wxString>{"01  Beach.JPG", "02  Sea.JPG", "03  Beach.JPG", "04--.JPG",
+                                             "05--.JPG", "06--.JPG"}));
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01  Beach.NEF", "02  Sea.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01  Beach.JPG", "02  Sea.JPG"}));
+    EXPECT_EQ(folder.Rows(nef).count("02  Sea.NEF"), 1u);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{StayedText(event + "02  Sea.JPG", event + "Original/02  Sea.JPG")});
+
+    // The prefix removal.
+    TypeText(panel->PrefixField, "Rome");
+    Select({0});
+    ClickRename();
+    const wxString prefixed = Entries()[0];
+    ASSERT_TRUE(prefixed.StartsWith("01  Rome -- ")) << prefixed;
+    ASSERT_EQ(Disk("Original/")[0], prefixed + ".JPG");
+    messages.Clear();
+    FailRenameOf(event + "NEF/" + prefixed + ".NEF");
+    Select({0});
+    ReleaseMouse(panel->RenameButton, true);
+    SetPathErrorHook({});
+    EXPECT_EQ(Entries()[0], prefixed);
+    EXPECT_EQ(Disk()[0], prefixed + ".JPG");
+    EXPECT_EQ(Disk("NEF/")[0], prefixed + ".NEF");
+    EXPECT_EQ(Disk("Original/")[0], prefixed + ".JPG");
+    EXPECT_EQ(folder.Rows().count(prefixed + ".JPG"), 1u);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{StayedText(event + prefixed + ".JPG", event + "NEF/" + prefixed + ".NEF")});
 }

@@ -282,13 +282,13 @@ protected:
     void ExpectFollowersWithTheirPictures()
     {
         EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
-                  (std::vector<wxString>{"0001  Paris.JPG", "0002  Paris.JPG", "0003  Pari.JPG",
+                  (std::vector<wxString>{"0001  Paris.JPG", "0002  Pari.JPG", "0003  Pari.JPG",
                                          "0003  Paris.JPG"}));
         EXPECT_EQ(Content("0003  Paris.JPG"), "in the way");
         EXPECT_EQ(Content("NEF/0001  Paris.NEF"), "raw of 1");
         EXPECT_EQ(Content("Original/0001  Paris.JPG"), "original of 1");
         EXPECT_EQ(Content("MOV/0001  Paris.MOV"), "film of 1");
-        // The e-mail copy whose new name is taken keeps its own; so do both.
+        // The e-mail copy whose new name is taken keeps its own, and so does its picture.
         EXPECT_EQ(Content("Email/0002  Pari.JPG"), "mail of 2");
         EXPECT_EQ(Content("Email/0002  Paris.JPG"), "another mail");
         // The picture that stays keeps its followers.
@@ -301,7 +301,7 @@ protected:
         EXPECT_EQ(folder.Rows(raws), (std::map<wxString, wxString>{{"0001  Paris.NEF", "2013:07:14 10:00:01"},
                                                                    {"0003  Pari.NEF", "2013:07:14 10:00:03"}}));
         EXPECT_EQ(folder.Rows(), (std::map<wxString, wxString>{{"0001  Paris.JPG", "2013:07:14 10:00:01"},
-                                                               {"0002  Paris.JPG", "2013:07:14 10:00:02"},
+                                                               {"0002  Pari.JPG", "2013:07:14 10:00:02"},
                                                                {"0003  Pari.JPG", "2013:07:14 10:00:03"}}));
     }
 
@@ -313,7 +313,8 @@ protected:
         const CaptionRenameOutcome second = ReplaceIn(picturesFirst ? rawRows : pictureRows);
         EXPECT_EQ(first.outcome, BatchOutcome::Done);
         EXPECT_EQ(second.outcome, BatchOutcome::Done);
-        EXPECT_EQ(first.renamed + second.renamed, 2);
+        EXPECT_EQ(first.renamed + second.renamed, 1);
+        EXPECT_EQ(first.stayed.size() + second.stayed.size(), 1u);
         EXPECT_EQ(first.taken + second.taken, 1);
         EXPECT_EQ(first.missing + second.missing, 0);
         ExpectFollowersWithTheirPictures();
@@ -325,14 +326,18 @@ protected:
 } // namespace
 
 // The change names the event folder's rows only: the followers go along, with their rows or
-// without, all but the one whose new name is taken and those of the picture that stays.
+// without; a picture one of whose followers finds its new name taken stays with all of them,
+// and so do the followers of a picture whose own new name is taken.
 TEST_F(CaptionFollowersTest, FollowersTakeTheirPicturesNewNameWithOrWithoutRows)
 {
     const long long rawId = RawRowId("0001  Pari.NEF");
     const CaptionRenameOutcome outcome = ReplaceIn(RowsOf(folder.FolderIndex()));
     EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
-    EXPECT_EQ(outcome.renamed, 2);
+    EXPECT_EQ(outcome.renamed, 1);
     EXPECT_EQ(outcome.taken, 1);
+    ASSERT_EQ(outcome.stayed.size(), 1u);
+    EXPECT_EQ(outcome.stayed[0].picture, Path("0002  Pari.JPG"));
+    EXPECT_EQ(outcome.stayed[0].file, Path("Email/0002  Pari.JPG"));
     EXPECT_EQ(outcome.missing, 0);
     ExpectFollowersWithTheirPictures();
     EXPECT_EQ(RawRowId("0001  Paris.NEF"), rawId);
@@ -345,8 +350,9 @@ TEST_F(CaptionFollowersTest, AFollowerInTheChangeIsRenamedOnceAndStaysWithItsPic
     const long long rawId = RawRowId("0001  Pari.NEF");
     const CaptionRenameOutcome outcome = ReplaceIn(ReadFileNameRows(folder.Db()));
     EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
-    EXPECT_EQ(outcome.renamed, 3);
+    EXPECT_EQ(outcome.renamed, 2);
     EXPECT_EQ(outcome.taken, 2);
+    EXPECT_EQ(outcome.stayed.size(), 1u);
     EXPECT_EQ(outcome.missing, 0);
     ExpectFollowersWithTheirPictures();
     EXPECT_EQ(RawRowId("0001  Paris.NEF"), rawId);
@@ -369,7 +375,7 @@ TEST_F(CaptionFollowersTest, AFollowerGoesWithItsPictureWhenTheFollowersComeFirs
 // A failure of the rows puts the followers back with their pictures.
 TEST_F(CaptionFollowersTest, ADatabaseFailurePutsTheFollowersBackToo)
 {
-    folder.FailUpdatesContaining("0002  Paris");
+    folder.FailUpdatesContaining("0001  Paris.JPG");
     const CaptionRenameOutcome outcome = ReplaceIn(ReadFileNameRows(folder.Db()));
     EXPECT_EQ(outcome.outcome, BatchOutcome::DatabaseFailed);
     EXPECT_EQ(Content("NEF/0001  Pari.NEF"), "raw of 1");
