@@ -556,6 +556,10 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                 return IsRecordedByFolderRead(name);
             };
             if (!eventFolder) {
+                // The master folder's own files are the program's and the user's (databases,
+                // one kept aside, notes): never pictures to record.
+                if (listing.path == masterFolder)
+                    continue;
                 for (const std::string& name : listing.files)
                     if (recordable(name))
                         strays.push_back(listing.path + wxString::FromUTF8(name));

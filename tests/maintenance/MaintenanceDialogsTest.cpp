@@ -594,6 +594,29 @@ TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
 }
 
+// The rows made from the disk hold the names as they are: no later opening exchanges their
+// caption parts.
+TEST_F(MaintenanceDialogsTest, RegenerateRecordsThatNoCaptionExchangeIsDue)
+{
+    folder.AddFile(folder.EventFolder(), "0001  Lake holiday -- Anna.JPG", wxString());
+    folder.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
+    wxArrayString years, types;
+    Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
+    MaintenanceDTX data;
+    data.Database = &folder.Db();
+    data.MasterFolder = folder.Master();
+    data.DatabasePath = folder.Master() + "Vardelo5.db";
+    data.Years = &years;
+    data.FileTypes = &types;
+    dialog.Data.CopyFrom(data);
+    dialog.TransferDataToWindow();
+    ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
+    wxSQLite3ResultSet flag = folder.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
+    ASSERT_TRUE(flag.NextRow());
+    EXPECT_EQ(flag.GetAsString(0), "true");
+}
+
 // ---- Dormant dialogs
 
 TEST(DormantDialogs, AreRegisteredAndCreatable)
