@@ -500,7 +500,7 @@ void PictureDateDialog::DatePictures()
         const PictureExifInfo& info = *reader.Info;
         Job.OldDate = wxString(info.DateTimeOriginal, wxConvISO8859_1);
         Job.CameraMake = Job.OldDate.empty() ? wxString() : wxString(info.Make, wxConvISO8859_1);
-        if (Job.OldDate == NewDate) {
+        if (Job.OldDate == CalendarDateText(NewDate)) {
             ++AlreadyDatedCount;
             continue;
         }
