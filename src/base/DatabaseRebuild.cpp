@@ -214,10 +214,10 @@ bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
     wxArrayString types, foundYears;
     LoadFileTypesAndYears(db, &types, &foundYears);
     types.Sort();
-    const int jpg = types.Index("JPG", true);
+    const int jpg = types.Index(MainPictureType, true);
     if (jpg != wxNOT_FOUND)
         types.RemoveAt(jpg);
-    types.Insert("JPG", 0);
+    types.Insert(MainPictureType, 0);
     foundYears.Sort();
     fileTypes = types;
     years = foundYears;

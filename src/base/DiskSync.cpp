@@ -349,10 +349,10 @@ wxArrayString SortedTexts(std::vector<std::string> texts)
 Lists ListsOf(wxArrayString years, wxArrayString types)
 {
     Lists lists{std::move(years), std::move(types)};
-    const int jpg = lists.types.Index("JPG", true);
+    const int jpg = lists.types.Index(MainPictureType, true);
     if (jpg != wxNOT_FOUND) {
         lists.types.RemoveAt(jpg);
-        lists.types.Insert("JPG", 0);
+        lists.types.Insert(MainPictureType, 0);
     }
     return lists;
 }
