@@ -176,6 +176,16 @@ protected:
         }
     }
 
+    // The messages shown besides the closing messages of rebuilds.
+    std::vector<wxString> ToldBesidesRebuilds() const
+    {
+        std::vector<wxString> told;
+        for (const wxString& text : messages_.Texts())
+            if (!text.StartsWith("Elapsed time:"))
+                told.push_back(text);
+        return told;
+    }
+
     bool Shown(const wxString& text) const
     {
         const std::vector<wxString> texts = messages_.Texts();

@@ -495,10 +495,7 @@ TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
     MakePanel();
     RunStartup();
     // No step fails on the damaged file: besides the new one's filling, it alone is told.
-    std::vector<wxString> told;
-    for (const wxString& text : messages_.Texts())
-        if (!text.StartsWith("Elapsed time:"))
-            told.push_back(text);
+    const std::vector<wxString> told = ToldBesidesRebuilds();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].StartsWith("The database '" + Master("Vardelo5.db") +
                                    "' cannot be read: it is damaged. No picture was touched."))
@@ -525,10 +522,7 @@ TEST_F(Startup, TheMasterFoldersOwnFilesAreLeftAloneAtEveryStart)
 
     MakePanel();
     RunStartup();
-    std::vector<wxString> told;
-    for (const wxString& text : messages_.Texts())
-        if (!text.StartsWith("Elapsed time:"))
-            told.push_back(text);
+    const std::vector<wxString> told = ToldBesidesRebuilds();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], "The database '" + Master("Vardelo5.db") +
                            "' cannot be read: it is damaged. No picture was touched.\n\nIt was "
@@ -562,10 +556,7 @@ TEST_F(Startup, AFurtherMasterFoldersDamagedDatabaseIsToldOnceKeptAsideAndReplac
     ASSERT_TRUE(WriteTextFile(Master("Family/Vardelo5.db"), damaged));
     MakePanel();
     RunStartup();
-    std::vector<wxString> told;
-    for (const wxString& text : messages_.Texts())
-        if (!text.StartsWith("Elapsed time:"))
-            told.push_back(text);
+    const std::vector<wxString> told = ToldBesidesRebuilds();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].StartsWith("The database '" + Master("Family/Vardelo5.db") +
                                    "' cannot be read: it is damaged. No picture was touched."))

@@ -60,6 +60,19 @@ protected:
         list->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The dialog as the panel hands it the master folder's database and its two lists.
+    void ShowOnTheFolder(Maintenance& dialog, wxArrayString& years, wxArrayString& types)
+    {
+        MaintenanceDTX data;
+        data.Database = &folder.Db();
+        data.MasterFolder = folder.Master();
+        data.DatabasePath = folder.Master() + "Vardelo5.db";
+        data.Years = &years;
+        data.FileTypes = &types;
+        dialog.Data.CopyFrom(data);
+        dialog.TransferDataToWindow();
+    }
+
     PictureFolderFixture folder;
     MessageRecorder messages;
 };
@@ -570,14 +583,7 @@ TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
     folder.AddFile(folder.EventFolder(), "0002  Louvre.JPG", wxString()); // on disk only
     wxArrayString years, types;
     Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
-    MaintenanceDTX data;
-    data.Database = &folder.Db();
-    data.MasterFolder = folder.Master();
-    data.DatabasePath = folder.Master() + "Vardelo5.db";
-    data.Years = &years;
-    data.FileTypes = &types;
-    dialog.Data.CopyFrom(data);
-    dialog.TransferDataToWindow();
+    ShowOnTheFolder(dialog, years, types);
     ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
     EXPECT_EQ(years, wxArrayString(1, "2013"));
     EXPECT_EQ(types, wxArrayString(1, "JPG"));
@@ -602,14 +608,7 @@ TEST_F(MaintenanceDialogsTest, RegenerateRecordsThatNoCaptionExchangeIsDue)
     folder.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
     wxArrayString years, types;
     Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
-    MaintenanceDTX data;
-    data.Database = &folder.Db();
-    data.MasterFolder = folder.Master();
-    data.DatabasePath = folder.Master() + "Vardelo5.db";
-    data.Years = &years;
-    data.FileTypes = &types;
-    dialog.Data.CopyFrom(data);
-    dialog.TransferDataToWindow();
+    ShowOnTheFolder(dialog, years, types);
     ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
     wxSQLite3ResultSet flag = folder.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
