@@ -4,6 +4,7 @@
 #include "acquire/FolderSelector.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
@@ -666,7 +667,7 @@ void AcquirePictures::StartTransfer()
     const std::vector<wxString>& files = InExistingFolderMode() ? newFiles : sourceFiles;
     TransferSettings settings;
     settings.masterFolder = Data.MasterFolder;
-    settings.mainType = Data.MainType.empty() ? wxString("JPG") : Data.MainType;
+    settings.mainType = Data.MainType.empty() ? MainPictureType : Data.MainType;
     if (!Data.OriginalFolderName.empty())
         settings.originalFolderName = Data.OriginalFolderName;
     settings.fileYear = YearOfDate(dateField->GetValue());

@@ -1,5 +1,6 @@
 #include "acquire/FolderSelector.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -57,7 +58,7 @@ void CollectBelow(const wxString& folder, YearFolderScan& scan)
 
 bool IsSubFolderName(const wxString& name)
 {
-    return name.length() == 3 || name == "Email" || name == "Original";
+    return IsTypeFolderName(name) || name == "Email" || name == "Original";
 }
 
 // A node's own folder, kept beside the node: the tree's texts alone cannot tell where a type
@@ -327,7 +328,7 @@ void FolderSelector::Preselect()
             tree->SortChildren(folderItem);
             tree->Expand(folderItem);
             subItem = FindChildByName(folderItem, subFolder);
-            if (!subItem.IsOk() && subFolder.length() == 3) {
+            if (!subItem.IsOk() && IsTypeFolderName(subFolder)) {
                 subItem = FindChildByName(folderItem, subFolder.Upper());
                 if (!subItem.IsOk())
                     subItem = FindChildByName(folderItem, subFolder.Lower());

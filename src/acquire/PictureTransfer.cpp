@@ -155,7 +155,7 @@ wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
     std::vector<wxString> pictures;
     for (const FolderListing& listing : ListFolderTree(StripTrailingSeparator(folder)))
         for (const wxString& name : listing.fileNames)
-            if (HasExtensionNoCase(name, "JPG"))
+            if (IsMainTypeFile(name))
                 pictures.push_back(JoinPath(listing.folder, name));
     if (pictures.empty())
         return wxString();
@@ -182,7 +182,7 @@ wxString ProposeFolderDate(const wxString& folder, const wxString& noDateText,
 
 TypeTable::TypeTable()
 {
-    Add("JPG");
+    Add(MainPictureType);
 }
 
 size_t TypeTable::Add(const wxString& type)

@@ -2,6 +2,8 @@
 // inherits them, so every part of the program names them as panel members.
 #pragma once
 
+#include "base/FileType.h"
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -17,7 +19,7 @@ struct AppData {
     wxString RemoteMasterFolder;
     wxString CurrentFolder;
     // Upper-case extension without the point; other types go into type sub-folders.
-    wxString DefaultFileType = "JPG";
+    wxString DefaultFileType = MainPictureType;
     wxString EmailClientCommand;
     bool GenerateDate = true;
     bool AutoRotatePictures = true;

@@ -100,10 +100,16 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
 
 namespace {
 
+const char* const EmptyReplacementText =
+    "The database '*' cannot be read: it is damaged. No picture was touched.\n\nIt was kept as "
+    "'x?' and a new, empty database was made in its place. To fill it from the pictures, "
+    "right-click Settings to open Maintenance and press \"Regenerate base\".";
+
 // Keeps a damaged database aside, makes a new empty one in its place and tells the user once.
 // True when the new one was made. The current master folder's database is needed for the
-// start to go on; a further one is only told about.
-bool ReplaceDamagedDatabase(const wxString& path, bool current)
+// start to go on; a further one is only told about. With `keptAside` the current one's
+// replacement is not told here but left to the caller, which fills it first.
+bool ReplaceDamagedDatabase(const wxString& path, bool current, wxString* keptAside = nullptr)
 {
     const wxString aside = KeepSettingsFileAside(path);
     if (aside.empty()) {
@@ -131,12 +137,13 @@ bool ReplaceDamagedDatabase(const wxString& path, bool current)
     } catch (const wxSQLite3Exception&) {
         created = false;
     }
+    if (created && current && keptAside) {
+        *keptAside = aside;
+        return true;
+    }
     const char* text = nullptr;
     if (created)
-        text = current ? "The database '*' cannot be read: it is damaged. No picture was "
-                         "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
-                         "in its place. To fill it from the pictures, right-click Settings to "
-                         "open Maintenance and press \"Regenerate base\"."
+        text = current ? EmptyReplacementText
                        : "The database '*' cannot be read: it is damaged. No picture was "
                          "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
                          "in its place. To fill it from the pictures, choose its master folder, "
@@ -156,7 +163,18 @@ bool ReplaceDamagedDatabase(const wxString& path, bool current)
 
 } // namespace
 
-bool ReadyDatabaseForStart(const wxString& path, int waitMs)
+wxString ReplacedDatabaseText(const wxString& path, const wxString& keptAside, long files)
+{
+    const MessageTokens tokens = MessageTokens().Star(path).X(keptAside).Y(files).Plural(files);
+    if (files == 0)
+        return tokens.Apply(Translate(EmptyReplacementText));
+    return tokens.Apply(Translate(
+        "The database '*' cannot be read: it is damaged. No picture was touched.\n\nIt was kept "
+        "as 'x?' and a new database was made in its place from the pictures on the disk: it "
+        "holds y? files?."));
+}
+
+bool ReadyDatabaseForStart(const wxString& path, int waitMs, wxString* keptAside)
 {
     for (;;) {
         switch (ProbeDatabase(path, waitMs)) {
@@ -172,7 +190,7 @@ bool ReadyDatabaseForStart(const wxString& path, int waitMs)
                 continue;
             return false;
         case DatabaseAccess::Damaged:
-            return ReplaceDamagedDatabase(path, true);
+            return ReplaceDamagedDatabase(path, true, keptAside);
         }
     }
 }

@@ -32,7 +32,12 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
 // unreadable settings file is) with its journal, a new empty one is made in its place and the
 // user is told once: which file, that no picture was touched, and how to fill the new one. One
 // that another program holds is asked about until it is free (true) or the user quits (false).
-bool ReadyDatabaseForStart(const wxString& path, int waitMs);
+// With `keptAside`, a damaged database that was replaced is not told: the path it was kept
+// under is given back, for ReplacedDatabaseText once the new one has been filled.
+bool ReadyDatabaseForStart(const wxString& path, int waitMs, wxString* keptAside = nullptr);
+// What the user is told of a damaged database kept aside as `keptAside` once the new one in its
+// place holds `files` files, translated: how to fill it when it holds none.
+wxString ReplacedDatabaseText(const wxString& path, const wxString& keptAside, long files);
 // The same for the database of a further master folder, which the start does not open: a
 // damaged one is kept aside and replaced, and the user told how to fill the new one; one held
 // by another program is left to the moment its master folder is chosen.

@@ -173,6 +173,9 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
         db.PrepareStatement("UPDATE TableNumbers SET RecordedNumberOfRows = ?");
     numbers.Bind(1, fileCount);
     numbers.ExecuteUpdate();
+    // The rows now hold the names as they are on disk: no exchange of caption parts is due.
+    if (db.TableExists("MovePostfixes"))
+        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
     return fileCount;
 }
 
@@ -211,10 +214,10 @@ bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
     wxArrayString types, foundYears;
     LoadFileTypesAndYears(db, &types, &foundYears);
     types.Sort();
-    const int jpg = types.Index("JPG", true);
+    const int jpg = types.Index(MainPictureType, true);
     if (jpg != wxNOT_FOUND)
         types.RemoveAt(jpg);
-    types.Insert("JPG", 0);
+    types.Insert(MainPictureType, 0);
     foundYears.Sort();
     fileTypes = types;
     years = foundYears;

@@ -12,8 +12,8 @@ class wxSQLite3Database;
 // folder, type (FileTypeOf: the upper-case extension, "JPEG" spelt "JPG") and picture date. Ignored names and files of the master, decade
 // and year folders get no row; symbolic links are not followed. Then refills the two lists
 // ("JPG" first, then the other types, and the years, in ascending order) and shows the elapsed
-// time and the counts. A master folder of its own inside it (MasterFoldersInside) is left to
-// its own database.
+// time and the counts. The rows written are recorded as needing no exchange of caption parts.
+// A master folder of its own inside it (MasterFoldersInside) is left to its own database.
 //
 // False, with the database and the lists as they were and no message, when the rows cannot be
 // written. A file that cannot be opened as a database, or lists that cannot be read back after

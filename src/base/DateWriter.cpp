@@ -388,5 +388,9 @@ DateWriteResult WritePictureDate(const DateWriteRequest& request)
         refused.Error = "'" + request.NewDate + "' is no date";
         return refused;
     }
-    return DateWrite(request).Run();
+    // The program keeps "not given" in its rows; the picture gets a date every reader takes
+    // for the same year and month.
+    DateWriteRequest written = request;
+    written.NewDate = CalendarDateText(request.NewDate);
+    return DateWrite(written).Run();
 }

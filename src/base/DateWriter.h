@@ -82,5 +82,6 @@ DatePatch PatchDateInMemory(unsigned char* bytes, size_t size, const wxString& o
 wxString DateWriteTemporaryPath(const wxString& picturePath);
 
 // Writes the date. Safe on a worker thread: it shows nothing and touches no window. A new date
-// that IsWritableDateText refuses fails with nothing changed.
+// that IsWritableDateText refuses fails with nothing changed; a month or a day not given is
+// written as the first of its year or month (CalendarDateText).
 DateWriteResult WritePictureDate(const DateWriteRequest& request);

@@ -349,10 +349,10 @@ wxArrayString SortedTexts(std::vector<std::string> texts)
 Lists ListsOf(wxArrayString years, wxArrayString types)
 {
     Lists lists{std::move(years), std::move(types)};
-    const int jpg = lists.types.Index("JPG", true);
+    const int jpg = lists.types.Index(MainPictureType, true);
     if (jpg != wxNOT_FOUND) {
         lists.types.RemoveAt(jpg);
-        lists.types.Insert("JPG", 0);
+        lists.types.Insert(MainPictureType, 0);
     }
     return lists;
 }
@@ -556,6 +556,10 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
                 return IsRecordedByFolderRead(name);
             };
             if (!eventFolder) {
+                // The master folder's own files are the program's and the user's (databases,
+                // one kept aside, notes): never pictures to record.
+                if (listing.path == masterFolder)
+                    continue;
                 for (const std::string& name : listing.files)
                     if (recordable(name))
                         strays.push_back(listing.path + wxString::FromUTF8(name));

@@ -38,8 +38,8 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
 // (MasterFoldersInside) is left to its own database: nothing there is read, and rows of it
 // are removed. File types spelt otherwise than the program spells them are put right
 // (RespellFileTypes). The files that the reads added to recorded
-// folders are told in one message, with their new names; files outside event folders are
-// reported.
+// folders are told in one message, with their new names; files of decade and year folders
+// are reported, those of the master folder itself left alone.
 // Failures of the database while rows are read and removed reach the caller as
 // wxSQLite3Exception. True when rows may have changed.
 bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,

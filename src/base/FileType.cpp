@@ -4,6 +4,8 @@
 
 #include <wx/filefn.h>
 
+#include <initializer_list>
+
 bool SplitFileName(const wxString& fileName, wxString& stem, wxString& extension)
 {
     const size_t dot = fileName.rfind('.');
@@ -31,4 +33,58 @@ wxString FileTypeOf(const wxString& fileName)
     if (!SplitFileName(leaf, stem, extension))
         return wxString();
     return PictureExtension(extension);
+}
+
+namespace {
+
+// Types of pictures and films other than the main one: still pictures, camera raw files and
+// the films of cameras and phones.
+bool IsOtherPictureType(const wxString& type)
+{
+    for (const wchar_t* known :
+         {L"PNG", L"GIF", L"BMP", L"TIF", L"TIFF", L"HEIC", L"HEIF", L"WEBP", L"NEF", L"NRW",
+          L"CR2", L"CR3", L"CRW", L"ARW", L"SR2", L"DNG", L"ORF", L"RW2", L"RAF", L"PEF",
+          L"MOV", L"MP4", L"M4V", L"AVI", L"MTS", L"M2TS", L"3GP", L"MPG", L"MPEG", L"WMV",
+          L"MKV"})
+        if (type == known)
+            return true;
+    return false;
+}
+
+} // namespace
+
+FileTypeKind KindOfFile(const wxString& fileName)
+{
+    FileTypeKind kind;
+    kind.type = FileTypeOf(fileName);
+    if (kind.type == MainPictureType) {
+        kind.picture = true;
+        kind.dating = FileDating::Exif;
+        return kind;
+    }
+    kind.inTypeFolder = true;
+    if (IsOtherPictureType(kind.type)) {
+        kind.picture = true;
+        kind.dating = FileDating::EventFolder;
+    }
+    return kind;
+}
+
+bool IsMainTypeFile(const wxString& fileName)
+{
+    return FileTypeOf(fileName) == MainPictureType;
+}
+
+wxString DatingFolderOf(const wxString& filePath)
+{
+    const wxString folder = ParentFolder(filePath);
+    const wxString type = FileTypeOf(filePath);
+    if (!type.empty() && PictureExtension(PathLeaf(folder)) == type)
+        return ParentFolder(folder);
+    return folder;
+}
+
+bool IsTypeFolderName(const wxString& folderName)
+{
+    return folderName.length() == 3;
 }

@@ -305,7 +305,7 @@ void LoadFileTypesAndYears(wxSQLite3Database& db, wxArrayString* fileTypes, wxAr
 {
     if (fileTypes) {
         wxArrayString types;
-        types.Add("JPG");
+        types.Add(MainPictureType);
         wxSQLite3ResultSet rows =
             db.ExecuteQuery("SELECT DISTINCT FileType FROM Files ORDER BY FileType");
         while (rows.NextRow()) {

@@ -59,6 +59,10 @@ bool IndexExists(wxSQLite3Database& db, const wxString& name)
 
 void UpgradeSchema(wxSQLite3Database& db, bool& postfixesMoved)
 {
+    // A file that holds nothing yet is made by this version, whose names already have their
+    // caption parts in this version's order: only an earlier version's database needs the
+    // exchange.
+    const bool madeNow = db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master") == 0;
     if (!db.TableExists("Version"))
         db.ExecuteUpdate("CREATE TABLE Version (RecordedVersion TEXT DEFAULT '5.0000')");
     if (!db.TableExists("Folders"))
@@ -78,8 +82,9 @@ void UpgradeSchema(wxSQLite3Database& db, bool& postfixesMoved)
         postfixesMoved = flag.NextRow() && flag.GetAsString(0) == "true";
     } else {
         db.ExecuteUpdate("CREATE TABLE MovePostfixes(Moved BOOL)");
-        db.ExecuteUpdate("INSERT INTO MovePostFixes (Moved) VALUES ('false')");
-        postfixesMoved = false;
+        db.ExecuteUpdate(madeNow ? "INSERT INTO MovePostFixes (Moved) VALUES ('true')"
+                                 : "INSERT INTO MovePostFixes (Moved) VALUES ('false')");
+        postfixesMoved = madeNow;
     }
     if (!TableHasColumn(db, "Files", "PictureDate"))
         db.ExecuteUpdate("ALTER TABLE Files ADD COLUMN PictureDate TEXT DEFAULT ''");

@@ -26,7 +26,8 @@ bool RollbackIfOpen(wxSQLite3Database& db);
 
 // Brings a new or older database file up to the current schema in one transaction. Must run
 // while no transaction is open. `postfixesMoved` receives the flag of MovePostfixes (true only
-// for the exact text "true"). On a failure the upgrade is rolled back whole, "CheckDatabaseTables
+// for the exact text "true"). A file that holds nothing yet is made with the flag set: only a database
+// of an earlier version gets it unset. On a failure the upgrade is rolled back whole, "CheckDatabaseTables
 // failed" is shown once, `postfixesMoved` keeps the value it had (or the flag's, when it was read
 // before the failure) and the result is false.
 bool CheckDatabaseTables(wxSQLite3Database& db, bool& postfixesMoved);

@@ -1,6 +1,7 @@
 #include "base/PictureNames.h"
 
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/UserMessage.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
@@ -242,6 +243,17 @@ bool IsWritableDateText(const wxString& date)
     return day > 0 || (hour == 0 && minute == 0 && second == 0);
 }
 
+wxString CalendarDateText(const wxString& date)
+{
+    if (!IsWritableDateText(date))
+        return date;
+    wxString calendar = date;
+    for (const size_t part : {size_t(5), size_t(8)})
+        if (calendar.compare(part, 2, "00") == 0)
+            calendar.replace(part, 2, "01");
+    return calendar;
+}
+
 wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day)
 {
     int32_t yearValue = 0;
@@ -352,7 +364,10 @@ wxString FolderDateFromName(const wxString& folderName)
 
 wxString GetPictureDateText(const wxString& picturePath)
 {
-    {
+    const FileTypeKind kind = KindOfFile(picturePath);
+    if (kind.dating == FileDating::None)
+        return "Unknown";
+    if (kind.dating == FileDating::Exif) {
         ExifReader reader;
         reader.Load(picturePath);
         const PictureExifInfo& info = *reader.Info;
@@ -361,12 +376,9 @@ wxString GetPictureDateText(const wxString& picturePath)
                 return EightBitText(date);
     }
 
-    // Each step up re-reads the folder path as a file name, so a full stop in a folder's name
-    // starts what is taken for an extension.
-    wxFileName names(picturePath);
-    const int levelsUp = names.GetExt() == "JPG" ? 1 : 2;
-    for (int i = 0; i < levelsUp; ++i)
-        names.Assign(names.GetPath());
+    // The folder's path is read as a file name, so a full stop in a folder's name starts what
+    // is taken for an extension.
+    wxFileName names(StripTrailingSeparator(DatingFolderOf(picturePath)));
     const wxString folderName = names.GetName().Left(10);
 
     wxString result;

@@ -70,6 +70,12 @@ int ValidateDayText(const wxString& day, const wxString& month, const wxString& 
 // ("2019:00:00 00:00:00", "2019:07:00 00:00:00").
 bool IsWritableDateText(const wxString& date);
 
+// The form of such a date that a picture's EXIF data takes: a month or a day not given becomes
+// the first of the year or the month ("2019:00:00 00:00:00" gives "2019:01:01 00:00:00"),
+// since other programs read "00" as the last day of the month or year before. Any other text
+// is returned as it is.
+wxString CalendarDateText(const wxString& date);
+
 // The date part of an event folder's name: the year as typed, the month and the day in two
 // digits ("00" when not given), separated by single blanks; empty when not a valid date.
 wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day);
@@ -116,8 +122,9 @@ FolderNameDate DateOfFolderName(const wxString& folderName);
 // "2019 Paris" gives "2019", a name without a year the empty text.
 wxString FolderDateFromName(const wxString& folderName);
 
-// A picture's date: its EXIF DateTimeOriginal, DateTime or DateTimeDigitized text; else the date
-// in its event folder's name ("2013", "2013:07" or "2013:07:14"), else its year folder's name,
-// else "Unknown". Files that are not "JPG" are taken to lie in a type sub-folder of the event
-// folder. A year folder named "Drop" is reported to the user.
+// A picture's date: its EXIF DateTimeOriginal, DateTime or DateTimeDigitized text (for a type
+// dated by its EXIF data, see KindOfFile); else the date in its event folder's name ("2013",
+// "2013:07" or "2013:07:14"), else its year folder's name, else "Unknown". A file in the type
+// folder of its type is dated by the event folder above it (DatingFolderOf); a file that is no
+// picture nor film is "Unknown". A year folder named "Drop" is reported to the user.
 wxString GetPictureDateText(const wxString& picturePath);

@@ -1,5 +1,6 @@
 #include "base/SettingsFile.h"
 
+#include "base/FileType.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
@@ -45,7 +46,7 @@ wxString LastOpenedFolderText(const wxString& currentFolder)
         return currentFolder;
     const wxString withoutSeparator = currentFolder.Left(currentFolder.length() - 1);
     const wxString leaf = PathLeaf(withoutSeparator);
-    if (leaf.length() == 3 || leaf == "Original" || leaf == "Email")
+    if (IsTypeFolderName(leaf) || leaf == "Original" || leaf == "Email")
         return ParentFolder(withoutSeparator);
     return currentFolder;
 }

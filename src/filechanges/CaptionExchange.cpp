@@ -1,6 +1,7 @@
 #include "filechanges/CaptionExchange.h"
 
 #include "base/PictureNames.h"
+#include "base/UserMessage.h"
 #include "filechanges/PlannedRenames.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStatus.h"
@@ -129,4 +130,27 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
             ++result.leftAlone;
     }
     return result;
+}
+
+wxString CaptionExchangeText(const CaptionExchangeResult& result)
+{
+    wxString text;
+    if (result.renamed > 0)
+        text = MessageTokens()
+                   .X(result.renamed)
+                   .Plural(result.renamed)
+                   .Apply(Translate("The database was written by an earlier version of Vardelo: "
+                                    "the caption parts around \" -- \" were exchanged in "
+                                    "x? picture names?"));
+    if (result.leftAlone > 0) {
+        if (!text.empty())
+            text += "\n\n";
+        text += MessageTokens()
+                    .X(result.leftAlone)
+                    .Plural(result.leftAlone)
+                    .Apply(Translate("The caption parts of x? picture names? could not be exchanged"));
+        if (!result.stayed.empty())
+            text += "\n\n" + StayedPicturesText(result.stayed);
+    }
+    return text;
 }

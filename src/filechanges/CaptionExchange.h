@@ -39,3 +39,7 @@ struct CaptionExchangeResult {
 // Files are looked for only inside `masterFolder`. Must run while no transaction is open.
 CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,
                                            const wxString& separator);
+
+// What a finished exchange tells the user, translated: how many names it changed and how many
+// it could not; empty when it changed nothing and left nothing alone.
+wxString CaptionExchangeText(const CaptionExchangeResult& result);

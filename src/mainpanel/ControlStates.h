@@ -3,6 +3,8 @@
 // it.
 #pragma once
 
+#include "base/FileType.h"
+
 #include <wx/string.h>
 
 #include <map>
@@ -23,7 +25,7 @@ struct ControlStateInputs {
     int firstSelectedIndex = 0;
     int lastSelectedIndex = 0;
     wxString shownFileType;
-    wxString mainFileType = "JPG";
+    wxString mainFileType = MainPictureType;
     wxString originalFolderName = "Original";
     wxString rawType;
     wxString jpgEditor;

@@ -5,6 +5,7 @@
 #include "mainpanel/HelpWindowController.h"
 #include "mainpanel/PanelSetup.h"
 
+#include "base/FileType.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/DataFolders.h"
@@ -188,8 +189,8 @@ void Vardelo::InitDialogData()
 
     EmailFolderName = "Email";
     CollectionFolderName = "Corvane";
-    MainFileType = "JPG";
-    MainExtension = ".JPG";
+    MainFileType = MainPictureType;
+    MainExtension = MainPictureExtension;
     MainFilePattern = "*.JPG";
     OriginalFolderName = "Original";
 

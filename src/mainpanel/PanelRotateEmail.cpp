@@ -5,6 +5,7 @@
 #include "base/CompressionThread.h"
 #include "base/ExifSave.h"
 #include "base/FileOperations.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
@@ -339,7 +340,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
 
     // The unedited picture is kept first; the editor only starts once it is safe.
     wxString pictureFolder = ParentFolder(picture);
-    if (PathLeaf(pictureFolder).length() == 3)
+    if (IsTypeFolderName(PathLeaf(pictureFolder)))
         pictureFolder = ParentFolder(pictureFolder);
     const wxString originals =
         EnsureTrailingSeparator(JoinPath(pictureFolder, OriginalFolderName));

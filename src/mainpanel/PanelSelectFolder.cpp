@@ -2,6 +2,7 @@
 #include "mainpanel/Vardelo.h"
 
 #include "acquire/FolderSelector.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
@@ -146,7 +147,7 @@ void Vardelo::TakeShownFolder(const wxString& folder)
     CurrentFolder = path;
     ShownFileType = MainFileType;
     CurrentExtension = MainExtension;
-    if (last.length() == 3) {
+    if (IsTypeFolderName(last)) {
         ShownFileType = last.Upper();
         CurrentExtension = "." + ShownFileType;
         TypeFolderShown = true;

@@ -3,6 +3,7 @@
 
 #include "acquire/FolderSelector.h"
 #include "base/FileOperations.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
@@ -151,7 +152,7 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     if (ListDirectory(folder, entries)) {
         for (const DirectoryEntry& entry : entries) {
             if (!entry.isFolder && !entry.name.StartsWith(".")
-                && HasExtensionNoCase(entry.name, "JPG"))
+                && IsMainTypeFile(entry.name))
                 PicturePaths.Add(folder + entry.name);
         }
     }

@@ -343,7 +343,8 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
     // A damaged database is put aside before any step meets it; one held by another program
     // is asked about, never waited on without a word.
-    if (!ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs)) {
+    wxString keptAside;
+    if (!ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs, &keptAside)) {
         CallAfter([this] { Destroy(); });
         return;
     }
@@ -374,6 +375,14 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
         SynchronizeDatabase(Database, CurrentMasterFolder);
         LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+        // Told once the new database holds what the disk gave it.
+        if (!keptAside.empty()) {
+            const long files = Database.ExecuteScalar("SELECT COUNT(*) FROM Files");
+            LoadClock.Pause();
+            ShowTranslatedMessage(ReplacedDatabaseText(BaseDatabasePath, keptAside, files));
+            LoadClock.Resume();
+            keptAside.clear();
+        }
 
         PanelFont.SetPointSize(FontSize);
         SetFontRecursive(this, PanelFont);
@@ -390,6 +399,8 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
     }
+    if (!keptAside.empty())
+        ShowTranslatedMessage(ReplacedDatabaseText(BaseDatabasePath, keptAside, 0));
 
     if (!YearList.empty()) {
         YearLabel = YearList.Last();
@@ -547,16 +558,8 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
             if (exchange.failed && exchange.notPutBack.empty() && !exchange.journalFailed)
                 ShowMessage("The caption parts of the picture names could not be exchanged; "
                             "nothing was changed");
-            else if (!exchange.failed && exchange.leftAlone > 0) {
-                wxString text = MessageTokens()
-                                    .X(exchange.leftAlone)
-                                    .Plural(exchange.leftAlone)
-                                    .Apply(Translate("The caption parts of x? picture names? could not be "
-                                                     "exchanged"));
-                if (!exchange.stayed.empty())
-                    text += "\n\n" + StayedPicturesText(exchange.stayed);
-                ShowTranslatedMessage(text);
-            }
+            else if (!exchange.failed && (exchange.renamed > 0 || exchange.leftAlone > 0))
+                ShowTranslatedMessage(CaptionExchangeText(exchange));
         }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);

@@ -1,6 +1,7 @@
 #include "maintenance/NormalizeDialog.h"
 
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DirectoryListing.h"
@@ -34,7 +35,7 @@ wxString YearOfFirstPicture(const wxString& folder)
     std::vector<DirectoryEntry> entries;
     ListDirectory(folder, entries);
     const auto first = std::find_if(entries.begin(), entries.end(), [](const DirectoryEntry& e) {
-        return !e.isFolder && !e.name.StartsWith(".") && e.name.EndsWith(".JPG");
+        return !e.isFolder && !e.name.StartsWith(".") && IsMainTypeFile(e.name);
     });
     if (first == entries.end())
         return wxString();

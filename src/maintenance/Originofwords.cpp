@@ -1,6 +1,7 @@
 #include "maintenance/Originofwords.h"
 
 #include "base/FileOperations.h"
+#include "base/FileType.h"
 #include "base/JpegCodec.h"
 #include "maintenance/CaptionWordTable.h"
 #include "platform/Paths.h"
@@ -34,7 +35,7 @@ bool Originofwords::TransferDataToWindow()
         FileLabel->SetLabel(File);
     if (FolderLabel)
         FolderLabel->SetLabel(Folder);
-    if (!File.empty() && !Folder.empty() && File.Upper().EndsWith(".JPG")) {
+    if (!File.empty() && !Folder.empty() && IsMainTypeFile(File)) {
         const wxImage image = LoadPictureToShow(JoinPath(Folder, File));
         if (image.IsOk())
             Picture = ScaleImageToFit(image, PreviewSize, PreviewSize);

@@ -1,6 +1,7 @@
 #include "maintenance/PictureDateDialog.h"
 
 #include "base/ExifReader.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -493,14 +494,14 @@ void PictureDateDialog::DatePictures()
     ExifReader reader;
     for (size_t i = 0; i < names.size() && !Interrupt; ++i) {
         ShowProgress(i);
-        Job.FileName = names[i] + ".JPG";
+        Job.FileName = names[i] + MainPictureExtension;
         Job.PicturePath = Data.FolderPath + Job.FileName;
         Job.FolderIndex = folderIndex;
         reader.Load(Job.PicturePath);
         const PictureExifInfo& info = *reader.Info;
         Job.OldDate = wxString(info.DateTimeOriginal, wxConvISO8859_1);
         Job.CameraMake = Job.OldDate.empty() ? wxString() : wxString(info.Make, wxConvISO8859_1);
-        if (Job.OldDate == NewDate) {
+        if (Job.OldDate == CalendarDateText(NewDate)) {
             ++AlreadyDatedCount;
             continue;
         }

@@ -3,6 +3,7 @@
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
 #include "base/PictureDateRow.h"
@@ -73,7 +74,7 @@ void AddInPathOrder(const std::vector<FolderListing>& listings,
     std::vector<FolderEntry> entries;
     entries.reserve(listing.fileNames.size() + subFolders[at].size());
     for (const wxString& name : listing.fileNames)
-        if (HasExtensionNoCase(name, "JPG") && !name.StartsWith(".") && !IsTemporaryName(name))
+        if (IsMainTypeFile(name) && !name.StartsWith(".") && !IsTemporaryName(name))
             entries.push_back({&name, NoSubFolder});
     // Only the folders below the one examined count: it may itself be called "Email".
     std::vector<wxString> leaves(subFolders[at].size());

@@ -1,5 +1,6 @@
 #include "search/CollectionCount.h"
 
+#include "base/FileType.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -92,7 +93,7 @@ CollectionCounter::CollectionCounter(wxSQLite3Database& db, const wxString& mast
                                      const CountScope& scope, bool withSizes)
     : db_(db), masterFolder_(masterFolder), scope_(scope), withSizes_(withSizes)
 {
-    count_.types.push_back(TypeCount{"JPG", 0, 0});
+    count_.types.push_back(TypeCount{MainPictureType, 0, 0});
 
     wxSQLite3Statement folderCount =
         db.PrepareStatement("SELECT COUNT(*) FROM Folders" + YearCondition(scope, "FolderYear"));

@@ -1,5 +1,6 @@
 #include "search/Collections.h"
 
+#include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
@@ -40,7 +41,7 @@ wxString CollectionCaption(const wxString& name)
 
 wxString CollectionThumbnailName(int number, const wxString& caption)
 {
-    return wxString::Format("%02d", number) + DoubleSpace + caption + ".JPG";
+    return wxString::Format("%02d", number) + DoubleSpace + caption + MainPictureExtension;
 }
 
 wxSize CollectionThumbnailSize(const wxSize& picture)
@@ -56,7 +57,7 @@ std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& e
 {
     std::vector<wxString> captions;
     for (const wxString& entry : entries)
-        captions.push_back(CollectionCaption(entry + ".JPG"));
+        captions.push_back(CollectionCaption(entry + MainPictureExtension));
     // Every entry once: two portraits of one caption keep their order in the list.
     std::vector<int> order(captions.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -79,7 +80,7 @@ std::vector<wxString> CollectionPictures(const wxString& folder)
         return pictures;
     for (const DirectoryEntry& e : entries) {
         const wxString path = JoinPath(folder, e.name);
-        if (e.isFolder || e.name.StartsWith(".") || !HasExtensionNoCase(e.name, "JPG")
+        if (e.isFolder || e.name.StartsWith(".") || !IsMainTypeFile(e.name)
             || !IsRegularFile(path, true))
             continue;
         pictures.push_back(path);

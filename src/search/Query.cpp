@@ -1,5 +1,6 @@
 #include "search/Query.h"
 
+#include "base/FileType.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
@@ -200,7 +201,7 @@ void Query::Reinitialize()
     TypeChoice->Append(Data.FileTypes);
     if (!Data.FileTypes.empty())
         TypeChoice->SetSelection(0);
-    Data.FileType = "JPG";
+    Data.FileType = MainPictureType;
     StartChoice->Append(Data.Years);
     if (!Data.Years.empty())
         StartChoice->SetSelection(0);
@@ -330,7 +331,7 @@ bool Query::RunSearch()
 void Query::OnFileType(wxCommandEvent&)
 {
     Data.FileType = TypeChoice->GetStringSelection();
-    if (Data.FileType == "JPG") {
+    if (Data.FileType == MainPictureType) {
         OriginalBox->Enable();
         EmailBox->Enable();
     } else if (Data.FileType == "RAW") {

@@ -1,5 +1,6 @@
 #include "settings/MailPrograms.h"
 
+#include "base/FileType.h"
 #include "base/UserMessage.h"
 #include "platform/DesktopEntries.h"
 #include "platform/DirectoryListing.h"
@@ -165,7 +166,7 @@ std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder)
     if (!ListDirectory(emailFolder, entries))
         return pictures;
     for (const DirectoryEntry& entry : entries) {
-        if (!entry.isFolder && HasExtensionNoCase(entry.name, "JPG"))
+        if (!entry.isFolder && HasExtensionNoCase(entry.name, MainPictureType))
             pictures.push_back(JoinPath(emailFolder, entry.name));
     }
     return pictures;

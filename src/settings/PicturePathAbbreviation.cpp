@@ -1,5 +1,6 @@
 #include "settings/PicturePathAbbreviation.h"
 
+#include "base/FileType.h"
 #include "platform/Paths.h"
 
 #include <wx/arrstr.h>
@@ -20,7 +21,7 @@ wxString AbbreviateFolderPath(const wxString& masterFolder, const wxString& path
         wxTOKEN_STRTOK);
     const wxString last = folders.empty() ? wxString() : folders.Last();
     wxString tail = last + separator + name;
-    if ((last.length() == 3 || last == "Email" || last == "Original") && folders.size() >= 2)
+    if ((IsTypeFolderName(last) || last == "Email" || last == "Original") && folders.size() >= 2)
         tail = folders[folders.size() - 2] + separator + tail;
 
     if (masterFolder.empty() || !path.StartsWith(masterFolder))

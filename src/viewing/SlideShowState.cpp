@@ -1,5 +1,6 @@
 #include "viewing/SlideShowState.h"
 
+#include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "platform/Paths.h"
 #include "viewing/SlideShowNavigator.h"
@@ -73,7 +74,7 @@ void SlideShowState::Recount(int count)
 wxString DisplayedPictureName(const wxString& picturePath)
 {
     const wxString name = PathLeaf(picturePath);
-    const size_t cut = name.Lower().find(".jpg");
+    const size_t cut = name.Lower().find(MainPictureExtension.Lower());
     return cut == wxString::npos ? name : name.Left(cut);
 }
 

@@ -27,9 +27,10 @@ TEST(DatabaseSchema, NewFileGetsExactlyTheCurrentSchema)
 {
     MessageRecorder recorder;
     TestDatabase t;
-    bool moved = true;
+    bool moved = false;
     ASSERT_TRUE(CheckDatabaseTables(t.db, moved));
-    EXPECT_FALSE(moved);
+    // A file made by this version needs no exchange of caption parts.
+    EXPECT_TRUE(moved);
 
     EXPECT_EQ(TableNames(t.db),
               (std::vector<TextRow>{{"CompositeNames"}, {"Files"}, {"Folders"}, {"MovePostfixes"},
@@ -67,7 +68,7 @@ TEST(DatabaseSchema, NewFileGetsExactlyTheCurrentSchema)
 
     EXPECT_TRUE(QueryRows(t.db, "SELECT * FROM Version").empty());
     EXPECT_EQ(QueryRows(t.db, "SELECT Moved, typeof(Moved) FROM MovePostfixes"),
-              (std::vector<TextRow>{{"false", "text"}}));
+              (std::vector<TextRow>{{"true", "text"}}));
     EXPECT_EQ(QueryRows(t.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
               (std::vector<TextRow>{{"0", "0", ""}}));
     EXPECT_EQ(QueryRows(t.db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),

@@ -638,13 +638,13 @@ TEST(DateWriterTest, ADateThatDoesNotExistIsNeitherWrittenNorRecorded)
         EXPECT_FALSE(told.End(true, date));
         EXPECT_EQ("2018:12:31 10:00:00", folder.Rows()["01  A.JPG"]);
     }
-    // A year alone is a date the dating tools write.
+    // A year alone is a date the dating tools write: the picture gets the year's first day.
     DateWriteRequest yearOnly;
     yearOnly.PicturePath = path;
     yearOnly.OldDate = "2018:12:31 10:00:00";
     yearOnly.NewDate = "2019:00:00 00:00:00";
     EXPECT_TRUE(WritePictureDate(yearOnly).Written());
-    EXPECT_STREQ("2019:00:00 00:00:00", ReadExif(path).DateTimeOriginal);
+    EXPECT_STREQ("2019:01:01 00:00:00", ReadExif(path).DateTimeOriginal);
 }
 
 // The new segment holds the entries the standard requires, so that exiftool -validate finds

@@ -53,3 +53,49 @@ TEST(FileType, OddExtensionsGiveOneTypeWhateverTheLanguage)
     EXPECT_EQ(PictureExtension("jpeg"), "JPG");
     EXPECT_EQ(PictureExtension(""), "");
 }
+
+TEST(FileType, EachTypeSaysWhetherItIsAPictureWhereItLiesAndHowItIsDated)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        bool picture;
+        FileDating dating;
+        bool inTypeFolder;
+        bool mainType;
+    } cases[] = {
+        {"01--Lake.JPG", "JPG", true, FileDating::Exif, false, true},
+        {"/m/2010s/2013/2013 Lake/01--Lake.jpeg", "JPG", true, FileDating::Exif, false, true},
+        {"01--Lake.PNG", "PNG", true, FileDating::EventFolder, true, false},
+        {"01--Boat.mov", "MOV", true, FileDating::EventFolder, true, false},
+        {"01--Lake.NEF", "NEF", true, FileDating::EventFolder, true, false},
+        {"notes.txt", "TXT", false, FileDating::None, true, false},
+        {"IMG_0001", "", false, FileDating::None, true, false},
+    };
+    for (const Case& c : cases) {
+        const FileTypeKind kind = KindOfFile(c.name);
+        EXPECT_EQ(kind.type, c.type) << c.name;
+        EXPECT_EQ(kind.picture, c.picture) << c.name;
+        EXPECT_EQ(kind.dating, c.dating) << c.name;
+        EXPECT_EQ(kind.inTypeFolder, c.inTypeFolder) << c.name;
+        EXPECT_EQ(IsMainTypeFile(c.name), c.mainType) << c.name;
+    }
+}
+
+TEST(FileType, AFileIsDatedByItsEventFolderAboveItsOwnTypeFolder)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/m/2010s/2012/2012 07 14 Lake/01--Lake.JPG", "/m/2010s/2012/2012 07 14 Lake/"},
+        {"/m/2010s/2012/2012 07 14 Lake/01--Map.PNG", "/m/2010s/2012/2012 07 14 Lake/"},
+        {"/m/2010s/2012/2012 07 14 Lake/PNG/01--Map.png", "/m/2010s/2012/2012 07 14 Lake/"},
+        {"/m/2010s/2012/2012 07 14 Lake/jpg/01--Lake.jpeg", "/m/2010s/2012/2012 07 14 Lake/"},
+        {"/m/2010s/2012/2012 07 14 Lake/MOV/01--Map.PNG", "/m/2010s/2012/2012 07 14 Lake/MOV/"},
+        {"/m/2010s/2012/2012 07 14 Lake/Original/01--Lake.JPG",
+         "/m/2010s/2012/2012 07 14 Lake/Original/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatingFolderOf(c.path), c.folder) << c.path;
+}

@@ -542,6 +542,13 @@ TEST(PictureNames, PictureDateComesFromExifThenFolderNames)
         // Not "JPG": the file lies in a type sub-folder.
         {nullptr, "2010s/2013/2013 07 14 Beach/MTS/01--.MTS", "2013:07:14"},
         {"PaintTool_sample.jpg", "2010s/2013/2013 07 14 Beach/jpg/01--.jpg", "2013:07:14"},
+        // Another type in the event folder itself is dated by that folder, not by its year's.
+        {nullptr, "2010s/2012/2012 07 14 Lake/01--Map.PNG", "2012:07:14"},
+        {nullptr, "2010s/2012/2012 07 14 Lake/PNG/02--Map.PNG", "2012:07:14"},
+        {nullptr, "2010s/2012/2012 07 Lake/01--Boat.MOV", "2012:07"},
+        {"PaintTool_sample.jpg", "2010s/2012/2012 07 14 Lake/03--Lake.jpeg", "2012:07:14"},
+        // Neither picture nor film: no date.
+        {nullptr, "2010s/2012/2012 07 14 Lake/notes.txt", "Unknown"},
         // No year in the event folder: the year folder's name.
         {"PaintTool_sample.jpg", "2010s/2013/Holidays/01--.JPG", "2013"},
         {nullptr, "2010s/2013/Holidays/MTS/01--.MTS", "2013"},

@@ -110,13 +110,13 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
                              {"1", "2008", "02--.JPG", "JPG", "2008:05:30"},
                              {"1", "2008", "Alpha.JPG", "JPG", "2008:05:30"},
                              {"1", "2008", "Zulu.JPG", "JPG", "2008:05:30"},
-                             {"1", "2008", "notes.txt", "TXT", "2008"},
+                             {"1", "2008", "notes.txt", "TXT", "Unknown"},
                              {"2", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
                              {"3", "2008", "01--.MOV", "MOV", "2008:05:30"},
                              {"4", "2008", "01  Canon.JPG", "JPG", "2008:05:30 15:56:01"},
                              {"5", "2013", "01--.jpg", "JPG", "2008:03:15 09:52:01"},
-                             {"5", "2013", "02--.jpeg", "JPG", "2013"},
-                             {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e.mov", "MOV", "2013"},
+                             {"5", "2013", "02--.jpeg", "JPG", "2013:07"},
+                             {"5", "2013", "03  Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e.mov", "MOV", "2013:07"},
                          }));
     EXPECT_EQ(QueryRows(c.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
               (std::vector<TextRow>{{"42", "12", "3"}}));
@@ -265,7 +265,7 @@ TEST(RebuildDatabase, LargeFolderKeepsEveryFileInNameOrder)
             const wxString name = wxString::Format(video ? "%02d--.mov" : "%02d--.JPG", i);
             c.Put("2010s/2013/2013 07 14 Big/" + name);
             expected.push_back({"1", "2013", name.ToStdString(), video ? "MOV" : "JPG",
-                                video ? "2013" : "2013:07:14"});
+                                "2013:07:14"});
         }
         MessageRecorder recorder;
         wxArrayString types, years;

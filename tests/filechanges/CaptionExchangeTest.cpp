@@ -19,6 +19,8 @@ struct ExchangeFixture : TestDatabase {
     ExchangeFixture()
     {
         CreateSchema();
+        // The database as an earlier version left it.
+        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
         folder = dir.Path() + "2010s/2013/2013 07 14 Trip/";
         MakeFolders(folder);
         AddFolder(1, folder);

@@ -172,6 +172,8 @@ std::vector<Change> Changes()
          3, false},
         {"exchange of the caption parts",
          [](PictureFolderFixture& f) {
+             // The database as an earlier version left it.
+             f.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
              f.AddJpegPicture("01  Anna -- Beach.JPG", "2013:07:14 10:00:01");
              f.AddJpegPicture("02  Tom -- Sea.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("03  Hill.JPG", "2013:07:14 10:00:03");
@@ -625,6 +627,8 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
     for (const char* site : {"renames.renamed", "renames.committed"}) {
         SCOPED_TRACE(site);
         PictureFolderFixture f;
+        // The database as an earlier version left it.
+        f.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
         for (int i = 1; i <= 30; ++i)
             f.AddPicture(wxString::Format("%02d  Anna -- Beach%d.JPG", i, i), "2013:07:14 10:00:01");
         const Tree before = FilesBelow(f.Master());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/testing.h>
@@ -139,6 +141,49 @@ protected:
         while (rows.NextRow())
             values.push_back(rows.IsNull(0) ? "NULL" : rows.GetAsString(0).ToStdString(wxConvUTF8));
         return values;
+    }
+
+    // The database an earlier version left in a master folder: a row for every file of the
+    // event folders given, and no record of the exchange of caption parts, which that version
+    // did not know.
+    static void EarlierVersionDatabase(const wxString& master, const std::vector<wxString>& folders)
+    {
+        wxSQLite3Database db;
+        OpenPictureDatabase(db, DatabasePathOf(master));
+        bool moved = false;
+        ASSERT_TRUE(CheckDatabaseTables(db, moved));
+        db.ExecuteUpdate("DROP TABLE MovePostfixes");
+        for (size_t i = 0; i < folders.size(); ++i) {
+            const wxString year = folders[i].Mid(master.length() + 6, 4);
+            wxSQLite3Statement folder = db.PrepareStatement(
+                "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
+            folder.Bind(1, static_cast<int>(i + 1));
+            folder.Bind(2, year);
+            folder.Bind(3, folders[i]);
+            folder.ExecuteUpdate();
+            wxArrayString names;
+            wxDir::GetAllFiles(folders[i], &names, wxEmptyString, wxDIR_FILES);
+            for (const wxString& path : names) {
+                wxSQLite3Statement file = db.PrepareStatement(
+                    "INSERT INTO Files (FolderIndex, FileYear, FileName, FileType, PictureDate) "
+                    "VALUES (?, ?, ?, 'JPG', ?)");
+                file.Bind(1, static_cast<int>(i + 1));
+                file.Bind(2, year);
+                file.Bind(3, wxFileName(path).GetFullName());
+                file.Bind(4, year);
+                file.ExecuteUpdate();
+            }
+        }
+    }
+
+    // The messages shown besides the closing messages of rebuilds.
+    std::vector<wxString> ToldBesidesRebuilds() const
+    {
+        std::vector<wxString> told;
+        for (const wxString& text : messages_.Texts())
+            if (!text.StartsWith("Elapsed time:"))
+                told.push_back(text);
+        return told;
     }
 
     bool Shown(const wxString& text) const

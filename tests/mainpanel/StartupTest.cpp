@@ -494,18 +494,53 @@ TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
     ASSERT_TRUE(WriteTextFile(Master("Vardelo5.db"), damaged));
     MakePanel();
     RunStartup();
-    const std::vector<wxString> texts = messages_.Texts();
-    ASSERT_FALSE(texts.empty());
-    // No step after it fails on the damaged file: what follows is the new one's filling.
-    for (size_t i = 1; i < texts.size(); ++i)
-        EXPECT_TRUE(texts[i].StartsWith("Elapsed time:")) << texts[i];
-    EXPECT_TRUE(texts[0].StartsWith("The database '" + Master("Vardelo5.db") +
-                                    "' cannot be read: it is damaged. No picture was touched."))
-        << texts[0];
-    EXPECT_TRUE(texts[0].Contains("Regenerate base")) << texts[0];
+    // No step fails on the damaged file: besides the new one's filling, it alone is told.
+    const std::vector<wxString> told = ToldBesidesRebuilds();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].StartsWith("The database '" + Master("Vardelo5.db") +
+                                   "' cannot be read: it is damaged. No picture was touched."))
+        << told[0];
+    EXPECT_TRUE(told[0].EndsWith("it holds 1 file.")) << told[0];
     EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db.unreadable")), damaged);
     EXPECT_TRUE(panel_->Database.IsOpen());
     EXPECT_EQ(ReadWholeFile(EventFolder("2015 07 14 Beach") + "01  Beach.JPG"), "picture");
+    ClosePanel();
+}
+
+// The master folder's own files are no pictures: neither the damaged database kept aside nor
+// the user's notes are reported, at the first start or later; the first start says what the new
+// database holds.
+TEST_F(Startup, TheMasterFoldersOwnFilesAreLeftAloneAtEveryStart)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    WriteTextFile(beach + "02  Sea.JPG", "picture");
+    EventFolder("2016 05 01 Park");
+    ASSERT_TRUE(WriteTextFile(Master("notes.txt"), "to sort"));
+    WriteSettings(Settings());
+    const std::string damaged(8192, 'x');
+    ASSERT_TRUE(WriteTextFile(Master("Vardelo5.db"), damaged));
+
+    MakePanel();
+    RunStartup();
+    const std::vector<wxString> told = ToldBesidesRebuilds();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The database '" + Master("Vardelo5.db") +
+                           "' cannot be read: it is damaged. No picture was touched.\n\nIt was "
+                           "kept as '" + Master("Vardelo5.db.unreadable") +
+                           "' and a new database was made in its place from the pictures on "
+                           "the disk: it holds 3 files.");
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT COUNT(*) FROM Files"),
+              std::vector<std::string>{"3"});
+    ClosePanel();
+
+    messages_.Clear();
+    MakePanel();
+    RunStartup();
+    EXPECT_EQ(messages_.Texts(), std::vector<wxString>());
+    EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db.unreadable")), damaged);
+    EXPECT_EQ(ReadWholeFile(Master("notes.txt")), "to sort");
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT COUNT(*) FROM Files"),
+              std::vector<std::string>{"3"});
     ClosePanel();
 }
 
@@ -521,10 +556,7 @@ TEST_F(Startup, AFurtherMasterFoldersDamagedDatabaseIsToldOnceKeptAsideAndReplac
     ASSERT_TRUE(WriteTextFile(Master("Family/Vardelo5.db"), damaged));
     MakePanel();
     RunStartup();
-    std::vector<wxString> told;
-    for (const wxString& text : messages_.Texts())
-        if (!text.StartsWith("Elapsed time:"))
-            told.push_back(text);
+    const std::vector<wxString> told = ToldBesidesRebuilds();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].StartsWith("The database '" + Master("Family/Vardelo5.db") +
                                    "' cannot be read: it is damaged. No picture was touched."))
@@ -569,6 +601,68 @@ TEST_F(Startup, ADatabaseHeldByAnotherProgramIsAskedAboutAndNoQuits)
     other.ExecuteUpdate("ROLLBACK");
 }
 
+// A collection chosen as master folder at the first start gets a database made from its disk:
+// its names are this version's, and none is touched.
+TEST_F(Startup, AFirstStartOnAnExistingCollectionRenamesNoPicture)
+{
+    const wxString lake = EventFolder("2018 08 02 Lake");
+    const wxString party = EventFolder("2019 01 05 Party");
+    const std::vector<wxString> names = {"018--Lake holiday -- Anna.JPG",
+                                         "019  Lake holiday -- Tom.JPG"};
+    for (const wxString& name : names) {
+        WriteTextFile(lake + name, "picture");
+        WriteTextFile(party + name, "picture");
+    }
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+
+    for (const wxString& folder : {lake, party})
+        for (const wxString& name : names)
+            EXPECT_TRUE(wxFileName::FileExists(folder + name)) << folder + name;
+    EXPECT_EQ(Column(Master("Vardelo5.db"),
+                     "SELECT FileName FROM Files WHERE FileName LIKE '%Anna%' ORDER BY FolderIndex"),
+              (std::vector<std::string>{"018--Lake holiday -- Anna.JPG",
+                                        "018--Lake holiday -- Anna.JPG"}));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT Moved FROM MovePostFixes"),
+              std::vector<std::string>{"true"});
+    EXPECT_TRUE(panel_->PostfixesMoved);
+    for (const wxString& text : messages_.Texts())
+        EXPECT_FALSE(text.Contains("caption parts")) << text;
+
+    // Nor at the next start, which opens the database made.
+    ClosePanel();
+    messages_.Clear();
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(wxFileName::FileExists(lake + names[0]));
+    for (const wxString& text : messages_.Texts())
+        EXPECT_FALSE(text.Contains("caption parts")) << text;
+}
+
+// The database of an earlier version still gets its captions exchanged, and the user is told
+// how many names changed.
+TEST_F(Startup, AnEarlierVersionsDatabaseIsExchangedAndTheCountTold)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    WriteTextFile(beach + "02  Anna -- Sea.JPG", "picture");
+    WriteTextFile(beach + "03--Tom -- Cake.JPG", "picture");
+    WriteSettings(Settings());
+    EarlierVersionDatabase(Master(), {beach});
+
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(beach + "03--Cake -- Tom.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(beach + "01  Beach.JPG"));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files ORDER BY FileName"),
+              (std::vector<std::string>{"01  Beach.JPG", "02  Sea -- Anna.JPG",
+                                        "03--Cake -- Tom.JPG"}));
+    EXPECT_TRUE(Shown("The database was written by an earlier version of Vardelo: the caption "
+                      "parts around \" -- \" were exchanged in 2 picture names"));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT Moved FROM MovePostFixes"),
+              std::vector<std::string>{"true"});
+}
+
 TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
 {
     const wxString beach = EventFolder("2015 07 14 Beach");
@@ -577,6 +671,8 @@ TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
     const wxString family = EventFolder("2016 05 01 Party", Master("Family/"));
     WriteTextFile(family + "02  Tom -- Cake.JPG", "picture");
     WriteSettings(Settings());
+    EarlierVersionDatabase(Master(), {beach});
+    EarlierVersionDatabase(Master("Family/"), {family});
 
     MakePanel();
     RunStartup();

@@ -60,6 +60,19 @@ protected:
         list->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The dialog as the panel hands it the master folder's database and its two lists.
+    void ShowOnTheFolder(Maintenance& dialog, wxArrayString& years, wxArrayString& types)
+    {
+        MaintenanceDTX data;
+        data.Database = &folder.Db();
+        data.MasterFolder = folder.Master();
+        data.DatabasePath = folder.Master() + "Vardelo5.db";
+        data.Years = &years;
+        data.FileTypes = &types;
+        dialog.Data.CopyFrom(data);
+        dialog.TransferDataToWindow();
+    }
+
     PictureFolderFixture folder;
     MessageRecorder messages;
 };
@@ -570,14 +583,7 @@ TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
     folder.AddFile(folder.EventFolder(), "0002  Louvre.JPG", wxString()); // on disk only
     wxArrayString years, types;
     Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
-    MaintenanceDTX data;
-    data.Database = &folder.Db();
-    data.MasterFolder = folder.Master();
-    data.DatabasePath = folder.Master() + "Vardelo5.db";
-    data.Years = &years;
-    data.FileTypes = &types;
-    dialog.Data.CopyFrom(data);
-    dialog.TransferDataToWindow();
+    ShowOnTheFolder(dialog, years, types);
     ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
     EXPECT_EQ(years, wxArrayString(1, "2013"));
     EXPECT_EQ(types, wxArrayString(1, "JPG"));
@@ -592,6 +598,22 @@ TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Action was not completed."}));
     EXPECT_TRUE(folder.Db().IsOpen());
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
+}
+
+// The rows made from the disk hold the names as they are: no later opening exchanges their
+// caption parts.
+TEST_F(MaintenanceDialogsTest, RegenerateRecordsThatNoCaptionExchangeIsDue)
+{
+    folder.AddFile(folder.EventFolder(), "0001  Lake holiday -- Anna.JPG", wxString());
+    folder.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
+    wxArrayString years, types;
+    Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
+    ShowOnTheFolder(dialog, years, types);
+    ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
+    wxSQLite3ResultSet flag = folder.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
+    ASSERT_TRUE(flag.NextRow());
+    EXPECT_EQ(flag.GetAsString(0), "true");
 }
 
 // ---- Dormant dialogs

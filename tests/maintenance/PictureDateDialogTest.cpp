@@ -221,8 +221,9 @@ TEST_F(PictureDateDialogTest, NormalModeKeepsCameraDatesAndDatesTheOthers)
 
     EXPECT_EQ(wxID_OK, code);
     EXPECT_EQ(camera, ReadWholeFile(Path(1)));
-    EXPECT_EQ("2019:07:00 00:00:00", DateOf(Path(2)));
-    EXPECT_EQ("2019:07:00 00:00:00", DateOf(Path(3)));
+    // The pictures get the month's first day; the rows and the message keep the month alone.
+    EXPECT_EQ("2019:07:01 00:00:00", DateOf(Path(2)));
+    EXPECT_EQ("2019:07:01 00:00:00", DateOf(Path(3)));
     const std::map<wxString, wxString> expected = {{"01  P.JPG", "old"},
                                                    {"02  P.JPG", "2019:07:00 00:00:00"},
                                                    {"03  P.JPG", "2019:07:00 00:00:00"}};
@@ -274,7 +275,7 @@ TEST_F(PictureDateDialogTest, InterruptAtTheSecondOfFivePicturesStopsAfterIt)
     EXPECT_EQ(wxID_OK, code);
     EXPECT_EQ((std::vector<size_t>{0, 1}), shown);
     for (int number = 1; number <= 5; ++number)
-        EXPECT_EQ(number <= 2 ? "2018:00:00 00:00:00" : "", DateOf(Path(number))) << number;
+        EXPECT_EQ(number <= 2 ? "2018:01:01 00:00:00" : "", DateOf(Path(number))) << number;
     const std::map<wxString, wxString> rows = folder.Rows();
     EXPECT_EQ(2, int(std::count_if(rows.begin(), rows.end(),
                                    [](const auto& row) { return row.second != "old"; })));
@@ -329,7 +330,7 @@ TEST_F(PictureDateDialogTest, ReadOnlyAndBrokenPicturesStayAsTheyWere)
 
     for (int number = 2; number <= 5; ++number)
         EXPECT_EQ(before[number - 2], ReadWholeFile(Path(number))) << number;
-    EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(1)));
+    EXPECT_EQ("2018:01:01 00:00:00", DateOf(Path(1)));
     EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "2018:00:00 00:00:00"},
                                             {"02  P.JPG", "old"},
                                             {"03  P.JPG", "old"},
@@ -359,7 +360,7 @@ TEST_F(PictureDateDialogTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
     });
     dialog->Destroy();
 
-    EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(1)));
+    EXPECT_EQ("2018:01:01 00:00:00", DateOf(Path(1)));
     EXPECT_EQ("another picture", ReadWholeFile(folder.EventFolder() + "Original/01  P.JPG"));
     EXPECT_EQ(untouched, ReadWholeFile(folder.EventFolder() + "Original/01  P (2).JPG"));
     EXPECT_EQ(std::vector<wxString>{"Picture '01  P' is now dated '2018:00:00 00:00:00'\n\n1 "

@@ -2,6 +2,7 @@
 
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
+#include "base/FolderRecords.h"
 #include "platform/TemporaryNames.h"
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
@@ -10,6 +11,7 @@
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
+#include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -223,6 +225,55 @@ protected:
     RepairDates* dialog = nullptr;
 };
 
+// A folder that gives a year alone, or a year and a month, dates its pictures on the first
+// day of it: a strict reader takes the date for that year and month, and the picture's row
+// keeps the date as the program shows it, with what is not given as "00".
+TEST_F(RepairDatesDialogTest, AYearOrAMonthAloneIsWrittenAsItsFirstDay)
+{
+    const struct {
+        const char* folder;
+        const char* make; // a camera's picture is patched in place, another gets the date added
+        const char* written;
+        const char* row;
+        int month;
+    } cases[] = {
+        {"2019 00 00 Lake", "Canon", "2019:01:01 00:00:00", "2019:00:00 00:00:00", 1},
+        {"2019 05 00 Trip", "Canon", "2019:05:01 00:00:00", "2019:05:00 00:00:00", 5},
+        {"2019 06 Walk", "", "2019:06:01 00:00:00", "2019:06:00 00:00:00", 6},
+    };
+    std::vector<int> indexes;
+    for (const auto& c : cases) {
+        const wxString folder = fixture.Master() + "2010s/2019/" + c.folder + "/";
+        ASSERT_TRUE(MakeFolders(folder));
+        indexes.push_back(InsertFolderRecord(fixture.Db(), fixture.Master(), folder));
+        const std::string date = *c.make ? "2018:11:30 10:00:00" : "";
+        fixture.AddFile(folder, "01  A.JPG", "2018:11:30 10:00:00", indexes.back(),
+                        Content(date, c.make));
+    }
+    RunModal(*dialog, [&] {
+        TypeText(Field(RepairDates::StartYearId), "2019");
+        ClickButton(Button(RepairDates::StartId));
+        for (const auto& c : cases) {
+            ClickButton(Button(RepairDates::CopyFolderDateId));
+            ASSERT_TRUE(Button(RepairDates::ModifyId)->IsEnabled()) << c.folder;
+            ClickButton(Button(RepairDates::ModifyId));
+        }
+    });
+    EXPECT_EQ(std::vector<wxString>{"Last picture"}, messages.Texts());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const wxString path = fixture.Master() + "2010s/2019/" + cases[i].folder + "/01  A.JPG";
+        const wxString written = DateOf(path);
+        EXPECT_EQ(cases[i].written, written) << cases[i].folder;
+        wxDateTime read;
+        wxString::const_iterator end;
+        ASSERT_TRUE(read.ParseFormat(written, "%Y:%m:%d %H:%M:%S", &end) && end == written.end())
+            << written;
+        EXPECT_EQ(2019, read.GetYear()) << written;
+        EXPECT_EQ(cases[i].month, read.GetMonth() + 1) << written;
+        EXPECT_EQ(cases[i].row, fixture.Rows(indexes[i])["01  A.JPG"]) << cases[i].folder;
+    }
+}
+
 TEST_F(RepairDatesDialogTest, StopsAtEachMismatchAndWritesTheCorrectedDate)
 {
     const wxString folder = fixture.EventFolder();
@@ -262,7 +313,7 @@ TEST_F(RepairDatesDialogTest, StopsAtEachMismatchAndWritesTheCorrectedDate)
         changed += before[i] != after[i];
     EXPECT_EQ(6u, changed); // "2012:12:31 10" became "2013:07:14 00"
     EXPECT_EQ("2013:07:14 00:00:00", DateOf(folder + "02  B.JPG"));
-    EXPECT_EQ("2013:00:00 00:00:00", DateOf(folder + "03  C.JPG"));
+    EXPECT_EQ("2013:01:01 00:00:00", DateOf(folder + "03  C.JPG"));
     struct stat st {};
     ASSERT_EQ(0, stat((folder + "03  C.JPG").fn_str(), &st));
     EXPECT_EQ(0644u, st.st_mode & 07777);
@@ -396,7 +447,7 @@ TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndLeavesUnreadableExifAlone)
         TypeText(Field(RepairDates::YearId), "2013");
         ClickButton(Button(RepairDates::ModifyId));
     });
-    EXPECT_EQ("2013:00:00 00:00:00", DateOf(folder + "03  C.JPG"));
+    EXPECT_EQ("2013:01:01 00:00:00", DateOf(folder + "03  C.JPG"));
     EXPECT_EQ("another picture's original", ReadWholeFile(folder + "Original/03  C.JPG"));
     EXPECT_EQ(untouched, ReadWholeFile(folder + "Original/03  C (2).JPG"));
     EXPECT_EQ(std::string(broken.begin(), broken.end()), ReadWholeFile(folder + "04  D.JPG"));
