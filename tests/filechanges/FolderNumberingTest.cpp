@@ -839,6 +839,12 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         f.AddFileRow(sub, c.stray, "2015:07:14 10:00:00");
         f.Put(folder + "notes.txt", "notes");
         f.Put(folder + "01  Beach.JPG", "follower of 1");
+        // A folder of the user's own holds what the user put; one inside the sub-folder is
+        // part of it.
+        MakeFolders(f.folder + "Trip");
+        f.Put(f.folder + "Trip/02  Hill.JPG", "trip");
+        MakeFolders(folder + "old");
+        f.Put(folder + "old/02  Beach.JPG", "old");
 
         MessageRecorder messages;
         const FolderReadResult result = f.Read();
@@ -848,9 +854,12 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         EXPECT_EQ(FilesOnDisk(folder), expected);
         EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
         EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
-        ASSERT_EQ(result.setAside.size(), 1u);
+        EXPECT_EQ(FilesOnDisk(f.folder + "Trip/"), std::vector<wxString>{"02  Hill.JPG"});
+        EXPECT_EQ(FilesOnDisk(folder + "old/"), std::vector<wxString>{"02  Beach.set-aside.JPG"});
+        ASSERT_EQ(result.setAside.size(), 2u);
         EXPECT_EQ(result.setAside[0].first, folder + c.stray);
         EXPECT_EQ(result.setAside[0].second, folder + c.setAside);
+        EXPECT_EQ(result.setAside[1].first, folder + "old/02  Beach.JPG");
         EXPECT_TRUE(result.databaseChanged);
 
         // Read again, then renumbered with a picture put before the others: the set-aside
