@@ -4,6 +4,7 @@
 
 #include "mainpanel/MasterFolderFixture.h"
 #include "filechanges/ChangeJournal.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -876,5 +877,46 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
         EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
         EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A read killed after each of its renames, the stray's setting aside first: the next start
+// puts every file back under the name its rows hold, and the next read sets the stray aside.
+TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreeing)
+{
+    for (int killedAt = 1; killedAt <= 3; ++killedAt) {
+        SCOPED_TRACE(killedAt);
+        NumberingFolder f;
+        const int index = f.AddFolderRow(1, f.folder, 2015);
+        const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
+        for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
+            f.Put(f.folder + name, name);
+            f.AddFileRow(index, name, "2015:07:14 10:00:00");
+        }
+        MakeFolders(f.folder + "Original");
+        for (const char* name : {"02  Beach.JPG", "03  Beach.JPG"}) {
+            f.Put(f.folder + "Original/" + name, std::string("original ") + name);
+            f.AddFileRow(originals, name, "2015:07:14 10:00:00");
+        }
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+            KillAtFaultPoint("renames.renamed", killedAt);
+            ReadAndNumberFolder(db, f.Master(), f.folder, nullptr);
+        });
+        ASSERT_TRUE(end.killed);
+
+        MessageRecorder messages;
+        RecoverInterruptedChange(f.db);
+        EXPECT_EQ(f.RowNames(index), FilesOnDisk(f.folder));
+        EXPECT_EQ(f.RowNames(originals), FilesOnDisk(f.folder + "Original/"));
+
+        EXPECT_FALSE(f.Read(false).databaseFailed);
+        EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG"}));
+        const std::vector<wxString> kept = {"02  Beach.JPG", "02  Beach.set-aside.JPG"};
+        EXPECT_EQ(FilesOnDisk(f.folder + "Original/"), kept);
+        EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.JPG"), "original 03  Beach.JPG");
+        EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.set-aside.JPG"), "original 02  Beach.JPG");
+        EXPECT_EQ(f.RowNames(originals), kept);
     }
 }
