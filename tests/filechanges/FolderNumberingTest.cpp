@@ -71,6 +71,23 @@ struct NumberingFolder : MasterFolderFixture {
         return db.ExecuteScalar("SELECT FolderIndex FROM Folders WHERE FolderName = '" +
                                 EscapeQuotes(folder) + "'");
     }
+    // Pictures 01 and 03 (02 deleted with the file manager), and files of "Original" with
+    // their rows, each holding "original " and its name. Returns the index of "Original".
+    int LayOutStrayOriginals(const std::vector<const char*>& originalNames)
+    {
+        const int index = AddFolderRow(1, folder, 2015);
+        const int originals = AddFolderRow(2, folder + "Original/", 2015);
+        for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
+            Put(folder + name, name);
+            AddFileRow(index, name, "2015:07:14 10:00:00");
+        }
+        MakeFolders(folder + "Original");
+        for (const char* name : originalNames) {
+            Put(folder + "Original/" + name, std::string("original ") + name);
+            AddFileRow(originals, name, "2015:07:14 10:00:00");
+        }
+        return originals;
+    }
     static wxString EscapeQuotes(wxString text)
     {
         text.Replace("'", "''");
@@ -780,17 +797,7 @@ TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)
 TEST(FolderNumbering, AStrayInTheWayOfAFollowerIsSetAsideAndTheReadGoesOn)
 {
     NumberingFolder f;
-    const int index = f.AddFolderRow(1, f.folder, 2015);
-    const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
-    for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
-        f.Put(f.folder + name, name);
-        f.AddFileRow(index, name, "2015:07:14 10:00:00");
-    }
-    MakeFolders(f.folder + "Original");
-    for (const char* name : {"02  Beach.JPG", "03  Beach.JPG", "02  Beach.set-aside.JPG"}) {
-        f.Put(f.folder + "Original/" + name, std::string("original ") + name);
-        f.AddFileRow(originals, name, "2015:07:14 10:00:00");
-    }
+    const int originals = f.LayOutStrayOriginals({"02  Beach.JPG", "03  Beach.JPG", "02  Beach.set-aside.JPG"});
     MessageRecorder messages;
     const FolderReadResult result = f.Read();
     EXPECT_FALSE(result.databaseFailed);
@@ -887,17 +894,8 @@ TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreei
     for (int killedAt = 1; killedAt <= 3; ++killedAt) {
         SCOPED_TRACE(killedAt);
         NumberingFolder f;
-        const int index = f.AddFolderRow(1, f.folder, 2015);
-        const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
-        for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
-            f.Put(f.folder + name, name);
-            f.AddFileRow(index, name, "2015:07:14 10:00:00");
-        }
-        MakeFolders(f.folder + "Original");
-        for (const char* name : {"02  Beach.JPG", "03  Beach.JPG"}) {
-            f.Put(f.folder + "Original/" + name, std::string("original ") + name);
-            f.AddFileRow(originals, name, "2015:07:14 10:00:00");
-        }
+        const int originals = f.LayOutStrayOriginals({"02  Beach.JPG", "03  Beach.JPG"});
+        const int index = f.Index();
         const ChildEnd end = RunInChild([&] {
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(f.Master()));
