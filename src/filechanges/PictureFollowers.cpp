@@ -173,9 +173,15 @@ std::vector<wxString> PictureFollowers::FilesOf(const wxString& stem) const
 std::vector<wxString> PictureFollowers::Strays() const
 {
     std::vector<wxString> paths;
-    for (const auto& [stem, place] : byStem_)
-        if (!stem.empty() && stem[0] >= '0' && stem[0] <= '9' && !HasPicture(stem))
-            paths.push_back(place.first + stem + place.second);
+    for (const auto& [stem, place] : byStem_) {
+        if (stem.empty() || stem[0] < '0' || stem[0] > '9' || HasPicture(stem))
+            continue;
+        // Only the program's own sub-folders: a folder the user made holds what the user put.
+        const wxString folderName = place.first.Mid(eventFolder_.length()).BeforeFirst('/');
+        if (!(folderName.length() == 3 || folderName == "Original" || folderName == "Email"))
+            continue;
+        paths.push_back(place.first + stem + place.second);
+    }
     std::sort(paths.begin(), paths.end());
     return paths;
 }

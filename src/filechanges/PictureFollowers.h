@@ -61,9 +61,10 @@ public:
     // A file of the event folder itself, not hidden, is named `stem` without its extension.
     // Asked before TakeListing.
     bool HasPicture(const wxString& stem) const;
-    // The files that look like followers (named like a picture: starting with a digit) but
-    // whose picture is not in the event folder, in character-code order. Asked before
-    // TakeListing.
+    // The files in "Original", "Email" and the type folders (named by three characters, as
+    // "NEF"), at any depth, that look like followers (named like a picture: starting with a
+    // digit) but whose picture is not in the event folder, in character-code order. Asked
+    // before TakeListing.
     std::vector<wxString> Strays() const;
     // Appends the renames that set every stray aside, each under the first set-aside name
     // free in its folder, with the Files rows of its folder (inside `masterFolder`). Each

@@ -4,6 +4,7 @@
 
 #include "mainpanel/MasterFolderFixture.h"
 #include "filechanges/ChangeJournal.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,23 @@ struct NumberingFolder : MasterFolderFixture {
     {
         return db.ExecuteScalar("SELECT FolderIndex FROM Folders WHERE FolderName = '" +
                                 EscapeQuotes(folder) + "'");
+    }
+    // Pictures 01 and 03 (02 deleted with the file manager), and files of "Original" with
+    // their rows, each holding "original " and its name. Returns the index of "Original".
+    int LayOutStrayOriginals(const std::vector<const char*>& originalNames)
+    {
+        const int index = AddFolderRow(1, folder, 2015);
+        const int originals = AddFolderRow(2, folder + "Original/", 2015);
+        for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
+            Put(folder + name, name);
+            AddFileRow(index, name, "2015:07:14 10:00:00");
+        }
+        MakeFolders(folder + "Original");
+        for (const char* name : originalNames) {
+            Put(folder + "Original/" + name, std::string("original ") + name);
+            AddFileRow(originals, name, "2015:07:14 10:00:00");
+        }
+        return originals;
     }
     static wxString EscapeQuotes(wxString text)
     {
@@ -779,17 +797,7 @@ TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)
 TEST(FolderNumbering, AStrayInTheWayOfAFollowerIsSetAsideAndTheReadGoesOn)
 {
     NumberingFolder f;
-    const int index = f.AddFolderRow(1, f.folder, 2015);
-    const int originals = f.AddFolderRow(2, f.folder + "Original/", 2015);
-    for (const char* name : {"01  Beach.JPG", "03  Beach.JPG"}) {
-        f.Put(f.folder + name, name);
-        f.AddFileRow(index, name, "2015:07:14 10:00:00");
-    }
-    MakeFolders(f.folder + "Original");
-    for (const char* name : {"02  Beach.JPG", "03  Beach.JPG", "02  Beach.set-aside.JPG"}) {
-        f.Put(f.folder + "Original/" + name, std::string("original ") + name);
-        f.AddFileRow(originals, name, "2015:07:14 10:00:00");
-    }
+    const int originals = f.LayOutStrayOriginals({"02  Beach.JPG", "03  Beach.JPG", "02  Beach.set-aside.JPG"});
     MessageRecorder messages;
     const FolderReadResult result = f.Read();
     EXPECT_FALSE(result.databaseFailed);
@@ -839,6 +847,12 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         f.AddFileRow(sub, c.stray, "2015:07:14 10:00:00");
         f.Put(folder + "notes.txt", "notes");
         f.Put(folder + "01  Beach.JPG", "follower of 1");
+        // A folder of the user's own holds what the user put; one inside the sub-folder is
+        // part of it.
+        MakeFolders(f.folder + "Trip");
+        f.Put(f.folder + "Trip/02  Hill.JPG", "trip");
+        MakeFolders(folder + "old");
+        f.Put(folder + "old/02  Beach.JPG", "old");
 
         MessageRecorder messages;
         const FolderReadResult result = f.Read();
@@ -848,9 +862,12 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         EXPECT_EQ(FilesOnDisk(folder), expected);
         EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
         EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
-        ASSERT_EQ(result.setAside.size(), 1u);
+        EXPECT_EQ(FilesOnDisk(f.folder + "Trip/"), std::vector<wxString>{"02  Hill.JPG"});
+        EXPECT_EQ(FilesOnDisk(folder + "old/"), std::vector<wxString>{"02  Beach.set-aside.JPG"});
+        ASSERT_EQ(result.setAside.size(), 2u);
         EXPECT_EQ(result.setAside[0].first, folder + c.stray);
         EXPECT_EQ(result.setAside[0].second, folder + c.setAside);
+        EXPECT_EQ(result.setAside[1].first, folder + "old/02  Beach.JPG");
         EXPECT_TRUE(result.databaseChanged);
 
         // Read again, then renumbered with a picture put before the others: the set-aside
@@ -867,5 +884,37 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
         EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
         EXPECT_TRUE(messages.Texts().empty());
+    }
+}
+
+// A read killed after each of its renames, the stray's setting aside first: the next start
+// puts every file back under the name its rows hold, and the next read sets the stray aside.
+TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreeing)
+{
+    for (int killedAt = 1; killedAt <= 3; ++killedAt) {
+        SCOPED_TRACE(killedAt);
+        NumberingFolder f;
+        const int originals = f.LayOutStrayOriginals({"02  Beach.JPG", "03  Beach.JPG"});
+        const int index = f.Index();
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(f.Master()));
+            KillAtFaultPoint("renames.renamed", killedAt);
+            ReadAndNumberFolder(db, f.Master(), f.folder, nullptr);
+        });
+        ASSERT_TRUE(end.killed);
+
+        MessageRecorder messages;
+        RecoverInterruptedChange(f.db);
+        EXPECT_EQ(f.RowNames(index), FilesOnDisk(f.folder));
+        EXPECT_EQ(f.RowNames(originals), FilesOnDisk(f.folder + "Original/"));
+
+        EXPECT_FALSE(f.Read(false).databaseFailed);
+        EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG"}));
+        const std::vector<wxString> kept = {"02  Beach.JPG", "02  Beach.set-aside.JPG"};
+        EXPECT_EQ(FilesOnDisk(f.folder + "Original/"), kept);
+        EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.JPG"), "original 03  Beach.JPG");
+        EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.set-aside.JPG"), "original 02  Beach.JPG");
+        EXPECT_EQ(f.RowNames(originals), kept);
     }
 }
