@@ -39,10 +39,9 @@ struct ExifSaveFailure {
 // the segments that describe it: for a turned picture its EXIF data (the orientation reset when
 // asked), colour profile, XMP, IPTC and comments, as they were; for an e-mail copy its EXIF data
 // and colour profile; a picture without EXIF data gets none. The picture is replaced only by
-// one rename of the
-// complete, decodable new file over it; every failure leaves it byte-identical and leaves no
-// new file behind. In e-mail mode the new file goes into the "Email" sub-folder under the
-// picture's name and the picture is not touched.
+// one rename of the complete, decodable new file over it; every failure leaves it
+// byte-identical and leaves no new file behind. In e-mail mode the new file goes into the
+// "Email" sub-folder under the picture's name and the picture is not touched.
 class ExifSave : public wxObject {
 public:
     ExifSave(const wxString& folder, const wxString& fileName, const wxImage& image,

@@ -39,8 +39,10 @@ bool PictureDateRow::Begin()
         formerDate_ = row.GetAsString(0);
         row.Finalize();
         begun_ = SetDate(*db_, folderIndex_, fileName_, wxString()) > 0;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& failure) {
         begun_ = false;
+        failureCode_ = failure.GetErrorCode();
+        failureText_ = failure.GetMessage();
     }
     return begun_;
 }
@@ -58,7 +60,9 @@ bool PictureDateRow::End(bool written, const wxString& newDate)
     try {
         return SetDate(*db_, folderIndex_, fileName_, taken ? newDate : formerDate_) > 0 &&
                taken == written;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& failure) {
+        failureCode_ = failure.GetErrorCode();
+        failureText_ = failure.GetMessage();
         return false;
     }
 }

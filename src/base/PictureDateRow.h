@@ -23,10 +23,17 @@ public:
     // to take it, the date was refused or the database failed.
     bool End(bool written, const wxString& newDate);
 
+    // The SQLite result code and text of the database failure that made Begin or End return
+    // false; 0 when none did.
+    int FailureCode() const { return failureCode_; }
+    const wxString& FailureText() const { return failureText_; }
+
 private:
     wxSQLite3Database* db_;
     int folderIndex_;
     wxString fileName_;
     wxString formerDate_;
     bool begun_ = false;
+    int failureCode_ = 0;
+    wxString failureText_;
 };

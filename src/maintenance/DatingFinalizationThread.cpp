@@ -1,7 +1,73 @@
 #include "maintenance/DatingFinalizationThread.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DateWriter.h"
+#include "base/DiskFull.h"
+#include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
+#include "base/UserMessage.h"
+#include "platform/Paths.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <cerrno>
+#include <sqlite3.h>
+
+namespace {
+
+enum class RowChange { Done, GivenUp, Failed };
+
+// Why the database did not take a change of the rows, as the user is told it.
+wxString RowFailureText(wxSQLite3Database& db, int code, const wxString& text, bool held)
+{
+    const wxString path = db.GetDatabaseFilename("main");
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return DiskFullText(ENOSPC, ParentFolder(path));
+    case SQLITE_IOERR:
+        return MessageTokens().Star(path).Apply(
+            Translate("The database '*' could not be written: the disk reported an input/output "
+                      "error."));
+    default:
+        break;
+    }
+    if (held)
+        return MessageTokens().Star(path).Apply(
+            Translate("Another program holds the database '*' and keeps it from being changed."));
+    return MessageTokens().Star(path).X(text).Apply(
+        Translate("The database '*' could not be changed: x?"));
+}
+
+// Runs `step` on the picture's rows in a write transaction of its own, committed when the
+// rows' statements succeeded and rolled back when one failed. `result` is what `step` gave.
+RowChange ChangeRows(wxSQLite3Database& db, PictureDateRow& row, const std::function<bool()>& step,
+                     bool& result, wxString& problem)
+{
+    try {
+        if (!BeginChangeOrAsk(db))
+            return RowChange::GivenUp;
+        result = step();
+        if (row.FailureCode() != 0) {
+            RollbackIfOpen(db);
+            problem = RowFailureText(db, row.FailureCode(), row.FailureText(), false);
+            return RowChange::Failed;
+        }
+        db.Commit();
+        return RowChange::Done;
+    } catch (const wxSQLite3Exception& failure) {
+        RollbackIfOpen(db);
+        problem = RowFailureText(db, failure.GetErrorCode(), failure.GetMessage(),
+                                 IsDatabaseHeld(failure));
+        return RowChange::Failed;
+    }
+}
+
+wxString NameOf(const DatingJob& job)
+{
+    return job.FileName.find('.') == wxString::npos ? job.FileName : job.FileName.BeforeLast('.');
+}
+
+} // namespace
 
 bool KeepsCameraDate(const DatingJob& job)
 {
@@ -52,13 +118,39 @@ bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
 {
     PictureDateRow row(db, job.FolderIndex, job.FileName);
     job.Dated = false;
-    // A camera's date that stays changes no row; a row that cannot follow keeps the picture
-    // from taking the date.
-    if (!KeepsCameraDate(job) && !row.Begin()) {
-        job.Error = "the database could not be changed";
+    job.Stop = false;
+    job.StopText.clear();
+    // A camera's date that stays changes no row, nor does a picture without a database or a
+    // folder row.
+    if (KeepsCameraDate(job) || !db || job.FolderIndex < 0) {
+        write(job);
+        return row.End(job.Dated, job.NewDate) || !job.Dated;
+    }
+    // A row that cannot follow keeps the picture from taking the date.
+    bool begun = false;
+    wxString problem;
+    const RowChange readied = ChangeRows(*db, row, [&] { return row.Begin(); }, begun, problem);
+    if (readied != RowChange::Done || !begun) {
+        job.Stop = true;
+        const MessageTokens name = MessageTokens().X(NameOf(job));
+        if (readied == RowChange::GivenUp) {
+            job.StopText = name.Apply(Translate(
+                "The dating stopped at picture 'x?': it was left as it was, with the pictures "
+                "after it."));
+            return true;
+        }
+        job.Error = problem;
         ++job.FailedCount;
+        job.StopText = (problem.empty() ? wxString() : problem + "\n\n") +
+                       name.Apply(Translate("The dating stopped at picture 'x?': it was left as "
+                                            "it was, with the pictures after it."));
         return true;
     }
     write(job);
-    return row.End(job.Dated, job.NewDate) || !job.Dated;
+    // The picture holds its date now: a row that cannot take it stays without a date, which
+    // the next reading of the folder takes from the picture.
+    bool ended = false;
+    const RowChange followed =
+        ChangeRows(*db, row, [&] { return row.End(job.Dated, job.NewDate); }, ended, problem);
+    return !job.Dated || (followed == RowChange::Done && ended);
 }

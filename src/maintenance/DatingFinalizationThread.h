@@ -24,6 +24,11 @@ struct DatingJob {
     // Outcome of the picture.
     bool Dated = false;
     wxString Error;
+    // The run must stop at this picture, which was left as it was with its row: its row could
+    // not be readied (another program holds the database and the user gave up, the disk is
+    // full, an input/output error, another failure of the database). `StopText` says which.
+    bool Stop = false;
+    wxString StopText;
 
     int DatedCount = 0;
     int CameraDatedCount = 0;
@@ -42,7 +47,11 @@ void FinishDating(DatingJob& job);
 
 // One picture of a dating run with its rows (see PictureDateRow): `write` does the picture's
 // FinishDating (on the worker, or itself), and the rows follow what the picture then holds.
-// False when a written date could not be given to a row.
+// Each change of the rows is a write transaction of its own, begun as every change begins one
+// (BeginChangeOrAsk): while another program holds the database the user is asked whether to
+// try again. When the rows cannot be readied, `write` is not called, the picture and its rows
+// stay as they were and `job.Stop` is set. False when a written date could not be given to a
+// row.
 bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
                        const std::function<void(DatingJob&)>& write);
 

@@ -150,6 +150,8 @@ wxString DatingSummaryText(const DatingSummary& summary, bool& captioned)
                        .X(summary.Failed)
                        .Plural(summary.Failed)
                        .Apply(Translate("x? pictures? could not be dated"));
+    if (!summary.Stopped.empty())
+        failures = failures.empty() ? summary.Stopped : failures + twoLines + summary.Stopped;
     if (summary.ReadOnly > 0) {
         const wxString readOnly = MessageTokens()
                                       .X(summary.ReadOnly)
@@ -444,9 +446,10 @@ void PictureDateDialog::ShowProgress(size_t index)
     Update();
 }
 
-void PictureDateDialog::RunWorker(DatingFinalizationThread& worker)
+void PictureDateDialog::RunWorker()
 {
-    if (worker.Run() != wxTHREAD_NO_ERROR) {
+    DatingFinalizationThread worker(Job);
+    if (worker.Create() != wxTHREAD_NO_ERROR || worker.Run() != wxTHREAD_NO_ERROR) {
         Interrupt = true;
         ++Job.FailedCount;
         return;
@@ -481,6 +484,7 @@ void PictureDateDialog::DatePictures()
     Job.KeepOriginals = Data.KeepOriginals;
     AlreadyDatedCount = 0;
     RowFailures = 0;
+    StopText.clear();
     int folderIndex = -1;
     if (Data.Database) {
         try {
@@ -505,14 +509,13 @@ void PictureDateDialog::DatePictures()
             ++AlreadyDatedCount;
             continue;
         }
-        DatingFinalizationThread worker(Job);
-        if (worker.Create() != wxTHREAD_NO_ERROR) {
-            Interrupt = true;
-            ++Job.FailedCount;
-            break;
-        }
-        if (!DatePictureAndRow(Data.Database, Job, [&](DatingJob&) { RunWorker(worker); }))
+        // The worker exists only once the picture's rows are ready for its date.
+        if (!DatePictureAndRow(Data.Database, Job, [this](DatingJob&) { RunWorker(); }))
             ++RowFailures;
+        if (Job.Stop) {
+            StopText = Job.StopText;
+            Interrupt = true;
+        }
     }
     wxEndBusyCursor();
 
@@ -536,6 +539,7 @@ void PictureDateDialog::ShowSummary()
     summary.Failed = Job.FailedCount;
     summary.ReadOnly = Job.ReadOnlyCount;
     summary.RowsFailed = RowFailures;
+    summary.Stopped = StopText;
     bool captioned = false;
     const wxString text = DatingSummaryText(summary, captioned);
     PresentMessage(text, captioned ? wxString("Message") : wxString(), wxOK);

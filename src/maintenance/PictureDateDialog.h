@@ -90,6 +90,8 @@ struct DatingSummary {
     int RowsFailed = 0;
     // Read-only pictures, left as they were.
     int ReadOnly = 0;
+    // Why the run stopped before its end, when the database kept it from going on.
+    wxString Stopped;
 };
 
 // The closing message, translated, with its tokens in place; `captioned` tells whether the box
@@ -135,8 +137,9 @@ private:
     DateEntry ReadEntry() const;
     bool IsAccepted(DateField field, const DateEntry& entry) const;
     void DatePictures();
-    // Runs the worker while the user's events are handled, so that Interrupt takes effect.
-    void RunWorker(DatingFinalizationThread& worker);
+    // Writes the date of the picture in `Job` on a worker, created and run at once, while the
+    // user's events are handled, so that Interrupt takes effect.
+    void RunWorker();
     void ShowSummary();
 
     wxTextCtrl* Fields[5] = {};
@@ -152,6 +155,7 @@ private:
     bool Interrupt = false;
     int AlreadyDatedCount = 0;
     int RowFailures = 0;
+    wxString StopText;
     DatingJob Job;
 
     wxDECLARE_EVENT_TABLE();

@@ -66,6 +66,16 @@ std::string PlainJpeg()
     return std::string(bytes.begin(), bytes.end());
 }
 
+// APP0, a comment, then APP1 with the EXIF data, as a Kodak DC210 writes its pictures.
+std::string KodakJpeg()
+{
+    ExifBuilder exif(ExifByteOrder::Intel);
+    exif.Make("EASTMAN KODAK COMPANY").DateTimeOriginal("1999:05:06 07:08:09");
+    const Bytes bytes =
+        JpegBuilder().Soi().Jfif().Comment("KODAK DC210 ZOOM DIGITAL CAMERA").Exif(exif).Image(32, 24).Data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class PanelRotateEmail : public PanelFixture {
 protected:
     wxString Email(const wxString& name = wxString()) const
@@ -96,27 +106,35 @@ protected:
 TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
 {
     std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    // A scan without EXIF data, and a camera picture whose EXIF data stands behind a comment.
     names.push_back("03  Plain");
     folder.AddFile(folder.EventFolder(), "03  Plain.JPG", DateOfNumber(3), -1, PlainJpeg());
+    names.push_back("04  Kodak");
+    folder.AddFile(folder.EventFolder(), "04  Kodak.JPG", DateOfNumber(4), -1, KodakJpeg());
     ShowFolder(names, 2);
     panel->YearButton->SetLabel("2013");
 
-    Select({0, 1, 2});
+    Select({0, 1, 2, 3});
     Prepare();
 
-    EXPECT_TRUE(wxFileName::FileExists(Email("01  Beach.JPG")));
-    EXPECT_TRUE(wxFileName::FileExists(Email("02  Beach.JPG")));
-    EXPECT_FALSE(wxFileName::FileExists(Email("03  Plain.JPG")));
-    ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(panel->EmailPictureCount, 2);
-    EXPECT_EQ(panel->EmailCountField->GetValue(), "2");
+    for (const char* name : {"01  Beach.JPG", "02  Beach.JPG", "03  Plain.JPG", "04  Kodak.JPG"})
+        EXPECT_TRUE(wxImage(Email(name)).IsOk()) << name;
+    ExifReader plain;
+    plain.Load(Email("03  Plain.JPG"));
+    EXPECT_FALSE(plain.Info->HasExif);
+    ExifReader kodak;
+    kodak.Load(Email("04  Kodak.JPG"));
+    EXPECT_STREQ(kodak.Info->DateTimeOriginal, "1999:05:06 07:08:09");
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{});
+    EXPECT_EQ(panel->EmailPictureCount, 4);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "4");
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
     const int email = EmailFolderIndex();
     ASSERT_GE(email, 0);
     EXPECT_EQ(panel->EmailFolderIndex, email);
     const std::map<wxString, wxString> rows = folder.Rows(email);
-    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows.at("01  Beach.JPG"), GetPictureDateText(folder.EventFolder() + "01  Beach.JPG"));
     EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
     // The work is over: the middle view no longer says that a copy is being made.
@@ -133,7 +151,7 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     Select({0, 1});
     Prepare();
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Email/'"), 1);
-    EXPECT_EQ(folder.Rows(email).size(), 2u);
+    EXPECT_EQ(folder.Rows(email).size(), 4u);
 }
 
 // Pictures that cannot be copied are told, each by what is wrong with it; the others are

@@ -2,7 +2,9 @@
 
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
+#include "platform/Paths.h"
 #include "support/JpegBuilder.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
@@ -13,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -58,6 +63,112 @@ protected:
     }
 };
 
+
+// A VFS that passes everything to the default one, except that every write of a rollback
+// journal fails with `error` while it is the default: a disk that fails or fills up under the
+// database's journal.
+class FailingJournalVfs {
+public:
+    explicit FailingJournalVfs(int error)
+    {
+        error_ = error;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.iVersion = 2;
+        vfs_.zName = "failing-journal";
+        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = nullptr;
+        vfs_.xOpen = Open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int sync) {
+            return real_->xDelete(real_, name, sync);
+        };
+        vfs_.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+            return real_->xAccess(real_, name, flags, out);
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int n, char* out) {
+            return real_->xFullPathname(real_, name, n, out);
+        };
+        vfs_.xDlOpen = nullptr;
+        vfs_.xDlError = nullptr;
+        vfs_.xDlSym = nullptr;
+        vfs_.xDlClose = nullptr;
+        vfs_.xRandomness = [](sqlite3_vfs*, int n, char* out) {
+            return real_->xRandomness(real_, n, out);
+        };
+        vfs_.xSleep = [](sqlite3_vfs*, int us) { return real_->xSleep(real_, us); };
+        vfs_.xCurrentTime = [](sqlite3_vfs*, double* out) {
+            return real_->xCurrentTime(real_, out);
+        };
+        vfs_.xGetLastError = [](sqlite3_vfs*, int n, char* out) {
+            return real_->xGetLastError(real_, n, out);
+        };
+        vfs_.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* out) {
+            return real_->xCurrentTimeInt64(real_, out);
+        };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FailingJournalVfs()
+    {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+    FailingJournalVfs(const FailingJournalVfs&) = delete;
+    FailingJournalVfs& operator=(const FailingJournalVfs&) = delete;
+
+private:
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline int error_ = SQLITE_IOERR_WRITE;
+
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool journal;
+    };
+
+    static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out)
+    {
+        auto* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+        const int rc = real_->xOpen(real_, name, f->real, flags, out);
+        f->base.pMethods = rc == SQLITE_OK ? &Methods : nullptr;
+        return rc;
+    }
+
+    static inline const sqlite3_io_methods Methods = {
+        1,
+        [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+        [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+            return Real(f)->pMethods->xRead(Real(f), out, n, at);
+        },
+        [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+            if (reinterpret_cast<File*>(f)->journal)
+                return error_;
+            return Real(f)->pMethods->xWrite(Real(f), data, n, at);
+        },
+        [](sqlite3_file* f, sqlite3_int64 size) {
+            return Real(f)->pMethods->xTruncate(Real(f), size);
+        },
+        [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* size) {
+            return Real(f)->pMethods->xFileSize(Real(f), size);
+        },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+        [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+        [](sqlite3_file* f, int* out) {
+            return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+        },
+        [](sqlite3_file* f, int op, void* arg) {
+            return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+        },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+    };
+
+    sqlite3_vfs vfs_{};
+};
 } // namespace
 
 TEST(DateFieldTest, ChecksEachFieldAgainstTheOthers)
@@ -300,6 +411,108 @@ TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
     EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 picture could "
                                     "not be dated"},
               messages.Texts());
+}
+
+// Another program holds the database in a write of its own: the dating asks, as every change
+// does, before it touches the first picture; Yes asks again while it is held, No stops the run
+// with every picture and row as they were. Once the other program is gone, the dating goes
+// through.
+TEST_F(PictureDateDialogTest, ADatabaseHeldByAnotherProgramIsAskedAboutAndNothingChanges)
+{
+    AddPictures({{"", ""}, {"", ""}, {"", ""}});
+    std::vector<std::string> before;
+    for (int number = 1; number <= 3; ++number)
+        before.push_back(ReadWholeFile(Path(number)));
+    const wxString database = folder.Db().GetDatabaseFilename("main");
+    RunningChild other([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(database.utf8_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(4);
+    });
+    ASSERT_TRUE(other.Started());
+    messages.QueueAnswer(wxYES);
+    messages.QueueAnswer(wxNO);
+    const auto date = [&] {
+        ObservedDateDialog* dialog = Open(false);
+        const int code = RunModal(*dialog, [&] {
+            TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+            ClickButton(Ok(dialog));
+        });
+        dialog->Destroy();
+        return code;
+    };
+    EXPECT_EQ(wxID_OK, date());
+
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(before[size_t(number) - 1], ReadWholeFile(Path(number))) << number;
+    const std::map<wxString, wxString> old = {{"01  P.JPG", "old"}, {"02  P.JPG", "old"},
+                                              {"03  P.JPG", "old"}};
+    EXPECT_EQ(old, folder.Rows());
+    const wxString question =
+        "Another program holds the database '" + database +
+        "' and keeps Vardelo from changing it.\n\nClose that program, then press Yes to try "
+        "again, or No to give up: nothing was changed.";
+    EXPECT_EQ((std::vector<wxString>{question, question,
+                                     "The dating stopped at picture '01  P': it was left as it "
+                                     "was, with the pictures after it."}),
+              messages.Texts());
+
+    other.Kill();
+    messages.Clear();
+    date();
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(number))) << number;
+    EXPECT_EQ(std::vector<wxString>{"3 pictures were dated '2018:00:00 00:00:00'"}, messages.Texts());
+}
+
+// The database's journal cannot be written (an input/output error, a full disk) when the
+// first row is to be readied: the run stops there with every picture and row as they were, and
+// says what happened to the disk.
+TEST_F(PictureDateDialogTest, AJournalThatCannotBeWrittenStopsTheRunAndChangesNothing)
+{
+    AddPictures({{"", ""}, {"", ""}});
+    const std::string first = ReadWholeFile(Path(1));
+    const std::string second = ReadWholeFile(Path(2));
+    const wxString database = folder.Db().GetDatabaseFilename("main");
+    const struct {
+        int error;
+        wxString told;
+    } cases[] = {
+        {SQLITE_IOERR_WRITE, "The database '" + database +
+                                 "' could not be written: the disk reported an input/output "
+                                 "error."},
+        {SQLITE_FULL, "The disk that holds '" + ParentFolder(database) +
+                          "' is full: make room on it and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        messages.Clear();
+        folder.Db().Close();
+        {
+            FailingJournalVfs failing(c.error);
+            folder.Db().Open(database);
+            ObservedDateDialog* dialog = Open(false);
+            const int code = RunModal(*dialog, [&] {
+                TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
+                ClickButton(Ok(dialog));
+            });
+            const std::vector<size_t> shown = dialog->shown;
+            dialog->Destroy();
+            folder.Db().Close();
+            EXPECT_EQ(wxID_OK, code);
+            EXPECT_EQ(std::vector<size_t>{0}, shown);
+        }
+        folder.Db().Open(database);
+        EXPECT_EQ(first, ReadWholeFile(Path(1)));
+        EXPECT_EQ(second, ReadWholeFile(Path(2)));
+        EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "old"}, {"02  P.JPG", "old"}}),
+                  folder.Rows());
+        EXPECT_EQ(std::vector<wxString>{"1 picture could not be dated\n\n" + c.told +
+                                        "\n\nThe dating stopped at picture '01  P': it was left "
+                                        "as it was, with the pictures after it."},
+                  messages.Texts());
+    }
 }
 
 // Read-only pictures and pictures that cannot take a date without losing something (unreadable
