@@ -284,6 +284,9 @@ bool Reencode(Reencoding& r, const unsigned char* data, size_t size, PictureTurn
         jpeg_write_scanlines(&r.out, rows, 1);
     }
     jpeg_finish_compress(&r.out);
+    // What stands between the last scan and the end of the image is read too (the source's
+    // tables and sampling were needed until now).
+    jpeg_finish_decompress(&r.in);
     result.Width = newWidth;
     result.Height = newHeight;
     return true;

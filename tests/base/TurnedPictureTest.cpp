@@ -20,6 +20,8 @@
 #include <turbojpeg.h>
 #include <vector>
 
+#include <jpeglib.h>
+
 namespace {
 
 const wxString FixtureFolder = wxString(VARDELO_FIXTURES_DIR) + "/camera/";
@@ -139,6 +141,48 @@ Bytes MpfData(uint32_t firstSize, uint32_t previewSize, uint32_t previewOffset)
     return d;
 }
 
+// The quantisation tables (in natural order) and the sampling factors of each component.
+struct Encoding {
+    std::vector<std::vector<unsigned>> tables;
+    std::vector<std::pair<int, int>> sampling;
+};
+
+Encoding EncodingOf(const Bytes& bytes)
+{
+    jpeg_decompress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    Encoding encoding;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        encoding.sampling.emplace_back(component.h_samp_factor, component.v_samp_factor);
+        const JQUANT_TBL* table = info.quant_tbl_ptrs[component.quant_tbl_no];
+        encoding.tables.emplace_back(table->quantval, table->quantval + DCTSIZE2);
+    }
+    jpeg_destroy_decompress(&info);
+    return encoding;
+}
+
+// The encoding of a picture turned by `turn`: where the sides change places, so do the
+// horizontal and vertical frequencies and the sampling factors.
+Encoding Turned(Encoding encoding, PictureTurn turn)
+{
+    if (!SwapsSides(turn))
+        return encoding;
+    for (auto& table : encoding.tables) {
+        std::vector<unsigned> transposed(DCTSIZE2);
+        for (int i = 0; i < DCTSIZE2; ++i)
+            transposed[(i % DCTSIZE) * DCTSIZE + i / DCTSIZE] = table[i];
+        table = transposed;
+    }
+    for (auto& factors : encoding.sampling)
+        std::swap(factors.first, factors.second);
+    return encoding;
+}
+
 uint32_t Get32(const Bytes& bytes, size_t at)
 {
     return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
@@ -185,9 +229,14 @@ TEST(TurnPictureFile, TurnsThePictureAsTheViewerShowsIt)
                 const wxImage shown = Shown(after);
                 ASSERT_EQ(shown.GetSize(), expected.GetSize());
                 EXPECT_LT(MeanDifference(shown, expected), size.whole ? 1.0 : 4.0);
+                // Lossless or not, the picture keeps its own quality.
+                const PictureTurn turn =
+                    ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
+                const Encoding now = EncodingOf(after);
+                const Encoding was = Turned(EncodingOf(before), turn);
+                EXPECT_EQ(now.tables, was.tables);
+                EXPECT_EQ(now.sampling, was.sampling);
                 if (size.whole) {
-                    const PictureTurn turn =
-                        ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
                     const wxImage lossless = Decode(LosslesslyTurned(before, turn));
                     const wxImage decoded = Decode(after);
                     ASSERT_EQ(decoded.GetSize(), lossless.GetSize());
@@ -216,7 +265,8 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     // The MPF segment's TIFF header stands 8 bytes into it; the preview's offset is fixed
     // once the first image's size is known.
     JpegBuilder jpeg;
-    jpeg.Soi().Exif(exif).Xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>").Icc(200);
+    size_t tiff = 0;
+    jpeg.Soi().Exif(exif, &tiff).Xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>").Icc(200);
     const size_t mpfAt = jpeg.Size();
     jpeg.Section(0xE2, MpfData(0, 0, 0)).Iptc("Lake at dusk").Comment("kept").Image(64, 48);
     Bytes before = jpeg.Data();
@@ -248,7 +298,9 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     ExifReader reader;
     reader.LoadFromMemory(after.data(), after.size());
     EXPECT_STREQ(reader.Info->Make, "Phonecam");
-    EXPECT_EQ(reader.ExifImageWidth, 64);
+    // The pixel sizes changed places.
+    EXPECT_EQ(Get32(after, tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA002)), 48u);
+    EXPECT_EQ(Get32(after, tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA003)), 64u);
     ASSERT_GT(reader.Info->ThumbnailSize, 0);
     Bytes newThumbnail(reader.Info->Thumbnail, reader.Info->Thumbnail + reader.Info->ThumbnailSize);
     const wxImage thumbnailShown = Decode(newThumbnail);
