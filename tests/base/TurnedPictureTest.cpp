@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -405,4 +406,24 @@ TEST(TurnPictureFile, AFailedReplacementSaysWhatHappenedToWhichFile)
     EXPECT_NE(text.find(path), wxString::npos) << text;
     EXPECT_NE(text.find("unchanged"), wxString::npos) << text;
     EXPECT_NE(text.find(wxString(std::strerror(EXDEV))), wxString::npos) << text;
+}
+
+// A progressive picture stays progressive, turned whole or encoded again.
+TEST(TurnPictureFile, AProgressivePictureStaysProgressive)
+{
+    for (const int side : {64, 70}) {
+        SCOPED_TRACE(side);
+        const Bytes before = ManyScanJpeg(side, side / 2, 1);
+        TempDir dir;
+        const wxString path = dir / "07  Lake.JPG";
+        ASSERT_TRUE(WriteBytes(path, before));
+        MessageRecorder recorder;
+        ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
+        const Bytes after = ReadBytes(path);
+        std::vector<JpegSegment> segments;
+        ASSERT_GT(JpegImageEnd(after.data(), after.size(), &segments), 0u);
+        EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
+                                [](const JpegSegment& s) { return s.Marker == 0xC2; }));
+        EXPECT_EQ(Decode(after).GetSize(), wxSize(side / 2, side));
+    }
 }
