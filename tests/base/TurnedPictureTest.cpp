@@ -184,6 +184,19 @@ Encoding Turned(Encoding encoding, PictureTurn turn)
     return encoding;
 }
 
+// A picture's bytes after the clockwise button turned them, without a message; empty when it
+// was not turned.
+Bytes TurnedClockwise(const Bytes& before)
+{
+    TempDir dir;
+    const wxString path = dir / "07  Lake.JPG";
+    MessageRecorder recorder;
+    if (!WriteBytes(path, before) || TurnAsButton(path, 90) != PictureTurnResult::Turned ||
+        !recorder.Texts().empty())
+        return {};
+    return ReadBytes(path);
+}
+
 uint32_t Get32(const Bytes& bytes, size_t at)
 {
     return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
@@ -279,12 +292,8 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     before.insert(before.end(), preview.begin(), preview.end());
     before.insert(before.end(), maker.begin(), maker.end());
 
-    TempDir dir;
-    const wxString path = dir / "07  Lake.JPG";
-    ASSERT_TRUE(WriteBytes(path, before));
-    MessageRecorder recorder;
-    ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
-    const Bytes after = ReadBytes(path);
+    const Bytes after = TurnedClockwise(before);
+    ASSERT_FALSE(after.empty());
 
     // The segments, in their order: all as they were but EXIF and MPF, which describe the
     // turned picture.
@@ -413,13 +422,8 @@ TEST(TurnPictureFile, AProgressivePictureStaysProgressive)
 {
     for (const int side : {64, 70}) {
         SCOPED_TRACE(side);
-        const Bytes before = ManyScanJpeg(side, side / 2, 1);
-        TempDir dir;
-        const wxString path = dir / "07  Lake.JPG";
-        ASSERT_TRUE(WriteBytes(path, before));
-        MessageRecorder recorder;
-        ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
-        const Bytes after = ReadBytes(path);
+        const Bytes after = TurnedClockwise(ManyScanJpeg(side, side / 2, 1));
+        ASSERT_FALSE(after.empty());
         std::vector<JpegSegment> segments;
         ASSERT_GT(JpegImageEnd(after.data(), after.size(), &segments), 0u);
         EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
