@@ -82,9 +82,9 @@ Times DecodeAndEncode(const wxString& path)
 }
 
 // A copy beside the file, in the folder the rotation writes its temporary file to.
-wxString ScratchCopy(const wxString& path)
+wxString ScratchCopy(const wxString& path, const char* kind)
 {
-    const wxString copy = path + ".rotate-bench.jpg";
+    const wxString copy = path + "." + kind + "-bench.jpg";
     const std::string bytes = ReadWholeFile(path);
     return !bytes.empty() && WriteTextFile(copy, bytes) ? copy : wxString();
 }
@@ -175,8 +175,8 @@ int main(int argc, char** argv)
         PictureTurnResult result = PictureTurnResult::Turned;
         for (int run = 0; run < Runs; ++run) {
             const bool last = run == Runs - 1;
-            const wxString target = last ? path : ScratchCopy(path);
-            const wxString other = ScratchCopy(path);
+            const wxString target = last ? path : ScratchCopy(path, "rotate");
+            const wxString other = ScratchCopy(path, "least");
             if (target.empty() || other.empty())
                 continue;
             KeepBest(plain, DecodeAndEncode(other));

@@ -1,6 +1,7 @@
 #include "base/JpegTurn.h"
 
 #include "base/JpegCodec.h"
+#include "base/JpegSegments.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -62,22 +63,11 @@ int TransformOf(PictureTurn turn)
 bool IsProgressive(const unsigned char* data, size_t size)
 {
     // The frame header's marker tells; it stands before the first scan.
-    for (size_t at = 2; at + 3 < size;) {
-        if (data[at] != 0xFF) {
-            ++at;
-            continue;
-        }
-        const uint8_t code = data[at + 1];
-        if (code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE)
-            return true;
-        if ((code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) ||
-            code == 0xDA)
-            return false;
-        if (code == 0xFF || code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD8)) {
-            at += code == 0xFF ? 1 : 2;
-            continue;
-        }
-        at += 2 + ((size_t(data[at + 2]) << 8) | data[at + 3]);
+    JpegSegmentWalk walk(data, size);
+    for (JpegSegment segment; walk.Next(segment);) {
+        const uint8_t m = segment.Marker;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
+            return m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
     }
     return false;
 }
@@ -284,6 +274,9 @@ bool Reencode(Reencoding& r, const unsigned char* data, size_t size, PictureTurn
         jpeg_write_scanlines(&r.out, rows, 1);
     }
     jpeg_finish_compress(&r.out);
+    // What stands between the last scan and the end of the image is read too (the source's
+    // tables and sampling were needed until now).
+    jpeg_finish_decompress(&r.in);
     result.Width = newWidth;
     result.Height = newHeight;
     return true;

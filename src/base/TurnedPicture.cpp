@@ -357,12 +357,13 @@ void CorrectMpfOffsets(Bytes& head, size_t mpfTiff, size_t mpfEnd, size_t oldMpf
     }
 }
 
-// The most a picture's image may take before its end: a JPEG must end within as many bytes as
-// any picture may hold.
+// The first bytes read of a picture; a picture whose image ends further is read on in growing
+// steps, up to MaxPictureFileBytes.
 const size_t FirstRead = size_t(1) << 20;
 
 // Reads the picture's bytes up to the end of its image (at least), growing the read until the
-// end is found; `end` 0 when it is not within MaxPictureFileBytes or the file.
+// end is found; `end` 0 when it is not within MaxPictureFileBytes or the file. What follows the
+// image stays in the file and is copied from there.
 bool ReadImage(int fd, const struct stat& st, Bytes& bytes, size_t& end,
                std::vector<JpegSegment>& segments, int& error)
 {

@@ -294,6 +294,9 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         {"truncated", AsText(TruncatedJpeg(orientation6, orientation6.size() * 2 / 5)),
          PictureTurnResult::Damaged, cannotLoad},
         {"damaged scan", AsText(DamagedScanJpeg(orientation6)), PictureTurnResult::Damaged, cannotLoad},
+        // Orientation 8: a half turn as shown turns its stored pixels.
+        {"a bad Huffman code", AsText(BadHuffmanCodeJpeg()), PictureTurnResult::Damaged, cannotLoad,
+         180},
 
         {"704 scans",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(manyScans).Data()),

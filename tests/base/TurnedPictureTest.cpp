@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <turbojpeg.h>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -139,6 +142,61 @@ Bytes MpfData(uint32_t firstSize, uint32_t previewSize, uint32_t previewOffset)
     return d;
 }
 
+// The quantisation tables (in natural order) and the sampling factors of each component.
+struct Encoding {
+    std::vector<std::vector<unsigned>> tables;
+    std::vector<std::pair<int, int>> sampling;
+};
+
+Encoding EncodingOf(const Bytes& bytes)
+{
+    jpeg_decompress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    Encoding encoding;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        encoding.sampling.emplace_back(component.h_samp_factor, component.v_samp_factor);
+        const JQUANT_TBL* table = info.quant_tbl_ptrs[component.quant_tbl_no];
+        encoding.tables.emplace_back(table->quantval, table->quantval + DCTSIZE2);
+    }
+    jpeg_destroy_decompress(&info);
+    return encoding;
+}
+
+// The encoding of a picture turned by `turn`: where the sides change places, so do the
+// horizontal and vertical frequencies and the sampling factors.
+Encoding Turned(Encoding encoding, PictureTurn turn)
+{
+    if (!SwapsSides(turn))
+        return encoding;
+    for (auto& table : encoding.tables) {
+        std::vector<unsigned> transposed(DCTSIZE2);
+        for (int i = 0; i < DCTSIZE2; ++i)
+            transposed[(i % DCTSIZE) * DCTSIZE + i / DCTSIZE] = table[i];
+        table = transposed;
+    }
+    for (auto& factors : encoding.sampling)
+        std::swap(factors.first, factors.second);
+    return encoding;
+}
+
+// A picture's bytes after the clockwise button turned them, without a message; empty when it
+// was not turned.
+Bytes TurnedClockwise(const Bytes& before)
+{
+    TempDir dir;
+    const wxString path = dir / "07  Lake.JPG";
+    MessageRecorder recorder;
+    if (!WriteBytes(path, before) || TurnAsButton(path, 90) != PictureTurnResult::Turned ||
+        !recorder.Texts().empty())
+        return {};
+    return ReadBytes(path);
+}
+
 uint32_t Get32(const Bytes& bytes, size_t at)
 {
     return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
@@ -185,9 +243,14 @@ TEST(TurnPictureFile, TurnsThePictureAsTheViewerShowsIt)
                 const wxImage shown = Shown(after);
                 ASSERT_EQ(shown.GetSize(), expected.GetSize());
                 EXPECT_LT(MeanDifference(shown, expected), size.whole ? 1.0 : 4.0);
+                // Lossless or not, the picture keeps its own quality.
+                const PictureTurn turn =
+                    ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
+                const Encoding now = EncodingOf(after);
+                const Encoding was = Turned(EncodingOf(before), turn);
+                EXPECT_EQ(now.tables, was.tables);
+                EXPECT_EQ(now.sampling, was.sampling);
                 if (size.whole) {
-                    const PictureTurn turn =
-                        ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
                     const wxImage lossless = Decode(LosslesslyTurned(before, turn));
                     const wxImage decoded = Decode(after);
                     ASSERT_EQ(decoded.GetSize(), lossless.GetSize());
@@ -216,7 +279,8 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     // The MPF segment's TIFF header stands 8 bytes into it; the preview's offset is fixed
     // once the first image's size is known.
     JpegBuilder jpeg;
-    jpeg.Soi().Exif(exif).Xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>").Icc(200);
+    size_t tiff = 0;
+    jpeg.Soi().Exif(exif, &tiff).Xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>").Icc(200);
     const size_t mpfAt = jpeg.Size();
     jpeg.Section(0xE2, MpfData(0, 0, 0)).Iptc("Lake at dusk").Comment("kept").Image(64, 48);
     Bytes before = jpeg.Data();
@@ -228,12 +292,8 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     before.insert(before.end(), preview.begin(), preview.end());
     before.insert(before.end(), maker.begin(), maker.end());
 
-    TempDir dir;
-    const wxString path = dir / "07  Lake.JPG";
-    ASSERT_TRUE(WriteBytes(path, before));
-    MessageRecorder recorder;
-    ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
-    const Bytes after = ReadBytes(path);
+    const Bytes after = TurnedClockwise(before);
+    ASSERT_FALSE(after.empty());
 
     // The segments, in their order: all as they were but EXIF and MPF, which describe the
     // turned picture.
@@ -248,7 +308,9 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     ExifReader reader;
     reader.LoadFromMemory(after.data(), after.size());
     EXPECT_STREQ(reader.Info->Make, "Phonecam");
-    EXPECT_EQ(reader.ExifImageWidth, 64);
+    // The pixel sizes changed places.
+    EXPECT_EQ(Get32(after, tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA002)), 48u);
+    EXPECT_EQ(Get32(after, tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA003)), 64u);
     ASSERT_GT(reader.Info->ThumbnailSize, 0);
     Bytes newThumbnail(reader.Info->Thumbnail, reader.Info->Thumbnail + reader.Info->ThumbnailSize);
     const wxImage thumbnailShown = Decode(newThumbnail);
@@ -353,4 +415,19 @@ TEST(TurnPictureFile, AFailedReplacementSaysWhatHappenedToWhichFile)
     EXPECT_NE(text.find(path), wxString::npos) << text;
     EXPECT_NE(text.find("unchanged"), wxString::npos) << text;
     EXPECT_NE(text.find(wxString(std::strerror(EXDEV))), wxString::npos) << text;
+}
+
+// A progressive picture stays progressive, turned whole or encoded again.
+TEST(TurnPictureFile, AProgressivePictureStaysProgressive)
+{
+    for (const int side : {64, 70}) {
+        SCOPED_TRACE(side);
+        const Bytes after = TurnedClockwise(ManyScanJpeg(side, side / 2, 1));
+        ASSERT_FALSE(after.empty());
+        std::vector<JpegSegment> segments;
+        ASSERT_GT(JpegImageEnd(after.data(), after.size(), &segments), 0u);
+        EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
+                                [](const JpegSegment& s) { return s.Marker == 0xC2; }));
+        EXPECT_EQ(Decode(after).GetSize(), wxSize(side / 2, side));
+    }
 }

@@ -604,3 +604,33 @@ TEST_F(PanelRotateEmail, ReadOnlyAndBrokenPicturesAreNotTurned)
 }
 
 } // namespace
+
+// The clockwise button turns the picture as it is shown: a portrait stored on its side
+// (orientation 6) becomes a landscape, and with the originals kept its untouched file goes to
+// "Original" first.
+TEST_F(PanelRotateEmail, ARotateButtonTurnsThePictureAsShownAndKeepsTheOriginal)
+{
+    CameraJpeg camera;
+    camera.width = 64;
+    camera.height = 48;
+    camera.orientation = 6;
+    camera.dateTimeOriginal = DateOfNumber(1);
+    const Bytes bytes = MakeCameraJpeg(camera);
+    const std::string before(bytes.begin(), bytes.end());
+    folder.AddFile(folder.EventFolder(), "01  Beach.JPG", DateOfNumber(1), -1, before);
+    ShowFolder({"01  Beach"}, 2);
+    panel->FirstCaptionText->ChangeValue("01  Beach");
+    panel->KeepOriginalPictures = true;
+
+    panel->Vardelo::RotatePicture(90);
+
+    EXPECT_TRUE(messages.Texts().empty());
+    const wxString picture = folder.EventFolder() + "01  Beach.JPG";
+    ExifReader reader;
+    ASSERT_TRUE(reader.Load(picture));
+    EXPECT_EQ(reader.Info->Orientation, 1);
+    // Shown 48 x 64 before, turned clockwise as shown: 64 x 48, stored upside down no more.
+    const wxImage turned(picture);
+    EXPECT_EQ(turned.GetSize(), wxSize(64, 48));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), before);
+}
