@@ -352,7 +352,7 @@ PictureTurn ComposeTurns(PictureTurn first, PictureTurn second)
 TurnedJpeg ReencodeTurnedJpeg(const unsigned char* data, size_t size, PictureTurn turn)
 {
     TurnedJpeg result;
-    if (CountJpegScans(data, size) > MaxJpegScans)
+    if (CheckJpegHeaders(data, size) != JpegHeaderCheck::Accepted)
         return result;
     bool done = false;
     try {

@@ -393,24 +393,9 @@ bool ReadImage(int fd, const struct stat& st, Bytes& bytes, size_t& end,
     }
 }
 
-// What a turn refuses before anything is decoded: more pixels than a picture may have, more
-// scans than it may hold, or a size its compressed bytes cannot hold (each block costs a bit
-// at least where the picture is Huffman-coded).
-bool RefusedBeforeDecoding(const unsigned char* data, size_t size, int width, int height,
-                           bool arithmetic)
-{
-    const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (pixels == 0 || pixels > MaxPicturePixels)
-        return true;
-    if (!arithmetic && pixels / 512 > size)
-        return true;
-    return CountJpegScans(data, size) > MaxJpegScans;
-}
-
 struct Frame {
     int width = 0;
     int height = 0;
-    bool arithmetic = false;
 };
 
 bool ReadFrame(const unsigned char* data, const std::vector<JpegSegment>& segments, Frame& frame)
@@ -423,7 +408,6 @@ bool ReadFrame(const unsigned char* data, const std::vector<JpegSegment>& segmen
             const unsigned char* p = data + segment.DataStart();
             frame.height = p[1] << 8 | p[2];
             frame.width = p[3] << 8 | p[4];
-            frame.arithmetic = m >= 0xC9;
             return true;
         }
     }
@@ -520,9 +504,9 @@ PictureTurnOutcome Turn::Run()
     if (IsReadOnlyPicture(path, picture_))
         return Fail(PictureTurnResult::ReadOnly,
                     Named("Picture '*' is read-only and was left unchanged"));
+    // Nothing is decoded or transformed that would cost more than a picture may.
     if (!ReadFrame(bytes_.data(), segments_, frame_) ||
-        RefusedBeforeDecoding(bytes_.data(), imageEnd_, frame_.width, frame_.height,
-                              frame_.arithmetic))
+        CheckJpegHeaders(bytes_.data(), imageEnd_) != JpegHeaderCheck::Accepted)
         return Damaged();
 
     ExifReader reader;

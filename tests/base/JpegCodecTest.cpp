@@ -3,6 +3,7 @@
 #include "support/LibjpegEncoding.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/TurnPicture.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -502,6 +503,13 @@ TEST(DecodeJpeg, APictureOfManyScansOverItsBlocksIsRefused)
     }
     EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").IsOk());
     EXPECT_FALSE(LoadPictureFile(dir / "many.JPG").IsOk());
+    {
+        // Nor is it turned, on its compressed data or otherwise, and it stays as it was.
+        MessageRecorder recorder;
+        EXPECT_EQ(TurnAsButton(dir / "many.JPG", 90), PictureTurnResult::Damaged);
+        EXPECT_EQ(ReadWholeFile(dir / "many.JPG"), std::string(many.begin(), many.end()));
+        EXPECT_EQ(recorder.Texts().size(), 1u);
+    }
 
     wxImage thumbnail;
     ASSERT_TRUE(DecodeFile(sound, wxSize(160, 120), thumbnail).Ok());
