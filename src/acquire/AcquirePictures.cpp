@@ -97,8 +97,23 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
         return Translate("The copies could not be written to the disk: no picture recorded") +
                "\n\n" + notErased;
     if (outcome.failed) {
-        wxString failed = Translate("Transfer failed at picture p*icture. No picture recorded");
-        failed.Replace("p*icture", outcome.failedAt);
+        wxString failed;
+        if (outcome.commitFailed) {
+            // The rows are committed together: the failure is no single picture's.
+            failed = MessageTokens()
+                         .X(outcome.filesTakenBack)
+                         .Plural(outcome.filesTakenBack)
+                         .Apply(Translate("The x? files? copied could not be recorded in the "
+                                          "database. No picture recorded"));
+        } else {
+            failed = Translate("Transfer failed at picture p*icture. No picture recorded");
+            failed.Replace("p*icture", outcome.failedAt);
+        }
+        if (!outcome.failureReason.empty())
+            failed += "\n\n" + MessageTokens().Star(outcome.failureReason).Apply(
+                                    Translate("Reason: *"));
+        failed += "\n\n" + Translate("The copies were removed again: the master folder and "
+                                      "its database are as they were before the transfer.");
         if (!outcome.diskFullAt.empty())
             failed += "\n\n" + DiskFullText(ENOSPC, outcome.diskFullAt);
         return failed + "\n\n" + notErased;
@@ -638,20 +653,12 @@ void AcquirePictures::StartTransfer()
 
     // The levels of the new folder's path that are missing now are made for this transfer.
     std::vector<wxString> madeFolders;
-    if (!InExistingFolderMode()) {
-        const wxString eventFolder =
-            BuildFolderPath(EnsureTrailingSeparator(Data.MasterFolder), Data.FolderName);
-        const wxString master = EnsureTrailingSeparator(Data.MasterFolder);
-        for (wxString level = eventFolder;
-             level != master && IsPathInside(level, master) && !IsFolderOrLinkToOne(level);
-             level = ParentFolder(level))
-            madeFolders.insert(madeFolders.begin(), level);
-    }
+    TransferNote note(*Data.Database);
     if (InExistingFolderMode()) {
         Data.DestinationFolder = existingFolder;
         Data.EventYear = existingYear;
-    } else if (!CreateEventFolderChain(Data.MasterFolder, Data.FolderName, Data.DestinationFolder,
-                                       Data.EventYear)) {
+    } else if (!MakeTransferFolders(note, Data.MasterFolder, Data.FolderName,
+                                    Data.DestinationFolder, Data.EventYear, madeFolders)) {
         ShowMessage("Error in generating full path");
         // Nothing was copied: the user may correct the name or leave.
         for (wxWindow* window : locked)
@@ -674,6 +681,7 @@ void AcquirePictures::StartTransfer()
     settings.autoRotate = Data.AutoRotate;
     settings.keepOriginals = Data.KeepOriginals;
     settings.madeFolders = madeFolders;
+    settings.note = &note;
 
     progressLine->Show();
     filesGauge->SetRange(std::max<int>(1, static_cast<int>(files.size())));
@@ -681,6 +689,7 @@ void AcquirePictures::StartTransfer()
         reader = new ExifReader;
     outcome = TransferPictures(*Data.Database, files, Data.DestinationFolder, types, settings,
                                *this, *reader);
+    note.Remove();
     running = false;
     Data.FolderIndex = outcome.folderIndex;
     Data.FolderIndexText = wxString::Format("%d", outcome.folderIndex);

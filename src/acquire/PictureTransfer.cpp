@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -118,11 +119,87 @@ wxString AvchdStreamFolder(const wxString& sourceFolder)
 }
 
 // Thrown inside the transfer when a statement failed and the wrapper has already rolled back.
-struct RecordFailure {};
+struct RecordFailure {
+    wxString reason;
+};
 // Thrown when the copies could not be put on the disk before the commit.
 struct FlushFailure {};
 
+wxString NoteOf(wxSQLite3Database& db)
+{
+    try {
+        const wxString file = db.IsOpen() ? db.GetDatabaseFilename("main") : wxString();
+        return file.empty() ? wxString() : TransferNotePath(file);
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
+}
+
+// The database's words without the wrapper's code in front ("SQLITE_FULL[13]: ...").
+wxString DatabaseReason(const wxString& message)
+{
+    const size_t code = message.find("]: ");
+    return code == wxString::npos ? message : message.Mid(code + 3);
+}
+
 } // namespace
+
+TransferNote::TransferNote(wxSQLite3Database& db) : path_(NoteOf(db)) {}
+
+TransferNote::~TransferNote()
+{
+    Remove();
+}
+
+void TransferNote::Wrote(const wxString& folder)
+{
+    Add({folder}, false);
+}
+
+void TransferNote::Made(const std::vector<wxString>& folders)
+{
+    Add(folders, true);
+}
+
+bool TransferNote::Lists(const wxString& folder) const
+{
+    return std::find(made_.begin(), made_.end(), StripTrailingSeparator(folder)) != made_.end();
+}
+
+void TransferNote::Remove()
+{
+    if (!path_.empty() && written_)
+        RemoveFile(path_);
+    written_ = false;
+}
+
+void TransferNote::Add(const std::vector<wxString>& folders, bool made)
+{
+    if (path_.empty() || folders.empty())
+        return;
+    for (const wxString& folder : folders) {
+        text_ << (made ? "M" : "D") << "\t" << folder << "\n";
+        if (made)
+            made_.push_back(StripTrailingSeparator(folder));
+    }
+    const wxScopedCharBuffer bytes = text_.utf8_str();
+    written_ = WriteFileAtomically(path_, bytes.data(), bytes.length(), 0600) || written_;
+}
+
+bool MakeTransferFolders(TransferNote& note, const wxString& masterFolder,
+                         const wxString& folderName, wxString& destination, wxString& eventYear,
+                         std::vector<wxString>& made)
+{
+    const wxString master = EnsureTrailingSeparator(masterFolder);
+    made.clear();
+    for (wxString level = BuildFolderPath(master, folderName);
+         level != master && IsPathInside(level, master) && !IsFolderOrLinkToOne(level);
+         level = ParentFolder(level))
+        made.insert(made.begin(), level);
+    // Noted before they are made: a kill right after must not leave them unknown.
+    note.Made(made);
+    return CreateEventFolderChain(masterFolder, folderName, destination, eventYear);
+}
 
 std::vector<wxString> ListSourceFiles(const wxString& sourceFolder, SourceListingNotes* notes)
 {
@@ -368,56 +445,17 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
     return ok;
 }
 
-// The folders a running transfer writes to ("D") and those it made ("M"), one a line,
-// rewritten whole whenever one is added.
-class TransferNote {
-public:
-    explicit TransferNote(wxString path) : path_(std::move(path)) {}
-
-    void Wrote(const wxString& folder) { Add("D", folder); }
-    void Made(const wxString& folder) { Add("M", folder); }
-    void Remove()
-    {
-        if (!path_.empty() && written_)
-            RemoveFile(path_);
-        written_ = false;
-    }
-
-private:
-    void Add(const char* kind, const wxString& folder)
-    {
-        if (path_.empty())
-            return;
-        text_ << kind << "\t" << folder << "\n";
-        const wxScopedCharBuffer bytes = text_.utf8_str();
-        written_ = WriteFileAtomically(path_, bytes.data(), bytes.length(), 0600) || written_;
-    }
-
-    wxString path_;
-    wxString text_;
-    bool written_ = false;
-};
-
-wxString NoteOf(wxSQLite3Database& db)
-{
-    try {
-        const wxString file = db.IsOpen() ? db.GetDatabaseFilename("main") : wxString();
-        return file.empty() ? wxString() : TransferNotePath(file);
-    } catch (const wxSQLite3Exception&) {
-        return wxString();
-    }
-}
-
 // One transfer's state: what it made, so that a failure can take all of it back.
 class Transfer {
 public:
     Transfer(wxSQLite3Database& db, const TypeTable& types, const TransferSettings& settings,
              TransferObserver& observer, ExifReader& reader, TransferOutcome& outcome)
         : db_(db), types_(types), settings_(settings), observer_(observer), reader_(reader),
-          outcome_(outcome), buffer_(new (std::nothrow) char[ChunkSize]), note_(NoteOf(db))
+          outcome_(outcome), buffer_(new (std::nothrow) char[ChunkSize]),
+          ownNote_(settings.note ? std::nullopt : std::make_optional<TransferNote>(db)),
+          note_(settings.note ? *settings.note : *ownNote_)
     {
     }
-    ~Transfer() { note_.Remove(); }
 
     void Run(const std::vector<wxString>& files, const wxString& destination);
     void TakeBack();
@@ -426,6 +464,8 @@ public:
     void RemoveMade();
 
     wxString handling;
+    // The rows of every copy are being committed: no single picture is at fault.
+    bool committing = false;
 
 private:
     int FolderRow(const wxString& folder);
@@ -451,7 +491,8 @@ private:
     std::map<wxString, int> rows_;
     std::vector<wxString> createdFiles_;
     std::vector<wxString> createdFolders_;
-    TransferNote note_;
+    std::optional<TransferNote> ownNote_;
+    TransferNote& note_;
     // The untouched original of the picture being handled, recorded with its copy's date.
     wxString original_;
     int originalRow_ = -1;
@@ -489,7 +530,7 @@ wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
         if (PathExists(path))
             return wxString();
         // Noted before it is made: a kill right after must not leave it unknown.
-        note_.Made(path);
+        note_.Made({path});
         if (!MakeFolder(path, nullptr, false))
             return wxString();
         createdFolders_.push_back(path);
@@ -513,8 +554,10 @@ wxString Transfer::Record(const wxString& path, const wxString& name, const wxSt
                           int row, const wxString& date)
 {
     const wxString text = date.empty() ? GetPictureDateText(path) : date;
-    if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row))
-        throw RecordFailure();
+    int error = 0;
+    wxString reason;
+    if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
+        throw RecordFailure{error > 0 ? SystemReasonText(error) : DatabaseReason(reason)};
     return text;
 }
 
@@ -577,8 +620,9 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
     // A new event folder has no row yet: this transfer made it, and its row comes with the
     // copies.
     note_.Wrote(destination);
-    if (GetFolderIndexInside(db_, destination, settings_.masterFolder) < 0)
-        note_.Made(destination);
+    if (!note_.Lists(destination) &&
+        GetFolderIndexInside(db_, destination, settings_.masterFolder) < 0)
+        note_.Made({destination});
     // A failure before the first copy is told at the first picture.
     if (!files.empty())
         handling = ReadableFileName(PathLeaf(files.front()));
@@ -679,6 +723,7 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
     // The rows may only describe files that are on the disk.
     if (!settings_.flushFolder(destination))
         throw FlushFailure();
+    committing = true;
     db_.Commit();
 }
 
@@ -706,7 +751,9 @@ void Transfer::TakeBack()
     RollbackIfOpen(db_);
     RemoveMade();
     outcome_.failed = true;
-    outcome_.failedAt = handling;
+    outcome_.commitFailed = committing;
+    outcome_.failedAt = committing ? wxString() : handling;
+    outcome_.filesTakenBack = outcome_.filesCopied;
     outcome_.filesCopied = 0;
     outcome_.filesCopiedToSubFolders = 0;
     std::fill(outcome_.copiedPerType.begin(), outcome_.copiedPerType.end(), 0);
@@ -731,10 +778,14 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         transfer.Run(files, EnsureTrailingSeparator(destination));
     } catch (const wxSQLite3Exception& failure) {
         outcome.databaseError = failure.GetMessage();
-        if (IsDiskFull(WriteErrorOf(failure)))
+        const int error = WriteErrorOf(failure);
+        outcome.failureReason = error > 0 ? SystemReasonText(error)
+                                          : DatabaseReason(failure.GetMessage());
+        if (IsDiskFull(error))
             outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();
-    } catch (const RecordFailure&) {
+    } catch (const RecordFailure& failure) {
+        outcome.failureReason = failure.reason;
         transfer.TakeBack();
     } catch (const FlushFailure&) {
         transfer.TakeBack();
@@ -751,6 +802,12 @@ wxString TransferNotePath(const wxString& databaseFile)
 bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder)
 {
     const wxString notePath = NoteOf(db);
+    // A note being written when the program was killed: the note before it, if any, holds.
+    if (!notePath.empty()) {
+        const wxString temporary = AtomicWriteTemporaryPath(notePath);
+        if (IsRegularFile(temporary, false))
+            RemoveFile(temporary);
+    }
     std::vector<wxString> lines;
     if (notePath.empty() || IsSymbolicLink(notePath)
         || !ReadTextFileLines(notePath, 65536, [&](const std::string& line, bool cut) {

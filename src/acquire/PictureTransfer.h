@@ -81,6 +81,39 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
 // beginning with a year, not one of its sub-folders.
 bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path);
 
+// The note a transfer keeps beside the database while it runs (TransferNotePath): the folders
+// it writes to and those it made, each noted before it is made, so that what a killed transfer
+// left is cleared at the next start. The note goes with this object, or at Remove.
+class TransferNote {
+public:
+    explicit TransferNote(wxSQLite3Database& db);
+    ~TransferNote();
+    TransferNote(const TransferNote&) = delete;
+    TransferNote& operator=(const TransferNote&) = delete;
+
+    void Wrote(const wxString& folder);
+    void Made(const std::vector<wxString>& folders);
+    // The folder is noted as made.
+    bool Lists(const wxString& folder) const;
+    void Remove();
+
+private:
+    // Written to the disk whole each time: the folders it writes to ("D"), or made ("M").
+    void Add(const std::vector<wxString>& folders, bool made);
+
+    wxString path_;
+    wxString text_;
+    std::vector<wxString> made_;
+    bool written_ = false;
+};
+
+// Makes the event folder `folderName` (its decade and year folders too) below the master
+// folder, as CreateEventFolderChain does; the levels that were missing are noted first and
+// go into `made`, outermost first, for TransferSettings::madeFolders.
+bool MakeTransferFolders(TransferNote& note, const wxString& masterFolder,
+                         const wxString& folderName, wxString& destination, wxString& eventYear,
+                         std::vector<wxString>& made);
+
 struct TransferSettings {
     wxString masterFolder;
     wxString mainType = "JPG";           // files of other types go into type sub-folders
@@ -93,6 +126,9 @@ struct TransferSettings {
     // The folders the caller made for this transfer, the destination last: those that it
     // leaves empty go again, with their rows.
     std::vector<wxString> madeFolders;
+    // The caller's note, which lists the folders it made; without one the transfer keeps its
+    // own.
+    TransferNote* note = nullptr;
 };
 
 // The order and numbers of a transfer's files. A file of another type named like a picture
@@ -132,8 +168,11 @@ struct TransferOutcome {
     std::vector<wxString> readAsLatin1;
     bool interrupted = false;
     bool failed = false;          // nothing of the transfer remains
+    bool commitFailed = false;    // failed when the rows of every copy were committed
+    int filesTakenBack = 0;       // the copies that a failure removed again
+    wxString failureReason;       // the system's or the database's words
     bool flushFailed = false;     // failed because the copies could not be put on the disk
-    wxString failedAt;            // the picture being handled then
+    wxString failedAt;            // the picture being handled then; empty at the commit
     wxString databaseError;
     // The folder whose disk was found full, empty when none; the copies after it are not tried.
     wxString diskFullAt;
@@ -157,13 +196,12 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
                                  const TransferSettings& settings, TransferObserver& observer,
                                  ExifReader& reader);
 
-// The note a transfer keeps beside the database `databaseFile` while it runs: the folder it
-// copies into and the folders it made, so that what a killed transfer left is cleared at the
-// next start.
+// The path of the note of a transfer into the master folder of `databaseFile`.
 wxString TransferNotePath(const wxString& databaseFile);
 
 // Clears what a transfer cut short left behind, by its note: the hidden temporaries of its
 // copies in the folders it wrote to, then the folders it made that are empty and have no
 // Folders row, deepest first. Only folders inside `masterFolder` are touched. The note goes
-// afterwards; true when nothing of it was left.
+// afterwards, and so does a temporary of the note that a kill left; true when nothing of it
+// was left.
 bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder);

@@ -110,7 +110,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
                       const wxString& fileType, const wxString& pictureDate, int folderIndex,
-                      int* writeError)
+                      int* writeError, wxString* reason)
 {
     try {
         wxSQLite3Statement insert = db.PrepareStatement(
@@ -126,6 +126,8 @@ bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxS
     } catch (const wxSQLite3Exception& failure) {
         if (writeError)
             *writeError = WriteErrorOf(failure);
+        if (reason)
+            *reason = failure.GetMessage();
         RollbackIfOpen(db);
         return false;
     }

@@ -44,6 +44,8 @@ void Vardelo::RunExport(wxCommandEvent&)
 
     const wxString folderName = FolderField->GetValue();
     long failures = 0;
+    long exported = 0;
+    ExportRun run;
     for (size_t at = 0; at < indices.size(); ++at) {
         const int index = indices[at];
         Update();
@@ -59,8 +61,10 @@ void Vardelo::RunExport(wxCommandEvent&)
         }
         const ExportItem item = PlanExportItem(source, layout, folderName, CurrentMasterFolder);
         int error = 0;
-        const ExportResult result = ExportPicture(item, data.Destination, &error);
-        if (result != ExportResult::Copied)
+        const ExportResult result = ExportPicture(item, data.Destination, &error, &run);
+        if (result == ExportResult::Copied)
+            ++exported;
+        else
             ++failures;
         // The pictures left would not fit either: told once, and not tried.
         if (result == ExportResult::Failed && IsDiskFull(error)) {
@@ -77,11 +81,7 @@ void Vardelo::RunExport(wxCommandEvent&)
     }
     if (!FinishExport(data.Destination))
         ShowMessage("The copies could not be written to the disk completely");
-    if (failures == 0)
-        ShowMessage("Export terminated");
-    else
-        ShowMessage("Export terminated. x? pictures? could not be copied",
-                    MessageTokens().X(failures).Plural(failures));
+    ShowTranslatedMessage(ExportSummary(exported, failures));
     ResetSelection();
     PictureList->Clear();
     PicturePaths.Clear();

@@ -266,9 +266,14 @@ bool MakeOwnerWritable(const wxString& path)
     return chmod(p, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
 }
 
+wxString AtomicWriteTemporaryPath(const wxString& path)
+{
+    return path + ".tmp~";
+}
+
 bool WriteFileAtomically(const wxString& path, const void* data, size_t size, int mode, int* error)
 {
-    const wxString temp = path + ".tmp~";
+    const wxString temp = AtomicWriteTemporaryPath(path);
     wxScopedCharBuffer hp, ht;
     const char* p = Native(path, hp);
     const char* t = Native(temp, ht);
@@ -290,6 +295,8 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
         ok = false;
         err = errno;
     }
+    if (ok)
+        FaultPoint("atomic.written");
     if (ok && std::rename(t, p) != 0) {
         ok = false;
         err = errno;

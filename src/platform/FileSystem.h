@@ -56,6 +56,8 @@ bool MakeOwnerWritable(const wxString& path);
 // Writes `data` to `path` whole through a temporary file in the same folder that is flushed
 // and then renamed over `path` (which may exist). Mode is given to the new file. On failure
 // `path` is left as it was.
+// A kill may leave the temporary, named by AtomicWriteTemporaryPath, behind.
+wxString AtomicWriteTemporaryPath(const wxString& path);
 bool WriteFileAtomically(const wxString& path, const void* data, size_t size, int mode = 0644,
                          int* error = nullptr);
 

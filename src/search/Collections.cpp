@@ -35,6 +35,10 @@ void CollectFolders(const wxString& folder, std::vector<wxString>& folders)
 wxString CollectionCaption(const wxString& name)
 {
     const wxString stem = NameWithoutExtension(name);
+    // A picture name: a picture that is only numbered has its caption behind "--".
+    const int number = NumericPrefixLength(stem, DoubleSpace, DoubleDash);
+    if (number >= 2 && number <= 6 && AllDigits(stem.Left(number)))
+        return stem.Mid(number + DoubleSpace.length());
     const size_t split = stem.find(DoubleSpace);
     return split == wxString::npos ? stem : stem.Mid(split + DoubleSpace.length());
 }

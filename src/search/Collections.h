@@ -10,8 +10,9 @@
 
 class wxImage;
 
-// The caption of a thumbnail or picture name: what follows its first two blanks, without
-// folder and extension; the whole name without extension when it has no two blanks.
+// The caption of a thumbnail or picture name, without folder and extension: what follows the
+// number and its separator ("07  Anna", "07--Anna"); for another name, what follows its first
+// two blanks, or the whole name when it has none.
 wxString CollectionCaption(const wxString& name);
 
 // "07  Anna Smith.JPG" for 7 and "Anna Smith".

@@ -1,9 +1,12 @@
 #include "settings/ExportPictures.h"
 
+#include "base/UserMessage.h"
+#include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/tokenzr.h>
 
@@ -18,6 +21,22 @@ std::vector<wxString> Components(const wxString& path)
     while (tokens.HasMoreTokens())
         parts.push_back(tokens.GetNextToken());
     return parts;
+}
+
+// Removes the hidden copies on their way to their names that a killed export left in `folder`;
+// nothing else there is touched.
+void ClearCutShortCopies(const wxString& folder)
+{
+    std::vector<DirectoryEntry> entries;
+    if (!ListDirectory(StripTrailingSeparator(folder), entries))
+        return;
+    for (const DirectoryEntry& entry : entries) {
+        const std::optional<TemporaryName> temporary = ParseTemporaryName(entry.name);
+        if (entry.isFolder || entry.isLink || !temporary || !temporary->hidden ||
+            temporary->kind != TemporaryKind::Copy)
+            continue;
+        ClearStaleTemporary(JoinPath(folder, entry.name));
+    }
 }
 
 } // namespace
@@ -56,7 +75,8 @@ ExportItem PlanExportItem(const wxString& source, ExportLayout layout,
     return item;
 }
 
-ExportResult ExportPicture(const ExportItem& item, const wxString& destination, int* error)
+ExportResult ExportPicture(const ExportItem& item, const wxString& destination, int* error,
+                           ExportRun* run)
 {
     if (!IsRegularFile(item.Source, true))
         return ExportResult::MissingSource;
@@ -81,6 +101,8 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination, 
     const wxString target = JoinPath(folder, item.FileName);
     if (!IsPathInside(target, destination))
         return ExportResult::Failed;
+    if (run && run->folders.insert(folder).second)
+        ClearCutShortCopies(folder);
     return CopyNoReplace(item.Source, target, error, false) ? ExportResult::Copied
                                                               : ExportResult::Failed;
 }
@@ -88,4 +110,14 @@ ExportResult ExportPicture(const ExportItem& item, const wxString& destination, 
 bool FinishExport(const wxString& destination)
 {
     return SyncFileSystem(destination);
+}
+
+wxString ExportSummary(long exported, long failed)
+{
+    wxString text = MessageTokens().X(exported).Plural(exported).Apply(
+        Translate("Export terminated: x? pictures? exported"));
+    if (failed > 0)
+        text += MessageTokens().X(failed).Plural(failed).Apply(
+            Translate(", x? pictures? could not be copied"));
+    return text;
 }

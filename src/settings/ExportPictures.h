@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <set>
 #include <vector>
 
 enum class ExportLayout {
@@ -38,13 +39,24 @@ enum class ExportResult {
     Failed, // the copy could not be made: a name taken, a folder in the way, a disk error
 };
 
+// The folders one export copied into so far.
+struct ExportRun {
+    std::set<wxString> folders;
+};
+
 // Copies one picture below `destination` (an existing folder, which may be reached through a
 // symbolic link). Each level of the sub-folder is made when missing; an existing one is used
 // only when it is a real folder, not a symbolic link. No existing file is replaced, and nothing
 // is written outside `destination`. The copies reach the disk together at FinishExport. When a
 // folder or the copy could not be made, `error` (when given) holds the system's errno value.
+// Before the first copy of `run` into a folder, the hidden copies that an export cut short
+// left there are removed.
 ExportResult ExportPicture(const ExportItem& item, const wxString& destination,
-                           int* error = nullptr);
+                           int* error = nullptr, ExportRun* run = nullptr);
 
 // Flushes the copies of an export to the disk; false when that failed.
 bool FinishExport(const wxString& destination);
+
+// What the user is told at the end of an export, translated: how many pictures were exported
+// and, when some were not, how many.
+wxString ExportSummary(long exported, long failed);

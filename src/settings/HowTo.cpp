@@ -66,30 +66,31 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
            "4. In Vardelo click 'New pictures' and enter the folder caption next to the date.",
            "5. Click 'Copy pictures'."});
     topic("Create a Corvane group",
-          {"1. Click the 'Folder' button",
-           "2. Click on the current year entry",
-           "3. Click 'Create a new folder' and type a caption",
-           "4. Click OK; Do not accept to remove the folder",
-           "5. Copy relevant pictures to the new folder. This can be done by using the 'Copy to "
-           "folder' function of Vardelo.",
-           "6. When through, load that folder. Rename the pictures appropriately, and right-click "
-           "the 'M' button in Corvane zone.",
-           "7. In the panel which opens give the group a name and click Ok"});
+          {"1. Load a folder that holds the portraits with the 'Folder' button",
+           "2. Select the portraits in the list and click 'Copy to folder'",
+           "3. Click on the current year entry, then click 'Create a new folder' and type a "
+           "caption",
+           "4. Click 'OK': the selected pictures are copied to the new folder",
+           "5. Load the new folder with the 'Folder' button and rename the pictures "
+           "appropriately",
+           "6. Right-click the 'M' button in the Corvane zone",
+           "7. In the panel which opens type the name of the group in the Collection field and "
+           "click 'OK'"});
     topic("Add an item to a Corvane group",
-          {"1. Click the 'M' button",
-           "2. Select the Corvane group",
-           "3. Click the 'OK' button: Vardelo creates un folder using the group name in the "
-           "year folder and displays the items.",
-           "4. Add the picture with the appropriate name to the folder (Vardelo adds the number)",
+          {"1. Load the folder that holds the new portrait with the 'Folder' button and select "
+           "the portrait in the list",
+           "2. Click 'Copy to folder', choose the folder the group was made from and click 'OK'",
+           "3. Load that folder with the 'Folder' button and rename the new portrait "
+           "appropriately",
+           "4. Click the 'M' button, select the group and click 'Delete'",
            "5. Right-click the 'M' button",
-           "6. Select the group and click Ok"});
+           "6. Type the name of the group in the Collection field and click 'OK'"});
     topic("Remove an item from a Corvane group",
-          {"1. Click the 'M' button",
-           "2. Select the Corvane group",
-           "3. Click the 'OK' button",
-           "4. In Vardelo main window, select and delete the item",
-           "5. Right-click the 'M' button",
-           "6. Select the group and click Ok"});
+          {"1. Load the folder the group was made from with the 'Folder' button",
+           "2. Select the item in the list and press the Delete key",
+           "3. Click the 'M' button, select the group and click 'Delete'",
+           "4. Right-click the 'M' button",
+           "5. Type the name of the group in the Collection field and click 'OK'"});
     topic("Make visible folder '/*/'",
           {"1. Open the file manager and go to your home folder.",
            "2. Press Ctrl+H (or check 'Show Hidden Files' in its menu): the hidden folders, such "

@@ -221,26 +221,58 @@ TEST_F(AcquirePicturesTest, TheCloseBoxInterruptsARunningTransfer)
     EXPECT_TRUE(messages.Texts().back().StartsWith("Transfer interrupted"));
 }
 
+// A row that cannot be written names its picture; a commit that fails is no single picture's
+// and says how many copies it concerned. Each says why and what stayed as it was.
 TEST_F(AcquirePicturesTest, AFailedTransferSaysOnlyThatAndHandsNoFolderBack)
 {
-    db.ExecuteUpdate("CREATE TRIGGER ThirdFails BEFORE INSERT ON Files "
-                     "WHEN (SELECT COUNT(*) FROM Files) >= 2 "
-                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    auto dialog = Open(card.PictureFolder(), "2008 05 30");
-    RunModal(*dialog, [&] {
-        dialog->StartDateQuestions();
-        TypeText(dialog->CaptionField(), "Trip");
-        ClickButton(dialog->OkButton());
-    });
-    EXPECT_TRUE(dialog->Data.DestinationFolder.empty());
-    EXPECT_EQ(messages.Texts().back(),
-              "Transfer failed at picture 03--IMG_0003.JPG. No picture recorded\n\n"
-              "Pictures in source were not erased.");
-    EXPECT_TRUE(SortedFolderEntries(master.Path() + "2000s/2008/2008 05 30 Trip").empty());
-    // The folders made for the transfer go again, with their rows.
-    EXPECT_FALSE(wxDirExists(master.Path() + "2000s"));
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Trip%'"), 0);
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 0);
+    struct Case {
+        const char* what;
+        std::vector<const char*> sql;
+        wxString told;
+    };
+    const Case cases[] = {
+        {"the third row",
+         {"CREATE TRIGGER ThirdFails BEFORE INSERT ON Files "
+          "WHEN (SELECT COUNT(*) FROM Files) >= 2 "
+          "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+         "Transfer failed at picture 03--IMG_0003.JPG. No picture recorded\n\n"
+         "Reason: disk full\n\n"},
+        // A deferred check that only the commit makes.
+        {"the commit",
+         {"PRAGMA foreign_keys = ON", "CREATE TABLE Parent (Id INTEGER PRIMARY KEY)",
+          "CREATE TABLE Guard (Id INTEGER REFERENCES Parent (Id) DEFERRABLE INITIALLY "
+          "DEFERRED)",
+          "CREATE TRIGGER SecondBreaksTheCommit AFTER INSERT ON Files "
+          "WHEN (SELECT COUNT(*) FROM Files) = 2 "
+          "BEGIN INSERT INTO Guard VALUES (7); END"},
+         "The 6 files copied could not be recorded in the database. No picture recorded\n\n"
+         "Reason: FOREIGN KEY constraint failed\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* sql : c.sql)
+            db.ExecuteUpdate(sql);
+        auto dialog = Open(card.PictureFolder(), "2008 05 30");
+        RunModal(*dialog, [&] {
+            dialog->StartDateQuestions();
+            TypeText(dialog->CaptionField(), "Trip");
+            ClickButton(dialog->OkButton());
+        });
+        EXPECT_TRUE(dialog->Data.DestinationFolder.empty());
+        ASSERT_FALSE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().back(),
+                  c.told +
+                      "The copies were removed again: the master folder and its database are "
+                      "as they were before the transfer.\n\n"
+                      "Pictures in source were not erased.");
+        EXPECT_TRUE(SortedFolderEntries(master.Path() + "2000s/2008/2008 05 30 Trip").empty());
+        // The folders made for the transfer go again, with their rows.
+        EXPECT_FALSE(wxDirExists(master.Path() + "2000s"));
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Trip%'"), 0);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM Files"), 0);
+        db.ExecuteUpdate("DROP TRIGGER IF EXISTS ThirdFails");
+        db.ExecuteUpdate("DROP TRIGGER IF EXISTS SecondBreaksTheCommit");
+    }
 }
 
 TEST_F(AcquirePicturesTest, WithoutADateTheDateAndThenTheFolderAreAsked)

@@ -773,3 +773,69 @@ TEST_F(TransferTest, RawFilesOfACardTakeTheirPicturesNumbersAndKeepThemThroughTh
         db.ExecuteUpdate("DELETE FROM Folders");
     }
 }
+
+// A transfer killed while its note is being written: its first writing, before the event
+// folder's levels are made; its second, once they are; the one for a type sub-folder, after
+// the pictures were copied. The next start leaves no folder the transfer made empty, no note
+// and no temporary of the note.
+TEST(InterruptedTransfer, AKillWhileTheNoteIsWrittenLeavesNoFolderNorNoteAfterTheNextStart)
+{
+    CameraCard card;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    struct Case {
+        int writing;             // of the note, from 1
+        bool picturesCopied;     // the copies made before it stay: they are whole pictures
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.writing);
+        TempDir master;
+        const wxString database = DatabasePathOf(master.Path());
+        {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, database);
+            bool moved = false;
+            CheckDatabaseTables(db, moved);
+        }
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database own;
+            OpenPictureDatabase(own, database);
+            KillAtFaultPoint("atomic.written", c.writing);
+            TransferNote note(own);
+            TransferSettings settings;
+            settings.masterFolder = master.Path();
+            settings.fileYear = "2008";
+            settings.note = &note;
+            wxString destination, year;
+            if (!MakeTransferFolders(note, master.Path(), "2008 10 22 Lake", destination, year,
+                                     settings.madeFolders))
+                return;
+            TypeTable types;
+            types.CountFiles(files, nullptr);
+            TransferObserver quiet;
+            ExifReader ownReader;
+            TransferPictures(own, files, destination, types, settings, quiet, ownReader);
+        });
+        ASSERT_TRUE(end.killed);
+        const wxString note = TransferNotePath(database);
+        ASSERT_TRUE(wxFileExists(AtomicWriteTemporaryPath(note)));
+
+        // Two starts, each with a database of its own as a new program has.
+        for (int start = 0; start < 2; ++start) {
+            wxSQLite3Database next;
+            OpenPictureDatabase(next, database);
+            ClearInterruptedTransfer(next, master.Path());
+        }
+        EXPECT_FALSE(wxFileExists(note));
+        EXPECT_FALSE(wxFileExists(AtomicWriteTemporaryPath(note)));
+        const wxString lake = master / "2000s/2008/2008 10 22 Lake";
+        if (c.picturesCopied) {
+            EXPECT_EQ(SortedFolderEntries(lake),
+                      (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG",
+                                             "03--IMG_0003.JPG", "04--IMG_0004.JPG"}));
+        } else {
+            EXPECT_FALSE(wxDirExists(master / "2000s"));
+        }
+        for (const wxString& entry : SortedFolderEntries(master.Path()))
+            EXPECT_TRUE(entry == "2000s" || entry.StartsWith(PathLeaf(database))) << entry;
+    }
+}

@@ -131,6 +131,20 @@ TEST_F(PanelCollectionsTest, TwoPortraitsOfOneCaptionAreBothSaved)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// Portraits that were only numbered, beside one with a caption: no number stays in a caption.
+TEST_F(PanelCollectionsTest, NumberedOnlyPortraitsGiveTheirNamesAsCaptions)
+{
+    WritePortrait(folder.EventFolder() + "01--Anna.JPG", 300, 400);
+    WritePortrait(folder.EventFolder() + "02  Bob.JPG", 300, 400);
+    ShowFolder({"01--Anna", "02  Bob"}, 2);
+    const wxString made = Root() + "Friends/";
+    wxTEST_DIALOG(panel->SaveToCollection(click), AnswerChooser(wxID_OK, made, true));
+    EXPECT_EQ(SortedFolderEntries(made), (std::vector<wxString>{"01  Anna.JPG", "02  Bob.JPG"}));
+    ASSERT_EQ(panel->CollectionNames.GetCount(), 2u);
+    EXPECT_EQ(panel->CollectionNames[0], "Anna");
+    EXPECT_EQ(panel->CollectionTexts[0]->GetValue(), "Anna");
+}
+
 TEST_F(PanelCollectionsTest, NothingIsSavedUnlessTheChooserMadeTheFolder)
 {
     WritePortrait(folder.EventFolder() + "07  Zoe.JPG", 400, 300);

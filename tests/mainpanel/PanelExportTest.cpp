@@ -85,7 +85,7 @@ TEST_F(PanelExportTest, EveryPictureOfAnEmailViewIsExportedThroughALinkedDestina
     EXPECT_EQ(SortedFolderEntries(destination / "2013 07 14 Beach/Email"),
               (std::vector<wxString>{"01--Sea.JPG", "02--Sea.JPG"}));
     EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/Email/02--Sea.JPG"), "small shore");
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated: 2 pictures exported"}));
 }
 
 TEST_F(PanelExportTest, TheSelectedPicturesOfAFolderGoIntoAFolderNamedLikeIt)
@@ -101,7 +101,7 @@ TEST_F(PanelExportTest, TheSelectedPicturesOfAFolderGoIntoAFolderNamedLikeIt)
               (std::vector<wxString>{"01--Sea.JPG", "03--Sea.JPG"}));
     EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/03--Sea.JPG"),
               ReadWholeFile(folder.EventFolder() + "03--Sea.JPG"));
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated: 2 pictures exported"}));
     EXPECT_EQ(panel->PictureList->GetCount(), 0u);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PanelExportTest, TheHeaderGoesWithTheExportedList)
     Select({1});
     wxTEST_DIALOG(ClickButton(panel->ExportButton),
                   AnswerExport(wxID_OK, destination.Path(), true));
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Export terminated: 1 picture exported"}));
     EXPECT_EQ(panel->PictureList->GetCount(), 0u);
     EXPECT_FALSE(panel->CountField->IsShown());
     EXPECT_TRUE(panel->CountField->GetValue().empty());
@@ -134,7 +134,8 @@ TEST_F(PanelExportTest, NothingSelectedExportsEveryPictureAndTakenNamesAreCounte
     EXPECT_EQ(SortedFolderEntries(destination / "2013 07 14 Beach").size(), 3u);
     EXPECT_EQ(ReadWholeFile(destination / "2013 07 14 Beach/02--Sea.JPG"), "kept");
     EXPECT_EQ(messages.Texts(),
-              (std::vector<wxString>{"Export terminated. 1 picture could not be copied"}));
+              (std::vector<wxString>{"Export terminated: 2 pictures exported, "
+                                     "1 picture could not be copied"}));
 }
 
 TEST_F(PanelExportTest, AFullDiskIsToldOnceAndTheRestIsNotTried)
@@ -153,7 +154,8 @@ TEST_F(PanelExportTest, AFullDiskIsToldOnceAndTheRestIsNotTried)
     EXPECT_EQ(messages.Texts(),
               (std::vector<wxString>{"The disk that holds '" + destination.Path() +
                                          "' is full: make room on it and try again.",
-                                     "Export terminated. 3 pictures could not be copied"}));
+                                     "Export terminated: 1 picture exported, 3 pictures "
+                                     "could not be copied"}));
 }
 
 TEST_F(PanelExportTest, SearchResultsKeepTheirEventFoldersOrGoSideBySide)

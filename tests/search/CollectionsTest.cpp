@@ -30,6 +30,34 @@ TEST(Collections, CaptionsThumbnailNamesAndSizes)
         EXPECT_EQ(CollectionThumbnailSize(s.picture), s.thumbnail) << s.picture.x;
 }
 
+// Both separators of a picture name end its number: a picture that is only numbered gives its
+// name's rest, not its number.
+TEST(Collections, TheCaptionFollowsEitherSeparatorOfAPictureName)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"01--Anna.JPG", "Anna"},
+        {"/c/Family/000123--Anna.JPG", "Anna"},
+        {"07  Anna.JPG", "Anna"},
+        {"01--Anna  Smith.JPG", "Anna  Smith"},
+        {"12  Jean--Paul.JPG", "Jean--Paul"},
+        // Not a picture's number: the name as it stands, or its part behind two blanks.
+        {"Jean--Paul.JPG", "Jean--Paul"},
+        {"1--Anna.JPG", "1--Anna"},
+        {"1234567--Anna.JPG", "1234567--Anna"},
+        {"Trip  Anna.JPG", "Anna"},
+    };
+    for (const auto& [name, caption] : names)
+        EXPECT_EQ(CollectionCaption(name), caption) << name;
+
+    wxArrayString entries;
+    for (const char* e : {"01--Zoe", "02  Adam", "03--Anna"})
+        entries.Add(e);
+    std::vector<wxString> made;
+    for (const CollectionThumbnail& t : PlanCollectionThumbnails(entries))
+        made.push_back(CollectionThumbnailName(t.number, t.caption));
+    EXPECT_EQ(made, (std::vector<wxString>{"01  Adam.JPG", "02  Anna.JPG", "03  Zoe.JPG"}));
+}
+
 // Every entry gets its own thumbnail; two of one caption keep their order in the list.
 TEST(Collections, ThumbnailsFollowTheCaptionOrderAndMatchCaptionsExactly)
 {

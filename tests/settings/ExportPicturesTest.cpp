@@ -166,3 +166,28 @@ TEST_F(ExportPictureTest, AFailedCopyOrFolderGivesTheSystemsCause)
         EXPECT_TRUE(SortedFolderEntries(destination.Path()).empty()) << c.site;
     }
 }
+
+// An export killed while a copy is on its way leaves that copy under its hidden name; the next
+// export into that folder removes it, and nothing else.
+TEST_F(ExportPictureTest, TheNextExportIntoAFolderRemovesTheCopyAKilledOneLeft)
+{
+    const wxString beach = destination / "2013 07 14 Beach/";
+    const ChildEnd end = RunInChild([&] {
+        KillAtFaultPoint("copy.written", 1);
+        ExportRun run;
+        ExportPicture(Item("2013 07 14 Beach", "01--Ann.JPG"), destination.Path(), nullptr, &run);
+    });
+    ASSERT_TRUE(end.killed);
+    ASSERT_EQ(SortedFolderEntries(beach), std::vector<wxString>{".K~01--Ann.JPG"});
+    // The user's own hidden file, and the same leftover in a folder this export does not use.
+    ASSERT_TRUE(WriteTextFile(beach + ".keep", "mine"));
+    ASSERT_TRUE(MakeFolders(destination / "Other"));
+    ASSERT_TRUE(WriteTextFile(destination / "Other/.K~01--Ann.JPG", "half"));
+
+    ExportRun run;
+    EXPECT_EQ(ExportPicture(Item("2013 07 14 Beach", "02--Ann.JPG"), destination.Path(), nullptr,
+                            &run),
+              ExportResult::Copied);
+    EXPECT_EQ(SortedFolderEntries(beach), (std::vector<wxString>{".keep", "02--Ann.JPG"}));
+    EXPECT_EQ(ReadWholeFile(destination / "Other/.K~01--Ann.JPG"), "half");
+}
