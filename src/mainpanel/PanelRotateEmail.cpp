@@ -383,7 +383,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     notice->TransferDataToWindow();
 
     ResetSelection();
-    SetControlsState(17);
+    SetControlsState(ControlState::OtherWindowWorking);
     Refresh();
     Update();
 
