@@ -162,7 +162,6 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     // The lists live here only for the dialog.
     PictureDateData->Names = nullptr;
     PictureDateData->Dates = nullptr;
-    InsertDateButton->Disable();
     if (RemoteMode && result == wxID_OK)
         RemoteDatabaseChanged = true;
 

@@ -309,7 +309,6 @@ void Vardelo::OnShowDate(wxCommandEvent&)
     if (!PictureDateShown) {
         ShowDateButton->SetBitmap(FindEmbeddedBitmap("ShowDate.xpm"));
         ShowDateButton->SetToolTip(Translate("Show picture date"));
-        ShowDateButton->Enable();
         FirstDateText->Hide();
         LastDateText->Hide();
         Layout();
@@ -317,13 +316,9 @@ void Vardelo::OnShowDate(wxCommandEvent&)
     }
     ShowDateButton->SetBitmap(FindEmbeddedBitmap("HideDate.xpm"));
     ShowDateButton->SetToolTip("Hide picture date");
-    ShowDateButton->Enable();
     if (!FirstCaptionText->IsEmpty()) {
         FirstDateText->Show();
         ShownPictureDate = PictureDateOf(FirstCaptionText->GetValue());
-        // A date shorter than an EXIF date is one taken from the folder: it may be completed.
-        if (ShownPictureDate.length() < 19)
-            InsertDateButton->Enable();
         FirstDateText->SetValue(ShownPictureDate);
     }
     if (!LastCaptionText->IsEmpty()) {
@@ -387,11 +382,10 @@ void Vardelo::OnListRightClick(wxMouseEvent& event)
             name = name.Left(name.length() - extension.length() - 1);
         caption = name.Mid(LeadingDigitCount(name) + 2);
         CurrentFolder = ParentFolder(path);
-        CaptionField->Enable();
     }
     CaptionField->SetValue(caption);
     CaptionField->SetInsertionPointEnd();
-    ClearCaptionButton->Enable();
+    RefreshControlStates();
 }
 
 void Vardelo::OnListChar(wxKeyEvent& event)

@@ -118,21 +118,21 @@ TEST_F(PanelSelection, DatesShownFromTheRows)
     EXPECT_EQ(panel->LastDateText->GetValue(), "2013");
     EXPECT_TRUE(panel->FirstDateText->IsShown());
 
-    // Showing the dates offers a date for a first picture whose row holds only a year.
+    // Dating is offered for one selected picture, whatever date its row holds; showing or
+    // hiding the dates does not change that.
     struct Case {
         int index;
         const char* date;
-        bool offered;
     };
-    for (const Case& c : std::vector<Case>{{3, "2013", true}, {0, "2013:07:14 10:00:01", false}}) {
+    for (const Case& c : std::vector<Case>{{3, "2013"}, {0, "2013:07:14 10:00:01"}}) {
         Select({c.index});
         WaitForPreviews();
         EXPECT_EQ(panel->FirstDateText->GetValue(), c.date);
         ClickButton(panel->ShowDateButton);
         EXPECT_FALSE(panel->FirstDateText->IsShown());
-        panel->InsertDateButton->Disable();
+        EXPECT_TRUE(panel->InsertDateButton->IsEnabled()) << c.index;
         ClickButton(panel->ShowDateButton);
-        EXPECT_EQ(panel->InsertDateButton->IsEnabled(), c.offered) << c.index;
+        EXPECT_TRUE(panel->InsertDateButton->IsEnabled()) << c.index;
     }
 }
 
