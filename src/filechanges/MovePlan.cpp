@@ -151,6 +151,57 @@ ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int cou
     return Finish(entries, order, std::move(finalNames), renamed, temporaries);
 }
 
+ListRenamePlan PlanRestore(const std::vector<wxString>& entries,
+                           const std::vector<wxString>& formerNames,
+                           const std::vector<wxString>& formerList)
+{
+    ListRenamePlan refused;
+    refused.problem = "Nothing to move";
+    const size_t n = entries.size();
+    if (n == 0 || formerNames.size() != n || formerList.size() != n)
+        return refused;
+    const int width = LeadingDigitCount(formerList[0]);
+    if (!NumberedAlike(formerList, width) || !NumberedAlike(entries, width)) {
+        refused.problem = NotNumberedAlike;
+        return refused;
+    }
+    std::map<wxString, int> now;
+    for (size_t i = 0; i < n; ++i)
+        now[formerNames[i]] = static_cast<int>(i);
+    std::vector<int> order(n);
+    std::vector<bool> renamed(n);
+    std::vector<wxString> temporaries(n);
+    for (size_t pos = 0; pos < n; ++pos) {
+        const auto found = now.find(formerList[pos]);
+        if (found == now.end())
+            return refused;
+        order[pos] = found->second;
+        renamed[pos] = entries[found->second] != formerList[pos];
+        temporaries[pos] = formerList[pos];
+        temporaries[pos][width] = 'z';
+    }
+    return Finish(entries, order, formerList, renamed, temporaries);
+}
+
+std::vector<wxString> FormerNamesAfter(const ListRenamePlan& plan,
+                                       const std::vector<wxString>& entries,
+                                       const std::vector<wxString>& formerNames)
+{
+    std::map<wxString, wxString> former;
+    for (size_t i = 0; i < entries.size() && i < formerNames.size(); ++i)
+        former[entries[i]] = formerNames[i];
+    std::map<wxString, wxString> renamed;
+    for (const NameChange& change : plan.changes)
+        renamed[change.newName] = former[change.oldName];
+    std::vector<wxString> after;
+    after.reserve(plan.finalNames.size());
+    for (const wxString& name : plan.finalNames) {
+        const auto moved = renamed.find(name);
+        after.push_back(moved != renamed.end() ? moved->second : former[name]);
+    }
+    return after;
+}
+
 int TargetAfterNumber(const std::vector<wxString>& entries, long number)
 {
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -47,6 +47,19 @@ int DecimalDigits(long number);
 ListRenamePlan PlanMove(const std::vector<wxString>& entries, int first, int count, int direction,
                         int target);
 
+// Puts a moved list back: `entries` are the list now, `formerNames` the name each of them bore
+// before, in the same order, and `formerList` the list as it was. The entries take their
+// former names and places back.
+ListRenamePlan PlanRestore(const std::vector<wxString>& entries,
+                           const std::vector<wxString>& formerNames,
+                           const std::vector<wxString>& formerList);
+
+// The former names (as PlanRestore takes them) after `plan` ran on `entries`, whose former
+// names were `formerNames`: in the plan's final order.
+std::vector<wxString> FormerNamesAfter(const ListRenamePlan& plan,
+                                       const std::vector<wxString>& entries,
+                                       const std::vector<wxString>& formerNames);
+
 // The target of a move that puts the selection just after the picture numbered `number`:
 // the index of the first entry with a higher number, or the list's size.
 int TargetAfterNumber(const std::vector<wxString>& entries, long number);

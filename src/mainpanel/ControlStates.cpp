@@ -63,10 +63,11 @@ public:
     }
     void Label(int id, const wxString& label) { plan_[id].label = label; }
     // The case leaves the control as it was before the call.
-    void Untouched(Ids ids)
+    // Sets the control's enabled state unless the state has set it.
+    void Default(int id, bool on)
     {
-        for (int id : ids)
-            plan_.erase(id);
+        if (!plan_[id].enabled)
+            plan_[id].enabled = on;
     }
 
     void MasterCombo(bool enabled)
@@ -87,7 +88,8 @@ public:
     {
         Enable(ID_RENAME_BUTTON, !in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint));
     }
-    void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected); }
+    // Renumbering gives the list's order to the numbers: only the name order is theirs.
+    void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected && in_.listInNameOrder); }
     void Up()
     {
         Enable({ID_UP_1_BUTTON, ID_UP_10_BUTTON}, in_.firstSelectedIndex > 0 && in_.listInNameOrder);
@@ -109,11 +111,59 @@ public:
                (in_.shownFileType == in_.mainFileType && !in_.jpgEditor.empty() &&
                 !in_.emailFolderShown);
     }
-    void Editor(int state) { Enable(ID_EXTERNAL_EDITOR_BUTTON, state == 3 && EditorFor()); }
-    void PhotoTools(int state)
+    void Editor(ControlState state)
     {
-        Enable(RotateButtons, state == 3);
-        Enable(ID_DELETE_BUTTON, state == 3);
+        Enable(ID_EXTERNAL_EDITOR_BUTTON, state == ControlState::OneSelected && EditorFor());
+    }
+    void PhotoTools(ControlState state)
+    {
+        Enable(RotateButtons, state == ControlState::OneSelected);
+        Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
+    }
+    // The list shows an event folder's pictures of the main type.
+    bool UsualView() const
+    {
+        return !in_.originalFolderShown && !in_.emailFolderShown && !in_.queryResultsShown &&
+               in_.shownFileType == in_.mainFileType;
+    }
+    // The count of an event folder's e-mail copies is shown beside it.
+    void EmailCount()
+    {
+        plan_[ID_EMAIL_COUNT_FIELD].enabled = false;
+        plan_[ID_EMAIL_COUNT_FIELD].shown =
+            !in_.emailCountEmpty && !in_.emailFolderShown && !in_.queryResultsShown;
+    }
+    // "Undo rename" with the renumbering beside it, offered while a rename of several
+    // pictures can be undone and nothing is selected.
+    void UndoRename()
+    {
+        const bool offered = in_.renameUndoOffered && UsualView();
+        Enable(ID_CANCEL_ACTION_BUTTON, offered);
+        plan_[ID_CANCEL_ACTION_BUTTON].shown = offered;
+        if (offered)
+            Enable(ID_RENUMBER_BUTTON, in_.listInNameOrder);
+    }
+    void UndoRenameShown()
+    {
+        plan_[ID_CANCEL_ACTION_BUTTON].shown = in_.renameUndoOffered && UsualView();
+    }
+    // The editor button is there exactly when an editor is set.
+    void EditorShown()
+    {
+        plan_[ID_EXTERNAL_EDITOR_BUTTON].shown = !in_.jpgEditor.empty() || !in_.rawEditor.empty();
+    }
+    // What another program's hold on the master folder leaves: the commands that touch
+    // neither the folder nor its database.
+    void Held()
+    {
+        for (int id : StateControls)
+            Enable(id, false);
+        E({ID_QUIT_BUTTON, ID_SETTINGS_BUTTON, ID_ABOUT_BUTTON, ID_HOW_TO_BUTTON, ID_HELP_BUTTON});
+        plan_[ID_CANCEL_ACTION_BUTTON].shown = false;
+        Enable(ID_FIRST_PICTURE_VIEW, false);
+        ControlSetting& combo = plan_[ID_MASTER_FOLDER_COMBO];
+        combo.shown = in_.masterFolderEntries > 0;
+        combo.enabled = false;
     }
     void DeleteInVirtualFolder() { Enable(ID_DELETE_BUTTON, in_.virtualFolderMode); }
 
@@ -124,7 +174,7 @@ private:
     std::map<int, ControlSetting> plan_;
 };
 
-void PlanSelection(Planner& p, int state)
+void PlanSelection(Planner& p, ControlState state)
 {
     const ControlStateInputs& in = p.In();
     p.E(GeneralCommands);
@@ -142,6 +192,15 @@ void PlanSelection(Planner& p, int state)
     p.PhotoTools(state);
     p.Editor(state);
     p.SendEmail();
+    // The moves work on list positions: only in name order, and not on the whole list.
+    p.Up();
+    p.Down();
+    p.Enable(ID_TARGET_BUTTON, in.listInNameOrder && state != ControlState::AllSelected);
+    p.D({ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON});
+    p.E({ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON, ID_EXPORT_BUTTON,
+         ID_FIRST_PICTURE_VIEW});
+    p.Enable(ID_SORT_BUTTON, state == ControlState::AllSelected && p.UsualView());
+    p.EmailCount();
 
     if (in.originalFolderShown) {
         p.E({ID_NEW_PICTURES_BUTTON, ID_SELECT_ALL_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON,
@@ -154,9 +213,7 @@ void PlanSelection(Planner& p, int state)
              ID_SEND_EMAIL_BUTTON});
         p.D(CaptionsPair);
         p.D(RotateButtons);
-        p.Enable(ID_DELETE_BUTTON, state == 3);
-        p.Up();
-        p.Down();
+        p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
         return;
     }
     if (in.emailFolderShown) {
@@ -179,10 +236,12 @@ void PlanSelection(Planner& p, int state)
              ID_CAPTION_FIELD, ID_COLLECTION_BUTTON, ID_SHOW_DATE_BUTTON, ID_INSERT_DATE_BUTTON,
              ID_PREPARE_EMAIL_BUTTON});
         p.D({ID_SELECT_ALL_BUTTON, ID_RENUMBER_BUTTON, ID_PREFIX_FIELD, ID_SEARCH_BUTTON,
-             ID_CLOSE_COLLECTION_BUTTON, ID_RESTORE_BUTTON, ID_EXPORT_BUTTON});
+             ID_CLOSE_COLLECTION_BUTTON, ID_RESTORE_BUTTON});
         p.D(MoveButtons);
-        p.Enable(RotateButtons, state == 3);
-        p.Enable(ID_DELETE_BUTTON, state == 3);
+        // Found pictures are exported as the list without a selection is.
+        p.E({ID_EXPORT_BUTTON});
+        p.Enable(RotateButtons, state == ControlState::OneSelected);
+        p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
         return;
     }
     if (in.queryResultsShown) {
@@ -198,7 +257,6 @@ void PlanSelection(Planner& p, int state)
         p.D(CaptionsPair);
         p.D(RotateButtons);
         p.Hide(ID_EMAIL_COUNT_FIELD);
-        p.Untouched({ID_COPY_TO_FOLDER_BUTTON, ID_EXPORT_BUTTON});
         return;
     }
     if (in.shownFileType != in.mainFileType) {
@@ -209,20 +267,14 @@ void PlanSelection(Planner& p, int state)
              ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
         p.D(MoveButtons);
         p.D(RotateButtons);
-        p.Enable(ID_DELETE_BUTTON, state == 3);
+        p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
         p.Enable(ID_EXTERNAL_EDITOR_BUTTON,
                  in.shownFileType == in.rawType && !in.rawEditor.empty());
-        p.Untouched({ID_RENAME_BUTTON});
         return;
     }
-    // The usual case: the handler that selected has set the single-step buttons already.
-    if (in.firstSelectedIndex == 0)
-        p.D({ID_UP_1_BUTTON});
-    if (in.lastSelectedIndex == in.listEntries - 1)
-        p.D({ID_DOWN_1_BUTTON});
 }
 
-void PlanNoSelection(Planner& p, int state)
+void PlanNoSelection(Planner& p, ControlState state)
 {
     const ControlStateInputs& in = p.In();
     p.E(GeneralCommands);
@@ -234,14 +286,15 @@ void PlanNoSelection(Planner& p, int state)
          ID_PREPARE_EMAIL_BUTTON, ID_SEND_EMAIL_BUTTON});
     p.D(MoveButtons);
     p.D(RotateButtons);
-    p.DisableAndHide(ID_CANCEL_ACTION_BUTTON);
+    p.D({ID_SORT_BUTTON, ID_FIRST_PICTURE_VIEW});
+    p.UndoRename();
+    p.EmailCount();
     p.Remote();
     p.MasterCombo(true);
     p.ClearCaption();
     p.Captions();
-    if (state == 8)
+    if (state == ControlState::RenameUndone)
         return;
-    p.D({ID_SORT_BUTTON});
     p.Label(ID_SELECT_ALL_BUTTON, Translate("Select all"));
     if (in.shownFileType == in.originalFolderName) {
         p.D({ID_PREFIX_FIELD, ID_CLEAR_CAPTION_BUTTON, ID_CAPTION_FIELD});
@@ -266,49 +319,48 @@ void PlanEnlargedView(Planner& p)
          ID_CLOSE_COLLECTION_BUTTON});
 }
 
-void PlanFolderView(Planner& p, int state)
+void PlanFolderView(Planner& p, ControlState state)
 {
     p.D(StateControls);
-    p.Untouched({ID_EMAIL_COUNT_FIELD});
+    p.EmailCount();
     p.E(GeneralCommands);
     p.E({ID_SELECT_ALL_BUTTON, ID_SLIDE_SHOW_BUTTON, ID_PICTURE_LIST, ID_EXPORT_BUTTON});
     p.MasterCombo(true);
-    if (state == 21)
+    if (state == ControlState::EmailFolder)
         p.D({ID_SLIDE_SHOW_BUTTON, ID_QUERY_BUTTON});
 }
 
 } // namespace
 
-std::map<int, ControlSetting> PlanControlStates(int state, const ControlStateInputs& in)
+std::map<int, ControlSetting> PlanControlStates(ControlState state, const ControlStateInputs& in)
 {
+    using S = ControlState;
     Planner p(in);
     switch (state) {
-    case 0:
+    case S::AllOff:
         p.D(StateControls);
-        p.Untouched({ID_RESTORE_BUTTON});
         p.DisableAndHide(ID_CANCEL_ACTION_BUTTON);
         p.DisableAndHide(ID_EMAIL_COUNT_FIELD);
         p.MasterCombo(false);
         break;
-    case 1:
+    case S::MasterFolderOpen:
         p.D(StateControls);
         p.E(GeneralCommands);
         p.E({ID_COLLECTION_BUTTON, ID_SHOW_DATE_BUTTON});
         p.DisableAndHide(ID_CANCEL_ACTION_BUTTON);
-        p.Untouched({ID_EMAIL_COUNT_FIELD});
-        p.Hide(ID_EMAIL_COUNT_FIELD);
+        p.DisableAndHide(ID_EMAIL_COUNT_FIELD);
         p.Remote();
         p.MasterCombo(true);
         p.Captions();
         break;
-    case 2:
+    case S::FolderOpened:
         p.D(StateControls);
         p.E(GeneralCommands);
         p.E({ID_PREFIX_FIELD, ID_CAPTION_FIELD, ID_SEARCH_FIELD, ID_SEARCH_BUTTON,
              ID_COLLECTION_BUTTON, ID_CLOSE_COLLECTION_BUTTON, ID_PICTURE_LIST,
              ID_EXPORT_BUTTON});
         p.DisableAndHide(ID_CANCEL_ACTION_BUTTON);
-        p.Untouched({ID_EMAIL_COUNT_FIELD});
+        p.EmailCount();
         p.Remote();
         p.MasterCombo(true);
         p.ClearCaption();
@@ -316,55 +368,77 @@ std::map<int, ControlSetting> PlanControlStates(int state, const ControlStateInp
         p.SendEmail();
         p.MainTypeOnly();
         break;
-    case 3:
-    case 4:
-    case 6:
+    case S::OneSelected:
+    case S::SeveralSelected:
+    case S::AllSelected:
         PlanSelection(p, state);
         break;
-    case 5:
-    case 7:
-    case 8:
+    case S::NoneSelected:
+    case S::SelectionCleared:
+    case S::RenameUndone:
         PlanNoSelection(p, state);
         break;
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    case S::MovedTenUp:
+    case S::MoveWaiting10:
+    case S::MoveWaiting11:
+    case S::MoveWaiting12:
+    case S::MovedTenDown:
         p.D(StateControls);
         p.E({ID_HOW_TO_BUTTON, ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON});
+        p.UndoRenameShown();
+        p.EmailCount();
         p.MasterCombo(false);
         break;
-    case 16:
+    case S::EnlargedView:
         PlanEnlargedView(p);
+        p.UndoRenameShown();
+        p.EmailCount();
         break;
-    case 17:
+    case S::OtherWindowWorking:
         p.D(StateControls);
+        p.UndoRenameShown();
+        p.EmailCount();
         p.MasterCombo(false);
         break;
-    case 19:
+    case S::QueryResults:
         p.D(StateControls);
         p.E(GeneralCommands);
         p.E({ID_SLIDE_SHOW_BUTTON, ID_PICTURE_LIST, ID_EXPORT_BUTTON, ID_FIRST_PICTURE_VIEW});
         p.DisableAndHide(ID_CANCEL_ACTION_BUTTON);
-        p.Untouched({ID_SELECT_ALL_BUTTON, ID_REMOTE_BUTTON});
+        p.EmailCount();
+        p.Remote();
         p.DeleteInVirtualFolder();
         p.MasterCombo(true);
         break;
-    case 20:
-    case 21:
+    case S::OriginalFolder:
+    case S::EmailFolder:
         PlanFolderView(p, state);
+        p.UndoRenameShown();
         break;
-    case 22:
+    case S::NoMasterFolder:
+        p.D(StateControls);
         p.E({ID_NEW_PICTURES_BUTTON, ID_QUIT_BUTTON, ID_SETTINGS_BUTTON, ID_ABOUT_BUTTON,
              ID_HOW_TO_BUTTON, ID_HELP_BUTTON});
-        p.D({ID_YEAR_BUTTON, ID_FOLDER_BUTTON, ID_SORT_BUTTON, ID_SELECT_ALL_BUTTON,
-             ID_RENAME_BUTTON, ID_CANCEL_ACTION_BUTTON, ID_RENUMBER_BUTTON,
-             ID_SLIDE_SHOW_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON, ID_REMOTE_BUTTON,
-             ID_QUERY_BUTTON, ID_PREFIX_FIELD});
+        p.UndoRenameShown();
+        p.DisableAndHide(ID_EMAIL_COUNT_FIELD);
+        p.MasterCombo(false);
         break;
+    case S::RepaintOnly14:
+    case S::RepaintOnly15:
+    case S::RepaintOnly18:
     default:
-        break;
+        return {};
     }
+    // The photo tools work on the picture the first view shows.
+    if (in.firstPictureAwaited &&
+        (state == S::OneSelected || state == S::SeveralSelected || state == S::AllSelected)) {
+        p.D(RotateButtons);
+        p.D({ID_DELETE_BUTTON});
+    }
+    // The first picture view enlarges only a picture the selection or the results show.
+    p.Default(ID_FIRST_PICTURE_VIEW, false);
+    p.EditorShown();
+    if (in.masterFolderHeld)
+        p.Held();
     return p.Take();
 }

@@ -10,7 +10,34 @@
 #include <map>
 #include <optional>
 
-// What the settings depend on besides the state number.
+// What the user is doing, as far as the controls go.
+enum class ControlState : int {
+    AllOff = 0,             // every command off
+    MasterFolderOpen = 1,   // a master folder is open and no folder is listed
+    FolderOpened = 2,       // an event folder was opened
+    OneSelected = 3,
+    SeveralSelected = 4,
+    NoneSelected = 5,       // the selection became empty, a move ended
+    AllSelected = 6,
+    SelectionCleared = 7,   // ResetSelection cleared it
+    RenameUndone = 8,
+    MovedTenUp = 9,         // a move waits for Accept or Cancel
+    MoveWaiting10 = 10,     // 10 to 12 as 9, applied by nothing
+    MoveWaiting11 = 11,
+    MoveWaiting12 = 12,
+    MovedTenDown = 13,      // a move waits for Accept or Cancel
+    RepaintOnly14 = 14,     // 14, 15 and 18 only repaint
+    RepaintOnly15 = 15,
+    EnlargedView = 16,      // the enlarged view is open beside the panel
+    OtherWindowWorking = 17, // another window or program works on the pictures
+    RepaintOnly18 = 18,
+    QueryResults = 19,      // the list shows query results or a virtual folder
+    OriginalFolder = 20,    // an "Original" sub-folder is listed
+    EmailFolder = 21,       // the "Email" sub-folder is listed
+    NoMasterFolder = 22,    // no master folder is set yet
+};
+
+// What the settings depend on besides the state.
 struct ControlStateInputs {
     int masterFolderEntries = 0; // entries of the master-folder combo
     int captionsEntries = 0;     // entries of the captions combo (its title counts)
@@ -34,6 +61,12 @@ struct ControlStateInputs {
     bool emailFolderShown = false;
     bool queryResultsShown = false;
     bool virtualFolderMode = false;
+    // The last rename can still be undone ("Undo rename").
+    bool renameUndoOffered = false;
+    // Another program holds the master folder: nothing may read or change it here.
+    bool masterFolderHeld = false;
+    // The first picture view waits for the picture of the selection and shows none.
+    bool firstPictureAwaited = false;
 };
 
 // One control's new state; what is empty stays as it is.
@@ -43,6 +76,8 @@ struct ControlSetting {
     std::optional<wxString> label;
 };
 
-// The settings of one state, by control id; controls the state does not name are absent.
-// States outside 0 to 22, and 14, 15 and 18, give no setting.
-std::map<int, ControlSetting> PlanControlStates(int state, const ControlStateInputs& inputs);
+// The settings of one state, by control id. Every state from 0 to 22 but 14, 15 and 18 sets
+// every control it names from the state and the inputs alone, never from what the control
+// showed before; those three and states outside 0 to 22 give no setting.
+std::map<int, ControlSetting> PlanControlStates(ControlState state,
+                                               const ControlStateInputs& inputs);

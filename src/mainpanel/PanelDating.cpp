@@ -106,8 +106,8 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
 
     const wxString folder = EnsureTrailingSeparator(CurrentFolder);
     const wxString folderDate = FolderDateOf(folder);
-    UiState = 17;
-    SetControlsState(17);
+    UiState = ControlState::OtherWindowWorking;
+    SetControlsState(ControlState::OtherWindowWorking);
     SelectedIndices = selection;
     const int highest = selection.back();
 
@@ -162,7 +162,6 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     // The lists live here only for the dialog.
     PictureDateData->Names = nullptr;
     PictureDateData->Dates = nullptr;
-    InsertDateButton->Disable();
     if (RemoteMode && result == wxID_OK)
         RemoteDatabaseChanged = true;
 

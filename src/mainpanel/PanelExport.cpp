@@ -91,6 +91,6 @@ void Vardelo::RunExport(wxCommandEvent&)
     CountField->Hide();
     FilesLabel->Hide();
     FolderField->Clear();
-    UiState = 1;
+    UiState = ControlState::MasterFolderOpen;
     SetControlsState(UiState);
 }

@@ -272,12 +272,12 @@ void Vardelo::CopyMoveSelection(bool move)
         // The folder read again fills the list anew: the user's place in it stays.
         if (top > 0 && top < static_cast<int>(PictureList->GetCount()))
             PictureList->SetFirstItem(top);
-        UiState = 2;
-        SetControlsState(2);
+        UiState = ControlState::FolderOpened;
+        SetControlsState(ControlState::FolderOpened);
         caption = Translate("Move to folder");
     } else {
-        UiState = 5;
-        SetControlsState(5);
+        UiState = ControlState::NoneSelected;
+        SetControlsState(ControlState::NoneSelected);
         caption = Translate("Copy to folder");
     }
     PresentMessage(wxString::Format("%d", processed) +
@@ -285,8 +285,8 @@ void Vardelo::CopyMoveSelection(bool move)
                    caption, wxOK);
 
     if (EntryCount != 0 || QueryResultsShown || sourceFolder.empty()) {
-        UiState = 2;
-        SetControlsState(2);
+        UiState = ControlState::FolderOpened;
+        SetControlsState(ControlState::FolderOpened);
     } else if (!HasSubFolders(sourceFolder)) {
         const wxString question =
             MessageTokens().Star(FolderField->GetValue()).Apply(Translate("Delete folder '*'?"));
@@ -356,8 +356,8 @@ void Vardelo::DeleteSelectedPictures()
     const PictureDeletion::Result deleted =
         deletion.Run(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"));
     if (deleted == PictureDeletion::Result::Declined) {
-        UiState = 3;
-        SetControlsState(3);
+        UiState = ControlState::OneSelected;
+        SetControlsState(ControlState::OneSelected);
         PictureList->SetFocus();
         return;
     }
@@ -487,7 +487,7 @@ bool Vardelo::RemoveFolder(const wxString& folder)
         FolderField->Clear();
         PrefixField->ChangeValue(PrefixHint);
         SelectFolder(YearButton->GetLabel(), wxString());
-        SetControlsState(1);
+        SetControlsState(ControlState::MasterFolderOpen);
         return true;
     case FolderRemovalOutcome::DatabaseFailed:
         ShowMessage("Database error: *", MessageTokens().Star(databaseError));
@@ -499,7 +499,7 @@ bool Vardelo::RemoveFolder(const wxString& folder)
         ShowMessage("Removal of folder failed");
         break;
     }
-    SetControlsState(1);
+    SetControlsState(ControlState::MasterFolderOpen);
     return false;
 }
 

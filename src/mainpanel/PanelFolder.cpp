@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -47,6 +48,7 @@ void Vardelo::ClearPictureViews()
     FirstCaptionText->Clear();
     FirstDateText->Clear();
     FirstDateText->Hide();
+    FirstPictureAwaited = false;
     RotateClockwiseButton->Disable();
     FlipButton->Disable();
     RotateCounterClockwiseButton->Disable();
@@ -214,33 +216,49 @@ void Vardelo::ResetSelection()
     SelectAllButton->SetLabel(Translate("Select all"));
     ClearPictureViews();
     SelectAllPressed = false;
-    UiState = 7;
-    SetControlsState(7);
+    UiState = ControlState::SelectionCleared;
+    SetControlsState(ControlState::SelectionCleared);
 }
 
 void Vardelo::OnSortOrder(wxCommandEvent&)
 {
     PanelOperation operation(*this);
-    ClearPictureViews();
-    PictureList->Clear();
     const bool byDate = ListInNameOrder;
-    ShowListOrder(!byDate);
-    wxArrayString entries;
+    if (!byDate) {
+        // The name order is the folder's own, as its reading lists it.
+        ClearPictureViews();
+        EntryCount = ReadFolder(ShownFolderPath(), true);
+        ResetSelection();
+        return;
+    }
+    // The date order lists the pictures the name order lists, and nothing else.
+    std::vector<wxString> entries = ListEntries();
+    std::map<wxString, wxString> dates;
     try {
         wxSQLite3Statement query = Database.PrepareStatement(
-            byDate ? "SELECT FileName FROM Files WHERE FolderIndex = ? ORDER BY PictureDate"
-                   : "SELECT FileName FROM Files WHERE FolderIndex = ? ORDER BY FileName");
+            "SELECT FileName, PictureDate FROM Files WHERE FolderIndex = ?");
         query.Bind(1, CurrentFolderIndex);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
-        while (rows.NextRow())
-            entries.Add(NameWithoutExtension(rows.GetAsString(0)));
+        while (rows.NextRow()) {
+            const wxString name = rows.GetAsString(0);
+            if (HasExtensionNoCase(name, ShownFileType))
+                dates[NameWithoutExtension(name)] = rows.GetAsString(1);
+        }
         rows.Finalize();
     } catch (const wxSQLite3Exception& e) {
         ShowTranslatedMessage(e.GetMessage());
+        return;
     }
-    SortButton->Disable();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&dates](const wxString& a, const wxString& b) { return dates[a] < dates[b]; });
+    ClearPictureViews();
+    PictureList->Clear();
+    ShowListOrder(false);
     ResetSelection();
-    PictureList->Append(entries);
+    wxArrayString listed;
+    for (const wxString& entry : entries)
+        listed.Add(entry);
+    PictureList->Append(listed);
 }
 
 void Vardelo::ShowListOrder(bool inNameOrder)

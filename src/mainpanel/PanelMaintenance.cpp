@@ -19,7 +19,8 @@
 void Vardelo::RunMaintenance(wxMouseEvent&)
 {
     // Without a master folder and its database there is nothing to maintain.
-    if (UiState == 22 || CurrentMasterFolder.empty() || !Database.IsOpen())
+    if (UiState == ControlState::NoMasterFolder || CurrentMasterFolder.empty() ||
+        !Database.IsOpen())
         return;
     if (!HasSubFolders(CurrentMasterFolder)) {
         const int count = static_cast<int>(MasterFolderCombo->GetCount());

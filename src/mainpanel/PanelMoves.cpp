@@ -108,6 +108,9 @@ bool Vardelo::CheckContiguousSelection()
     if (!MovePending) {
         MovePending = true;
         ListTopItem = PictureList->GetTopItem();
+        // What Cancel move puts back.
+        MoveStartEntries = ListEntries();
+        MoveFormerNames = MoveStartEntries;
     }
     return true;
 }
@@ -129,7 +132,7 @@ void Vardelo::OnMoveUp10(wxCommandEvent&)
     MoveDirection = MoveUp;
     MoveTarget = SelectedIndices[0] - 10;
     MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
-    UiState = 9;
+    UiState = ControlState::MovedTenUp;
     SetControlsState(UiState);
 }
 
@@ -140,7 +143,7 @@ void Vardelo::OnMoveDown10(wxCommandEvent&)
     MoveDirection = MoveDown;
     MoveTarget = SelectedIndices.Last() + 11;
     MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
-    UiState = 13;
+    UiState = ControlState::MovedTenDown;
     SetControlsState(UiState);
 }
 
@@ -158,10 +161,6 @@ void Vardelo::TargetedMove(wxCommandEvent&)
 {
     if (!CheckContiguousSelection())
         return;
-    wxWindow* photoButtons[] = {RotateClockwiseButton, FlipButton, DeleteButton,
-                                RotateCounterClockwiseButton};
-    for (wxWindow* b : photoButtons)
-        b->Disable();
     const std::vector<wxString> entries = ListEntries();
     const int width = LeadingDigitCount(entries.front());
     SelectTargetData->LastNumber = entries.back().Left(width);
@@ -171,8 +170,6 @@ void Vardelo::TargetedMove(wxCommandEvent&)
     SelectTargetDialog->Data.CopyFrom(*SelectTargetData);
     const int answer = SelectTargetDialog->ShowModal();
     if (answer == wxID_CANCEL) {
-        for (wxWindow* b : photoButtons)
-            b->Enable();
         SelectTargetDialog->Destroy();
         SelectTargetDialog = nullptr;
         return;
@@ -203,23 +200,32 @@ void Vardelo::TargetedMove(wxCommandEvent&)
     MoveDirection = direction;
     MoveTarget = target;
     MoveSelection(SelectedIndices, direction, target);
+    // The list is refilled without a selection: the move is over, as a one-place move is.
+    ApplyRenumber();
 }
 
 void Vardelo::MoveSelection(wxArrayInt& selection, int direction, int target)
 {
     if (selection.IsEmpty())
         return;
+    const std::vector<wxString> entries = ListEntries();
+    const ListRenamePlan plan = PlanMove(entries, selection[0],
+                                         static_cast<int>(selection.GetCount()), direction, target);
+    if (ApplyPlanInShownFolder(plan))
+        MoveFormerNames = FormerNamesAfter(plan, entries, MoveFormerNames);
+}
+
+bool Vardelo::ApplyPlanInShownFolder(const ListRenamePlan& plan)
+{
     const wxString folder = ShownFolderPath();
     int folderIndex = CurrentFolderIndex;
     try {
         folderIndex = GetFolderIndexInside(Database, folder, CurrentMasterFolder);
     } catch (const wxSQLite3Exception&) {
         ShowMessage("Error in renaming in base - nothing changed");
-        return;
+        return false;
     }
-    const ListRenamePlan plan = PlanMove(ListEntries(), selection[0],
-                                         static_cast<int>(selection.GetCount()), direction, target);
-    ApplyListPlan(plan, folder, folderIndex, ShownExtension(folder));
+    return ApplyListPlan(plan, folder, folderIndex, ShownExtension(folder));
 }
 
 void Vardelo::ApplyRenumber()
@@ -233,7 +239,9 @@ void Vardelo::ApplyRenumber()
     if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
         PictureList->SetFirstItem(ListTopItem);
     MovePending = false;
-    UiState = 5;
+    MoveStartEntries.clear();
+    MoveFormerNames.clear();
+    UiState = ControlState::NoneSelected;
     SetControlsState(UiState);
 }
 
@@ -245,12 +253,18 @@ void Vardelo::OnAcceptMove(wxCommandEvent&)
 void Vardelo::OnCancelMove(wxCommandEvent&)
 {
     ListTopItem = PictureList->GetTopItem();
+    // The pictures go back to their names and places, in one change as the move was made.
+    const std::vector<wxString> entries = ListEntries();
+    if (MovePending && MoveFormerNames.size() == entries.size() && MoveFormerNames != entries)
+        ApplyPlanInShownFolder(PlanRestore(entries, MoveFormerNames, MoveStartEntries));
+    MoveStartEntries.clear();
+    MoveFormerNames.clear();
     EntryCount = ReadFolder(ShownFolderPath(), true);
     if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
         PictureList->SetFirstItem(ListTopItem);
     ClearPreviews(true);
     MovePending = false;
-    UiState = 5;
+    UiState = ControlState::NoneSelected;
     SetControlsState(UiState);
 }
 

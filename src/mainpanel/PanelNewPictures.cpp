@@ -95,7 +95,8 @@ void Vardelo::AcquireNewPictures(wxCommandEvent&)
     // Empty files of the source are passed over while it is listed; the source is only read.
     const wxString date = AskFolderDate(source);
     // A transfer that did not end leaves the list it emptied: the tools over a list go off.
-    UiState = RunAcquirePictures(source, date, sourceName) ? 2 : 1;
+    UiState = RunAcquirePictures(source, date, sourceName) ? ControlState::FolderOpened
+                                                             : ControlState::MasterFolderOpen;
     SetControlsState(UiState);
 }
 

@@ -23,7 +23,7 @@ namespace {
 // stays on over it, and the panel does not wait any longer for the change.
 void ShowEmptiedMasterFolder(Vardelo& panel)
 {
-    panel.UiState = 1;
+    panel.UiState = ControlState::MasterFolderOpen;
     panel.SetControlsState(panel.UiState);
 }
 
@@ -67,7 +67,7 @@ void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
     if (!RemoteProbe->WaitFinished(started ? RemoteTickWaitMs : 0, found))
         return;
     RemoteReachable = found;
-    RemoteButton->Enable(found);
+    RefreshControlStates();
     if (found)
         RemoteCheckTimer.Stop();
 }
@@ -75,7 +75,7 @@ void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
 void Vardelo::OnRemoteComputer(wxCommandEvent&)
 {
     PanelOperation operation(*this);
-    SetControlsState(17);
+    SetControlsState(ControlState::OtherWindowWorking);
     ClearPictureViews();
     PictureList->Clear();
     FolderField->Clear();
@@ -97,7 +97,6 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             TellDatabaseFailure(failure);
         }
         RemoteMode = false;
-        MasterFolderCombo->Enable();
         RemoteButton->SetLabel(Translate("Remote computer"));
         CurrentMasterFolder = MasterFolder;
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
@@ -115,7 +114,6 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
         CopySource = RemoteDatabasePath;
         CopyTarget = RemoteDatabaseCopyPath;
         CopyIsMove = false;
-        MasterFolderCombo->Disable();
         // A copy holding changes not yet copied back is worked on as it is, never replaced.
         int lockError = 0;
         const RemoteFetch fetch =
@@ -135,7 +133,6 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
                                                    Translate("The system says: *."))));
             if (!RemoteDatabaseChanged)
                 RemoteLock.Release();
-            MasterFolderCombo->Enable();
             ShowEmptiedMasterFolder(*this);
             return;
         }
@@ -144,8 +141,7 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             if (!RemoteDatabaseChanged)
                 RemoteLock.Release();
             ShowMessage("Remote computer not available");
-            RemoteButton->Disable();
-            MasterFolderCombo->Enable();
+            RemoteReachable = false;
             ShowEmptiedMasterFolder(*this);
             return;
         }
@@ -168,7 +164,6 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             } catch (const wxSQLite3Exception&) {
                 // Told once above: the panel then goes on without an open database.
             }
-            MasterFolderCombo->Enable();
             ShowEmptiedMasterFolder(*this);
             return;
         }

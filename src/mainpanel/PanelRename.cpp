@@ -82,16 +82,8 @@ void Vardelo::OnRenameLeftUp(wxMouseEvent&)
             renamed = RenameSelection(*caption);
     }
     // A rename of several pictures leaves none selected: the tools of a selected picture go.
-    UiState = renamed > 1 ? 7 : 3;
+    UiState = renamed > 1 ? ControlState::SelectionCleared : ControlState::OneSelected;
     SetControlsState(UiState);
-    // The state hides "Undo rename"; after a rename of several pictures it is offered.
-    if (renamed > 1) {
-        CancelActionButton->Enable();
-        CancelActionButton->Show();
-        RenumberButton->Enable();
-        RenumberButton->Show();
-        Layout();
-    }
 }
 
 int Vardelo::RenameSelection(const wxString& caption)
@@ -205,14 +197,8 @@ int Vardelo::RenameSelection(const wxString& caption)
             CaptionField->SetFocus();
         } else {
             ShowMessage("Last position");
-            CancelActionButton->Disable();
-            CancelActionButton->Hide();
         }
     } else {
-        CancelActionButton->Enable();
-        CancelActionButton->Show();
-        RenumberButton->Enable();
-        RenumberButton->Show();
         ResetSelection();
     }
     AddCaptionToList(caption);
@@ -293,6 +279,6 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
     EntryCount = ReadFolder(CurrentFolder, true);
     PictureList->SetSelection(wxNOT_FOUND);
     SelectAllButton->SetLabel(Translate("Select all"));
-    UiState = 8;
+    UiState = ControlState::RenameUndone;
     SetControlsState(UiState);
 }

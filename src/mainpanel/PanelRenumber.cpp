@@ -50,10 +50,8 @@ void Vardelo::OnRenumber(wxMouseEvent&)
         }
         dialog->Destroy();
     }
-    RenumberButton->Disable();
     PictureList->Clear();
     OpenPictureFolder(CurrentFolder);
     AllSelected = false;
     ResetSelection();
-    SortButton->Disable();
 }

@@ -393,7 +393,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     notice->TransferDataToWindow();
 
     ResetSelection();
-    SetControlsState(17);
+    SetControlsState(ControlState::OtherWindowWorking);
     Refresh();
     Update();
 

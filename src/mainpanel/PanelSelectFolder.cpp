@@ -60,7 +60,6 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
             FolderButton->SetToolTip(Translate(EventFolderTip));
         }
         EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
-        SortButton->Enable();
         ShowListOrder(true);
         OpenPictureFolder(CurrentFolder);
     } else {
@@ -130,12 +129,10 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         ShowListOrder(true);
         TakeShownFolder(path);
         CaptionField->Clear();
-        ClearCaptionButton->Disable();
         OpenPictureFolder(path);
     }
 
-    UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
-    FolderButton->Enable();
+    UiState = ShownListState();
     SetControlsState(UiState);
 }
 
@@ -162,7 +159,6 @@ void Vardelo::TakeShownFolder(const wxString& folder)
     }
     const bool subFolder = TypeFolderShown || OriginalFolderShown || EmailFolderShown;
     FolderButton->SetToolTip(Translate(subFolder ? SubFolderTip : EventFolderTip));
-    SortButton->Enable(!subFolder);
     CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
 }
 
@@ -175,10 +171,11 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
     if (HasYearPrefix(event))
         YearButton->SetLabel(event.Left(4));
     OpenPictureFolder(StripTrailingSeparator(folder));
-    UiState = EmailFolderShown ? 21 : OriginalFolderShown ? 20 : 2;
+    UiState = ShownListState();
     SetControlsState(UiState);
     // The viewers show the pictures of an event folder, as its slide show button does.
-    if (UiState != 2 || SlideShowWindow || ShownFileType != MainFileType || PictureList->IsEmpty())
+    if (UiState != ControlState::FolderOpened || SlideShowWindow || ShownFileType != MainFileType ||
+        PictureList->IsEmpty())
         return;
     TakeListedFolderForViewers();
     if (PicturePaths.IsEmpty())
@@ -247,13 +244,13 @@ void Vardelo::OnFolderLeftUp(wxMouseEvent& event)
             return;
         RemoveFolder(folder);
     }
-    UiState = 2;
-    SetControlsState(2);
+    UiState = ControlState::FolderOpened;
+    SetControlsState(ControlState::FolderOpened);
 }
 
 void Vardelo::RunQuery(wxMouseEvent&)
 {
-    if (UiState == 6)
+    if (UiState == ControlState::AllSelected)
         ResetSelection();
     // A list of an earlier search goes first, or its folders would open under the new one.
     QueryResultTimer.Stop();
@@ -343,11 +340,9 @@ void Vardelo::RunQuery(wxMouseEvent&)
         // A viewer opened on the results fills the list when it ends; the count is the found one.
         CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
         CountField->Show();
-        SearchField->Enable();
-        SearchButton->Enable();
         Refresh();
-        UiState = 19;
-        SetControlsState(19);
+        UiState = ControlState::QueryResults;
+        SetControlsState(ControlState::QueryResults);
         return;
     }
 

@@ -51,10 +51,7 @@ void Vardelo::ClearPreviews(bool middleViews)
     FirstCaptionText->Clear();
     FirstDateText->Clear();
     FirstDateText->Hide();
-    RotateClockwiseButton->Disable();
-    FlipButton->Disable();
-    DeleteButton->Disable();
-    RotateCounterClockwiseButton->Disable();
+    FirstPictureAwaited = false;
     LastPictureView->Hide();
     LastCaptionText->Clear();
     LastCaptionText->Hide();
@@ -105,7 +102,6 @@ void Vardelo::OnSelectAll(wxCommandEvent&)
     if (SelectAllPressed) {
         AllSelected = false;
         ResetSelection();
-        SortButton->Disable();
         return;
     }
     AllSelected = true;
@@ -121,35 +117,20 @@ void Vardelo::OnSelectAll(wxCommandEvent&)
     Update();
     SelectAllButton->SetLabel(Translate("Unselect all"));
     SelectAllPressed = true;
-    UiState = 6;
+    UiState = ControlState::AllSelected;
     SetControlsState(UiState);
     Update();
     PictureList->SetFocus();
-    CopyToFolderButton->Enable();
-    FirstPictureView->Enable();
-    SortButton->Enable();
 }
 
 void Vardelo::OnListSelect(wxCommandEvent& event)
 {
     AllSelected = false;
-    FirstPictureView->Enable();
     NameCorrectionButton->Show(GlobalNameCorrectionEnabled);
     Layout();
-    if (QueryResultsShown) {
-        UiState = 19;
-        SetControlsState(UiState);
-        CopyToFolderButton->Enable();
-    }
     if (!event.IsSelection()) {
         if (event.GetInt() >= 0 && event.GetInt() < static_cast<int>(PictureList->GetCount()))
             PictureList->Deselect(event.GetInt());
-        RenameButton->Disable();
-    } else {
-        const bool enable = !(CaptionField->IsEmpty() && UiState == 19);
-        for (wxWindow* w : {static_cast<wxWindow*>(RenameButton), static_cast<wxWindow*>(Up1Button),
-                            static_cast<wxWindow*>(TargetButton), static_cast<wxWindow*>(Down1Button)})
-            w->Enable(enable);
     }
     FirstDateText->Clear();
     LastDateText->Clear();
@@ -167,31 +148,22 @@ void Vardelo::UpdateSelection()
         FirstSelectedIndex = CurrentIndex = SelectedIndices[0];
         LastSelectedIndex = SelectedIndices.Last();
     }
-    const auto enableSelectionTools = [this](bool enable) {
-        for (wxWindow* w : {static_cast<wxWindow*>(Down1Button), static_cast<wxWindow*>(Up1Button),
-                            static_cast<wxWindow*>(TargetButton), static_cast<wxWindow*>(MoveToFolderButton),
-                            static_cast<wxWindow*>(CopyToFolderButton)})
-            w->Enable(enable);
-    };
     if (SelectedCount == 0) {
-        UiState = 5;
+        UiState = ControlState::NoneSelected;
         SetControlsState(UiState);
         SelectAllButton->SetLabel(Translate("Select all"));
         ClearPreviews(false);
-        enableSelectionTools(false);
         return;
     }
-    int state = 0;
+    ControlState state = ControlState::AllSelected;
     // The list's own count: EntryCount also counts files the list does not show.
     if (SelectedCount == static_cast<int>(PictureList->GetCount()) && SelectedCount >= 2) {
         SelectAllPressed = true;
         SelectAllButton->SetLabel(Translate("Unselect all"));
-        state = 6;
     } else {
         SelectAllPressed = false;
         SelectAllButton->SetLabel(Translate("Select all"));
-        state = SelectedCount == 1 ? 3 : 4;
-        enableSelectionTools(true);
+        state = SelectedCount == 1 ? ControlState::OneSelected : ControlState::SeveralSelected;
     }
     UiState = state;
     SetControlsState(UiState);
@@ -210,7 +182,6 @@ void Vardelo::UpdateSelection()
         LastDateText->Hide();
         LastBox->Show();
     }
-    RenameButton->Enable();
 }
 
 bool Vardelo::PreviewsPending() const
@@ -251,14 +222,8 @@ void TakeFirstPicture(Vardelo& panel, const wxString& entry, const wxString& pat
         panel.FirstDateText->SetValue(panel.ShownPictureDate);
         panel.FirstDateText->Show();
     }
-    if (!panel.EmailFolderShown && !panel.QueryResultsShown) {
-        panel.RotateClockwiseButton->Enable();
-        panel.FlipButton->Enable();
-        panel.RotateCounterClockwiseButton->Enable();
-        panel.DeleteButton->Enable();
-    } else if (panel.QueryResultsShown && panel.VirtualFolderMode) {
-        panel.DeleteButton->Enable();
-    }
+    panel.FirstPictureAwaited = false;
+    panel.RefreshControlStates();
 }
 
 } // namespace
@@ -320,10 +285,8 @@ void Vardelo::ShowFirstPicture(const wxString& entry)
     RequestPreview(0, PreviewPath(entry));
     // Until the picture is there, the tools work on the picture the view shows, if any.
     if (FirstCaptionText->IsEmpty()) {
-        RotateClockwiseButton->Disable();
-        FlipButton->Disable();
-        RotateCounterClockwiseButton->Disable();
-        DeleteButton->Disable();
+        FirstPictureAwaited = true;
+        RefreshControlStates();
     }
 }
 
@@ -346,7 +309,6 @@ void Vardelo::OnShowDate(wxCommandEvent&)
     if (!PictureDateShown) {
         ShowDateButton->SetBitmap(FindEmbeddedBitmap("ShowDate.xpm"));
         ShowDateButton->SetToolTip(Translate("Show picture date"));
-        ShowDateButton->Enable();
         FirstDateText->Hide();
         LastDateText->Hide();
         Layout();
@@ -354,13 +316,9 @@ void Vardelo::OnShowDate(wxCommandEvent&)
     }
     ShowDateButton->SetBitmap(FindEmbeddedBitmap("HideDate.xpm"));
     ShowDateButton->SetToolTip("Hide picture date");
-    ShowDateButton->Enable();
     if (!FirstCaptionText->IsEmpty()) {
         FirstDateText->Show();
         ShownPictureDate = PictureDateOf(FirstCaptionText->GetValue());
-        // A date shorter than an EXIF date is one taken from the folder: it may be completed.
-        if (ShownPictureDate.length() < 19)
-            InsertDateButton->Enable();
         FirstDateText->SetValue(ShownPictureDate);
     }
     if (!LastCaptionText->IsEmpty()) {
@@ -378,7 +336,6 @@ void Vardelo::OnListDoubleClick(wxMouseEvent&)
     if (SelectedIndices.IsEmpty())
         return;
     CurrentIndex = SelectedIndices[0];
-    FirstPictureView->Enable();
     wxString path = GetEntryPath(PictureList->GetString(CurrentIndex));
     if (ShownFileType == MainFileType) {
         EnlargePicture(path);
@@ -425,11 +382,10 @@ void Vardelo::OnListRightClick(wxMouseEvent& event)
             name = name.Left(name.length() - extension.length() - 1);
         caption = name.Mid(LeadingDigitCount(name) + 2);
         CurrentFolder = ParentFolder(path);
-        CaptionField->Enable();
     }
     CaptionField->SetValue(caption);
     CaptionField->SetInsertionPointEnd();
-    ClearCaptionButton->Enable();
+    RefreshControlStates();
 }
 
 void Vardelo::OnListChar(wxKeyEvent& event)

@@ -119,8 +119,8 @@ bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
         return false;
     }
     if (clearView) {
-        UiState = 1;
-        SetControlsState(1);
+        UiState = ControlState::MasterFolderOpen;
+        SetControlsState(ControlState::MasterFolderOpen);
         MasterFolderChoices.Clear();
         MasterFolderCombo->Clear();
         MasterFolderCombo->Hide();
@@ -238,11 +238,8 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
     PrefixHint = Translate(PrefixMode ? "Prefix" : "Postfix");
     PrefixField->ChangeValue(PrefixHint);
 
-    const wxString shownType = CurrentExtension.StartsWith(".") ? CurrentExtension.Mid(1)
-                                                                 : CurrentExtension;
-    ExternalEditorButton->Enable(SelectedCount == 1 &&
-                                 ((!JpgEditor.empty() && shownType == MainFileType) ||
-                                  (!RawEditor.empty() && shownType == RawType)));
+    // The editor button comes and goes with the editors set.
+    RefreshControlStates();
 
     if (DisplayWidth > 0 && DisplayHeight > 0) {
         Move(0, 0);
@@ -294,8 +291,8 @@ void Vardelo::EditSettings(bool settings)
         MasterFolderInitDialog = nullptr;
 
         if (LastResult == wxID_OK && !chosen.empty()) {
-            UiState = 1;
-            SetControlsState(1);
+            UiState = ControlState::MasterFolderOpen;
+            SetControlsState(ControlState::MasterFolderOpen);
             const wxString master = EnsureTrailingSeparator(chosen);
             if (master != MasterFolder) {
                 if (OpenNewMasterFolder(master, false))

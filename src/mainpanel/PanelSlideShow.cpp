@@ -293,8 +293,8 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
             if (AskBeforeDeleting(question, wxString()))
                 RemoveEmptiedFolderShown(StripTrailingSeparator(folder));
         }
-        SetControlsState(1);
-        UiState = 1;
+        SetControlsState(ControlState::MasterFolderOpen);
+        UiState = ControlState::MasterFolderOpen;
     } else if (PictureList->IsEmpty() || SlideShowDeleted || SlideShowMoved) {
         SlideShowDeleted = false;
         SlideShowMoved = false;
@@ -306,8 +306,8 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
             // the disk.
             if (!folder.empty() && wxFileName::DirExists(folder))
                 OpenPictureFolder(folder);
-            SetControlsState(2);
-            UiState = 2;
+            SetControlsState(ControlState::FolderOpened);
+            UiState = ControlState::FolderOpened;
         } else {
             PictureList->Clear();
             for (const wxString& path : PicturePaths)
@@ -316,8 +316,8 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
             CountField->Show();
             FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));
             FilesLabel->Show();
-            SetControlsState(19);
-            UiState = 19;
+            SetControlsState(ControlState::QueryResults);
+            UiState = ControlState::QueryResults;
         }
     }
     if (show)

@@ -268,8 +268,8 @@ void Vardelo::ReplaceUnreadableSettings(const std::vector<SettingsValue>& unread
 
 bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
 {
-    UiState = 22;
-    SetControlsState(22);
+    UiState = ControlState::NoMasterFolder;
+    SetControlsState(ControlState::NoMasterFolder);
     MasterFolderChoices.Clear();
     MasterFolderCombo->Clear();
     YearList.Clear();
@@ -321,8 +321,8 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     if (HasSubFolders(MasterFolder)) {
         ListMasterSubfolders(BaseMasterFolder, MasterFolders);
     } else {
-        UiState = 22;
-        SetControlsState(22);
+        UiState = ControlState::NoMasterFolder;
+        SetControlsState(ControlState::NoMasterFolder);
     }
 
     BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
@@ -415,27 +415,28 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     if (MasterFolders.size() > 1) {
         MasterFolderCombo->Set(MasterFolders);
         MasterFolderCombo->SetSelection(0);
-        MasterFolderCombo->Show();
-        MasterFolderCombo->Enable();
         Refresh();
         Update();
         MasterFolderChoices = MasterFolderCombo->GetStrings();
     }
 
-    const int ready = Database.IsOpen() && HasSubFolders(CurrentMasterFolder) ? 1 : 22;
+    const ControlState ready = Database.IsOpen() && HasSubFolders(CurrentMasterFolder)
+                                   ? ControlState::MasterFolderOpen
+                                   : ControlState::NoMasterFolder;
     UiState = ready;
     SetControlsState(ready);
     Refresh();
     Update();
 
     // The collection opens where the user left it.
-    if (ready == 1 && !CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder)) {
+    if (ready == ControlState::MasterFolderOpen && !CurrentFolder.empty() &&
+        wxFileName::DirExists(CurrentFolder)) {
         ShownFileType = MainFileType;
         CurrentExtension = MainExtension;
         OpenPictureFolder(CurrentFolder);
         if (PictureList->GetCount() > 0) {
-            UiState = 2;
-            SetControlsState(2);
+            UiState = ControlState::FolderOpened;
+            SetControlsState(ControlState::FolderOpened);
         }
     }
 
@@ -455,6 +456,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
 {
     int error = 0;
+    MasterFolderHeld = false;
     switch (MasterLock.Take(MasterFolderLockPath(DatabasePathOf(masterFolder)), &error)) {
     case FolderLock::Result::Taken:
         return true;
@@ -462,6 +464,10 @@ bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
         ShowMessage("The master folder '*' is open in another copy of Vardelo: nothing is "
                     "changed in it here. Close the other copy first",
                     MessageTokens().Star(masterFolder));
+        // What stays usable says why the rest is not.
+        MasterFolderHeld = true;
+        FolderField->ChangeValue(Translate("Open in another copy of Vardelo"));
+        RefreshControlStates();
         return false;
     case FolderLock::Result::Failed:
         break;

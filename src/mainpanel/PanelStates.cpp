@@ -9,23 +9,19 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-int Vardelo::ShownListState() const
+ControlState Vardelo::ShownListState() const
 {
     if (QueryResultsShown)
-        return 19;
+        return ControlState::QueryResults;
     if (OriginalFolderShown)
-        return 20;
+        return ControlState::OriginalFolder;
     if (EmailFolderShown)
-        return 21;
-    return 2;
+        return ControlState::EmailFolder;
+    return ControlState::FolderOpened;
 }
 
-void Vardelo::SetControlsState(int state)
+ControlStateInputs Vardelo::ControlInputs() const
 {
-    // ResetSelection applies and keeps state 7; what state 1 sets below overrides it.
-    if (state == 1)
-        ResetSelection();
-
     ControlStateInputs in;
     in.masterFolderEntries = static_cast<int>(MasterFolderCombo->GetCount());
     in.captionsEntries = static_cast<int>(CaptionsCombo->GetCount());
@@ -49,7 +45,20 @@ void Vardelo::SetControlsState(int state)
     in.emailFolderShown = EmailFolderShown;
     in.queryResultsShown = QueryResultsShown;
     in.virtualFolderMode = VirtualFolderMode;
+    // The names of the last rename are kept until a folder is opened or they are undone.
+    in.renameUndoOffered = !LastRename.Empty() && !NewNamesList->IsEmpty();
+    in.masterFolderHeld = MasterFolderHeld;
+    in.firstPictureAwaited = FirstPictureAwaited;
+    return in;
+}
 
+void Vardelo::SetControlsState(ControlState state)
+{
+    // ResetSelection applies and keeps state 7; what state 1 sets below overrides it.
+    if (state == ControlState::MasterFolderOpen)
+        ResetSelection();
+
+    const ControlStateInputs in = ControlInputs();
     bool visibilityChanged = false;
     for (const auto& [id, setting] : PlanControlStates(state, in)) {
         wxWindow* control = FindWindow(id);

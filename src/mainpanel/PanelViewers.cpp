@@ -181,7 +181,7 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
         view->Show();
     view->Raise();
     EnlargedPictureTimer.Start(100);
-    UiState = 16;
+    UiState = ControlState::EnlargedView;
     SetControlsState(UiState);
 }
 
@@ -207,7 +207,7 @@ void Vardelo::OnEnlargedPictureTimer(wxTimerEvent&)
         PictureList->SetSelection(CurrentIndex);
     if (ListTopItem >= 0 && ListTopItem < count)
         PictureList->SetFirstItem(ListTopItem);
-    UiState = 3;
+    UiState = ControlState::OneSelected;
     SetControlsState(UiState);
     PictureList->SetFocus();
 }

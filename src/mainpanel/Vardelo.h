@@ -10,6 +10,7 @@
 #include "base/RemoteDatabase.h"
 #include "base/SettingsFile.h"
 #include "filechanges/RenamePlan.h"
+#include "mainpanel/ControlStates.h"
 #include "mainpanel/VardeloDTX.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
@@ -179,10 +180,15 @@ public:
     void SynchronizeDatabase(wxSQLite3Database& database, const wxString& masterFolder);
 
     // ---- Control states (PanelStates.cpp)
-    void SetControlsState(int state);
+    void SetControlsState(ControlState state);
+    // Sets the controls again for the state the panel is in, after one of the inputs of the
+    // plan changed.
+    void RefreshControlStates() { SetControlsState(UiState); }
+    // What the plan of the controls reads of the panel besides the state.
+    ControlStateInputs ControlInputs() const;
     // The state of the list as it is shown, without a selection: after a window or program
     // that worked on its pictures has ended.
-    int ShownListState() const;
+    ControlState ShownListState() const;
 
     // ---- Selection, list events and previews (PanelSelection.cpp)
     virtual void OnSelectAll(wxCommandEvent& event);
@@ -224,6 +230,8 @@ public:
     bool CheckContiguousSelection();
     int CountContiguousSelection(wxArrayInt& selection, int count);
     void MoveSelection(wxArrayInt& selection, int direction, int target);
+    // A plan of the list's renames carried out in the folder shown, with its rows.
+    bool ApplyPlanInShownFolder(const ListRenamePlan& plan);
     void ApplyRenumber();
     void RenumberRun(const wxString& folderIndexText, int firstListIndex, int firstNumber,
                      int count, int direction);
@@ -539,7 +547,12 @@ public:
     wxFont SmallTextFont;
 
     // ================= Picture list and view state
-    int32_t UiState = 0;
+    ControlState UiState = ControlState::AllOff;
+    // Another copy of the program holds the master folder: nothing here touches it.
+    bool MasterFolderHeld = false;
+    // The first picture view waits for the picture of a new selection and shows none: its
+    // tools have nothing to work on.
+    bool FirstPictureAwaited = false;
     int32_t EntryCount = 0;
     wxArrayInt SelectedIndices;
     int32_t SelectedCount = 0;
@@ -564,6 +577,9 @@ public:
     bool ListInNameOrder = false;
     wxString CurrentPrefix;
     bool MovePending = false;
+    // The list when the pending move began, and the name each entry now bore then.
+    std::vector<wxString> MoveStartEntries;
+    std::vector<wxString> MoveFormerNames;
     bool PictureDateShown = false;
     wxString FirstPicturePath;
     wxImage FirstPictureImage;

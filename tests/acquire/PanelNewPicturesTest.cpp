@@ -109,7 +109,7 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     const wxString event = folder.Master() + "2000s/2008/2008 05 30 Trip/";
     EXPECT_EQ(panel->CurrentFolder, event);
     EXPECT_EQ(panel->FolderField->GetValue(), "2008 05 30 Trip");
-    EXPECT_EQ(panel->UiState, 2);
+    EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
     EXPECT_EQ(panel->PictureList->GetCount(), 4u);
     EXPECT_EQ(panel->YearButton->GetLabel(), "2008");
     EXPECT_TRUE(panel->QueryButton->IsEnabled());

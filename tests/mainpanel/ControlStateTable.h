@@ -1,6 +1,7 @@
-// The control-state tables of the main panel, written down as they stand in the design
-// (E enabled, D disabled, H hidden, "D, H" both, "-" not touched, and the conditional signs),
-// with a reader that says what a control must look like after a state was applied.
+// The control-state tables of the main panel (E enabled, D disabled, H hidden, "D, H" both,
+// and the conditional signs), with a reader that says what a control must look like after a
+// state was applied. Every state that sets controls sets each of them from the state and its
+// inputs: no cell leaves a control as it was.
 #pragma once
 
 #include "mainpanel/ControlIds.h"
@@ -37,48 +38,48 @@ inline const std::vector<ControlStateRow>& MainStateTable()
         {{ID_NEW_PICTURES_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "E"}},
         {{ID_YEAR_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "D"}},
         {{ID_FOLDER_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "D"}},
-        {{ID_SORT_BUTTON}, {"D", "D", "D", "D", "D", "-", "D", "D", "D", "D", "D", "D", "D"}},
-        {{ID_SELECT_ALL_BUTTON}, {"D", "D", "Jp", "E", "E", "E", "D", "D", "D", "-", "E", "E", "D"}},
+        {{ID_SORT_BUTTON}, {"D", "D", "D", "St", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_SELECT_ALL_BUTTON}, {"D", "D", "Jp", "E", "E", "E", "D", "D", "D", "D", "E", "E", "D"}},
         {{ID_RENAME_BUTTON}, {"D", "D", "D", "Rn", "D", "D", "D", "Rn (1)", "D", "D", "D", "D", "D"}},
-        {{ID_CANCEL_ACTION_BUTTON}, {"D, H", "D, H", "D, H", "D, H", "D, H", "D, H", "D", "D", "D", "D, H", "D", "D", "D"}},
-        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "Nu", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_CANCEL_ACTION_BUTTON}, {"D, H", "D, H", "D, H", "D, H", "Ua", "Ua", "Us", "Us", "Us", "D, H", "Us", "Us", "Us"}},
+        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "Nu", "Ur", "Ur", "D", "D", "D", "D", "D", "D", "D"}},
         {{ID_SLIDE_SHOW_BUTTON}, {"D", "D", "Jp", "E", "E", "E", "D", "D", "D", "E", "E", "D", "D"}},
         {{ID_DIRECT_SLIDE_SHOW_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "D"}},
-        {{ID_REMOTE_BUTTON}, {"D", "Rr", "Rr", "Rr", "Rr", "Rr", "D", "D", "D", "-", "D", "D", "D"}},
+        {{ID_REMOTE_BUTTON}, {"D", "Rr", "Rr", "Rr", "Rr", "Rr", "D", "D", "D", "Rr", "D", "D", "D"}},
         {{ID_QUIT_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "E"}},
-        {{ID_MASTER_FOLDER_COMBO}, {"M-", "M+", "M+", "M+", "M+", "M+", "M-", "M-", "M-", "M+", "M+", "M+", "-"}},
+        {{ID_MASTER_FOLDER_COMBO}, {"M-", "M+", "M+", "M+", "M+", "M+", "M-", "M-", "M-", "M+", "M+", "M+", "M-"}},
         {{ID_QUERY_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "D", "D"}},
         {{ID_SETTINGS_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "E"}},
         {{ID_ABOUT_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "E"}},
         {{ID_HOW_TO_BUTTON}, {"D", "E", "E", "E", "E", "E", "E", "E", "D", "E", "E", "E", "E"}},
         {{ID_HELP_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "E"}},
         {{ID_PREFIX_FIELD}, {"D", "D", "E", "E", "E (2)", "E", "D", "D", "D", "D", "D", "D", "D"}},
-        {{ID_CLEAR_CAPTION_BUTTON}, {"D", "D", "Cc", "Cc", "Cc (2)", "Cc", "D", "Cc (1)", "D", "D", "D", "D", "-"}},
-        {{ID_CAPTION_FIELD}, {"D", "D", "E", "E", "E (2)", "E", "D", "E (1)", "D", "D", "D", "D", "-"}},
-        {{ID_SEARCH_FIELD}, {"D", "D", "E", "E", "E", "E", "D", "E (1)", "D", "D", "D", "D", "-"}},
-        {{ID_SEARCH_BUTTON}, {"D", "D", "E", "D", "E", "E", "D", "E (1)", "D", "D", "D", "D", "-"}},
-        {{ID_CAPTIONS_COMBO, ID_CLEAR_CAPTIONS_BUTTON}, {"D", "Kk", "Kk", "Kk", "Kk (2)", "Kk", "D", "Kk (1)", "D", "D", "D", "D", "-"}},
-        {{ID_COLLECTION_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "E (1)", "D", "D", "D", "D", "-"}},
-        {{ID_CLOSE_COLLECTION_BUTTON}, {"D", "D", "E", "D", "E", "E", "D", "E (1)", "D", "D", "D", "D", "-"}},
-        {{ID_PICTURE_LIST}, {"D", "D", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "-"}},
-        {{ID_UP_1_BUTTON}, {"D", "D", "D", "(3)", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_UP_10_BUTTON}, {"D", "D", "D", "-", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_TARGET_BUTTON}, {"D", "D", "D", "-", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_DOWN_10_BUTTON}, {"D", "D", "D", "-", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_DOWN_1_BUTTON}, {"D", "D", "D", "(3)", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON}, {"D", "D", "D", "-", "D", "D", "E", "D", "D", "D", "D", "D", "-"}},
-        {{ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON}, {"D", "D", "D", "-", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_EXPORT_BUTTON}, {"D", "D", "E", "-", "D", "D", "D", "D", "D", "E", "E", "E", "-"}},
-        {{ID_FIRST_PICTURE_VIEW}, {"-", "-", "-", "-", "-", "-", "-", "-", "-", "E", "-", "-", "-"}},
-        {{ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON}, {"D", "D", "D", "D3", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_DELETE_BUTTON}, {"D", "D", "D", "D3", "D", "D", "D", "Vf", "D", "Vf", "D", "D", "-"}},
-        {{ID_RESTORE_BUTTON}, {"-", "D", "D", "D", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_SHOW_DATE_BUTTON}, {"D", "E", "Jp", "E", "E", "E", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_INSERT_DATE_BUTTON}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_EXTERNAL_EDITOR_BUTTON}, {"D", "D", "D", "X3", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_EMAIL_COUNT_FIELD}, {"D, H", "H", "-", "-", "-", "-", "D", "D", "D", "D", "-", "-", "-"}},
-        {{ID_PREPARE_EMAIL_BUTTON}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
-        {{ID_SEND_EMAIL_BUTTON}, {"D", "D", "Ee", "Ee", "D", "D", "D", "D", "D", "D", "D", "D", "-"}},
+        {{ID_CLEAR_CAPTION_BUTTON}, {"D", "D", "Cc", "Cc", "Cc (2)", "Cc", "D", "Cc (1)", "D", "D", "D", "D", "D"}},
+        {{ID_CAPTION_FIELD}, {"D", "D", "E", "E", "E (2)", "E", "D", "E (1)", "D", "D", "D", "D", "D"}},
+        {{ID_SEARCH_FIELD}, {"D", "D", "E", "E", "E", "E", "D", "E (1)", "D", "D", "D", "D", "D"}},
+        {{ID_SEARCH_BUTTON}, {"D", "D", "E", "D", "E", "E", "D", "E (1)", "D", "D", "D", "D", "D"}},
+        {{ID_CAPTIONS_COMBO, ID_CLEAR_CAPTIONS_BUTTON}, {"D", "Kk", "Kk", "Kk", "Kk (2)", "Kk", "D", "Kk (1)", "D", "D", "D", "D", "D"}},
+        {{ID_COLLECTION_BUTTON}, {"D", "E", "E", "E", "E", "E", "D", "E (1)", "D", "D", "D", "D", "D"}},
+        {{ID_CLOSE_COLLECTION_BUTTON}, {"D", "D", "E", "D", "E", "E", "D", "E (1)", "D", "D", "D", "D", "D"}},
+        {{ID_PICTURE_LIST}, {"D", "D", "E", "E", "E", "E", "D", "D", "D", "E", "E", "E", "D"}},
+        {{ID_UP_1_BUTTON}, {"D", "D", "D", "Up", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_UP_10_BUTTON}, {"D", "D", "D", "Up", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_TARGET_BUTTON}, {"D", "D", "D", "Tg", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_DOWN_10_BUTTON}, {"D", "D", "D", "Dn", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_DOWN_1_BUTTON}, {"D", "D", "D", "Dn", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON}, {"D", "D", "D", "D", "D", "D", "E", "D", "D", "D", "D", "D", "D"}},
+        {{ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_EXPORT_BUTTON}, {"D", "D", "E", "E", "D", "D", "D", "D", "D", "E", "E", "E", "D"}},
+        {{ID_FIRST_PICTURE_VIEW}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "E", "D", "D", "D"}},
+        {{ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON}, {"D", "D", "D", "D3", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_DELETE_BUTTON}, {"D", "D", "D", "D3", "D", "D", "D", "Vf", "D", "Vf", "D", "D", "D"}},
+        {{ID_RESTORE_BUTTON}, {"D", "D", "D", "D", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_SHOW_DATE_BUTTON}, {"D", "E", "Jp", "E", "E", "E", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_INSERT_DATE_BUTTON}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_EXTERNAL_EDITOR_BUTTON}, {"D", "D", "D", "X3", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_EMAIL_COUNT_FIELD}, {"D, H", "D, H", "Ec", "Ec", "Ec", "Ec", "Ec", "Ec", "Ec", "Ec", "Ec", "Ec", "D, H"}},
+        {{ID_PREPARE_EMAIL_BUTTON}, {"D", "D", "D", "E", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
+        {{ID_SEND_EMAIL_BUTTON}, {"D", "D", "Ee", "Ee", "D", "D", "D", "D", "D", "D", "D", "D", "D"}},
     };
     return rows;
 }
@@ -88,7 +89,7 @@ inline const std::vector<SelectionCaseRow>& SelectionCaseTable()
     static const std::vector<SelectionCaseRow> rows = {
         {{ID_NEW_PICTURES_BUTTON}, {"E", "D", "E", "E", "E"}},
         {{ID_SELECT_ALL_BUTTON}, {"E", "E", "D", "D", "E"}},
-        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "-"}},
+        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "Rn"}},
         {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "D", "Nu"}},
         {{ID_SLIDE_SHOW_BUTTON}, {"D", "D", "E", "E", "D"}},
         {{ID_DIRECT_SLIDE_SHOW_BUTTON}, {"E", "D", "E", "E", "E"}},
@@ -104,16 +105,16 @@ inline const std::vector<SelectionCaseRow>& SelectionCaseTable()
         {{ID_DOWN_10_BUTTON, ID_DOWN_1_BUTTON}, {"Dn", "D", "D", "D", "D"}},
         {{ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON}, {"D", "D", "D", "D", "D"}},
         {{ID_MOVE_TO_FOLDER_BUTTON}, {"D", "E", "D", "D", "D"}},
-        {{ID_COPY_TO_FOLDER_BUTTON}, {"D", "E", "D", "-", "D"}},
-        {{ID_EXPORT_BUTTON}, {"D", "E", "D", "-", "-"}},
-        {{ID_FIRST_PICTURE_VIEW}, {"E", "-", "-", "E", "-"}},
+        {{ID_COPY_TO_FOLDER_BUTTON}, {"D", "E", "D", "E", "D"}},
+        {{ID_EXPORT_BUTTON}, {"D", "E", "E", "E", "E"}},
+        {{ID_FIRST_PICTURE_VIEW}, {"E", "E", "E", "E", "E"}},
         {{ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON}, {"D", "D", "E in 3", "D", "D"}},
         {{ID_DELETE_BUTTON}, {"E in 3", "E", "E in 3", "D", "E in 3"}},
         {{ID_RESTORE_BUTTON}, {"E", "D", "D", "D", "D"}},
         {{ID_SHOW_DATE_BUTTON}, {"D", "E", "E", "D", "D"}},
         {{ID_INSERT_DATE_BUTTON}, {"D", "D", "E", "D", "D"}},
         {{ID_EXTERNAL_EDITOR_BUTTON}, {"D", "E if JPG editor", "X3", "D", "E if RAW editor"}},
-        {{ID_EMAIL_COUNT_FIELD}, {"-", "H", "-", "H", "-"}},
+        {{ID_EMAIL_COUNT_FIELD}, {"Ec", "Ec", "Ec", "Ec", "Ec"}},
         {{ID_PREPARE_EMAIL_BUTTON}, {"D", "D", "E", "D", "D"}},
         {{ID_SEND_EMAIL_BUTTON}, {"D", "E", "Ee", "D", "Ee"}},
     };
@@ -167,8 +168,6 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
         return on(false);
     const bool mainType = in.shownFileType == in.mainFileType;
     const bool nameOrder = in.listInNameOrder;
-    if (cell == "-")
-        return {};
     if (cell == "E")
         return on(true);
     if (cell == "D")
@@ -193,7 +192,21 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
     if (cell == "Rn")
         return on(!in.captionEmpty || (!in.prefixEmpty && !in.prefixIsHint));
     if (cell == "Nu")
-        return on(in.allSelected);
+        return on(in.allSelected && nameOrder);
+    const bool usual = SelectionCase(in) == -1;
+    const bool undo = in.renameUndoOffered && usual;
+    if (cell == "Ur")
+        return on(undo && nameOrder);
+    if (cell == "Ua")
+        return {undo, undo};
+    if (cell == "Us")
+        return {false, undo};
+    if (cell == "Ec")
+        return {false, !in.emailCountEmpty && !in.emailFolderShown && !in.queryResultsShown};
+    if (cell == "St")
+        return on(state == 6 && usual);
+    if (cell == "Tg")
+        return on(nameOrder && state != 6);
     if (cell == "Up")
         return on(in.firstSelectedIndex > 0 && nameOrder);
     if (cell == "Dn")
@@ -204,24 +217,52 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
         return on(state == 3 && ((in.shownFileType == in.rawType && !in.rawEditor.empty()) ||
                                  (mainType && !in.jpgEditor.empty() && !in.emailFolderShown)));
     if (cell == "D3" || cell == "E in 3")
-        return on(state == 3);
+        return on(state == 3 && !in.firstPictureAwaited);
     if (cell == "Vf")
         return on(in.virtualFolderMode);
     if (cell == "E if JPG editor")
         return on(!in.jpgEditor.empty());
     if (cell == "E if RAW editor")
         return on(in.shownFileType == in.rawType && !in.rawEditor.empty());
-    if (cell == "(3)") {
-        const bool atEdge = id == ID_UP_1_BUTTON ? in.firstSelectedIndex == 0
-                                                 : in.lastSelectedIndex == in.listEntries - 1;
-        return atEdge ? on(false) : ExpectedControl{};
-    }
     ADD_FAILURE() << "unknown cell " << cell;
     return {};
 }
 
+// The controls another program's hold on the master folder leaves usable.
+inline bool UsableWhileHeld(int id)
+{
+    return id == ID_QUIT_BUTTON || id == ID_SETTINGS_BUTTON || id == ID_ABOUT_BUTTON ||
+           id == ID_HOW_TO_BUTTON || id == ID_HELP_BUTTON;
+}
+
+inline std::optional<ExpectedControl> ExpectedInTables(int id, int state,
+                                                       const ControlStateInputs& in);
+
 // What a state asks of control `id`; empty for controls no table names.
 inline std::optional<ExpectedControl> ExpectedFor(int id, int state, const ControlStateInputs& in)
+{
+    std::optional<ExpectedControl> expected = ExpectedInTables(id, state, in);
+    if (!expected || StateColumn(state) < 0)
+        return expected;
+    const bool selection = state == 3 || state == 4 || state == 6;
+    if (id == ID_EXTERNAL_EDITOR_BUTTON)
+        expected->shown = !in.jpgEditor.empty() || !in.rawEditor.empty();
+    if (selection && in.firstPictureAwaited &&
+        (id == ID_ROTATE_CLOCKWISE_BUTTON || id == ID_FLIP_BUTTON ||
+         id == ID_ROTATE_COUNTER_CLOCKWISE_BUTTON || id == ID_DELETE_BUTTON))
+        expected->enabled = false;
+    if (in.masterFolderHeld) {
+        expected->enabled = UsableWhileHeld(id);
+        if (id == ID_CANCEL_ACTION_BUTTON)
+            expected->shown = false;
+        if (id == ID_MASTER_FOLDER_COMBO)
+            expected->shown = in.masterFolderEntries > 0;
+    }
+    return expected;
+}
+
+inline std::optional<ExpectedControl> ExpectedInTables(int id, int state,
+                                                       const ControlStateInputs& in)
 {
     const int column = StateColumn(state);
     if (column < 0)

@@ -45,6 +45,32 @@ std::vector<std::pair<const char*, ControlStateInputs>> Situations()
     prefixOnly.listEntries = 1;
     out.push_back({"typed prefix", prefixOnly});
 
+    ControlStateInputs undo = busy;
+    undo.renameUndoOffered = true;
+    undo.allSelected = false;
+    out.push_back({"rename to undo", undo});
+
+    ControlStateInputs undoByDate = undo;
+    undoByDate.listInNameOrder = false;
+    out.push_back({"rename to undo, by date", undoByDate});
+
+    ControlStateInputs awaited = busy;
+    awaited.firstPictureAwaited = true;
+    out.push_back({"first picture awaited", awaited});
+
+    ControlStateInputs held = busy;
+    held.masterFolderHeld = true;
+    out.push_back({"master folder held", held});
+
+    ControlStateInputs heldBare = bare;
+    heldBare.masterFolderHeld = true;
+    out.push_back({"master folder held, nothing else", heldBare});
+
+    ControlStateInputs rawEditorOnly = bare;
+    rawEditorOnly.rawType = "CR2";
+    rawEditorOnly.rawEditor = "darktable";
+    out.push_back({"raw editor only", rawEditorOnly});
+
     std::vector<std::pair<const char*, ControlStateInputs>> cases;
     for (const auto& [name, in] : out)
         AddViewVariants(cases, name, in, true);
@@ -59,7 +85,8 @@ TEST(ControlStates, EveryStateFollowsTheTables)
     for (const auto& [name, in] : Situations()) {
         for (int state = -1; state <= 23; ++state) {
             SCOPED_TRACE(wxString::Format("%s, state %d", name, state).ToStdString());
-            const std::map<int, ControlSetting> plan = PlanControlStates(state, in);
+            const std::map<int, ControlSetting> plan =
+                PlanControlStates(static_cast<ControlState>(state), in);
             for (const auto& entry : plan)
                 EXPECT_NE(std::find(ids.begin(), ids.end(), entry.first), ids.end())
                     << "control " << entry.first << " is in no table";

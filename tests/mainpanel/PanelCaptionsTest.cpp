@@ -180,7 +180,7 @@ TEST_F(PanelCaptions, SearchFindsTheNextEntryAndWrapsAround)
         found.push_back(selected[0]);
     }
     EXPECT_EQ(found, (std::vector<int>{0, 2, 4, 0}));
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
     EXPECT_EQ(panel->FirstSelectedIndex, 0);
 
     TypeText(panel->SearchField, "London");

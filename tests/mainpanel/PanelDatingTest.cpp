@@ -89,7 +89,7 @@ TEST_F(PanelDating, ALeftClickRefusesCameraDatesAndOpensNoDialog)
     EXPECT_EQ(std::vector<wxString>{"To change the camera-generated dates you must right-click on "
                                     "the 'Insert date' button"},
               messages.Texts());
-    EXPECT_EQ(4, panel->UiState);
+    EXPECT_EQ(ControlState::SeveralSelected, panel->UiState);
 }
 
 TEST_F(PanelDating, ARightClickHandsTheSelectionOverAndSelectsTheNextPicture)
@@ -124,8 +124,8 @@ TEST_F(PanelDating, TheFoldersToolsComeBackAfterTheDating)
         {"the last picture dated: nothing stays selected", 4, false, true},
     };
     for (const Case& c : cases) {
-        panel->UiState = 2;
-        panel->SetControlsState(2);
+        panel->UiState = ControlState::FolderOpened;
+        panel->SetControlsState(ControlState::FolderOpened);
         Select({c.index});
         ASSERT_TRUE(panel->ExportButton->IsEnabled()) << c.what;
         SeenDating seen;
@@ -137,7 +137,7 @@ TEST_F(PanelDating, TheFoldersToolsComeBackAfterTheDating)
         EXPECT_TRUE(panel->ExportButton->IsEnabled()) << c.what;
         EXPECT_TRUE(panel->SelectAllButton->IsEnabled()) << c.what;
         EXPECT_TRUE(panel->PictureList->IsEnabled()) << c.what;
-        EXPECT_NE(panel->UiState, 17) << c.what;
+        EXPECT_NE(panel->UiState, ControlState::OtherWindowWorking) << c.what;
     }
 }
 

@@ -154,22 +154,25 @@ TEST_F(PanelFolder, SubFolderViewsShowTheirOwnFilesUnderTheEventFolderName)
     EXPECT_EQ(panel_->GetEntryPath("clip"), trip + "MOV/clip.mov");
 }
 
-TEST_F(PanelFolder, SortingByDateListsTheRowsAndLeavesTheSortButtonOff)
+TEST_F(PanelFolder, SortingByDateOrdersTheListedPicturesAndLeavesTheSortButtonOff)
 {
     const wxString trip = master_.EventFolder("2015 07 14 Trip");
     const int index = master_.AddFolderRow(5, trip, 2015);
     master_.AddFileRow(index, "01--late.JPG", "2015:07:14 18:00:00");
-    master_.AddFileRow(index, "02--undated.JPG", "");
+    master_.AddFileRow(index, "02--undated.JPG", "2015");
     master_.AddFileRow(index, "03--early.JPG", "2015:07:14 08:00:00");
-    panel_->CurrentFolderIndex = index;
-    panel_->ShowListOrder(true);
+    for (const char* name : {"01--late.JPG", "02--undated.JPG", "03--early.JPG"})
+        ASSERT_TRUE(WriteTextFile(trip + name, name));
+    panel_->FolderField->ChangeValue("2015 07 14 Trip");
+    panel_->LoadFolder(trip);
+    ASSERT_EQ(panel_->CurrentFolderIndex, index);
     wxCommandEvent click;
     panel_->OnSortOrder(click);
     const std::vector<wxString> byDate = {"02--undated", "03--early", "01--late"};
     EXPECT_EQ(ListEntries(panel_->PictureList), byDate);
     EXPECT_EQ(panel_->SortButton->GetLabel(), Translate("Sort by Name"));
     EXPECT_FALSE(panel_->SortButton->IsThisEnabled());
-    EXPECT_EQ(panel_->UiState, 7);
+    EXPECT_EQ(panel_->UiState, ControlState::SelectionCleared);
 
     panel_->OnSortOrder(click);
     const std::vector<wxString> byName = {"01--late", "02--undated", "03--early"};
@@ -195,7 +198,7 @@ TEST_F(PanelFolder, ResetSelectionClearsTheSelectionAndTheViews)
     EXPECT_TRUE(panel_->FirstCaptionText->IsEmpty());
     EXPECT_FALSE(panel_->FirstPictureView->IsShown());
     EXPECT_FALSE(panel_->DeleteButton->IsThisEnabled());
-    EXPECT_EQ(panel_->UiState, 7);
+    EXPECT_EQ(panel_->UiState, ControlState::SelectionCleared);
 }
 
 TEST_F(PanelFolder, EntryPathsOfEventAndVirtualFolders)

@@ -1,6 +1,9 @@
 #include "mainpanel/ControlIds.h"
 #include "filechanges/MovePlan.h"
 #include "maintenance/RenumberPictures.h"
+#include "base/PictureDatabase.h"
+#include "filechanges/ChangeJournal.h"
+#include "support/KillChild.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
@@ -62,7 +65,29 @@ protected:
         ClickButton(panel->TargetButton);
     }
 
+    // The kept original of picture 4 and the raw file of picture 5, numbered two digits wide.
+    void AddFollowers()
+    {
+        if (originals < 0)
+            originals = folder.AddSubFolder("Original");
+        folder.AddFile(folder.EventFolder() + "Original/", "04  Beach.JPG", DateOfNumber(4),
+                       originals, "original of 4");
+        MakeFolders(folder.EventFolder() + "NEF");
+        folder.AddFile(folder.EventFolder() + "NEF/", "05  Beach.NEF", wxString(), -1, "raw of 5");
+    }
+    void ExpectFollowersOfTheFirstOrder()
+    {
+        EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original/"),
+                  std::vector<wxString>{"04  Beach.JPG"});
+        EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/04  Beach.JPG"), "original of 4");
+        EXPECT_EQ(folder.Rows(originals).count("04  Beach.JPG"), 1u);
+        EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "NEF/"),
+                  std::vector<wxString>{"05  Beach.NEF"});
+        EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/05  Beach.NEF"), "raw of 5");
+    }
+
     int width = 3;
+    int originals = -1;
 };
 
 std::vector<int> Seq(std::initializer_list<std::vector<int>> parts)
@@ -91,7 +116,7 @@ TEST_F(PanelMoves, OnePlaceUpRenamesFilesAndRowsOnly)
     EXPECT_EQ(OriginalNumbers(), Seq({Span(1, 4), {6, 7, 5}, Span(8, 10)}));
     EXPECT_EQ(Entries(), Expected(10));
     EXPECT_EQ(folder.RowCount(), 10);
-    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
     EXPECT_FALSE(panel->MovePending);
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
@@ -112,10 +137,10 @@ TEST_F(PanelMoves, TenPlacesDownWaitsForAccept)
     Select({3, 4});
     ClickButton(panel->Down10Button);
     EXPECT_EQ(OriginalNumbers(), Seq({{1, 2, 3}, Span(6, 15), {4, 5}, Span(16, 30)}));
-    EXPECT_EQ(panel->UiState, 13);
+    EXPECT_EQ(panel->UiState, ControlState::MovedTenDown);
     EXPECT_TRUE(panel->MovePending);
     ClickButton(panel->AcceptMoveButton);
-    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
     EXPECT_FALSE(panel->MovePending);
     EXPECT_EQ(OriginalNumbers(), Seq({{1, 2, 3}, Span(6, 15), {4, 5}, Span(16, 30)}));
 }
@@ -126,10 +151,96 @@ TEST_F(PanelMoves, TenPlacesUpFromNearTheStartIsHeldToTheList)
     Select({3, 4});
     ClickButton(panel->Up10Button);
     EXPECT_EQ(OriginalNumbers(), Seq({{4, 5, 1, 2, 3}, Span(6, 12)}));
-    EXPECT_EQ(panel->UiState, 9);
+    EXPECT_EQ(panel->UiState, ControlState::MovedTenUp);
     ClickButton(panel->CancelMoveButton);
-    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
     EXPECT_FALSE(panel->MovePending);
+}
+
+// Cancel move puts the pictures back where they were, on disk, in the rows and the list,
+// with the files that follow them.
+TEST_F(PanelMoves, CancelMovePutsThePicturesBack)
+{
+    Folder(12, 2);
+    AddFollowers();
+    Select({3, 4});
+    ClickButton(panel->Up10Button);
+    ASSERT_EQ(OriginalNumbers(), Seq({{4, 5, 1, 2, 3}, Span(6, 12)}));
+    ASSERT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), "original of 4");
+
+    PressButton(panel->CancelMoveButton);
+    EXPECT_EQ(OriginalNumbers(), Span(1, 12));
+    EXPECT_EQ(Entries(), Expected(12));
+    EXPECT_EQ(folder.RowCount(), 12);
+    ExpectFollowersOfTheFirstOrder();
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
+    EXPECT_FALSE(panel->MovePending);
+    EXPECT_TRUE(messages.Messages().empty());
+
+    // Accept keeps a move, and a cancel after it has nothing to put back.
+    Select({3, 4});
+    ClickButton(panel->Up10Button);
+    PressButton(panel->AcceptMoveButton);
+    Select({6});
+    ClickButton(panel->Up10Button);
+    PressButton(panel->CancelMoveButton);
+    EXPECT_EQ(OriginalNumbers(), Seq({{4, 5, 1, 2, 3}, Span(6, 12)}));
+}
+
+// A cancel killed on its way: after the restart every picture with its row and followers is
+// where the move put it or where it was before, never some here and some there.
+TEST_F(PanelMoves, ACancelKilledOnItsWayLeavesTheMoveOrTheOrderBefore)
+{
+    struct Moment {
+        const char* site;
+        int count;
+    };
+    const Moment moments[] = {{"renames.journal-written", 1}, {"renames.renamed", 1},
+                              {"renames.renamed", 3}, {"renames.renamed", 6},
+                              {"renames.before-commit", 1}, {"renames.committed", 1}};
+    const std::vector<int> moved = Seq({{4, 5, 1, 2, 3}, Span(6, 12)});
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(wxString::Format("%s %d", moment.site, moment.count).ToStdString());
+        folder.Db().ExecuteUpdate("DELETE FROM Files");
+        for (const wxString& sub : {wxString(), wxString("Original/"), wxString("NEF/")})
+            for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder() + sub))
+                wxRemoveFile(folder.EventFolder() + sub + name);
+        Folder(12, 2);
+        AddFollowers();
+        Select({3, 4});
+        ClickButton(panel->Up10Button);
+        ASSERT_EQ(OriginalNumbers(), moved);
+
+        // What Cancel move runs, in a program killed on its way.
+        const ListRenamePlan undo =
+            PlanRestore(Entries(), panel->MoveFormerNames, panel->MoveStartEntries);
+        ASSERT_TRUE(undo.ok);
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(folder.Master()));
+            KillAtFaultPoint(moment.site, moment.count);
+            FileRenameBatch batch;
+            PlanWithFollowers(db, undo, folder.Master(), folder.EventFolder(), ".JPG",
+                              folder.FolderIndex())
+                .Run(batch);
+        });
+        ASSERT_TRUE(end.killed);
+
+        messages.Clear();
+        panel->OpenMasterDatabase(folder.Master());
+        panel->OpenPictureFolder(folder.EventFolder());
+        const std::vector<int> numbers = OriginalNumbers();
+        EXPECT_TRUE(numbers == moved || numbers == Span(1, 12)) << ::testing::PrintToString(numbers);
+        EXPECT_EQ(Entries(), Expected(12));
+        EXPECT_EQ(folder.RowCount(), 12);
+        if (numbers == moved) {
+            EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), "original of 4");
+            EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/02  Beach.NEF"), "raw of 5");
+        } else {
+            ExpectFollowersOfTheFirstOrder();
+        }
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Database)));
+    }
 }
 
 TEST_F(PanelMoves, ASelectionWithHolesMovesNothing)
@@ -328,7 +439,7 @@ TEST_F(PanelMoves, RandomMovesThroughTheButtonsLoseNothing)
             wxWindow* buttons[] = {panel->Up1Button, panel->Down1Button, panel->Up10Button,
                                    panel->Down10Button};
             ClickButton(buttons[random() % 4]);
-            if (panel->UiState == 9 || panel->UiState == 13)
+            if (panel->UiState == ControlState::MovedTenUp || panel->UiState == ControlState::MovedTenDown)
                 ClickButton(panel->AcceptMoveButton);
             const std::vector<int> now = OriginalNumbers();
             std::vector<int> sorted = now;

@@ -68,7 +68,7 @@ TEST_F(PanelRename, ACaptionForSeveralPicturesWithTheirCompanions)
     // Nothing is selected any more: the tools that act on a selected picture are not offered.
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
-    EXPECT_EQ(panel->UiState, 7);
+    EXPECT_EQ(panel->UiState, ControlState::SelectionCleared);
     for (const int id : {ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON,
                          ID_ROTATE_COUNTER_CLOCKWISE_BUTTON, ID_DELETE_BUTTON})
         EXPECT_FALSE(panel->FindWindow(id)->IsEnabled()) << id;
@@ -112,7 +112,7 @@ TEST_F(PanelRename, NothingToApplyRenamesNothing)
     panel->CaptionField->ChangeValue(wxString());
     ClickRename();
     EXPECT_EQ(Disk()[0], "01--.JPG");
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
 }
 
 TEST_F(PanelRename, ATakenNameChangesNothing)
@@ -222,7 +222,7 @@ TEST_F(PanelRename, UndoGivesNamesRowsAndDatesBack)
     EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01--.JPG"}));
     EXPECT_EQ(folder.Rows(), rows);
     EXPECT_EQ(folder.Rows(nef), rawRows);
-    EXPECT_EQ(panel->UiState, 8);
+    EXPECT_EQ(panel->UiState, ControlState::RenameUndone);
     // Nothing is left to undo.
     ClickButton(panel->CancelActionButton);
     EXPECT_EQ(Disk(), before);

@@ -421,15 +421,15 @@ TEST_F(PanelRotateEmail, TheEditorGetsThePictureAfterItsOriginalWasKeptOnce)
     const std::string before = ReadWholeFile(picture);
     panel->JpgEditor = xdg.Program(
         "PhotoTool", RecordingScript(record, "printf 'edited' >> \"$1\"\n"));
-    panel->UiState = 2;
-    panel->SetControlsState(2);
+    panel->UiState = ControlState::FolderOpened;
+    panel->SetControlsState(ControlState::FolderOpened);
 
     Select({1});
     Edit();
 
     ASSERT_TRUE(wxFileName::FileExists(record));
     // The folder's tools come back with the selection once the editor has ended.
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
     EXPECT_TRUE(panel->ExportButton->IsEnabled());
     EXPECT_EQ(RecordedArguments(record), (std::vector<wxString>{picture}));
     const wxString kept = folder.EventFolder() + "Original/02  Beach.JPG";

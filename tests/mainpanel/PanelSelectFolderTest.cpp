@@ -136,7 +136,7 @@ TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolderInTheChosenVi
 
         EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
         EXPECT_FALSE(panel->QueryResultsShown);
-        EXPECT_EQ(panel->UiState, 2);
+        EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
         EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
         EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
         EXPECT_FALSE(panel->FoldersListWindow);
@@ -169,13 +169,13 @@ TEST_F(PanelSelectFolderTest, AFoundSubFolderOpensAsTheSubFolderItIs)
         const char* word;
         const char* file;
         wxString currentFolder; // below the event folder
-        int uiState;
+        ControlState uiState;
         bool email, original, type;
     };
     const Case cases[] = {
-        {"Email", "email", "01  Anna.JPG", "", 21, true, false, false},
-        {"Original", "original", "01  Anna.JPG", "Original/", 20, false, true, false},
-        {"NEF", "nef", "01  Anna.NEF", "NEF/", 2, false, false, true},
+        {"Email", "email", "01  Anna.JPG", "", ControlState::EmailFolder, true, false, false},
+        {"Original", "original", "01  Anna.JPG", "Original/", ControlState::OriginalFolder, false, true, false},
+        {"NEF", "nef", "01  Anna.NEF", "NEF/", ControlState::FolderOpened, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -240,7 +240,7 @@ TEST_F(PanelSelectFolderTest, PicturesFoundShowAsAVirtualFolderInTheChosenViewer
         const wxString title = "Virtual folder for:(2013-2014)  (All folders) +   road";
         EXPECT_EQ(panel->VirtualFolderTitle, title) << mode;
         EXPECT_EQ(panel->FolderField->GetValue(), title) << mode;
-        EXPECT_EQ(panel->UiState, 19) << mode;
+        EXPECT_EQ(panel->UiState, ControlState::QueryResults) << mode;
         EXPECT_TRUE(panel->QueryResultsShown) << mode;
         EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
                   std::vector<wxString>{trip + "01  Road.JPG"})
@@ -346,7 +346,7 @@ TEST_F(PanelSelectFolderTest, AnOpenedUnrecordedFolderRecordsItsOwnFilesOnly)
     const std::map<wxString, wxString> rows = folder.Rows(index);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.begin()->first, "01  One.JPG");
-    EXPECT_EQ(panel->UiState, 2);
+    EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
     EXPECT_EQ(panel->Titles, std::vector<wxString>{"Picture folder selector"});
     EXPECT_EQ(panel->Asked.back().PresetYear, "2013");
     EXPECT_EQ(panel->Asked.back().ChosenPath, folder.EventFolder());
@@ -376,18 +376,18 @@ TEST_F(PanelSelectFolderTest, SubFolderViewsAndTheWayBack)
     panel->SelectFolder("2013", wxString());
     EXPECT_TRUE(panel->EmailFolderShown);
     EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
-    EXPECT_EQ(panel->UiState, 21);
+    EXPECT_EQ(panel->UiState, ControlState::EmailFolder);
 }
 
 TEST_F(PanelSelectFolderTest, ACancelledSelectorKeepsTheFolderAndState)
 {
     panel->YearButton->SetLabel("2013");
-    panel->UiState = 5;
+    panel->UiState = ControlState::NoneSelected;
     panel->Answer.clear();
     panel->SelectFolder("2014", wxString());
     EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
     EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
-    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
 }
 
 // The pictures found stay in the list when the folder choice is cancelled, and so does the

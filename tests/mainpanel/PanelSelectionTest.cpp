@@ -35,7 +35,7 @@ protected:
 TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
 {
     Select({1});
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
     EXPECT_EQ(panel->SelectedCount, 1);
     WaitForPreviews();
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
@@ -43,10 +43,11 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
     EXPECT_TRUE(panel->FirstPictureView->GetBitmap().IsOk());
     EXPECT_FALSE(panel->LastPictureView->IsShown());
     EXPECT_EQ(panel->FirstPicturePath, folder.EventFolder() + "02  Beach.JPG");
-    EXPECT_TRUE(panel->RenameButton->IsEnabled());
+    // Nothing to rename with: no caption and no prefix typed.
+    EXPECT_FALSE(panel->RenameButton->IsEnabled());
 
     Select({0, 1, 3});
-    EXPECT_EQ(panel->UiState, 4);
+    EXPECT_EQ(panel->UiState, ControlState::SeveralSelected);
     WaitForPreviews();
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "01  Beach");
     EXPECT_EQ(panel->LastCaptionText->GetValue(), "04  Beach");
@@ -54,14 +55,14 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
     EXPECT_EQ(panel->LastSelectedIndex, 3);
 
     Select({0, 1, 2, 3});
-    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_EQ(panel->UiState, ControlState::AllSelected);
     EXPECT_TRUE(panel->SelectAllPressed);
     EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Unselect all");
 
     // Deselecting down to nothing clears both views.
     for (int i = 0; i < 4; ++i)
         ClickListEntry(panel->PictureList, i, false);
-    EXPECT_EQ(panel->UiState, 5);
+    EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
     EXPECT_EQ(panel->SelectedCount, 0);
     EXPECT_TRUE(panel->FirstCaptionText->IsEmpty());
     EXPECT_FALSE(panel->FirstPictureView->IsShown());
@@ -75,13 +76,13 @@ TEST_F(PanelSelection, AllSelectedCountsTheListNotTheFolder)
     // The folder holds more files than the list shows.
     panel->EntryCount = 9;
     Select({0, 1, 2, 3});
-    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_EQ(panel->UiState, ControlState::AllSelected);
 }
 
 TEST_F(PanelSelection, SelectAllButtonSelectsAndClears)
 {
     ClickButton(panel->SelectAllButton);
-    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_EQ(panel->UiState, ControlState::AllSelected);
     EXPECT_TRUE(panel->AllSelected);
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 4);
@@ -93,16 +94,16 @@ TEST_F(PanelSelection, SelectAllButtonSelectsAndClears)
     ClickButton(panel->SelectAllButton);
     ClickListEntry(panel->PictureList, 2, false);
     EXPECT_FALSE(panel->AllSelected);
-    EXPECT_EQ(panel->UiState, 4);
+    EXPECT_EQ(panel->UiState, ControlState::SeveralSelected);
 }
 
 TEST_F(PanelSelection, SelectAllOnOneEntry)
 {
     ShowFolder({"01  Beach"}, 2);
     ClickButton(panel->SelectAllButton);
-    EXPECT_EQ(panel->UiState, 6);
+    EXPECT_EQ(panel->UiState, ControlState::AllSelected);
     panel->UpdateSelection();
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
 }
 
 TEST_F(PanelSelection, DatesShownFromTheRows)
@@ -117,21 +118,21 @@ TEST_F(PanelSelection, DatesShownFromTheRows)
     EXPECT_EQ(panel->LastDateText->GetValue(), "2013");
     EXPECT_TRUE(panel->FirstDateText->IsShown());
 
-    // Showing the dates offers a date for a first picture whose row holds only a year.
+    // Dating is offered for one selected picture, whatever date its row holds; showing or
+    // hiding the dates does not change that.
     struct Case {
         int index;
         const char* date;
-        bool offered;
     };
-    for (const Case& c : std::vector<Case>{{3, "2013", true}, {0, "2013:07:14 10:00:01", false}}) {
+    for (const Case& c : std::vector<Case>{{3, "2013"}, {0, "2013:07:14 10:00:01"}}) {
         Select({c.index});
         WaitForPreviews();
         EXPECT_EQ(panel->FirstDateText->GetValue(), c.date);
         ClickButton(panel->ShowDateButton);
         EXPECT_FALSE(panel->FirstDateText->IsShown());
-        panel->InsertDateButton->Disable();
+        EXPECT_TRUE(panel->InsertDateButton->IsEnabled()) << c.index;
         ClickButton(panel->ShowDateButton);
-        EXPECT_EQ(panel->InsertDateButton->IsEnabled(), c.offered) << c.index;
+        EXPECT_TRUE(panel->InsertDateButton->IsEnabled()) << c.index;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "support/WindowDriver.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
@@ -124,13 +125,13 @@ TEST_F(PanelSettings, MasterFolderFormOpensTheChosenFolderAndWritesTheSettings)
 TEST_F(PanelSettings, CancelledMasterFolderFormChangesNothingButWritesTheSettings)
 {
     OpenPanelOn(Master());
-    panel_->UiState = 2;
+    panel_->UiState = ControlState::FolderOpened;
 
     wxTEST_DIALOG(panel_->EditSettings(false), AnswerMasterFolder(wxString()));
 
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
     EXPECT_EQ(panel_->CurrentMasterFolder, Master());
-    EXPECT_EQ(panel_->UiState, 2);
+    EXPECT_EQ(panel_->UiState, ControlState::FolderOpened);
     ASSERT_TRUE(SettingsFileWritten());
     EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
 }
@@ -215,6 +216,42 @@ TEST_F(PanelSettings, OkTakesTheValuesBackAndAppliesTheFont)
     EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
     EXPECT_EQ(ReadSettings().SlideInterval, 5000);
     EXPECT_EQ(ReadSettings().EmailClientCommand, "evolution");
+}
+
+// The editor button comes with the editor chosen in the settings and goes with it, laid out
+// among the photo tools, without a new start.
+TEST_F(PanelSettings, AnEditorChosenInTheSettingsBringsItsButtonAtOnce)
+{
+    EventFolder("2015 07 14 Beach");
+    WriteSettings(Settings());
+    MakePanel();
+    RunStartup();
+    ASSERT_FALSE(panel_->ExternalEditorButton->IsShown());
+
+    const auto chooseEditor = [this](const wxString& editor) {
+        wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_OK, [editor](SettingsDTX& d) {
+                          d.JpgEditor = editor;
+                          d.JpgEditorName = editor;
+                      }));
+        ProcessPending();
+    };
+    chooseEditor("gimp");
+    ASSERT_TRUE(panel_->ExternalEditorButton->IsShown());
+    const wxRect editor = panel_->ExternalEditorButton->GetRect();
+    EXPECT_GT(editor.width, 0);
+    EXPECT_GT(editor.height, 0);
+    for (wxWindow* tool : {static_cast<wxWindow*>(panel_->RotateClockwiseButton),
+                           static_cast<wxWindow*>(panel_->FlipButton),
+                           static_cast<wxWindow*>(panel_->RotateCounterClockwiseButton),
+                           static_cast<wxWindow*>(panel_->DeleteButton),
+                           static_cast<wxWindow*>(panel_->RestoreButton),
+                           static_cast<wxWindow*>(panel_->ShowDateButton),
+                           static_cast<wxWindow*>(panel_->InsertDateButton)})
+        EXPECT_FALSE(tool->GetRect().Intersects(editor)) << tool->GetId();
+    EXPECT_TRUE(panel_->GetClientRect().Contains(editor));
+
+    chooseEditor(wxString());
+    EXPECT_FALSE(panel_->ExternalEditorButton->IsShown());
 }
 
 TEST_F(PanelSettings, ANewBaseFolderIsOpenedAndAMissingOneKeepsTheOld)

@@ -96,7 +96,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     EXPECT_FALSE(panel->SlideShowWindow);
     EXPECT_EQ(panel->PictureList->GetCount(), 2u);
     EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
-    EXPECT_EQ(panel->UiState, 2);
+    EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
     EXPECT_FALSE(panel->SlideShowDeleted);
 }
 
@@ -123,7 +123,7 @@ TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
         Tick();
         ProcessPending();
         EXPECT_EQ(panel->PictureList->GetCount(), 0u);
-        EXPECT_EQ(panel->UiState, 1);
+        EXPECT_EQ(panel->UiState, ControlState::MasterFolderOpen);
         if (hiddenFileLeft) {
             EXPECT_TRUE(messages.Texts().empty());
             EXPECT_TRUE(wxFileName::DirExists(folder.EventFolder()));

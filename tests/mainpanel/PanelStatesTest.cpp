@@ -49,6 +49,8 @@ protected:
         p.EmailFolderShown = in.emailFolderShown;
         p.QueryResultsShown = in.queryResultsShown;
         p.VirtualFolderMode = in.virtualFolderMode;
+        p.FirstPictureAwaited = in.firstPictureAwaited;
+        p.MasterFolderHeld = in.masterFolderHeld;
     }
 
     wxWindow* Control(int id) { return panel_->FindWindow(id); }
@@ -102,6 +104,10 @@ std::vector<std::pair<const char*, ControlStateInputs>> PanelSituations()
     for (const auto& [name, in] : {std::pair{"bare", bare}, std::pair{"busy", busy},
                                    std::pair{"edges", edges}})
         AddViewVariants(out, name, in, false);
+    ControlStateInputs held = busy;
+    held.masterFolderHeld = true;
+    held.firstPictureAwaited = true;
+    out.push_back({"held, picture awaited", held});
     return out;
 }
 
@@ -118,8 +124,8 @@ TEST_F(PanelStates, EveryStateSetsTheControlsAsTheTablesSay)
                                  .ToStdString());
                 Arrange(in);
                 SetAll(ids, before);
-                panel_->UiState = state;
-                panel_->SetControlsState(state);
+                panel_->UiState = static_cast<ControlState>(state);
+                panel_->SetControlsState(panel_->UiState);
                 for (int id : ids) {
                     Look look{before, before};
                     if (state == 1) {
@@ -144,14 +150,14 @@ TEST_F(PanelStates, EveryStateSetsTheControlsAsTheTablesSay)
 
 TEST_F(PanelStates, StateOneLeavesUiStateSeven)
 {
-    panel_->UiState = 1;
-    panel_->SetControlsState(1);
-    EXPECT_EQ(panel_->UiState, 7);
+    panel_->UiState = ControlState::MasterFolderOpen;
+    panel_->SetControlsState(ControlState::MasterFolderOpen);
+    EXPECT_EQ(panel_->UiState, ControlState::SelectionCleared);
 }
 
 TEST_F(PanelStates, NoMasterFolderLeavesOnlyTheGeneralCommands)
 {
-    panel_->SetControlsState(22);
+    panel_->SetControlsState(ControlState::NoMasterFolder);
     for (wxWindow* usable : {(wxWindow*)panel_->NewPicturesButton, (wxWindow*)panel_->SettingsButton,
                              (wxWindow*)panel_->AboutButton, (wxWindow*)panel_->HelpButton,
                              (wxWindow*)panel_->HowToButton, (wxWindow*)panel_->QuitButton})

@@ -173,7 +173,7 @@ TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
     EnlargedPicture* first = panel->EnlargedPictureWindow;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(panel->EnlargedOpen);
-    EXPECT_EQ(panel->UiState, 16);
+    EXPECT_EQ(panel->UiState, ControlState::EnlargedView);
     panel->Vardelo::EnlargePicture(folder.EventFolder() + "02  Beach.JPG");
     EXPECT_EQ(panel->EnlargedPictureWindow, first);
     int views = 0;
@@ -193,7 +193,7 @@ TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
     wxArrayInt selected;
     ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
     EXPECT_EQ(selected[0], 1);
-    EXPECT_EQ(panel->UiState, 3);
+    EXPECT_EQ(panel->UiState, ControlState::OneSelected);
 }
 
 // A virtual folder's list shows each picture by its short place, as the search listed it.

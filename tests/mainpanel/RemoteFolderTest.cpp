@@ -298,7 +298,7 @@ TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)
         EXPECT_FALSE(panel_->RemoteMode);
         EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
         EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
-        EXPECT_NE(panel_->UiState, 17);
+        EXPECT_NE(panel_->UiState, ControlState::OtherWindowWorking);
         for (wxWindow* tool : std::initializer_list<wxWindow*>{
                  panel_->QuitButton, panel_->FolderButton, panel_->NewPicturesButton,
                  panel_->SettingsButton})
@@ -336,7 +336,7 @@ TEST_F(RemoteFolder, AnotherProgramOnTheRemoteFolderKeepsItUntouched)
         EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
         EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
         EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled() || panel_->MasterFolderChoices.empty());
-        EXPECT_NE(panel_->UiState, 17);
+        EXPECT_NE(panel_->UiState, ControlState::OtherWindowWorking);
     }
     EXPECT_EQ(ReadWholeFile(Remote("Vardelo5.db")), remoteDatabase);
 

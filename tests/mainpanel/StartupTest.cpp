@@ -1,4 +1,5 @@
 #include "mainpanel/StartupFixture.h"
+#include "mainpanel/ControlIds.h"
 #include "mainpanel/PanelSetup.h"
 #include "base/DatabaseAccess.h"
 #include "filechanges/ChangeJournal.h"
@@ -28,8 +29,19 @@
 #include <wx/stopwatch.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+// What a second program does that holds the master folder of `database`.
+std::function<void()> HoldingTheLockOf(const wxString& database)
+{
+    return [database] {
+        static FolderLock held;
+        if (held.Take(MasterFolderLockPath(database)) != FolderLock::Result::Taken)
+            throw 1;
+    };
+}
 
 const wxString Welcome =
     "Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the upcoming Help file";
@@ -151,7 +163,7 @@ TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
     EXPECT_TRUE(help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("quickstart.html"))
         << help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
 
-    EXPECT_EQ(panel_->UiState, 22);
+    EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
     EXPECT_FALSE(panel_->Database.IsOpen());
     EXPECT_TRUE(panel_->SettingsButton->IsEnabled());
     for (wxWindow* off : std::initializer_list<wxWindow*>{panel_->QueryButton, panel_->YearButton,
@@ -180,7 +192,7 @@ TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
               std::vector<wxString>{"2015"});
     EXPECT_EQ(panel_->YearButton->GetLabel(), "2015");
     // State 1 applied: a master folder is open, no folder shown yet.
-    EXPECT_NE(panel_->UiState, 22);
+    EXPECT_NE(panel_->UiState, ControlState::NoMasterFolder);
     EXPECT_TRUE(panel_->YearButton->IsEnabled());
     EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
     EXPECT_LT(panel_->SecondsToLoad, 2);
@@ -262,7 +274,7 @@ TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
     EXPECT_EQ(panel_->YearButton->GetLabel(), "2017");
     EXPECT_EQ(panel_->PanelFont.GetPointSize(), 13);
     // The folder shown last is shown again.
-    EXPECT_EQ(panel_->UiState, 2);
+    EXPECT_EQ(panel_->UiState, ControlState::FolderOpened);
     ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
     EXPECT_EQ(panel_->PictureList->GetString(0), "01  Beach");
     EXPECT_EQ(panel_->FolderField->GetValue(), "2015 07 14 Beach");
@@ -430,7 +442,7 @@ TEST_F(Startup, ADatabaseThatCannotBeOpenedIsToldAndLeavesOnlyTheSettings)
     EXPECT_TRUE(Shown("The database '" + Master("Vardelo5.db") + "' could not be created"));
     EXPECT_TRUE(ShownStartingWith("Database error: "));
     EXPECT_FALSE(panel_->Database.IsOpen());
-    EXPECT_EQ(panel_->UiState, 22);
+    EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
     ClosePanel();
     EXPECT_FALSE(running_);
 }
@@ -454,18 +466,14 @@ TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
     const wxString journal = ChangeJournalPath(Master("Vardelo5.db"));
     ASSERT_TRUE(WriteTextFile(journal, "Vardelo change journal\n"));
     const std::string database = ReadWholeFile(Master("Vardelo5.db"));
-    RunningChild other([&] {
-        static FolderLock held;
-        if (held.Take(MasterFolderLockPath(Master("Vardelo5.db"))) != FolderLock::Result::Taken)
-            throw 1;
-    });
+    RunningChild other(HoldingTheLockOf(Master("Vardelo5.db")));
     ASSERT_TRUE(other.Started());
 
     MakePanel();
     RunStartup();
     EXPECT_TRUE(ShownStartingWith("The master folder '" + Master()));
     EXPECT_FALSE(panel_->Database.IsOpen());
-    EXPECT_EQ(panel_->UiState, 22);
+    EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
     EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db")), database);
     EXPECT_EQ(ReadWholeFile(journal), "Vardelo change journal\n");
     EXPECT_EQ(SortedFolderEntries(beach), std::vector<wxString>{"01  Beach.JPG"});
@@ -481,6 +489,54 @@ TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
     ASSERT_TRUE(panel_->Database.IsOpen());
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
               std::vector<std::string>{"5.0101"});
+    ClosePanel();
+}
+
+// While another program holds the master folder, nothing that would read or change it can be
+// pressed, a remote computer found later included, and the folder field says why.
+TEST_F(Startup, AMasterFolderHeldElsewhereOffersNothingThatTouchesIt)
+{
+    EventFolder("2015 07 14 Beach");
+    TempDir remote;
+    MakeFolders(remote.Path() + "2010s");
+    AppData settings = Settings();
+    settings.RemoteMasterFolder = remote.Path();
+    WriteSettings(settings);
+    RunningChild other(HoldingTheLockOf(Master("Vardelo5.db")));
+    ASSERT_TRUE(other.Started());
+
+    MakePanel();
+    RunStartup();
+    ASSERT_TRUE(ShownStartingWith("The master folder '" + Master()));
+    for (int tick = 0; tick < 50 && !panel_->RemoteReachable; ++tick) {
+        wxTimerEvent event(panel_->RemoteCheckTimer);
+        panel_->OnRemoteCheckTimer(event);
+    }
+    ASSERT_TRUE(panel_->RemoteReachable);
+
+    const std::vector<int> usable = {ID_QUIT_BUTTON, ID_SETTINGS_BUTTON, ID_ABOUT_BUTTON,
+                                     ID_HOW_TO_BUTTON, ID_HELP_BUTTON};
+    for (int id : {ID_NEW_PICTURES_BUTTON, ID_YEAR_BUTTON, ID_FOLDER_BUTTON, ID_SORT_BUTTON,
+                   ID_SELECT_ALL_BUTTON, ID_RENAME_BUTTON, ID_CANCEL_ACTION_BUTTON,
+                   ID_RENUMBER_BUTTON, ID_SLIDE_SHOW_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON,
+                   ID_REMOTE_BUTTON, ID_QUIT_BUTTON, ID_MASTER_FOLDER_COMBO, ID_QUERY_BUTTON,
+                   ID_SETTINGS_BUTTON, ID_ABOUT_BUTTON, ID_HOW_TO_BUTTON, ID_HELP_BUTTON,
+                   ID_PREFIX_FIELD, ID_CLEAR_CAPTION_BUTTON, ID_CAPTION_FIELD, ID_SEARCH_FIELD,
+                   ID_SEARCH_BUTTON, ID_CAPTIONS_COMBO, ID_CLEAR_CAPTIONS_BUTTON,
+                   ID_COLLECTION_BUTTON, ID_CLOSE_COLLECTION_BUTTON, ID_PICTURE_LIST,
+                   ID_UP_1_BUTTON, ID_UP_10_BUTTON, ID_TARGET_BUTTON, ID_DOWN_10_BUTTON,
+                   ID_DOWN_1_BUTTON, ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON,
+                   ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON, ID_EXPORT_BUTTON,
+                   ID_FIRST_PICTURE_VIEW, ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON,
+                   ID_DELETE_BUTTON, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON, ID_RESTORE_BUTTON,
+                   ID_SHOW_DATE_BUTTON, ID_INSERT_DATE_BUTTON, ID_EXTERNAL_EDITOR_BUTTON,
+                   ID_PREPARE_EMAIL_BUTTON, ID_SEND_EMAIL_BUTTON}) {
+        wxWindow* control = panel_->FindWindow(id);
+        ASSERT_NE(control, nullptr) << id;
+        const bool expected = std::find(usable.begin(), usable.end(), id) != usable.end();
+        EXPECT_EQ(control->IsShown() && control->IsEnabled(), expected) << "control " << id;
+    }
+    EXPECT_EQ(panel_->FolderField->GetValue(), "Open in another copy of Vardelo");
     ClosePanel();
 }
 

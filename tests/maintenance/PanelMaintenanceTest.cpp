@@ -40,7 +40,7 @@ TEST_F(PanelMaintenanceTest, NothingToMaintainWithoutSubFoldersOrDatabase)
 
     messages.Clear();
     panel->CurrentMasterFolder = folder.Master();
-    panel->UiState = 22;
+    panel->UiState = ControlState::NoMasterFolder;
     panel->RunMaintenance(click);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(panel->MaintenanceDialog, nullptr);
@@ -50,7 +50,7 @@ TEST_F(PanelMaintenanceTest, AfterARebuildThePanelReadsItsFolderAgain)
 {
     const std::vector<wxString> entries = AddPictures(3, 2, "  Paris");
     ShowFolder(entries, 2);
-    panel->UiState = 7;
+    panel->UiState = ControlState::SelectionCleared;
     // The rebuild numbers the folders anew: the shown folder's index changes.
     folder.Db().ExecuteUpdate("UPDATE Folders SET FolderIndex = 40");
     folder.Db().ExecuteUpdate("UPDATE Files SET FolderIndex = 40");

@@ -54,6 +54,8 @@ void PanelFixture::ShowFolder(const std::vector<wxString>& entries, int numberWi
     for (const wxString& e : entries)
         panel->PictureList->Append(e);
     panel->PictureList->Enable();
+    // As a folder read leaves it.
+    panel->ShowListOrder(true);
     panel->EntryCount = static_cast<int>(entries.size());
     panel->NumberWidth = numberWidth;
 }

@@ -1,0 +1,159 @@
+// The panel's controls driven as a user drives them, on a real folder: after every step each
+// control shows what the plan of the control states says for the state and the inputs, and
+// the date order lists and moves nothing the name order would not.
+#include "mainpanel/ControlIds.h"
+#include "mainpanel/ControlStates.h"
+#include "support/PanelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class PanelControlPlan : public PanelFixture {
+protected:
+    void WaitForPreviews() { ASSERT_TRUE(RunToolkitUntil([this] { return !panel->PreviewsPending(); })); }
+
+    // Every control the plan sets looks as the plan says, whatever the handlers did.
+    void ExpectThePlan(const char* step)
+    {
+        SCOPED_TRACE(step);
+        const std::map<int, ControlSetting> plan =
+            PlanControlStates(panel->UiState, panel->ControlInputs());
+        EXPECT_FALSE(plan.empty());
+        for (const auto& [id, setting] : plan) {
+            wxWindow* control = panel->FindWindow(id);
+            ASSERT_NE(control, nullptr) << id;
+            if (setting.enabled) {
+                EXPECT_EQ(control->IsThisEnabled(), *setting.enabled) << "enabled of " << id;
+            }
+            if (setting.shown) {
+                EXPECT_EQ(control->IsShown(), *setting.shown) << "shown of " << id;
+            }
+        }
+    }
+
+    // Three pictures whose dates run against their numbers, a PNG and an empty file.
+    void LakeFolder()
+    {
+        folder.AddJpegPicture("01--Lake.JPG", "2013:07:14 12:00:00");
+        folder.AddJpegPicture("02--Lake.JPG", "2013:07:14 11:00:00");
+        folder.AddJpegPicture("03--Lake.JPG", "2013:07:14 10:00:00");
+        folder.AddFile(folder.EventFolder(), "04--notes.PNG", "2013:07:14 09:00:00");
+        folder.AddFile(folder.EventFolder(), "05--empty.JPG", "2013:07:14 08:00:00");
+        wxFFile(folder.EventFolder() + "05--empty.JPG", "w").Close();
+        panel->OpenPictureFolder(folder.EventFolder());
+        panel->UiState = ControlState::FolderOpened;
+        panel->SetControlsState(panel->UiState);
+    }
+
+    void SortByDateAndBack(bool toDate)
+    {
+        if (!panel->SelectAllPressed)
+            PressButton(panel->SelectAllButton);
+        PressButton(panel->SortButton);
+        EXPECT_EQ(panel->ListInNameOrder, !toDate);
+    }
+};
+
+const std::vector<wxString> LakeByName = {"01--Lake", "02--Lake", "03--Lake"};
+const std::vector<wxString> LakeFiles = {"01--Lake.JPG", "02--Lake.JPG", "03--Lake.JPG",
+                                         "04--notes.PNG", "05--empty.JPG"};
+
+} // namespace
+
+TEST_F(PanelControlPlan, TheDateOrderListsThePicturesOfTheNameOrderAndMovesNothing)
+{
+    LakeFolder();
+    ASSERT_EQ(Entries(), LakeByName);
+    SortByDateAndBack(true);
+    EXPECT_EQ(Entries(), (std::vector<wxString>{"03--Lake", "02--Lake", "01--Lake"}));
+    EXPECT_EQ(panel->CountField->GetValue(), "3");
+
+    // No button moves or renumbers by list position in date order.
+    // The ten-place buttons are never shown, but their state follows the others'.
+    wxWindow* moves[] = {panel->Up1Button, panel->Up10Button, panel->TargetButton,
+                         panel->Down10Button, panel->Down1Button};
+    for (const std::vector<int>& selection : std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1}, {1, 2}}) {
+        Select(selection);
+        WaitForPreviews();
+        for (wxWindow* button : moves)
+            EXPECT_FALSE(button->IsEnabled()) << button->GetId() << " with " << selection.front();
+    }
+    Select({0, 1, 2});
+    EXPECT_EQ(panel->UiState, ControlState::AllSelected);
+    EXPECT_FALSE(panel->RenumberButton->IsEnabled());
+    EXPECT_TRUE(panel->SortButton->IsEnabled());
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), LakeFiles);
+
+    // Back in name order the moves are offered again.
+    PressButton(panel->SortButton);
+    EXPECT_EQ(Entries(), LakeByName);
+    Select({1});
+    WaitForPreviews();
+    for (wxWindow* button : moves)
+        EXPECT_TRUE(button->IsEnabled()) << button->GetId();
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
+{
+    for (int i = 1; i <= 14; ++i)
+        folder.AddJpegPicture(wxString::Format("%02d  Beach.JPG", i), DateOfNumber(i));
+    panel->OpenPictureFolder(folder.EventFolder());
+    panel->UiState = ControlState::FolderOpened;
+    panel->SetControlsState(panel->UiState);
+    ExpectThePlan("folder opened");
+
+    Select({1});
+    WaitForPreviews();
+    ExpectThePlan("one selected");
+    Select({1, 2});
+    WaitForPreviews();
+    ExpectThePlan("two selected");
+    Select({0});
+    WaitForPreviews();
+    ExpectThePlan("the first selected");
+
+    PressButton(panel->SelectAllButton);
+    ExpectThePlan("all selected");
+    PressButton(panel->SortButton);
+    ExpectThePlan("date order");
+    Select({4});
+    WaitForPreviews();
+    ExpectThePlan("one selected in date order");
+    Select({4, 5});
+    WaitForPreviews();
+    ExpectThePlan("two selected in date order");
+    PressButton(panel->SelectAllButton);
+    PressButton(panel->SortButton);
+    ExpectThePlan("name order again");
+
+    Select({11, 12});
+    WaitForPreviews();
+    ClickButton(panel->Up10Button);
+    ExpectThePlan("ten places up");
+    PressButton(panel->CancelMoveButton);
+    ExpectThePlan("move cancelled");
+
+    Select({3});
+    WaitForPreviews();
+    TypeText(panel->CaptionField, "Dunes");
+    ExpectThePlan("caption typed");
+    PressButton(panel->ShowDateButton);
+    ExpectThePlan("dates shown");
+    Select({3, 4});
+    WaitForPreviews();
+    ExpectThePlan("two selected with a caption");
+
+    for (int i : {3, 4})
+        ClickListEntry(panel->PictureList, i, false);
+    ExpectThePlan("nothing selected");
+    EXPECT_TRUE(messages.Messages().empty());
+}
