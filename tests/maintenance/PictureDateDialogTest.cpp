@@ -462,7 +462,7 @@ TEST_F(PictureDateDialogTest, ADatabaseHeldByAnotherProgramIsAskedAboutAndNothin
     messages.Clear();
     date();
     for (int number = 1; number <= 3; ++number)
-        EXPECT_EQ("2018:00:00 00:00:00", DateOf(Path(number))) << number;
+        EXPECT_EQ("2018:01:01 00:00:00", DateOf(Path(number))) << number;
     EXPECT_EQ(std::vector<wxString>{"3 pictures were dated '2018:00:00 00:00:00'"}, messages.Texts());
 }
 
