@@ -1,5 +1,6 @@
 #include "base/FolderRecords.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
@@ -110,7 +111,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
                       const wxString& fileType, const wxString& pictureDate, int folderIndex,
-                      int* writeError)
+                      int* writeError, wxString* reason)
 {
     try {
         wxSQLite3Statement insert = db.PrepareStatement(
@@ -126,6 +127,8 @@ bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxS
     } catch (const wxSQLite3Exception& failure) {
         if (writeError)
             *writeError = WriteErrorOf(failure);
+        if (reason)
+            *reason = DatabaseReasonText(failure);
         RollbackIfOpen(db);
         return false;
     }

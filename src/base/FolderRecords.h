@@ -29,10 +29,10 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError = nullptr);
 
 // Records one file. On a failure the caller's transaction is rolled back and the result is
-// false, with the cause in `writeError` as above.
+// false, with the cause in `writeError` as above and the database's words in `reason`.
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
                       const wxString& fileType, const wxString& pictureDate, int folderIndex,
-                      int* writeError = nullptr);
+                      int* writeError = nullptr, wxString* reason = nullptr);
 
 // Renames and moves the rows of (old name, old folder); same index twice to rename only.
 // Results are the number of rows changed.

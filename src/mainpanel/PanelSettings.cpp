@@ -244,9 +244,12 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
                                  ((!JpgEditor.empty() && shownType == MainFileType) ||
                                   (!RawEditor.empty() && shownType == RawType)));
 
-    if (DisplayWidth > 0 && DisplayHeight > 0) {
+    // The panel keeps the room its window gives it, as at the start: the display's size would
+    // reach under the window manager's title and borders and cut the bottom row.
+    if (wxWindow* frame = GetParent()) {
         Move(0, 0);
-        SetSize(DisplayWidth, DisplayHeight);
+        SetSize(frame->GetClientSize());
+        Layout();
     }
 }
 
