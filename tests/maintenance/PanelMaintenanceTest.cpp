@@ -225,6 +225,9 @@ TEST_F(PanelMaintenanceTest, AfterASearchTheCommaPairCorrectionShowsTheResultsRe
         TypeText(original, proposed);
         ClickButton(dialog->FindWindow(GlobalNameCorrection::ConvertId));
         ClickButton(dialog->FindWindow(GlobalNameCorrection::ApplyId));
+        // A text it could not convert leaves the dialog open.
+        if (auto* open = dynamic_cast<wxDialog*>(dialog); open->IsModal())
+            open->EndModal(wxID_CANCEL);
     });
     wxCommandEvent click(wxEVT_BUTTON, panel->NameCorrectionButton->GetId());
     panel->RunGlobalNameCorrection(click);
