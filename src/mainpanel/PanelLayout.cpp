@@ -20,24 +20,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace {
-
-// Hidden at the start, the count and the files label beside it later show a count and texts
-// as long as "Original files in:": taking what those need, they would widen the first column
-// and push every column right of it. They keep the room the column has as laid out, the
-// label's texts wrapping.
-void KeepCountRowInItsColumn(wxWindow* count, wxStaticText* label, wxSizer* column)
-{
-    const wxSize countSize = count->GetEffectiveMinSize();
-    count->SetMinSize(countSize);
-    // The column's own borders, the count's and the label's.
-    const int room = column->GetSize().GetWidth() - countSize.GetWidth() - 15;
-    if (room > 0)
-        label->SetMinSize(wxSize(room, 2 * label->GetCharHeight() + 4));
-}
-
-} // namespace
-
 bool Vardelo::AdjustLayout()
 {
     const ScreenLayout l = ComputeScreenLayout(DisplayMetrics::Current());
@@ -168,6 +150,19 @@ bool Vardelo::AdjustLayout()
     KeepCountRowInItsColumn(CountField, FilesLabel, RenameBoxSizer);
     EnlargedOpen = false;
     return true;
+}
+
+void KeepCountRowInItsColumn(wxWindow* count, wxStaticText* label, wxSizer* column)
+{
+    // Shown with a count, the toolkit frames the field wider than it tells of a hidden one:
+    // the label leaves it that much more.
+    constexpr int ShownCountFrame = 30;
+    count->InvalidateBestSize();
+    const int countWidth = count->GetEffectiveMinSize().GetWidth() + ShownCountFrame;
+    // The column's own borders, the count's and the label's.
+    const int room = column->CalcMin().GetWidth() - countWidth - 15;
+    if (room > 0)
+        label->SetMinSize(wxSize(room, 2 * label->GetCharHeight() + 4));
 }
 
 void KeepDrawableSizes(wxWindow* window)

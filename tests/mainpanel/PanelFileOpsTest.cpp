@@ -45,6 +45,22 @@ protected:
         ShowEntries({"01  Anna", "02  Boat"});
     }
 
+    // The event folder's "Original" sub-folder, with the original of "07--Beach", is shown;
+    // returns its folder index.
+    int ShowOriginalFolder()
+    {
+        const int index = folder.AddSubFolder("Original");
+        const wxString original = folder.EventFolder() + "Original/";
+        folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", index);
+        panel->OriginalFolderShown = true;
+        panel->CurrentFolder = original;
+        panel->ShownFileType = "Original";
+        panel->CurrentExtension.clear();
+        panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
+        ShowEntries({"07--Beach"});
+        return index;
+    }
+
     wxString target;
 };
 
@@ -391,15 +407,8 @@ TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
 
 TEST_F(PanelFileOpsTest, RestoreRecordsTheCopyAndKeepsTheOriginalsRow)
 {
-    const int originalIndex = folder.AddSubFolder("Original");
+    const int originalIndex = ShowOriginalFolder();
     const wxString original = folder.EventFolder() + "Original/";
-    folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", originalIndex);
-    panel->OriginalFolderShown = true;
-    panel->CurrentFolder = original;
-    panel->ShownFileType = "Original";
-    panel->CurrentExtension.clear();
-    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
-    ShowEntries({"07--Beach"});
     Select({0});
 
     wxCommandEvent click;
@@ -562,15 +571,8 @@ TEST_F(PanelFileOpsTest, ACopyWhoseRowIsRefusedIsTakenAwayAndToldInWords)
 // The copy of an original that the database cannot record goes again, and the message says so.
 TEST_F(PanelFileOpsTest, ARestoreWhoseRowIsRefusedIsTakenAwayAndToldInWords)
 {
-    const int originalIndex = folder.AddSubFolder("Original");
+    ShowOriginalFolder();
     const wxString original = folder.EventFolder() + "Original/";
-    folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", originalIndex);
-    panel->OriginalFolderShown = true;
-    panel->CurrentFolder = original;
-    panel->ShownFileType = "Original";
-    panel->CurrentExtension.clear();
-    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
-    ShowEntries({"07--Beach"});
     RefuseRowsOf(folder.Db(), "07--Beach - Original.JPG");
     Select({0});
     messages.Clear();

@@ -25,6 +25,18 @@ protected:
         names = AddPictures(3, 2, "  Beach", true);
         ShowFolder(names, 2);
     }
+    // The show's start screen answered with "Thumbnails": the panel's matrix, its page loaded
+    // and active; null when it does not come so.
+    PictureMatrix* OpenMatrix()
+    {
+        frame->Raise();
+        wxTEST_DIALOG(ClickButton(panel->SlideShowButton),
+                      wxExpectDismissableModal<SlideShowWelcome>(wxID_YES));
+        wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
+        if (!matrix || !RunToolkitUntil([&] { return matrix && matrix->PageLoaded() && matrix->IsActive(); }))
+            return nullptr;
+        return matrix;
+    }
     void TearDown() override
     {
         if (panel->SlideShowWindow)
@@ -43,12 +55,8 @@ protected:
 TEST_F(PanelSlideShowMatrixTest, TheTakenOverMatrixComesInFrontOfTheShowWithTheKeyboard)
 {
     RunUnderWindowManager([&] {
-        frame->Raise();
-        wxTEST_DIALOG(ClickButton(panel->SlideShowButton),
-                      wxExpectDismissableModal<SlideShowWelcome>(wxID_YES));
-        wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
+        wxWeakRef<PictureMatrix> matrix = OpenMatrix();
         ASSERT_TRUE(matrix);
-        ASSERT_TRUE(RunToolkitUntil([&] { return matrix->PageLoaded() && matrix->IsActive(); }));
         ReleaseMouseOnCell(*matrix, 1);
         ASSERT_TRUE(RunToolkitUntil([&] { return panel->SlideShowWindow != nullptr; }));
         wxWeakRef<SlideShow> show = panel->SlideShowWindow;
@@ -95,12 +103,8 @@ TEST_F(PanelSlideShowMatrixTest, TheMatrixShownAgainIsLaidOutAsAtItsFirstShowing
     // The screen the layout of a start measures.
     panel->ScreenSize = wxDisplay(0u).GetGeometry().GetSize();
     RunUnderWindowManager([&] {
-        frame->Raise();
-        wxTEST_DIALOG(ClickButton(panel->SlideShowButton),
-                      wxExpectDismissableModal<SlideShowWelcome>(wxID_YES));
-        wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
+        wxWeakRef<PictureMatrix> matrix = OpenMatrix();
         ASSERT_TRUE(matrix);
-        ASSERT_TRUE(RunToolkitUntil([&] { return matrix->PageLoaded() && matrix->IsActive(); }));
         RunToolkitUntil([] { return false; }, 300);
         wxWindow* rows = matrix->FindWindow(PictureMatrix::RowsSliderId);
         ASSERT_TRUE(rows);
