@@ -147,22 +147,8 @@ bool Vardelo::AdjustLayout()
     }
     GetSizer()->Fit(this);
     Layout();
-    KeepCountRowInItsColumn(CountField, FilesLabel, RenameBoxSizer);
     EnlargedOpen = false;
     return true;
-}
-
-void KeepCountRowInItsColumn(wxWindow* count, wxStaticText* label, wxSizer* column)
-{
-    // Shown with a count, the toolkit frames the field wider than it tells of a hidden one:
-    // the label leaves it that much more.
-    constexpr int ShownCountFrame = 30;
-    count->InvalidateBestSize();
-    const int countWidth = count->GetEffectiveMinSize().GetWidth() + ShownCountFrame;
-    // The column's own borders, the count's and the label's.
-    const int room = column->CalcMin().GetWidth() - countWidth - 15;
-    if (room > 0)
-        label->SetMinSize(wxSize(room, 2 * label->GetCharHeight() + 4));
 }
 
 void KeepDrawableSizes(wxWindow* window)

@@ -3,7 +3,6 @@
 
 #include "base/PictureNames.h"
 #include "mainpanel/ControlIds.h"
-#include "mainpanel/ScreenLayout.h"
 
 #include "base/MasterDatabase.h"
 #include "base/MasterFolders.h"
@@ -21,7 +20,6 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
@@ -251,7 +249,6 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
     if (wxWindow* frame = GetParent()) {
         Move(0, 0);
         SetSize(frame->GetClientSize());
-        KeepCountRowInItsColumn(CountField, FilesLabel, RenameBoxSizer);
         Layout();
     }
 }

@@ -384,7 +384,6 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         SetFontRecursive(this, PanelFont);
         // A larger font needs larger controls than the layout's sizes.
         KeepDrawableSizes(this);
-        KeepCountRowInItsColumn(CountField, FilesLabel, RenameBoxSizer);
         Layout();
 
         RecordedVersion = RecordProgramVersion(Database, ProgramVersion);

@@ -47,15 +47,6 @@ class wxWindow;
 // (their widths stay the layout's). Frames and dialogs the window owns are left alone.
 void KeepDrawableSizes(wxWindow* window);
 
-class wxSizer;
-class wxStaticText;
-
-// Hidden at the start, the files label beside the count later shows texts as long as
-// "Original files in:": taking their width, it would widen the first column and push every
-// column right of it. It keeps the room `column` (the widest of that column) leaves beside the
-// count, its texts wrapping. Called again when the panel's font changes.
-void KeepCountRowInItsColumn(wxWindow* count, wxStaticText* label, wxSizer* column);
-
 // Width of one cell of a collection row, its 60-pixel picture button and borders.
 constexpr int CollectionCellWidth = 62;
 

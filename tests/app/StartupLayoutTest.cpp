@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/button.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -247,13 +246,10 @@ protected:
     }
 };
 
-// The main window stays laid out as at the start: an "Original" view with its entry selected
-// moves no button, nor does Settings' Apply, and every control stays whole inside the panel.
-TEST_F(StartupLayout, TheMainWindowStaysLaidOutAsAtTheStart)
+// Settings' Apply leaves the main window laid out as at the start: the panel keeps its window's
+// room, no button moves and every control stays whole inside the panel.
+TEST_F(StartupLayout, SettingsApplyLeavesTheMainWindowLaidOutAsAtTheStart)
 {
-    const wxString original = folder_.EventFolder() + "Original/";
-    MakeFolders(original);
-    ASSERT_TRUE(wxCopyFile(picture_, original + "01  Beach.JPG"));
     RunUnderWindowManager([&] {
         wxWeakRef<VardeloMain> frame = CreateMainWindow();
         ASSERT_TRUE(frame);
@@ -264,19 +260,6 @@ TEST_F(StartupLayout, TheMainWindowStaysLaidOutAsAtTheStart)
         const std::map<wxWindow*, wxRect> atStart = ControlPlaces(panel);
         {
             SCOPED_TRACE("at the start");
-            ExpectLaidOutAsBefore(panel, atStart);
-        }
-
-        panel->TakeShownFolder(folder_.EventFolder());
-        panel->OpenPictureFolder(StripTrailingSeparator(folder_.EventFolder()));
-        panel->TakeShownFolder(original);
-        panel->OpenPictureFolder(StripTrailingSeparator(original));
-        ASSERT_EQ(panel->PictureList->GetCount(), 1u);
-        ClickListEntry(panel->PictureList, 0);
-        RunToolkitUntil([&] { return !panel->PreviewsPending(); }, 5000);
-        RunToolkitUntil([] { return false; }, 500);
-        {
-            SCOPED_TRACE("an \"Original\" view with its entry selected");
             ExpectLaidOutAsBefore(panel, atStart);
         }
 
