@@ -135,13 +135,6 @@ wxString NoteOf(wxSQLite3Database& db)
     }
 }
 
-// The database's words without the wrapper's code in front ("SQLITE_FULL[13]: ...").
-wxString DatabaseReason(const wxString& message)
-{
-    const size_t code = message.find("]: ");
-    return code == wxString::npos ? message : message.Mid(code + 3);
-}
-
 } // namespace
 
 TransferNote::TransferNote(wxSQLite3Database& db) : path_(NoteOf(db)) {}
@@ -557,7 +550,7 @@ wxString Transfer::Record(const wxString& path, const wxString& name, const wxSt
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
-        throw RecordFailure{error > 0 ? SystemReasonText(error) : DatabaseReason(reason)};
+        throw RecordFailure{error > 0 ? SystemReasonText(error) : reason};
     return text;
 }
 
@@ -780,7 +773,7 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         outcome.databaseError = failure.GetMessage();
         const int error = WriteErrorOf(failure);
         outcome.failureReason = error > 0 ? SystemReasonText(error)
-                                          : DatabaseReason(failure.GetMessage());
+                                          : DatabaseReasonText(failure);
         if (IsDiskFull(error))
             outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();

@@ -98,6 +98,14 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
     return MessageTokens().Star(failure.GetMessage()).Apply(Translate("Database error: *"));
 }
 
+wxString DatabaseReasonText(const wxSQLite3Exception& failure)
+{
+    // The wrapper writes "CODE[number]: words".
+    const wxString message = failure.GetMessage();
+    const int end = message.Find("]: ");
+    return end == wxNOT_FOUND ? message : message.Mid(static_cast<size_t>(end) + 3);
+}
+
 namespace {
 
 const char* const EmptyReplacementText =

@@ -28,6 +28,9 @@ bool IsDatabaseHeld(const wxSQLite3Exception& failure);
 // The message of a database failure: that another program holds `path`, or SQLite's text.
 wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& path);
 
+// What the database said of a failure, in its own words, without the wrapper's code.
+wxString DatabaseReasonText(const wxSQLite3Exception& failure);
+
 // Readies the database for the start. A damaged one is kept aside under a free name (as an
 // unreadable settings file is) with its journal, a new empty one is made in its place and the
 // user is told once: which file, that no picture was touched, and how to fill the new one. One

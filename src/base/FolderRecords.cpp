@@ -1,5 +1,6 @@
 #include "base/FolderRecords.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
@@ -127,7 +128,7 @@ bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxS
         if (writeError)
             *writeError = WriteErrorOf(failure);
         if (reason)
-            *reason = failure.GetMessage();
+            *reason = DatabaseReasonText(failure);
         RollbackIfOpen(db);
         return false;
     }

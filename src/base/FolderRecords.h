@@ -29,7 +29,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError = nullptr);
 
 // Records one file. On a failure the caller's transaction is rolled back and the result is
-// false, with the cause in `writeError` as above and the database's own words in `reason`.
+// false, with the cause in `writeError` as above and the database's words in `reason`.
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
                       const wxString& fileType, const wxString& pictureDate, int folderIndex,
                       int* writeError = nullptr, wxString* reason = nullptr);

@@ -217,11 +217,26 @@ void Vardelo::CopyMoveSelection(bool move)
                 LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
                 if (LastResult == CopyMoveSizeDiffers)
                     RemoveFile(CopyTarget);
+                wxString reason;
                 if (LastResult == CopyMoveDone
                     && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
-                                         GetPictureDateText(CopySource), targetIndexes[at])) {
-                    RemoveFile(CopyTarget);
-                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + fullName);
+                                         GetPictureDateText(CopySource), targetIndexes[at],
+                                         nullptr, &reason)) {
+                    // A copy without its row would be unknown to the search: it goes again.
+                    const bool removed = RemoveFile(CopyTarget);
+                    ShowMessage(removed ? "'*' was not copied to 'x?': the database did not take "
+                                          "its row (y?).\n\nThe copy was taken away again; the "
+                                          "picture is unchanged in 'z?'."
+                                        : "'*' was not copied to 'x?': the database did not take "
+                                          "its row (y?).\n\nThe copy could not be taken away "
+                                          "again and stays there without its row; the picture is "
+                                          "unchanged in 'z?'.",
+                                MessageTokens()
+                                    .Star(fullName)
+                                    .X(ParentFolder(CopyTarget))
+                                    .Y(reason)
+                                    .Z(ParentFolder(CopySource)));
+                    LastResult = 0;
                 }
                 if (RemoteMode && LastResult == 1)
                     RemoteDatabaseChanged = true;
@@ -434,10 +449,22 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
             int folderIndex = GetFolderIndexInside(Database, receiving, CurrentMasterFolder);
             if (folderIndex == -1)
                 folderIndex = InsertFolderRecord(Database, CurrentMasterFolder, receiving);
-            if (folderIndex == -1
-                || !InsertFileRecord(Database, PathLeaf(eventFolder).Left(4), newName + "." + ext,
-                                     ext, pictureDate, folderIndex))
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + target);
+            if (folderIndex == -1)
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + receiving);
+            wxString reason;
+            if (!InsertFileRecord(Database, PathLeaf(eventFolder).Left(4), newName + "." + ext,
+                                  ext, pictureDate, folderIndex, nullptr, &reason)) {
+                const bool removed = RemoveFile(target);
+                ShowMessage(removed ? "'*' was not restored: the database did not take the row "
+                                      "of its copy (y?).\n\nThe copy was taken away again; the "
+                                      "original is unchanged in 'x?'."
+                                    : "'*' was not restored: the database did not take the row "
+                                      "of its copy (y?).\n\nThe copy could not be taken away "
+                                      "again and stays there without its row; the original is "
+                                      "unchanged in 'x?'.",
+                            MessageTokens().Star(target).X(ParentFolder(source)).Y(reason));
+                continue;
+            }
             ++restored;
             if (RemoteMode)
                 RemoteDatabaseChanged = true;

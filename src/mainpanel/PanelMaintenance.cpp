@@ -9,6 +9,9 @@
 #include "maintenance/GlobalNameCorrection.h"
 #include "maintenance/Maintenance.h"
 #include "platform/DirectoryListing.h"
+#include "platform/Paths.h"
+#include "search/PictureSearch.h"
+#include "settings/PicturePathAbbreviation.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -70,10 +73,43 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     MaintenanceDialog->Destroy();
     MaintenanceDialog = nullptr;
     MaintenanceData.reset();
-    if (!CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder)) {
-        LoadFolder(CurrentFolder);
-        ResetSelection();
+    ReadShownAgain();
+}
+
+void Vardelo::ReadShownAgain()
+{
+    if (!QueryResultsShown) {
+        if (!CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder)) {
+            LoadFolder(CurrentFolder);
+            ResetSelection();
+        }
+        return;
     }
+    // The tools may have renamed or removed what the search found: it runs again, so that the
+    // list, the folder field and the count still show the same virtual folder.
+    SearchResults results;
+    try {
+        SearchTrees(&Database, ShownSearchRoots, ShownSearch, results);
+    } catch (const wxSQLite3Exception& failure) {
+        ShowMessage("The search failed:\n*", MessageTokens().Star(failure.GetMessage()));
+    }
+    results.pictures.Sort();
+    PicturePaths = results.pictures;
+    ResetSelection();
+    wxArrayString entries;
+    for (const wxString& path : PicturePaths)
+        entries.Add(AbbreviateFolderPath(BaseMasterFolder, path));
+    PictureList->Freeze();
+    PictureList->Clear();
+    PictureList->Append(entries);
+    PictureList->Thaw();
+    PictureList->Enable();
+    EntryCount = static_cast<int>(entries.size());
+    FolderField->ChangeValue(VirtualFolderTitle);
+    CountField->ChangeValue(wxString::Format("%d", EntryCount));
+    CountField->Show();
+    UiState = 19;
+    SetControlsState(19);
 }
 
 void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
@@ -83,8 +119,9 @@ void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
         NameCorrectionButton->Disable();
         return;
     }
-    // The caption of the first selected picture, without its number and separator.
-    const wxString entry = PictureList->GetString(SelectedIndices[0]);
+    // The caption of the first selected picture, without its number and separator; a found
+    // picture's entry begins with its folder.
+    const wxString entry = PathLeaf(PictureList->GetString(SelectedIndices[0]));
     const int width = NumericPrefixLength(entry, DoubleDash, DoubleSpace);
     const wxString caption =
         width >= 2 && width <= 6 && LeadingDigitCount(entry) == width ? entry.Mid(width + 2) : entry;
@@ -96,14 +133,13 @@ void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
     data.TextToConvert = caption;
     data.MasterFolder = CurrentMasterFolder;
     auto* dialog = new GlobalNameCorrection(this, GlobalNameCorrection::DialogId,
-                                            Translate("GlobalNameCorrection"), wxDefaultPosition,
+                                            Translate("Global name correction"), wxDefaultPosition,
                                             wxSize(400, 300));
     dialog->Data.CopyFrom(data);
     if (dialog->ShowModal() == wxID_OK) {
         NoteRemoteCopyChanges();
         ForgetLastRename();
-        LoadFolder(CurrentFolder);
-        ResetSelection();
+        ReadShownAgain();
     }
     NameCorrectionButton->Disable();
     dialog->Destroy();

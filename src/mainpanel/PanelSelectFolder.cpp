@@ -98,9 +98,15 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         }
         YearButton->SetLabel(chosenYear);
 
+        // Until the chosen folder is recorded, the shown one stays as it is.
+        const auto keepShown = [&] {
+            YearButton->SetLabel(labelBefore);
+            QueryResultsShown = queryResultsWereShown;
+        };
+        int chosenIndex = -1;
         try {
-            CurrentFolderIndex = GetFolderIndexInside(Database, chosen, CurrentMasterFolder);
-            if (CurrentFolderIndex == -1) {
+            chosenIndex = GetFolderIndexInside(Database, chosen, CurrentMasterFolder);
+            if (chosenIndex == -1) {
                 // The folder's own files only: its sub-folders have rows of their own.
                 std::vector<DirectoryEntry> entries;
                 ListDirectory(chosen, entries);
@@ -111,19 +117,30 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                 for (const DirectoryEntry& e : entries) {
                     if (e.isFolder || e.isLink || IsIgnoredFileName(e.name))
                         continue;
+                    wxString reason;
                     if (!InsertFileRecord(Database, chosenYear, e.name, FileExtension(e.name).Upper(),
-                                          GetPictureDateText(chosen + e.name), index))
-                        throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + e.name);
+                                          GetPictureDateText(chosen + e.name), index, nullptr,
+                                          &reason)) {
+                        // The insert rolled the folder's rows back.
+                        keepShown();
+                        ShowMessage("The folder 'x?' was not opened: the database did not take "
+                                    "the row of '*' (y?).\n\nNothing of the folder was "
+                                    "recorded; its files are unchanged.",
+                                    MessageTokens().Star(e.name).X(chosen).Y(reason));
+                        return;
+                    }
                 }
                 Database.Commit();
-                CurrentFolderIndex = index;
+                chosenIndex = index;
                 if (RemoteMode)
                     RemoteDatabaseChanged = true;
             }
         } catch (const wxSQLite3Exception& failure) {
+            keepShown();
             TellDatabaseFailure(failure);
             return;
         }
+        CurrentFolderIndex = chosenIndex;
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(CurrentFolderIndex));
         const wxString path = StripTrailingSeparator(chosen);
         ShowListOrder(true);
@@ -291,6 +308,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
     PictureList->Clear();
     ClearPictureViews();
     PicturePaths = picturePaths;
+    ShownSearch = data.Criteria;
+    ShownSearchRoots = data.SearchedRoots;
     FoundFolders = foundFolders;
     FolderWords = folderWords;
     CaptionWords = captionWords;

@@ -241,9 +241,12 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
     // The editor button comes and goes with the editors set.
     RefreshControlStates();
 
-    if (DisplayWidth > 0 && DisplayHeight > 0) {
+    // The panel keeps the room its window gives it, as at the start: the display's size would
+    // reach under the window manager's title and borders and cut the bottom row.
+    if (wxWindow* frame = GetParent()) {
         Move(0, 0);
-        SetSize(DisplayWidth, DisplayHeight);
+        SetSize(frame->GetClientSize());
+        Layout();
     }
 }
 

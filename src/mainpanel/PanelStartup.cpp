@@ -147,20 +147,20 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
     if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
         const bool chosen = AskMasterFolderAtStartup(rebuild);
         if (!chosen) {
-            RaiseHelpWindow();
+            PutPanelBeforeHelp();
             return;
         }
     }
 
     OpenDatabasesAtStartup(rebuild);
-    RaiseHelpWindow();
+    PutPanelBeforeHelp();
 }
 
-void Vardelo::RaiseHelpWindow()
+void Vardelo::PutPanelBeforeHelp()
 {
-    // Opened during the start-up, the help would stay behind the main window shown after it.
+    // Left in front, the quick start would cover the controls the user turns to next.
     if (wxFrame* help = HelpController->GetFrame(); help && help->IsShown())
-        help->Raise();
+        wxGetTopLevelParent(this)->Raise();
 }
 
 bool Vardelo::ReadSettingsAtStartup()
@@ -276,8 +276,13 @@ bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
     YearButton->SetLabel(wxString());
 
     LoadClock.Pause();
+    // The question belongs to the quick start when it is open: the window manager raises a
+    // dialog's owner with it, and the help stays in front of the main window while it is asked.
+    wxWindow* owner = this;
+    if (wxFrame* help = HelpController->GetFrame(); help && help->IsShown())
+        owner = help;
     MasterFolderInitDialog =
-        new MasterFolderInit(this, Translate("Master folder"), wxDefaultPosition, wxSize(400, 200));
+        new MasterFolderInit(owner, Translate("Master folder"), wxDefaultPosition, wxSize(400, 200));
     MasterFolderInitDialog->Data.MasterFolder = MasterFolderInitData->MasterFolder;
     const int answer = MasterFolderInitDialog->ShowModal();
     const wxString chosen = MasterFolderInitDialog->Data.MasterFolder;

@@ -134,8 +134,9 @@ public:
     // The names-on-disk label centred over the picture list, its height kept.
     void CentreListHeading();
     void TellDatabaseFailure(const wxSQLite3Exception& failure);
-    // Brings the help window, when it is open, in front of the main window.
-    void RaiseHelpWindow();
+    // Brings the main window in front of the help opened during the start-up, which stays open
+    // behind it.
+    void PutPanelBeforeHelp();
 
     // ---- Operations of the panel (PanelOperation.h)
     // True while a PanelOperation of this panel lives: timers that open windows or change the
@@ -338,6 +339,8 @@ public:
     // ---- Maintenance and global caption correction (PanelMaintenance.cpp)
     virtual void RunMaintenance(wxMouseEvent& event);
     virtual void RunGlobalNameCorrection(wxCommandEvent& event);
+    // After a tool: the shown folder or search results read again, as they were shown.
+    void ReadShownAgain();
 
     // ---- Folder renaming and picture dates (PanelDating.cpp)
     virtual void RunRenameFolder(wxMouseEvent& event);
@@ -592,6 +595,9 @@ public:
     wxArrayString PicturePaths;
     bool ShowsRealFolder = false;
     wxString VirtualFolderTitle;
+    // The search behind the shown results, run again when the tools changed names under them.
+    SearchCriteria ShownSearch;
+    std::vector<wxString> ShownSearchRoots;
     bool MatrixRequest = false;
     bool MatrixClosed = false;
     bool MatrixDeleted = false;

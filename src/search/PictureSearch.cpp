@@ -1,10 +1,12 @@
 #include "search/PictureSearch.h"
 
+#include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/TextFolding.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -233,4 +235,20 @@ void SearchTree(wxSQLite3Database& db, const wxString& treeRoot, const SearchCri
         SearchFolders(db, filter, results);
     else
         SearchPictures(db, AdmittedFolders(db, filter), criteria, results);
+}
+
+void SearchTrees(wxSQLite3Database* mainDb, const std::vector<wxString>& roots,
+                 const SearchCriteria& criteria, SearchResults& results)
+{
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (!wxFileName::FileExists(DatabasePathOf(roots[i])))
+            continue;
+        if (i == 0 && mainDb != nullptr) {
+            SearchTree(*mainDb, roots[i], criteria, results);
+            continue;
+        }
+        wxSQLite3Database other;
+        OpenPictureDatabase(other, DatabasePathOf(roots[i]));
+        SearchTree(other, roots[i], criteria, results);
+    }
 }

@@ -5,6 +5,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class wxSQLite3Database;
 
 // Splits a word field into `words`: commas count as blanks, runs of blanks as one, every word
@@ -49,6 +51,11 @@ struct SearchResults {
 // A database failure throws wxSQLite3Exception.
 void SearchTree(wxSQLite3Database& db, const wxString& treeRoot, const SearchCriteria& criteria,
                 SearchResults& results);
+
+// SearchTree over each of `roots` that holds a database: the first on `mainDb` when it is
+// given, the others on their own databases, opened for the search. Throws as SearchTree does.
+void SearchTrees(wxSQLite3Database* mainDb, const std::vector<wxString>& roots,
+                 const SearchCriteria& criteria, SearchResults& results);
 
 // The pattern, for the database's own LIKE (which folds ASCII only), that lets through at
 // least every name whose search key the word matches: characters the database cannot compare

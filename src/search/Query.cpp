@@ -229,17 +229,9 @@ void Query::SearchTrees(const SearchCriteria& criteria, SearchResults& results)
         for (size_t i = 1; i < Data.Trees.size(); ++i)
             if (IsSafePathComponent(Data.Trees[i]))
                 roots.push_back(EnsureTrailingSeparator(Data.TreeRoot + Data.Trees[i]));
-    for (size_t i = 0; i < roots.size(); ++i) {
-        if (!wxFileName::FileExists(DatabasePathOf(roots[i])))
-            continue;
-        if (i == 0 && Data.Database != nullptr) {
-            SearchTree(*Data.Database, roots[i], criteria, results);
-            continue;
-        }
-        wxSQLite3Database other;
-        OpenPictureDatabase(other, DatabasePathOf(roots[i]));
-        SearchTree(other, roots[i], criteria, results);
-    }
+    ::SearchTrees(Data.Database, roots, criteria, results);
+    Data.SearchedRoots = roots;
+    Data.Criteria = criteria;
 }
 
 void Query::ShowNoResults()

@@ -1,9 +1,13 @@
 // The search by caption words, folder words, file type and years.
 #pragma once
 
+#include "search/PictureSearch.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
+
+#include <vector>
 
 class wxBitmapButton;
 class wxButton;
@@ -15,8 +19,6 @@ class wxSlider;
 class wxSQLite3Database;
 class wxStaticText;
 class wxTextCtrl;
-struct SearchCriteria;
-struct SearchResults;
 
 // The dialog clears and fills the four lists it points to but never replaces them.
 class QueryDTX {
@@ -36,6 +38,9 @@ public:
     wxString TreeName;
     wxString TreeRoot; // ends with a separator
     wxArrayString Trees; // the first is the main tree
+    // out: what the last search looked for and where, so that it can be run again
+    SearchCriteria Criteria;
+    std::vector<wxString> SearchedRoots;
 
     void CopyFrom(const QueryDTX& other) { *this = other; }
 };

@@ -276,11 +276,13 @@ bool PictureMatrix::TransferDataToWindow()
     closed_ = false;
     Data.Done = false;
     Data.Closed = false;
-    SetSize(Data.WindowSize.x, Data.WindowSize.y - 100);
     Move(0, 0);
     const wxArrayString& paths = Data.Pictures;
     if (Data.FirstShow) {
         Data.FirstShow = false;
+        // Sized once: its page and controls are laid out for this size, and a later showing
+        // keeps it whatever size its caller gives then.
+        SetSize(Data.WindowSize.x, Data.WindowSize.y - 100);
         baseTitle_ = GetTitle();
         if (!canvas_) {
             canvas_ = new MatrixCanvas(this, MatrixPageBox(Data.WindowSize));

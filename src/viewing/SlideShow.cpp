@@ -471,7 +471,8 @@ void SlideShow::OnPaint(wxPaintEvent&)
         DrawCaption(dc);
     // Over an enlarged picture too.
     DrawTitleBand(dc);
-    if (!State.IsAutomatic() && ZoomSlider && !ZoomSlider->IsShown()) {
+    if (!State.IsAutomatic() && ZoomSlider && !ZoomSlider->IsShown()
+        && !(Matrix && Matrix->IsShown())) {
         ZoomSlider->Raise();
         ZoomSlider->Show();
     }
@@ -868,6 +869,10 @@ void SlideShow::OpenThumbnails()
     // A matrix taken over from the panel belongs to the panel's window: the manager would keep
     // the show, which covers the screen, above it.
     KeepAbove(Matrix, this);
+    // The matrix leaves the bottom of the screen to the show: the show's zoom strip there
+    // would stand at the matrix's edge.
+    if (ZoomSlider)
+        ZoomSlider->Hide();
     Matrix->Show();
     // Shown again, the matrix is a window that did not ask for the keyboard, and a window
     // manager that keeps such windows from taking it puts them behind the active one.

@@ -47,6 +47,22 @@ protected:
         ShowEntries({"01  Anna", "02  Boat"});
     }
 
+    // The event folder's "Original" sub-folder, with the original of "07--Beach", is shown;
+    // returns its folder index.
+    int ShowOriginalFolder()
+    {
+        const int index = folder.AddSubFolder("Original");
+        const wxString original = folder.EventFolder() + "Original/";
+        folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", index);
+        panel->OriginalFolderShown = true;
+        panel->CurrentFolder = original;
+        panel->ShownFileType = "Original";
+        panel->CurrentExtension.clear();
+        panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
+        ShowEntries({"07--Beach"});
+        return index;
+    }
+
     wxString target;
 };
 
@@ -393,15 +409,8 @@ TEST_F(PanelFileOpsTest, DeletingTheLastPictureOffersToRemoveTheEmptyFolder)
 
 TEST_F(PanelFileOpsTest, RestoreRecordsTheCopyAndKeepsTheOriginalsRow)
 {
-    const int originalIndex = folder.AddSubFolder("Original");
+    const int originalIndex = ShowOriginalFolder();
     const wxString original = folder.EventFolder() + "Original/";
-    folder.AddFile(original, "07--Beach.jpg", "2013:07:14 10:00:07", originalIndex);
-    panel->OriginalFolderShown = true;
-    panel->CurrentFolder = original;
-    panel->ShownFileType = "Original";
-    panel->CurrentExtension.clear();
-    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
-    ShowEntries({"07--Beach"});
     Select({0});
 
     wxCommandEvent click;
@@ -642,4 +651,57 @@ TEST_F(PanelFamilyMoveTest, AFollowerThatCannotMoveKeepsItsPictureAndIsTold)
                         "that go with it: '" + raw + "' could not be moved. The system says: "
                         "Input/output error.");
     EXPECT_EQ(texts[1], "2 files processed");
+
+// Rows of files named `fileName` are refused by the database, as a trigger that raises makes it.
+static void RefuseRowsOf(wxSQLite3Database& db, const wxString& fileName)
+{
+    db.ExecuteUpdate("CREATE TRIGGER RefuseRow BEFORE INSERT ON Files WHEN NEW.FileName = '" +
+                     fileName + "' BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+}
+
+// A copy whose row the database refuses is taken away again, and the message names the
+// picture, the database's reason and what stays as it was.
+TEST_F(PanelFileOpsTest, ACopyWhoseRowIsRefusedIsTakenAwayAndToldInWords)
+{
+    RefuseRowsOf(folder.Db(), "01  Anna.JPG");
+    Select({0, 1});
+    messages.Clear();
+    panel->CopyMoveSelection(false);
+
+    EXPECT_FALSE(wxFileName::Exists(target + "01  Anna.JPG"));
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "01  Anna.JPG"), "01  Anna.JPG");
+    EXPECT_EQ(ReadWholeFile(target + "02  Boat.JPG"), "02  Boat.JPG");
+    const std::map<wxString, wxString> rows = folder.Rows(IndexOf(target));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->first, "02  Boat.JPG");
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"'01  Anna.JPG' was not copied to '" + target +
+                                         "': the database did not take its row (injected "
+                                         "failure).\n\nThe copy was taken away again; the picture "
+                                         "is unchanged in '" + folder.EventFolder() + "'.",
+                                     "1 file processed"}));
+}
+
+// The copy of an original that the database cannot record goes again, and the message says so.
+TEST_F(PanelFileOpsTest, ARestoreWhoseRowIsRefusedIsTakenAwayAndToldInWords)
+{
+    ShowOriginalFolder();
+    const wxString original = folder.EventFolder() + "Original/";
+    RefuseRowsOf(folder.Db(), "07--Beach - Original.JPG");
+    Select({0});
+    messages.Clear();
+    wxCommandEvent click;
+    panel->OnRestorePictures(click);
+
+    EXPECT_FALSE(wxFileName::Exists(folder.EventFolder() + "07--Beach - Original.JPG"));
+    EXPECT_EQ(ReadWholeFile(original + "07--Beach.jpg"), "07--Beach.jpg");
+    EXPECT_EQ(folder.Rows().count("07--Beach - Original.JPG"), 0u);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{
+                  "'" + folder.EventFolder() +
+                      "07--Beach - Original.JPG' was not restored: the database did not take the "
+                      "row of its copy (injected failure).\n\nThe copy was taken away again; the "
+                      "original is unchanged in '" + original + "'.",
+                  "1 picture processed: 0 restored, 0 already in place.\n\nThe originals were "
+                  "not deleted"}));
 }

@@ -412,4 +412,35 @@ TEST_F(PanelSelectFolderTest, ACancelledSelectorOverSearchResultsKeepsThemShown)
     EXPECT_EQ(panel->GetEntryPath("2013 08 01 Trip/.../01  Road"), trip + "01  Road.JPG");
 }
 
+// A folder whose rows the database refuses is not opened: the message names the file, the
+// database's reason and what stays as it was, and the shown folder stays shown.
+TEST_F(PanelSelectFolderTest, AnUnrecordedFolderWhoseRowIsRefusedIsNotOpenedAndToldInWords)
+{
+    const wxString loose = folder.Master() + "2010s/2013/2013 09 09 Loose/";
+    MakeFolders(loose);
+    WriteTextFile(loose + "01  One.JPG", "one");
+    WriteTextFile(loose + "03  Anna -- Beach.JPG", "anna");
+    folder.Db().ExecuteUpdate("CREATE TRIGGER RefuseRow BEFORE INSERT ON Files WHEN "
+                              "NEW.FileName = '03  Anna -- Beach.JPG' BEGIN SELECT "
+                              "RAISE(ABORT, 'injected failure'); END");
+    ShowEntries({"01  Anna"});
+    panel->YearButton->SetLabel("2013");
+    panel->Answer = loose;
+    panel->AnswerYear = "2014";
+    messages.Clear();
+    panel->SelectFolder("2013", wxString());
+
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The folder '" + loose +
+                                    "' was not opened: the database did not take the row of '03 "
+                                    " Anna -- Beach.JPG' (injected failure).\n\nNothing of the "
+                                    "folder was recorded; its files are unchanged."});
+    EXPECT_EQ(IndexOf(loose), -1);
+    EXPECT_EQ(ReadWholeFile(loose + "03  Anna -- Beach.JPG"), "anna");
+    EXPECT_EQ(panel->CurrentFolderIndex, folder.FolderIndex());
+    EXPECT_EQ(panel->CurrentFolder, folder.EventFolder());
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
+    EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
+}
+
 } // namespace

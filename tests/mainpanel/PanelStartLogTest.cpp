@@ -135,9 +135,9 @@ TEST_F(PanelStartLog, ARunOverAConfiguredMasterFolderLeavesNothingInTheToolkitsL
     EXPECT_EQ(Complaints(log), "");
 }
 
-// The help opened on the first run stands above the main window once the start-up has ended,
-// and has the keyboard.
-TEST_F(PanelStartLog, TheFirstRunsHelpEndsInFrontOfTheMainWindow)
+// The help opened on the first run stays open once the start-up has ended, behind the main
+// window, which has the keyboard: in front, it would cover the controls the user turns to next.
+TEST_F(PanelStartLog, TheFirstRunsHelpEndsOpenBehindTheMainWindow)
 {
     EventFolder("2015 07 14 Beach");
     WindowStack stack;
@@ -151,10 +151,10 @@ TEST_F(PanelStartLog, TheFirstRunsHelpEndsInFrontOfTheMainWindow)
     ASSERT_TRUE(help->IsShown());
     const int helpPlace = stack.Place(help);
     const int mainPlace = stack.Place(frame_);
-    ASSERT_GE(mainPlace, 0);
-    EXPECT_GT(helpPlace, mainPlace);
-    EXPECT_TRUE(help->IsActive());
-    EXPECT_FALSE(frame_->IsActive());
+    ASSERT_GE(helpPlace, 0);
+    EXPECT_GT(mainPlace, helpPlace);
+    EXPECT_TRUE(frame_->IsActive());
+    EXPECT_FALSE(help->IsActive());
 }
 
 // The help button brings a help window left behind the main window back to the front.
