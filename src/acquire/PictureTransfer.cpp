@@ -1,6 +1,7 @@
 #include "acquire/PictureTransfer.h"
 
 #include "acquire/FolderSelector.h"
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/FileType.h"
