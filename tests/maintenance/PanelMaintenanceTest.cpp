@@ -96,7 +96,7 @@ protected:
         EXPECT_EQ(panel->FolderField->GetValue(), title);
         EXPECT_EQ(panel->CountField->GetValue(), "2");
         EXPECT_TRUE(panel->QueryResultsShown);
-        EXPECT_EQ(panel->UiState, 19);
+        EXPECT_EQ(panel->UiState, ControlState::QueryResults);
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(wxFileName::FileExists(panel->EntryPathAt(i))) << panel->EntryPathAt(i);
         messages.Clear();
