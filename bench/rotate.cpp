@@ -89,21 +89,6 @@ wxString ScratchCopy(const wxString& path, const char* kind)
     return !bytes.empty() && WriteTextFile(copy, bytes) ? copy : wxString();
 }
 
-int TransformOf(PictureTurn turn)
-{
-    switch (turn) {
-    case PictureTurn::None: return TJXOP_NONE;
-    case PictureTurn::FlipHorizontal: return TJXOP_HFLIP;
-    case PictureTurn::FlipVertical: return TJXOP_VFLIP;
-    case PictureTurn::Transpose: return TJXOP_TRANSPOSE;
-    case PictureTurn::Transverse: return TJXOP_TRANSVERSE;
-    case PictureTurn::Clockwise: return TJXOP_ROT90;
-    case PictureTurn::Half: return TJXOP_ROT180;
-    case PictureTurn::CounterClockwise: return TJXOP_ROT270;
-    }
-    return TJXOP_NONE;
-}
-
 // The least a lossless turn of the file costs: the button's transform of its bytes, written
 // beside it, flushed, renamed over it, the folder flushed.
 Times LeastLosslessTurn(const wxString& path)
@@ -116,7 +101,7 @@ Times LeastLosslessTurn(const wxString& path)
     const int orientation = reader.Info->HasExif ? reader.Info->Orientation : 0;
     tjhandle handle = tjInitTransform();
     tjtransform transform {};
-    transform.op = TransformOf(ComposeTurns(OrientationTurn(orientation), PictureTurn::Clockwise));
+    transform.op = TurboTransformOf(ComposeTurns(OrientationTurn(orientation), PictureTurn::Clockwise));
     transform.options = TJXOPT_PERFECT;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;

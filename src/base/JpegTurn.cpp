@@ -45,20 +45,6 @@ const PictureTurn AllTurns[] = {
     PictureTurn::Half,      PictureTurn::CounterClockwise,
 };
 
-int TransformOf(PictureTurn turn)
-{
-    switch (turn) {
-    case PictureTurn::None: return TJXOP_NONE;
-    case PictureTurn::FlipHorizontal: return TJXOP_HFLIP;
-    case PictureTurn::FlipVertical: return TJXOP_VFLIP;
-    case PictureTurn::Transpose: return TJXOP_TRANSPOSE;
-    case PictureTurn::Transverse: return TJXOP_TRANSVERSE;
-    case PictureTurn::Clockwise: return TJXOP_ROT90;
-    case PictureTurn::Half: return TJXOP_ROT180;
-    case PictureTurn::CounterClockwise: return TJXOP_ROT270;
-    }
-    return TJXOP_NONE;
-}
 
 bool IsProgressive(const unsigned char* data, size_t size)
 {
@@ -98,7 +84,7 @@ TurnedJpeg LosslessTurn(const unsigned char* data, size_t size, PictureTurn turn
         return result;
     }
     tjtransform transform {};
-    transform.op = TransformOf(turn);
+    transform.op = TurboTransformOf(turn);
     // The picture's own segments are put back by the caller, edited where they describe it.
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE |
                         (IsProgressive(data, size) ? TJXOPT_PROGRESSIVE : 0);
@@ -283,6 +269,21 @@ bool Reencode(Reencoding& r, const unsigned char* data, size_t size, PictureTurn
 }
 
 } // namespace
+
+int TurboTransformOf(PictureTurn turn)
+{
+    switch (turn) {
+    case PictureTurn::None: return TJXOP_NONE;
+    case PictureTurn::FlipHorizontal: return TJXOP_HFLIP;
+    case PictureTurn::FlipVertical: return TJXOP_VFLIP;
+    case PictureTurn::Transpose: return TJXOP_TRANSPOSE;
+    case PictureTurn::Transverse: return TJXOP_TRANSVERSE;
+    case PictureTurn::Clockwise: return TJXOP_ROT90;
+    case PictureTurn::Half: return TJXOP_ROT180;
+    case PictureTurn::CounterClockwise: return TJXOP_ROT270;
+    }
+    return TJXOP_NONE;
+}
 
 PictureTurn OrientationTurn(int orientation)
 {

@@ -32,6 +32,8 @@ PictureTurn ComposeTurns(PictureTurn first, PictureTurn second);
 bool SwapsSides(PictureTurn turn);
 // Where pixel (x, y) of a `width` x `height` picture goes.
 void TurnedPosition(PictureTurn turn, int width, int height, int& x, int& y);
+// The TurboJPEG transform (TJXOP_...) that makes the turn.
+int TurboTransformOf(PictureTurn turn);
 
 enum class JpegTurnStatus {
     // Made on the compressed data.
