@@ -108,8 +108,8 @@ void Vardelo::ReadShownAgain()
     FolderField->ChangeValue(VirtualFolderTitle);
     CountField->ChangeValue(wxString::Format("%d", EntryCount));
     CountField->Show();
-    UiState = 19;
-    SetControlsState(19);
+    UiState = ControlState::QueryResults;
+    SetControlsState(ControlState::QueryResults);
 }
 
 void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)

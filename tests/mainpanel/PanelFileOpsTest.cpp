@@ -651,6 +651,7 @@ TEST_F(PanelFamilyMoveTest, AFollowerThatCannotMoveKeepsItsPictureAndIsTold)
                         "that go with it: '" + raw + "' could not be moved. The system says: "
                         "Input/output error.");
     EXPECT_EQ(texts[1], "2 files processed");
+}
 
 // Rows of files named `fileName` are refused by the database, as a trigger that raises makes it.
 static void RefuseRowsOf(wxSQLite3Database& db, const wxString& fileName)
