@@ -113,6 +113,7 @@ bool Vardelo::AdjustLayout()
     // Sizes asked before the toolkit has taken the panel's font in are those of its default font.
     ApplyStyleNow(this);
     KeepDrawableSizes(this);
+    KeepCountRowWidth();
     GetSizer()->SetMinSize(wxDefaultSize);
     // Buttons and fields take what their text needs in the panel's font, which on a small screen
     // is more than the scaled sizes: the picture list and the fields of its width give up what
@@ -149,6 +150,28 @@ bool Vardelo::AdjustLayout()
     Layout();
     EnlargedOpen = false;
     return true;
+}
+
+void Vardelo::KeepCountRowWidth()
+{
+    // The label's texts differ in width, and a shown count is framed up to this much wider
+    // than the toolkit tells of it while hidden: the first column keeps, from the start, the
+    // room the widest of them takes shown, so that no later text moves the columns right of it.
+    constexpr int ShownCountFrame = 30;
+    const wxString labelText = FilesLabel->GetLabel();
+    wxSize label;
+    for (const wxString& type : {MainFileType, DefaultFileType, OriginalFolderName})
+        for (const char* text : {"* files in:", "* files\nin folder:"}) {
+            FilesLabel->SetLabel(MessageTokens().Star(type).Apply(Translate(text)));
+            FilesLabel->InvalidateBestSize();
+            label.IncTo(FilesLabel->GetBestSize());
+        }
+    FilesLabel->SetLabel(labelText);
+    FilesLabel->InvalidateBestSize();
+    CountField->InvalidateBestSize();
+    const int count = CountField->GetEffectiveMinSize().GetWidth() + ShownCountFrame;
+    // The count's and the label's borders in the row.
+    BoxA->SetMinSize(wxSize(count + label.GetWidth() + 20, -1));
 }
 
 void KeepDrawableSizes(wxWindow* window)

@@ -156,6 +156,8 @@ public:
 
     // ---- Screen layout (PanelLayout.cpp)
     bool AdjustLayout();
+    // Gives the first column the room the count and the label beside it take at their widest.
+    void KeepCountRowWidth();
 
     // ---- Folder reading and numbering (PanelFolder.cpp)
     void OpenPictureFolder(const wxString& folderPath);

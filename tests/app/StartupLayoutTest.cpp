@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/button.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
@@ -245,6 +246,39 @@ protected:
         return wxID_OK;
     }
 };
+
+// An "Original" view with its entry selected leaves the main window laid out as at the start:
+// the count and the label beside it take their texts within the first column, so that no
+// button moves and every control stays whole inside the panel.
+TEST_F(StartupLayout, AnOriginalViewLeavesTheMainWindowLaidOutAsAtTheStart)
+{
+    const wxString original = folder_.EventFolder() + "Original/";
+    MakeFolders(original);
+    ASSERT_TRUE(wxCopyFile(picture_, original + "01  Beach.JPG"));
+    RunUnderWindowManager([&] {
+        wxWeakRef<VardeloMain> frame = CreateMainWindow();
+        ASSERT_TRUE(frame);
+        Vardelo* panel = frame->Panel;
+        ASSERT_TRUE(RunToolkitUntil(
+            [&] { return panel->Database.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
+        RunToolkitUntil([] { return false; }, 500);
+        const std::map<wxWindow*, wxRect> atStart = ControlPlaces(panel);
+
+        panel->TakeShownFolder(folder_.EventFolder());
+        panel->OpenPictureFolder(StripTrailingSeparator(folder_.EventFolder()));
+        panel->TakeShownFolder(original);
+        panel->OpenPictureFolder(StripTrailingSeparator(original));
+        ASSERT_EQ(panel->PictureList->GetCount(), 1u);
+        ClickListEntry(panel->PictureList, 0);
+        RunToolkitUntil([&] { return !panel->PreviewsPending(); }, 5000);
+        RunToolkitUntil([] { return false; }, 500);
+        EXPECT_EQ(panel->FilesLabel->GetLabel(), "Original files in:");
+        ExpectLaidOutAsBefore(panel, atStart);
+        frame->Close();
+        EXPECT_TRUE(RunToolkitUntil([&] { return !frame; }, 10000));
+        messages_.Clear();
+    });
+}
 
 // Settings' Apply leaves the main window laid out as at the start: the panel keeps its window's
 // room, no button moves and every control stays whole inside the panel.
