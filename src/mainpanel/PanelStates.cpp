@@ -49,7 +49,19 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.renameUndoOffered = !LastRename.Empty() && !NewNamesList->IsEmpty();
     in.masterFolderHeld = MasterFolderHeld;
     in.firstPictureAwaited = FirstPictureAwaited;
+    in.captionTextRefused = CaptionTextRefused;
+    in.selectedCount = SelectedCount;
+    in.masterFolderHasYears = MasterFolderHasYears;
+    in.slideShowRunning = SlideShowWindow.get() != nullptr;
     return in;
+}
+
+void Vardelo::RefreshControlStates()
+{
+    // Applying state 1 clears the selection through state 7; the panel stays in state 1.
+    const ControlState state = UiState;
+    SetControlsState(state);
+    UiState = state;
 }
 
 void Vardelo::SetControlsState(ControlState state)
