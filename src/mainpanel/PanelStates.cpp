@@ -29,7 +29,8 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.captionEmpty = CaptionField->IsEmpty();
     in.prefixEmpty = PrefixField->IsEmpty();
     in.prefixIsHint = PrefixField->GetValue() == PrefixHint;
-    in.emailCountEmpty = EmailCountField->IsEmpty();
+    // A count of none, left by copies taken back, offers nothing to send.
+    in.emailCountEmpty = EmailCountField->IsEmpty() || EmailCountField->GetValue() == "0";
     in.listInNameOrder = ListInNameOrder;
     in.remoteReachable = RemoteReachable;
     in.allSelected = AllSelected;

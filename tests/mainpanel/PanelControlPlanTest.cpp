@@ -178,5 +178,21 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
         ClickListEntry(panel->PictureList, i, false);
     ExpectThePlan("nothing selected");
 
+    // The e-mail count and "Send" follow the copies the folder has.
+    Select({5});
+    WaitForPreviews();
+    PressButton(panel->PrepareEmailButton);
+    ExpectThePlan("an e-mail copy made");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    panel->OpenPictureFolder(folder.EventFolder());
+    panel->UiState = panel->ShownListState();
+    panel->SetControlsState(panel->UiState);
+    ExpectThePlan("a folder with e-mail copies");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    wxMouseEvent rightClick(wxEVT_RIGHT_UP);
+    panel->ShowEmailFolder(rightClick);
+    ExpectThePlan("the e-mail folder");
+    EXPECT_FALSE(panel->EmailCountField->IsShown());
     EXPECT_TRUE(messages.Messages().empty());
 }
