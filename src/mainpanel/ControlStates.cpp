@@ -84,9 +84,16 @@ public:
     void ClearCaption() { Enable(ID_CLEAR_CAPTION_BUTTON, !in_.captionEmpty); }
     void Captions() { Enable(CaptionsPair, in_.captionsEntries > 1); }
     void SendEmail() { Enable(ID_SEND_EMAIL_BUTTON, !in_.emailCountEmpty); }
+    // A rename needs pictures: the selection states have them, the others count them.
+    void RenameOfCounted()
+    {
+        if (in_.selectedCount > 0)
+            Rename();
+    }
     void Rename()
     {
-        Enable(ID_RENAME_BUTTON, !in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint));
+        Enable(ID_RENAME_BUTTON, !in_.captionTextRefused &&
+                                     (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
     }
     // Renumbering gives the list's order to the numbers: only the name order is theirs.
     void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected && in_.listInNameOrder); }
@@ -293,6 +300,8 @@ void PlanNoSelection(Planner& p, ControlState state)
     p.MasterCombo(true);
     p.ClearCaption();
     p.Captions();
+    if (in.shownFileType != in.originalFolderName)
+        p.RenameOfCounted();
     if (state == ControlState::RenameUndone)
         return;
     p.Label(ID_SELECT_ALL_BUTTON, Translate("Select all"));
@@ -365,6 +374,7 @@ std::map<int, ControlSetting> PlanControlStates(ControlState state, const Contro
         p.MasterCombo(true);
         p.ClearCaption();
         p.Captions();
+        p.RenameOfCounted();
         p.SendEmail();
         p.MainTypeOnly();
         break;
@@ -435,6 +445,10 @@ std::map<int, ControlSetting> PlanControlStates(ControlState state, const Contro
         p.D(RotateButtons);
         p.D({ID_DELETE_BUTTON});
     }
+    if (!in.masterFolderHasYears)
+        p.D({ID_QUERY_BUTTON});
+    if (in.slideShowRunning)
+        p.E({ID_SELECT_ALL_BUTTON});
     // The first picture view enlarges only a picture the selection or the results show.
     p.Default(ID_FIRST_PICTURE_VIEW, false);
     p.EditorShown();

@@ -67,6 +67,14 @@ struct ControlStateInputs {
     bool masterFolderHeld = false;
     // The first picture view waits for the picture of the selection and shows none.
     bool firstPictureAwaited = false;
+    // The caption or prefix field holds a character names refuse: nothing is renamed with it.
+    bool captionTextRefused = false;
+    // Pictures counted as selected where the state itself names no selection.
+    int selectedCount = 0;
+    // The master folder holds no year folder: there is nothing to query.
+    bool masterFolderHasYears = true;
+    // A slide show runs; "Select all" stays usable beside it.
+    bool slideShowRunning = false;
 };
 
 // One control's new state; what is empty stays as it is.

@@ -36,25 +36,23 @@ void Vardelo::AddCaptionToList(const wxString& caption)
     CaptionsCombo->Clear();
     for (const wxString& entry : list.Entries())
         CaptionsCombo->Append(entry);
-    ClearCaptionsButton->Enable();
     CaptionsCombo->SetSelection(0);
     CaptionsCombo->SetValue(CaptionsCombo->GetString(0));
+    RefreshControlStates();
 }
 
 void Vardelo::OnPrefixText(wxCommandEvent&)
 {
     const wxString text = PrefixField->GetValue();
-    if (text.empty() || text == PrefixHint) {
-        CurrentPrefix.clear();
-        return;
+    CurrentPrefix.clear();
+    CaptionTextRefused = false;
+    if (!text.empty() && text != PrefixHint) {
+        if (CheckCaptionCharacter(text, CaptionCharacterMessage()))
+            CurrentPrefix = PrefixFromField(text, PrefixHint);
+        else
+            CaptionTextRefused = true;
     }
-    if (!CheckCaptionCharacter(text, CaptionCharacterMessage())) {
-        CurrentPrefix.clear();
-        return;
-    }
-    CurrentPrefix = PrefixFromField(text, PrefixHint);
-    if (!SelectedIndices.IsEmpty())
-        RenameButton->Enable();
+    RefreshControlStates();
 }
 
 void Vardelo::OnPrefixEnterWindow(wxMouseEvent& event)
@@ -74,23 +72,8 @@ void Vardelo::OnPrefixLeaveWindow(wxMouseEvent& event)
 void Vardelo::OnCaptionText(wxCommandEvent&)
 {
     const wxString text = CaptionField->GetValue();
-    if (text.empty()) {
-        ClearCaptionButton->Disable();
-        const wxString prefix = PrefixField->GetValue();
-        RenameButton->Enable(!prefix.empty() && prefix != PrefixHint && SelectedCount > 0);
-        return;
-    }
-    if (!CheckCaptionCharacter(text, CaptionCharacterMessage())) {
-        ClearCaptionButton->Enable();
-        RenameButton->Disable();
-        return;
-    }
-    if (SelectedCount > 0) {
-        ClearCaptionButton->Enable();
-        RenameButton->Enable();
-    } else {
-        RenameButton->Disable();
-    }
+    CaptionTextRefused = !text.empty() && !CheckCaptionCharacter(text, CaptionCharacterMessage());
+    RefreshControlStates();
 }
 
 void Vardelo::OnCaptionEnter(wxCommandEvent&)
@@ -113,12 +96,10 @@ void Vardelo::OnCaptionPicked(wxCommandEvent& event)
                               ? CaptionsCombo->GetString(picked)
                               : event.GetString();
     CaptionField->SetValue(text);
-    ClearCaptionButton->Enable();
 }
 
 void Vardelo::OnClearCaption(wxCommandEvent&)
 {
-    ClearCaptionButton->Disable();
     CaptionField->SetValue(wxString());
     CaptionField->SetFocus();
 }
@@ -131,8 +112,7 @@ void Vardelo::OnClearCaptions(wxCommandEvent&)
     CaptionsCombo->Clear();
     CaptionsCombo->Append(title);
     CaptionsCombo->SetValue(title);
-    CaptionsCombo->Disable();
-    ClearCaptionsButton->Disable();
+    RefreshControlStates();
     SaveAppData(*this, SettingsFilePath);
 }
 
@@ -146,7 +126,6 @@ void Vardelo::InsertCaptionWord(wxCommandEvent& event)
     CaptionField->SetValue(result);
     CaptionField->SetInsertionPointEnd();
     CaptionField->SetFocus();
-    ClearCaptionButton->Enable();
 }
 
 void Vardelo::OnSearchText(wxCommandEvent&)

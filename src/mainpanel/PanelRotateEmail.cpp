@@ -97,15 +97,12 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
 {
     CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
     const bool virtualList = QueryResultsShown;
-    EmailCountField->Show();
     wxArrayInt selection;
     PictureList->GetSelections(selection);
 
     // The unit's own copies and folders: when its rows fail, they go again, and the count and
     // "Send" are as they were before it.
     const int countBefore = EmailPictureCount;
-    const bool sendShown = SendEmailButton->IsShown();
-    const bool sendEnabled = SendEmailButton->IsEnabled();
     std::vector<wxString> madeCopies;
     std::vector<wxString> madeFolders;
     // The "Email" folders met so far, with their Folders index.
@@ -195,8 +192,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 }
                 recorded = true;
             }
-            SendEmailButton->Show();
-            SendEmailButton->Enable();
+            RefreshControlStates();
         }
         if (!failed) {
             Database.Commit();
@@ -214,8 +210,10 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                                                             FirstMiddleText})
         view->Hide();
     Layout();
-    if (!failed)
+    if (!failed) {
+        RefreshControlStates();
         return;
+    }
     // Copies without rows would be sent, counted and found by nobody else.
     for (const wxString& copy : madeCopies)
         RemoveFile(copy);
@@ -223,8 +221,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
         RemoveEmptyFolder(StripTrailingSeparator(*folder));
     EmailPictureCount = countBefore;
     EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-    SendEmailButton->Show(sendShown);
-    SendEmailButton->Enable(sendEnabled);
+    RefreshControlStates();
 }
 
 void Vardelo::ShowEmailPicture(const wxString& entry)
@@ -289,6 +286,8 @@ void Vardelo::ShowEmailFolder(wxMouseEvent&)
     FolderButton->SetToolTip(
         Translate("Left click: Go to parent folder\nSHIFT+Left click: Remove folder"));
     OpenPictureFolder(JoinPath(EnsureTrailingSeparator(CurrentFolder), EmailFolderName));
+    UiState = ShownListState();
+    SetControlsState(UiState);
 }
 
 void Vardelo::ChooseEmailClient()

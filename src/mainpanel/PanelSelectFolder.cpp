@@ -237,11 +237,9 @@ void Vardelo::OnYear(wxCommandEvent&)
     }
     QueryButton->SetLabel(Translate("Query"));
     SettingsButton->SetToolTip(Translate("Left click - Settings\nRight click - Pictures base maintenance"));
-    if (MasterFolderChoices.GetCount() >= 2) {
+    if (MasterFolderChoices.GetCount() >= 2)
         MasterFolderCombo->SetValue(MasterFolderChoices[0]);
-        MasterFolderCombo->Enable();
-        MasterFolderCombo->Show();
-    }
+    RefreshControlStates();
 }
 
 void Vardelo::OnFolderLeftUp(wxMouseEvent& event)

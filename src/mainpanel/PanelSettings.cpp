@@ -72,16 +72,16 @@ bool Vardelo::KeepPrefixMode(bool prefixMode)
 
 void Vardelo::ShowYearsOfMasterFolder()
 {
-    if (!YearList.empty()) {
+    MasterFolderHasYears = !YearList.empty();
+    if (MasterFolderHasYears) {
         YearLabel = YearList.Last();
         YearButton->SetLabel(YearLabel);
-        QueryButton->Enable();
         YearButton->SetToolTip(Translate("Show available years"));
     } else {
         YearButton->SetLabel(Translate("Empty folder"));
-        QueryButton->Disable();
         YearButton->UnsetToolTip();
     }
+    RefreshControlStates();
 }
 
 void Vardelo::ShowMasterFoldersOfBase()
@@ -98,16 +98,12 @@ void Vardelo::ShowMasterFoldersOfBase()
     MasterFolderIndex = 0;
     MasterFolderChoices.Clear();
     MasterFolderCombo->Clear();
-    if (MasterFolders.size() < 2) {
-        MasterFolderCombo->Hide();
-        return;
+    if (MasterFolders.size() >= 2) {
+        MasterFolderCombo->Set(MasterFolders);
+        MasterFolderCombo->SetSelection(0);
+        MasterFolderChoices = MasterFolderCombo->GetStrings();
     }
-    MasterFolderCombo->Set(MasterFolders);
-    MasterFolderCombo->SetSelection(0);
-    MasterFolderCombo->Show();
-    MasterFolderCombo->Enable();
-    MasterFolderChoices = MasterFolderCombo->GetStrings();
-    Layout();
+    RefreshControlStates();
 }
 
 bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)

@@ -248,7 +248,7 @@ void Vardelo::StartSlideShow()
     show->Data.CopyFrom(data);
     SlideShowTimer.Start(100);
     show->Show();
-    SelectAllButton->Enable();
+    RefreshControlStates();
 }
 
 void Vardelo::OnSlideShowTimer(wxTimerEvent&)

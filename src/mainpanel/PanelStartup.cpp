@@ -208,7 +208,7 @@ bool Vardelo::ReadSettingsAtStartup()
             CaptionsCombo->Clear();
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
-            ClearCaptionsButton->Disable();
+            RefreshControlStates();
             ReplaceUnreadableSettings(derived.UnreadValues);
         }
         takeCaptionStyle();
@@ -292,11 +292,7 @@ bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
     if (answer != wxID_OK || chosen.empty()) {
         ShowMessage("Vardelo cannot run without a master folder.\n\nUse the 'Settings' button to "
                     "define the master folder");
-        SettingsButton->Enable();
-        QueryButton->Disable();
-        YearButton->Disable();
-        FolderButton->Disable();
-        DirectSlideShowButton->Disable();
+        RefreshControlStates();
         return false;
     }
     LoadClock.Resume();

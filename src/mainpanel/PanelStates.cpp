@@ -29,7 +29,8 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.captionEmpty = CaptionField->IsEmpty();
     in.prefixEmpty = PrefixField->IsEmpty();
     in.prefixIsHint = PrefixField->GetValue() == PrefixHint;
-    in.emailCountEmpty = EmailCountField->IsEmpty();
+    // A count of none, left by copies taken back, offers nothing to send.
+    in.emailCountEmpty = EmailCountField->IsEmpty() || EmailCountField->GetValue() == "0";
     in.listInNameOrder = ListInNameOrder;
     in.remoteReachable = RemoteReachable;
     in.allSelected = AllSelected;
@@ -49,7 +50,19 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.renameUndoOffered = !LastRename.Empty() && !NewNamesList->IsEmpty();
     in.masterFolderHeld = MasterFolderHeld;
     in.firstPictureAwaited = FirstPictureAwaited;
+    in.captionTextRefused = CaptionTextRefused;
+    in.selectedCount = SelectedCount;
+    in.masterFolderHasYears = MasterFolderHasYears;
+    in.slideShowRunning = SlideShowWindow.get() != nullptr;
     return in;
+}
+
+void Vardelo::RefreshControlStates()
+{
+    // Applying state 1 clears the selection through state 7; the panel stays in state 1.
+    const ControlState state = UiState;
+    SetControlsState(state);
+    UiState = state;
 }
 
 void Vardelo::SetControlsState(ControlState state)

@@ -186,7 +186,7 @@ public:
     void SetControlsState(ControlState state);
     // Sets the controls again for the state the panel is in, after one of the inputs of the
     // plan changed.
-    void RefreshControlStates() { SetControlsState(UiState); }
+    void RefreshControlStates();
     // What the plan of the controls reads of the panel besides the state.
     ControlStateInputs ControlInputs() const;
     // The state of the list as it is shown, without a selection: after a window or program
@@ -558,6 +558,10 @@ public:
     // The first picture view waits for the picture of a new selection and shows none: its
     // tools have nothing to work on.
     bool FirstPictureAwaited = false;
+    // The caption or prefix field holds a character names refuse.
+    bool CaptionTextRefused = false;
+    // The master folder holds year folders to query.
+    bool MasterFolderHasYears = true;
     int32_t EntryCount = 0;
     wxArrayInt SelectedIndices;
     int32_t SelectedCount = 0;

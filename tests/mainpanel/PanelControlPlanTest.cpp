@@ -110,6 +110,28 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
     panel->UiState = ControlState::FolderOpened;
     panel->SetControlsState(panel->UiState);
     ExpectThePlan("folder opened");
+    TypeText(panel->CaptionField, "Dunes");
+    ExpectThePlan("caption typed without a selection");
+    PressButton(panel->ClearCaptionButton);
+    ExpectThePlan("caption cleared");
+    TypeText(panel->PrefixField, "Trip");
+    ExpectThePlan("prefix typed");
+    panel->PrefixField->ChangeValue(panel->PrefixHint);
+
+    // A master folder without year folders has nothing to query, whatever the state.
+    const wxArrayString years = panel->YearList;
+    panel->YearList.Clear();
+    panel->ShowYearsOfMasterFolder();
+    ExpectThePlan("no years");
+    EXPECT_FALSE(panel->QueryButton->IsEnabled());
+    Select({1});
+    WaitForPreviews();
+    EXPECT_FALSE(panel->QueryButton->IsEnabled());
+    panel->YearList = years;
+    panel->YearList.Add("2013");
+    panel->ShowYearsOfMasterFolder();
+    ExpectThePlan("years again");
+    EXPECT_TRUE(panel->QueryButton->IsEnabled());
 
     Select({1});
     WaitForPreviews();
@@ -155,5 +177,22 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
     for (int i : {3, 4})
         ClickListEntry(panel->PictureList, i, false);
     ExpectThePlan("nothing selected");
+
+    // The e-mail count and "Send" follow the copies the folder has.
+    Select({5});
+    WaitForPreviews();
+    PressButton(panel->PrepareEmailButton);
+    ExpectThePlan("an e-mail copy made");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    panel->OpenPictureFolder(folder.EventFolder());
+    panel->UiState = panel->ShownListState();
+    panel->SetControlsState(panel->UiState);
+    ExpectThePlan("a folder with e-mail copies");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    wxMouseEvent rightClick(wxEVT_RIGHT_UP);
+    panel->ShowEmailFolder(rightClick);
+    ExpectThePlan("the e-mail folder");
+    EXPECT_FALSE(panel->EmailCountField->IsShown());
     EXPECT_TRUE(messages.Messages().empty());
 }

@@ -54,8 +54,9 @@ void PanelFixture::ShowFolder(const std::vector<wxString>& entries, int numberWi
     for (const wxString& e : entries)
         panel->PictureList->Append(e);
     panel->PictureList->Enable();
-    // As a folder read leaves it.
+    // As a folder read leaves it, in the state its opening sets.
     panel->ShowListOrder(true);
+    panel->UiState = ControlState::FolderOpened;
     panel->EntryCount = static_cast<int>(entries.size());
     panel->NumberWidth = numberWidth;
 }
