@@ -116,21 +116,6 @@ int32_t RunCompression(const wxImage& picture, const TempDir& dir)
     return done ? code : -1;
 }
 
-// The image laid down as `turn` lays a picture down.
-wxImage TurnedPixels(const wxImage& image, PictureTurn turn)
-{
-    const int width = image.GetWidth(), height = image.GetHeight();
-    const bool swap = SwapsSides(turn);
-    wxImage out(swap ? height : width, swap ? width : height, false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int tx = x, ty = y;
-            TurnedPosition(turn, width, height, tx, ty);
-            out.SetRGB(tx, ty, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-        }
-    return out;
-}
-
 } // namespace
 
 TEST(RotatePictureFile, KeepsTheExifSectionButForTheOrientation)

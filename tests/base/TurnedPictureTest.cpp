@@ -40,21 +40,6 @@ Bytes ReadBytes(const wxString& path)
     return Bytes(text.begin(), text.end());
 }
 
-// The image laid down as `turn` lays a picture down.
-wxImage TurnedPixels(const wxImage& image, PictureTurn turn)
-{
-    const int width = image.GetWidth(), height = image.GetHeight();
-    const bool swap = SwapsSides(turn);
-    wxImage out(swap ? height : width, swap ? width : height, false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int tx = x, ty = y;
-            TurnedPosition(turn, width, height, tx, ty);
-            out.SetRGB(tx, ty, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-        }
-    return out;
-}
-
 // What a viewer shows of the picture: its pixels with its EXIF orientation applied.
 wxImage Shown(const Bytes& bytes)
 {
