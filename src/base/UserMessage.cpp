@@ -1,5 +1,7 @@
 #include "base/UserMessage.h"
 
+#include "base/UserQuestions.h"
+
 #include "platform/MessageBoxTitle.h"
 
 #include <wx/intl.h>
@@ -197,4 +199,12 @@ wxString FileFailureText(const wxString& failed, const wxString& path, int error
 bool AskBeforeDeleting(const wxString& question, const wxString& caption)
 {
     return PresentMessage(question, caption, wxYES_NO | wxNO_DEFAULT) == wxYES;
+}
+
+bool AskInMessageBoxes::Ask(const UserQuestion& question)
+{
+    const wxString caption = question.Caption.empty() ? wxString("Message") : question.Caption;
+    if (question.Kind == QuestionKind::BeforeDeleting)
+        return AskBeforeDeleting(question.Text, question.Caption);
+    return PresentMessage(question.Text, caption, wxYES_NO) == wxYES;
 }
