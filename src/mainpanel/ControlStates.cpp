@@ -53,6 +53,11 @@ public:
         for (int id : ids)
             Enable(id, on);
     }
+    bool Enabled(int id) const
+    {
+        const auto found = plan_.find(id);
+        return found != plan_.end() && found->second.enabled.value_or(false);
+    }
     void E(Ids ids) { Enable(ids, true); }
     void D(Ids ids) { Enable(ids, false); }
     void Hide(int id) { plan_[id].shown = false; }
@@ -440,11 +445,15 @@ std::map<int, ControlSetting> PlanControlStates(ControlState state, const Contro
         return {};
     }
     // The photo tools work on the picture the first view shows.
-    if (in.firstPictureAwaited &&
+    if ((in.firstPictureAwaited || in.pictureViewsCleared) &&
         (state == S::OneSelected || state == S::SeveralSelected || state == S::AllSelected)) {
         p.D(RotateButtons);
         p.D({ID_DELETE_BUTTON});
     }
+    // A shown collection can be closed wherever one can be shown.
+    p.Enable(ID_CLOSE_COLLECTION_BUTTON, in.collectionShown && p.Enabled(ID_COLLECTION_BUTTON));
+    if (in.searchTextEmpty)
+        p.D({ID_SEARCH_BUTTON});
     if (!in.masterFolderHasYears)
         p.D({ID_QUERY_BUTTON});
     if (in.slideShowRunning)

@@ -67,6 +67,12 @@ struct ControlStateInputs {
     bool masterFolderHeld = false;
     // The first picture view waits for the picture of the selection and shows none.
     bool firstPictureAwaited = false;
+    // The picture views were emptied since the selection was last shown.
+    bool pictureViewsCleared = false;
+    // A collection's rows are shown: there is one to close.
+    bool collectionShown = false;
+    // The search field holds nothing to look for (empty or its hint).
+    bool searchTextEmpty = true;
     // The caption or prefix field holds a character names refuse: nothing is renamed with it.
     bool captionTextRefused = false;
     // Pictures counted as selected where the state itself names no selection.

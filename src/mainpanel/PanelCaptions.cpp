@@ -130,8 +130,7 @@ void Vardelo::InsertCaptionWord(wxCommandEvent& event)
 
 void Vardelo::OnSearchText(wxCommandEvent&)
 {
-    const wxString text = SearchField->GetValue();
-    SearchButton->Enable(!text.empty() && text != Translate("Search..."));
+    RefreshControlStates();
 }
 
 void Vardelo::OnSearchEnterWindow(wxMouseEvent& event)

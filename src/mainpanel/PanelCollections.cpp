@@ -24,9 +24,8 @@ void Vardelo::HideCollectionRows()
         CollectionTexts[i]->Hide();
     }
     CollectionNames.Clear();
-    CollectionButton->Enable();
-    CloseCollectionButton->Disable();
     CollectionRowsGrid->Layout();
+    RefreshControlStates();
 }
 
 void Vardelo::ShowCollection(const wxString& collectionFolder)
@@ -49,8 +48,7 @@ void Vardelo::ShowCollection(const wxString& collectionFolder)
     }
     Layout();
     CollectionRowsGrid->Layout();
-    CloseCollectionButton->Enable();
-    CloseCollectionButton->Show();
+    RefreshControlStates();
 }
 
 void Vardelo::OnCloseCollection(wxCommandEvent&)

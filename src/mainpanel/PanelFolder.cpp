@@ -41,23 +41,9 @@ std::vector<wxString> FilesOfType(const wxString& folder, const wxString& type)
 
 void Vardelo::ClearPictureViews()
 {
-    // A picture still on its way is not shown in the cleared views.
-    PreviewGenerations[0].Advance();
-    PreviewGenerations[1].Advance();
-    FirstPictureView->Hide();
-    FirstCaptionText->Clear();
-    FirstDateText->Clear();
-    FirstDateText->Hide();
-    FirstPictureAwaited = false;
-    RotateClockwiseButton->Disable();
-    FlipButton->Disable();
-    RotateCounterClockwiseButton->Disable();
-    DeleteButton->Disable();
-    LastPictureView->Hide();
-    LastCaptionText->Clear();
-    LastDateText->Clear();
-    LastCaptionText->Hide();
-    LastDateText->Hide();
+    ClearPreviews(false);
+    // The photo tools work on the picture the first view shows, and it shows none now.
+    ApplyControlPlan(ShownControlState);
 }
 
 void Vardelo::OpenPictureFolder(const wxString& folderPath)
@@ -88,20 +74,13 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
         return;
     }
 
-    ClearPictureViews();
-    FirstMiddleView->Hide();
-    SecondMiddleView->Hide();
-    FirstMiddleText->Hide();
-    SecondMiddleText->Hide();
-    FirstMiddleBox->Hide();
-    SecondMiddleBox->Hide();
+    EmailPictureCount = 0;
+    EmailCountField->Clear();
     PictureList->Clear();
     NewNamesList->Clear();
     OldNamesList->Clear();
-    EmailPictureCount = 0;
-    EmailCountField->Clear();
-    EmailCountField->Hide();
-    SendEmailButton->Disable();
+    ClearPreviews(true);
+    ApplyControlPlan(ShownControlState);
     wxString path = folderPath;
     if (path.EndsWith(PathSeparator()))
         path.RemoveLast();
@@ -144,11 +123,8 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     const wxString emailFolder = path + EmailFolderName;
     if (wxFileName::DirExists(emailFolder)) {
         EmailPictureCount = static_cast<int32_t>(FilesOfType(emailFolder, MainFileType).size());
-        if (EmailPictureCount > 0) {
+        if (EmailPictureCount > 0)
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-            EmailCountField->Show();
-            SendEmailButton->Enable();
-        }
     }
 }
 
@@ -156,7 +132,6 @@ int Vardelo::LoadFolder(const wxString& folderPath)
 {
     EntryCount = 0;
     EntryCount = ReadFolder(folderPath, true);
-    PictureList->Enable();
     return EntryCount;
 }
 
@@ -214,7 +189,7 @@ void Vardelo::ResetSelection()
     PictureList->DeselectAll();
     SelectedIndices.Clear();
     SelectAllButton->SetLabel(Translate("Select all"));
-    ClearPictureViews();
+    ClearPreviews(false);
     SelectAllPressed = false;
     UiState = ControlState::SelectionCleared;
     SetControlsState(ControlState::SelectionCleared);

@@ -80,10 +80,6 @@ bool Vardelo::AdjustLayout()
     minimum({HelpButton, HowToButton, AboutButton, QueryButton, SettingsButton}, SmallButtonSize);
     minimum({MasterFolderCombo}, wxSize(-1, SmallButtonSize.GetHeight()));
 
-    for (wxWindow* button : imageButtons)
-        if (button != RestoreButton && button != ExternalEditorButton)
-            button->Disable();
-    EmailCountField->Disable();
     EmailCountField->Hide();
 
     for (wxWindow* tool : std::initializer_list<wxWindow*>{PrefixField, ClearCaptionButton,
@@ -91,10 +87,6 @@ bool Vardelo::AdjustLayout()
                                                            SearchButton, ClearCaptionsButton,
                                                            CaptionsCombo})
         tool->Show();
-    ClearCaptionButton->Disable();
-    ClearCaptionsButton->Disable();
-    SearchButton->Disable();
-    CloseCollectionButton->Disable();
 
     SmallTextFont = FirstMiddleText->GetFont();
     SmallTextFont.SetPointSize(7);

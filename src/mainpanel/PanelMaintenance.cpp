@@ -103,7 +103,6 @@ void Vardelo::ReadShownAgain()
     PictureList->Clear();
     PictureList->Append(entries);
     PictureList->Thaw();
-    PictureList->Enable();
     EntryCount = static_cast<int>(entries.size());
     FolderField->ChangeValue(VirtualFolderTitle);
     CountField->ChangeValue(wxString::Format("%d", EntryCount));

@@ -58,6 +58,7 @@ void Vardelo::ClearPreviews(bool middleViews)
     LastDateText->Clear();
     LastDateText->Hide();
     LastBox->Show();
+    PictureViewsCleared = true;
     if (middleViews) {
         for (wxWindow* w : {static_cast<wxWindow*>(FirstMiddleBox), static_cast<wxWindow*>(FirstMiddleView),
                             static_cast<wxWindow*>(FirstMiddleText), static_cast<wxWindow*>(SecondMiddleBox),
@@ -155,6 +156,8 @@ void Vardelo::UpdateSelection()
         ClearPreviews(false);
         return;
     }
+    // The views show the new selection from here on.
+    PictureViewsCleared = false;
     ControlState state = ControlState::AllSelected;
     // The list's own count: EntryCount also counts files the list does not show.
     if (SelectedCount == static_cast<int>(PictureList->GetCount()) && SelectedCount >= 2) {

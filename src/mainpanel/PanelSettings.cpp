@@ -119,7 +119,6 @@ bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
         SetControlsState(ControlState::MasterFolderOpen);
         MasterFolderChoices.Clear();
         MasterFolderCombo->Clear();
-        MasterFolderCombo->Hide();
         PictureList->Clear();
         FolderField->Clear();
         CountField->Hide();

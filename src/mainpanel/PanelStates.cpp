@@ -50,6 +50,9 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.renameUndoOffered = !LastRename.Empty() && !NewNamesList->IsEmpty();
     in.masterFolderHeld = MasterFolderHeld;
     in.firstPictureAwaited = FirstPictureAwaited;
+    in.pictureViewsCleared = PictureViewsCleared;
+    in.collectionShown = !CollectionNames.IsEmpty();
+    in.searchTextEmpty = SearchField->IsEmpty() || SearchField->GetValue() == Translate("Search...");
     in.captionTextRefused = CaptionTextRefused;
     in.selectedCount = SelectedCount;
     in.masterFolderHasYears = MasterFolderHasYears;
@@ -70,7 +73,12 @@ void Vardelo::SetControlsState(ControlState state)
     // ResetSelection applies and keeps state 7; what state 1 sets below overrides it.
     if (state == ControlState::MasterFolderOpen)
         ResetSelection();
+    ApplyControlPlan(state);
+}
 
+void Vardelo::ApplyControlPlan(ControlState state)
+{
+    ShownControlState = state;
     const ControlStateInputs in = ControlInputs();
     bool visibilityChanged = false;
     for (const auto& [id, setting] : PlanControlStates(state, in)) {

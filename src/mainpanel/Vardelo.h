@@ -176,7 +176,7 @@ public:
     // Records the list's order and has the sort button offer the other one.
     void ShowListOrder(bool inNameOrder);
     wxString GetEntryPath(const wxString& entry);
-    // Hides and empties the first and last picture views and disables the photo buttons.
+    // Hides and empties the first and last picture views; the photo buttons follow.
     void ClearPictureViews();
 
     // ---- Disk and database synchronisation (PanelSync.cpp)
@@ -187,6 +187,9 @@ public:
     // Sets the controls again for the state the panel is in, after one of the inputs of the
     // plan changed.
     void RefreshControlStates();
+    // Sets the controls for a state as SetControlsState does, without the cleared selection
+    // that state 1 begins with.
+    void ApplyControlPlan(ControlState state);
     // What the plan of the controls reads of the panel besides the state.
     ControlStateInputs ControlInputs() const;
     // The state of the list as it is shown, without a selection: after a window or program
@@ -553,11 +556,16 @@ public:
 
     // ================= Picture list and view state
     ControlState UiState = ControlState::AllOff;
+    // The state the controls were last set for: state 1 leaves 7 in UiState, and a window
+    // beside the panel sets 17 without storing it.
+    ControlState ShownControlState = ControlState::AllOff;
     // Another copy of the program holds the master folder: nothing here touches it.
     bool MasterFolderHeld = false;
     // The first picture view waits for the picture of a new selection and shows none: its
     // tools have nothing to work on.
     bool FirstPictureAwaited = false;
+    // The picture views were emptied and show nothing of the selection yet.
+    bool PictureViewsCleared = false;
     // The caption or prefix field holds a character names refuse.
     bool CaptionTextRefused = false;
     // The master folder holds year folders to query.

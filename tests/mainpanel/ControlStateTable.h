@@ -217,7 +217,7 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
         return on(state == 3 && ((in.shownFileType == in.rawType && !in.rawEditor.empty()) ||
                                  (mainType && !in.jpgEditor.empty() && !in.emailFolderShown)));
     if (cell == "D3" || cell == "E in 3")
-        return on(state == 3 && !in.firstPictureAwaited);
+        return on(state == 3 && !in.firstPictureAwaited && !in.pictureViewsCleared);
     if (cell == "Vf")
         return on(in.virtualFolderMode);
     if (cell == "E if JPG editor")
@@ -247,9 +247,17 @@ inline std::optional<ExpectedControl> ExpectedFor(int id, int state, const Contr
     const bool selection = state == 3 || state == 4 || state == 6;
     if (id == ID_EXTERNAL_EDITOR_BUTTON)
         expected->shown = !in.jpgEditor.empty() || !in.rawEditor.empty();
-    if (selection && in.firstPictureAwaited &&
+    if (selection && (in.firstPictureAwaited || in.pictureViewsCleared) &&
         (id == ID_ROTATE_CLOCKWISE_BUTTON || id == ID_FLIP_BUTTON ||
          id == ID_ROTATE_COUNTER_CLOCKWISE_BUTTON || id == ID_DELETE_BUTTON))
+        expected->enabled = false;
+    // Closing needs a collection shown, and is offered wherever the collection button is:
+    // the close-collection cells of the tables give way to this.
+    if (id == ID_CLOSE_COLLECTION_BUTTON)
+        expected->enabled =
+            in.collectionShown && ExpectedInTables(ID_COLLECTION_BUTTON, state, in)->enabled.value_or(false);
+    // The search button looks for the text of the search field only.
+    if (id == ID_SEARCH_BUTTON && in.searchTextEmpty)
         expected->enabled = false;
     if (in.masterFolderHeld) {
         expected->enabled = UsableWhileHeld(id);

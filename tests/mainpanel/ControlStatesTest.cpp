@@ -58,7 +58,21 @@ std::vector<std::pair<const char*, ControlStateInputs>> Situations()
     awaited.firstPictureAwaited = true;
     out.push_back({"first picture awaited", awaited});
 
-    ControlStateInputs held = busy;
+    ControlStateInputs cleared = busy;
+    cleared.pictureViewsCleared = true;
+    out.push_back({"picture views cleared", cleared});
+
+    ControlStateInputs looking = busy;
+    looking.searchTextEmpty = false;
+    looking.collectionShown = true;
+    out.push_back({"search text and a collection", looking});
+
+    ControlStateInputs lookingBare = bare;
+    lookingBare.searchTextEmpty = false;
+    lookingBare.collectionShown = true;
+    out.push_back({"search text and a collection, nothing else", lookingBare});
+
+    ControlStateInputs held = looking;
     held.masterFolderHeld = true;
     out.push_back({"master folder held", held});
 

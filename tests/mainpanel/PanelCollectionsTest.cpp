@@ -47,6 +47,8 @@ class PanelCollectionsTest : public PanelFixture {
 protected:
     void SetUp() override
     {
+        // A folder is shown: the collection buttons are usable.
+        panel->UiState = ControlState::FolderOpened;
         panel->BuildCollectionRow();
         ASSERT_GT(panel->CollectionButtons.size(), 2u);
     }

@@ -1,6 +1,7 @@
 // The panel's controls driven as a user drives them, on a real folder: after every step each
 // control shows what the plan of the control states says for the state and the inputs, and
 // the date order lists and moves nothing the name order would not.
+#include "acquire/FolderSelector.h"
 #include "mainpanel/ControlIds.h"
 #include "mainpanel/ControlStates.h"
 #include "support/PanelFixture.h"
@@ -10,10 +11,18 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 
 namespace {
+
+class CancelFolderChoice : public wxExpectModalBase<FolderSelector, CancelFolderChoice> {
+protected:
+    int OnInvoked(FolderSelector*) const override { return wxID_CANCEL; }
+};
 
 class PanelControlPlan : public PanelFixture {
 protected:
@@ -106,6 +115,7 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
 {
     for (int i = 1; i <= 14; ++i)
         folder.AddJpegPicture(wxString::Format("%02d  Beach.JPG", i), DateOfNumber(i));
+    panel->MasterFolder = folder.Master();
     panel->OpenPictureFolder(folder.EventFolder());
     panel->UiState = ControlState::FolderOpened;
     panel->SetControlsState(panel->UiState);
@@ -194,5 +204,64 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
     panel->ShowEmailFolder(rightClick);
     ExpectThePlan("the e-mail folder");
     EXPECT_FALSE(panel->EmailCountField->IsShown());
+
+    // The folder button goes back to the event folder, which counts its copies.
+    ReleaseMouse(panel->FolderButton);
+    EXPECT_FALSE(panel->EmailFolderShown);
+    ExpectThePlan("the event folder again, with its e-mail copies");
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "1");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+
+    // The search button looks for a text, where the state offers it.
+    TypeText(panel->SearchField, "Beach");
+    ExpectThePlan("search text typed");
+    EXPECT_TRUE(panel->SearchButton->IsEnabled());
+    Select({2});
+    WaitForPreviews();
+    ExpectThePlan("a picture selected beside the search text");
+    TypeText(panel->SearchField, "Beac");
+    ExpectThePlan("search text typed with a picture selected");
+    EXPECT_FALSE(panel->SearchButton->IsEnabled());
+    ClickListEntry(panel->PictureList, 2, false);
+    ExpectThePlan("the search text without a selection");
+    EXPECT_TRUE(panel->SearchButton->IsEnabled());
+    TypeText(panel->SearchField, "");
+    ExpectThePlan("search text cleared");
+    EXPECT_FALSE(panel->SearchButton->IsEnabled());
+
+    // "Close collection" closes a collection that is shown.
+    panel->BuildCollectionRow();
+    const wxString family = panel->CollectionsFolder + "Family/";
+    ASSERT_TRUE(wxFileName::Mkdir(family, 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(panel->GetEntryPath(panel->PictureList->GetString(0)),
+                           family + "01  Anna.JPG"));
+    ExpectThePlan("no collection shown");
+    EXPECT_FALSE(panel->CloseCollectionButton->IsEnabled());
+    panel->ShowCollection(family);
+    ExpectThePlan("a collection shown");
+    EXPECT_TRUE(panel->CloseCollectionButton->IsEnabled());
+    Select({2});
+    WaitForPreviews();
+    ExpectThePlan("a collection beside a selection");
+    EXPECT_TRUE(panel->CloseCollectionButton->IsEnabled());
+    PressButton(panel->CloseCollectionButton);
+    ExpectThePlan("the collection closed");
+    EXPECT_FALSE(panel->CloseCollectionButton->IsEnabled());
+    EXPECT_TRUE(panel->CollectionButton->IsEnabled());
+
+    // Views emptied under a selection leave the photo tools nothing to work on, until the
+    // selection is shown again.
+    EXPECT_TRUE(panel->RotateClockwiseButton->IsEnabled());
+    wxTEST_DIALOG(panel->SelectFolder(panel->YearButton->GetLabel(), wxString()),
+                  CancelFolderChoice());
+    ExpectThePlan("the folder choice cancelled, the views cleared");
+    EXPECT_FALSE(panel->RotateClockwiseButton->IsEnabled());
+    EXPECT_FALSE(panel->DeleteButton->IsEnabled());
+    Select({3});
+    WaitForPreviews();
+    ExpectThePlan("a picture shown again");
+    EXPECT_TRUE(panel->RotateClockwiseButton->IsEnabled());
+    EXPECT_TRUE(panel->DeleteButton->IsEnabled());
     EXPECT_TRUE(messages.Messages().empty());
 }

@@ -36,6 +36,10 @@ protected:
         p.CaptionField->ChangeValue(in.captionEmpty ? "" : "caption");
         p.PrefixField->ChangeValue(in.prefixEmpty ? "" : in.prefixIsHint ? "Prefix" : "Ann");
         p.EmailCountField->ChangeValue(in.emailCountEmpty ? "" : "3");
+        p.SearchField->ChangeValue(in.searchTextEmpty ? "Search..." : "Oslo");
+        p.CollectionNames.Clear();
+        if (in.collectionShown)
+            p.CollectionNames.Add("Anna");
         p.ShowListOrder(in.listInNameOrder);
         p.RemoteReachable = in.remoteReachable;
         p.AllSelected = in.allSelected;
@@ -50,6 +54,7 @@ protected:
         p.QueryResultsShown = in.queryResultsShown;
         p.VirtualFolderMode = in.virtualFolderMode;
         p.FirstPictureAwaited = in.firstPictureAwaited;
+        p.PictureViewsCleared = in.pictureViewsCleared;
         p.MasterFolderHeld = in.masterFolderHeld;
     }
 
@@ -93,7 +98,11 @@ std::vector<std::pair<const char*, ControlStateInputs>> PanelSituations()
     busy.jpgEditor = "gimp";
     busy.rawType = "CR2";
     busy.rawEditor = "darktable";
+    busy.searchTextEmpty = false;
+    busy.collectionShown = true;
     ControlStateInputs edges = busy;
+    edges.searchTextEmpty = true;
+    edges.pictureViewsCleared = true;
     edges.captionEmpty = true;
     edges.prefixIsHint = true;
     edges.listInNameOrder = false;
