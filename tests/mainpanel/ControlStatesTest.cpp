@@ -62,17 +62,15 @@ std::vector<std::pair<const char*, ControlStateInputs>> Situations()
     cleared.pictureViewsCleared = true;
     out.push_back({"picture views cleared", cleared});
 
-    ControlStateInputs looking = busy;
-    looking.searchTextEmpty = false;
-    looking.collectionShown = true;
-    out.push_back({"search text and a collection", looking});
+    const auto looking = [](ControlStateInputs in) {
+        in.searchTextEmpty = false;
+        in.collectionShown = true;
+        return in;
+    };
+    out.push_back({"search text and a collection", looking(busy)});
+    out.push_back({"search text and a collection, nothing else", looking(bare)});
 
-    ControlStateInputs lookingBare = bare;
-    lookingBare.searchTextEmpty = false;
-    lookingBare.collectionShown = true;
-    out.push_back({"search text and a collection, nothing else", lookingBare});
-
-    ControlStateInputs held = looking;
+    ControlStateInputs held = looking(busy);
     held.masterFolderHeld = true;
     out.push_back({"master folder held", held});
 

@@ -54,6 +54,10 @@ TEST_F(PanelFolder, OpeningAnUnrecordedFolderRecordsNumbersAndListsIt)
     EXPECT_EQ(panel_->SortButton->GetLabel(), Translate("Sort by Date"));
     EXPECT_EQ(panel_->EmailPictureCount, 2);
     EXPECT_EQ(panel_->EmailCountField->GetValue(), "2");
+    // The opened folder's state, as the handlers that open one apply it, offers the copies.
+    panel_->UiState = panel_->ShownListState();
+    panel_->SetControlsState(panel_->UiState);
+    EXPECT_TRUE(panel_->EmailCountField->IsShown());
     EXPECT_TRUE(panel_->SendEmailButton->IsThisEnabled());
     EXPECT_TRUE(wxFileName::FileExists(trip + "Email/02--IMG_2.jpg"));
     const int index = GetFolderIndex(master_.db, trip);
