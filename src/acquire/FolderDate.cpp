@@ -24,24 +24,21 @@ wxString NonNumeric()
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(FolderDate, wxDialog)
+wxBEGIN_EVENT_TABLE(FolderDate, FittedDialog)
     EVT_TEXT(FolderDate::YearId, FolderDate::OnYearText)
     EVT_TEXT(FolderDate::MonthId, FolderDate::OnMonthText)
     EVT_TEXT(FolderDate::DayId, FolderDate::OnDayText)
     EVT_BUTTON(wxID_OK, FolderDate::OnOk)
     EVT_BUTTON(FolderDate::UseExistingFolderId, FolderDate::OnUseExistingFolder)
-    EVT_BUTTON(wxID_CANCEL, FolderDate::OnCancel)
-    EVT_CLOSE(FolderDate::OnClose)
+    EVT_BUTTON(wxID_CANCEL, FolderDate::EndModalCancel)
+    EVT_CLOSE(FolderDate::CloseAsCancel)
 wxEND_EVENT_TABLE()
 
 FolderDate::FolderDate(wxWindow* parent, const wxString& caption, const wxPoint&,
                        const wxSize& size)
 {
-    wxDialog::Create(parent, DialogId, caption, wxDefaultPosition, size,
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 void FolderDate::CreateControls()
@@ -150,17 +147,4 @@ void FolderDate::OnUseExistingFolder(wxCommandEvent&)
     Data.UseExistingFolder = true;
     Data.DateText.clear();
     EndModal(wxID_YES);
-}
-
-void FolderDate::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
-}
-
-void FolderDate::OnClose(wxCloseEvent&)
-{
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
 }

@@ -1,7 +1,8 @@
 // The dialog that asks for the date of a new event folder.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxButton;
@@ -21,7 +22,7 @@ public:
 
 // Year, optional month and day, checked at every keystroke. When it opens with
 // UseExistingFolder set it also offers "Use an existing folder", which ends with wxID_YES.
-class FolderDate : public wxDialog {
+class FolderDate : public FittedDialog {
 public:
     static constexpr int DialogId = 10047;
     static constexpr int YearId = 10048;
@@ -44,14 +45,12 @@ public:
     FolderDateDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnYearText(wxCommandEvent& event);
     void OnMonthText(wxCommandEvent& event);
     void OnDayText(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnUseExistingFolder(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     wxTextCtrl* year = nullptr;
     wxTextCtrl* month = nullptr;

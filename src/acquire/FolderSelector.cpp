@@ -125,7 +125,7 @@ wxString TwoDigitNamePart(const wxString& entry)
     return wxString::Format("%02d ", static_cast<int>(value));
 }
 
-wxBEGIN_EVENT_TABLE(FolderSelector, wxDialog)
+wxBEGIN_EVENT_TABLE(FolderSelector, FittedDialog)
     EVT_TREE_SEL_CHANGED(FolderSelector::TreeId, FolderSelector::OnSelectionChanged)
     EVT_TEXT(FolderSelector::YearFieldId, FolderSelector::OnYearText)
     EVT_TEXT(FolderSelector::MonthFieldId, FolderSelector::OnMonthText)
@@ -133,19 +133,16 @@ wxBEGIN_EVENT_TABLE(FolderSelector, wxDialog)
     EVT_TEXT(FolderSelector::CaptionFieldId, FolderSelector::OnCaptionText)
     EVT_BUTTON(FolderSelector::NewFolderButtonId, FolderSelector::OnCreateNewFolder)
     EVT_BUTTON(wxID_OK, FolderSelector::OnOk)
-    EVT_BUTTON(wxID_CANCEL, FolderSelector::OnCancel)
-    EVT_CLOSE(FolderSelector::OnClose)
+    EVT_BUTTON(wxID_CANCEL, FolderSelector::EndModalCancel)
+    EVT_CLOSE(FolderSelector::CloseAsCancel)
     EVT_TIMER(FolderSelector::BuildTimerId, FolderSelector::OnBuildTreeTimer)
 wxEND_EVENT_TABLE()
 
 FolderSelector::FolderSelector(wxWindow* parent, const wxString& caption)
     : buildTimer(this, BuildTimerId)
 {
-    wxDialog::Create(parent, DialogId, caption, wxDefaultPosition, wxDefaultSize,
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 void FolderSelector::CreateControls()
@@ -720,17 +717,4 @@ void FolderSelector::OnOk(wxCommandEvent&)
     if (!selectedItem.IsOk() || LevelOf(selectedItem) != Level::Folder)
         return;
     EndModal(wxID_OK);
-}
-
-void FolderSelector::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
-}
-
-void FolderSelector::OnClose(wxCloseEvent&)
-{
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
 }

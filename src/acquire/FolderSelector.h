@@ -1,8 +1,9 @@
 // The dialog in which the user picks, or creates, an event folder of a master folder.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/imaglist.h>
 #include <wx/string.h>
@@ -63,7 +64,7 @@ wxString TwoDigitNamePart(const wxString& entry);
 
 // The tree of decades, years and event folders of a master folder; a year's folders are read
 // from disk when the year is first opened.
-class FolderSelector : public wxDialog {
+class FolderSelector : public FittedDialog {
 public:
     static constexpr int DialogId = 10052;
     static constexpr int TreeId = 10053;
@@ -114,7 +115,7 @@ public:
 private:
     enum class Level { Root, Decade, Year, Folder };
 
-    void CreateControls();
+    void CreateControls() override;
     Level LevelOf(const wxTreeItemId& item) const;
     wxTreeItemId YearItemOf(const wxTreeItemId& item) const;
     void ShowNewFolderArea(bool show);
@@ -135,8 +136,6 @@ private:
     void OnCaptionText(wxCommandEvent& event);
     void OnCreateNewFolder(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     wxTreeCtrl* tree = nullptr;
     wxTextCtrl* pathField = nullptr;

@@ -10,25 +10,20 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-wxBEGIN_EVENT_TABLE(PicturesSources, wxDialog)
+wxBEGIN_EVENT_TABLE(PicturesSources, FittedDialog)
     EVT_BUTTON(PicturesSources::FromUsbId, PicturesSources::OnFromUsb)
     EVT_BUTTON(PicturesSources::FromFolderId, PicturesSources::OnFromFolder)
     EVT_BUTTON(PicturesSources::FromZipId, PicturesSources::OnFromZip)
     EVT_BUTTON(PicturesSources::FromPhoneId, PicturesSources::OnFromPhone)
     EVT_BUTTON(PicturesSources::CancelId, PicturesSources::OnCancel)
-    EVT_CLOSE(PicturesSources::OnClose)
+    EVT_CLOSE(PicturesSources::CloseAsCancel)
 wxEND_EVENT_TABLE()
 
 PicturesSources::PicturesSources(wxWindow* parent, const wxString& caption, const wxPoint&,
                                  const wxSize& size)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, DialogId, caption, wxDefaultPosition, size,
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL,
-                     "dialog");
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 namespace {
@@ -136,12 +131,4 @@ void PicturesSources::OnCancel(wxCommandEvent&)
 {
     Data.Result = -1;
     EndModal(-1);
-}
-
-void PicturesSources::OnClose(wxCloseEvent&)
-{
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
 }

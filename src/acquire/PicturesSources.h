@@ -1,8 +1,9 @@
 // The dialog that asks where new pictures come from when no camera was found.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/string.h>
 
 class PicturesSourcesDTX {
@@ -17,7 +18,7 @@ public:
 
 // Four sources and Cancel; a stick, a CD or a folder is picked with the folder dialog and only
 // read afterwards.
-class PicturesSources : public wxDialog {
+class PicturesSources : public FittedDialog {
 public:
     static constexpr int DialogId = 10136;
     static constexpr int FromUsbId = 10137;
@@ -39,13 +40,12 @@ public:
     PicturesSourcesDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnFromUsb(wxCommandEvent& event);
     void OnFromFolder(wxCommandEvent& event);
     void OnFromZip(wxCommandEvent& event);
     void OnFromPhone(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -17,22 +17,19 @@
 #include <algorithm>
 
 
-wxBEGIN_EVENT_TABLE(CorvaneChoice, wxDialog)
+wxBEGIN_EVENT_TABLE(CorvaneChoice, FittedDialog)
     EVT_LISTBOX(CorvaneChoice::ListId, CorvaneChoice::OnListSelect)
     EVT_LISTBOX_DCLICK(CorvaneChoice::ListId, CorvaneChoice::OnListDoubleClick)
     EVT_TEXT(CorvaneChoice::NameId, CorvaneChoice::OnNameText)
     EVT_BUTTON(CorvaneChoice::DeleteId, CorvaneChoice::EndModalDelete)
     EVT_BUTTON(wxID_OK, CorvaneChoice::OnOk)
-    EVT_BUTTON(wxID_CANCEL, CorvaneChoice::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, CorvaneChoice::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 CorvaneChoice::CorvaneChoice(wxWindow* parent, const wxString& caption)
 {
-    wxDialog::Create(parent, DialogId, caption, wxDefaultPosition, wxDefaultSize,
-                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 void CorvaneChoice::CreateControls()
@@ -168,9 +165,4 @@ void CorvaneChoice::OnOk(wxCommandEvent&)
     }
     Data.ChosenFolder = EnsureTrailingSeparator(folder);
     EndModal(wxID_OK);
-}
-
-void CorvaneChoice::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

@@ -1,7 +1,8 @@
 // The dialog that chooses, makes or deletes a Corvane collection folder.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -31,7 +32,7 @@ public:
 
 // Lists the collections below the root. In choose mode a collection is picked to be shown or
 // deleted; in new-folder mode a name is typed and the collection folder made on OK.
-class CorvaneChoice : public wxDialog {
+class CorvaneChoice : public FittedDialog {
 public:
     static constexpr int DialogId = 10093;
     static constexpr int ListId = 10094;
@@ -56,13 +57,12 @@ public:
     CorvaneChoiceDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnListSelect(wxCommandEvent& event);
     void OnListDoubleClick(wxCommandEvent& event);
     void OnNameText(wxCommandEvent& event);
     void EndModalDelete(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
     void TakeSelection();
 
     wxListBox* CollectionList = nullptr;

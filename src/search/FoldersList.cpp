@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(FoldersList, wxDialog)
+wxBEGIN_EVENT_TABLE(FoldersList, FittedDialog)
     EVT_LISTBOX(FoldersList::ListId, FoldersList::OnListSelect)
     EVT_BUTTON(FoldersList::OkId, FoldersList::OnOk)
     EVT_CLOSE(FoldersList::OnClose)
@@ -19,12 +19,8 @@ wxEND_EVENT_TABLE()
 bool FoldersList::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
     BaseCaption = caption;
-    CreateControls();
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void FoldersList::CreateControls()

@@ -1,8 +1,9 @@
 // The window beside the main panel that lists the folders a search found.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 
 class wxListBox;
@@ -19,7 +20,7 @@ public:
 
 // Shown without a modal loop: each click writes the folder's index for the owner to poll;
 // "Ok" and the close box write -1000 and destroy the window.
-class FoldersList : public wxDialog {
+class FoldersList : public FittedDialog {
 public:
     static constexpr int DialogId = 10065;
     static constexpr int ListId = 10066;
@@ -30,7 +31,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                              | wxTAB_TRAVERSAL | wxSTAY_ON_TOP);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 

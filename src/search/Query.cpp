@@ -23,7 +23,7 @@
 
 #include <vector>
 
-wxBEGIN_EVENT_TABLE(Query, wxDialog)
+wxBEGIN_EVENT_TABLE(Query, FittedDialog)
     EVT_CHOICE(Query::FileTypeId, Query::OnFileType)
     EVT_CHOICE(Query::StartYearId, Query::OnStartYear)
     EVT_CHOICE(Query::EndYearId, Query::OnEndYear)
@@ -36,7 +36,7 @@ wxBEGIN_EVENT_TABLE(Query, wxDialog)
     EVT_SLIDER(Query::RowsSliderId, Query::OnRowsSlider)
     EVT_BUTTON(Query::FullScreenId, Query::OnFullScreen)
     EVT_BUTTON(Query::ThumbnailsId, Query::OnThumbnails)
-    EVT_BUTTON(Query::CloseId, Query::OnClose)
+    EVT_BUTTON(Query::CloseId, Query::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -57,15 +57,8 @@ Query::Query(wxWindow* parent, const wxString& caption, wxWindowID id, const wxP
 bool Query::Create(wxWindow* parent, const wxString& caption, wxWindowID id, const wxPoint& pos,
                    const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
     CallerCaption = caption;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void Query::CreateControls()
@@ -428,9 +421,4 @@ void Query::OnThumbnails(wxCommandEvent&)
 {
     Data.DisplayMode = 2;
     EndModal(wxID_OK);
-}
-
-void Query::OnClose(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

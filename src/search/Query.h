@@ -1,10 +1,10 @@
 // The search by caption words, folder words, file type and years.
 #pragma once
 
+#include "platform/FittedDialog.h"
 #include "search/PictureSearch.h"
 
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -47,7 +47,7 @@ public:
 
 // Modal; any number of searches, each replacing the caller's lists. "Full screen" and
 // "Thumbnails" end it with wxID_OK, every other way out with wxID_CANCEL.
-class Query : public wxDialog {
+class Query : public FittedDialog {
 public:
     static constexpr int DialogId = 10232;
     static constexpr int FileTypeId = 10233;
@@ -77,7 +77,7 @@ public:
                        | wxTAB_TRAVERSAL);
     bool Create(wxWindow* parent, const wxString& caption, wxWindowID id, const wxPoint& pos,
                 const wxSize& size, long style);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
     void Reinitialize();
@@ -120,7 +120,6 @@ private:
     void OnRowsSlider(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnThumbnails(wxCommandEvent& event);
-    void OnClose(wxCommandEvent& event);
 
     // Every tree the search covers: the main one, and with "Include all users" the others.
     void SearchTrees(const SearchCriteria& criteria, SearchResults& results);

@@ -30,7 +30,7 @@ bool PluralEndsWithS(int languageId)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(Statistics, wxDialog)
+wxBEGIN_EVENT_TABLE(Statistics, FittedDialog)
     EVT_BUTTON(wxID_OK, Statistics::OnStart)
     EVT_CHECKBOX(Statistics::CalculateSizeId, Statistics::OnCalculateSize)
     EVT_BUTTON(wxID_CANCEL, Statistics::OnDone)
@@ -39,10 +39,7 @@ wxEND_EVENT_TABLE()
 Statistics::Statistics(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                        const wxSize& size)
 {
-    wxDialog::Create(parent, DialogId, caption, pos, size, wxCAPTION | wxCLOSE_BOX);
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, pos, size, wxCAPTION | wxCLOSE_BOX);
     StepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &Statistics::OnStepTimer, this);
 }

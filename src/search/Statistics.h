@@ -1,7 +1,8 @@
 // Counts the files of a folder tree per type and size.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/font.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -35,7 +36,7 @@ public:
 
 // Asks for the part of the collection to count, then counts its files per type, with their
 // sizes on request, from the master folder's database.
-class Statistics : public wxDialog {
+class Statistics : public FittedDialog {
 public:
     static constexpr int DialogId = 10379;
     static constexpr int FolderId = 10380;
@@ -69,7 +70,7 @@ public:
     size_t FoldersPerStep = 0;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnStart(wxCommandEvent& event);
     void OnStepTimer(wxTimerEvent& event);
     void CountStep();

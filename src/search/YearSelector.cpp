@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(YearSelector, wxDialog)
+wxBEGIN_EVENT_TABLE(YearSelector, FittedDialog)
     EVT_BUTTON(YearSelector::CancelId, YearSelector::OnCancel)
-    EVT_CLOSE(YearSelector::OnClose)
+    EVT_CLOSE(YearSelector::CloseAsCancel)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -27,14 +27,9 @@ bool ParseYear(const wxString& text, long& year)
 bool YearSelector::Create(wxWindow* parent, const wxString& caption, wxWindowID id,
                           const wxPoint& pos, const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!FittedDialog::Create(parent, id, caption, pos, size, style))
         return false;
-    CreateControls();
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
     return true;
 }
 
@@ -103,10 +98,5 @@ void YearSelector::OnYearButton(wxCommandEvent& event)
 void YearSelector::OnCancel(wxCommandEvent& event)
 {
     event.Skip();
-    EndModal(wxID_CANCEL);
-}
-
-void YearSelector::OnClose(wxCloseEvent&)
-{
     EndModal(wxID_CANCEL);
 }

@@ -1,8 +1,9 @@
 // The dialog of one button per recorded year.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -23,7 +24,7 @@ public:
 
 // One row of ten buttons per decade from the first recorded year's to the last one's; only
 // the recorded years are labelled and can be pressed. Without any year only "Cancel" shows.
-class YearSelector : public wxDialog {
+class YearSelector : public FittedDialog {
 public:
     static constexpr int DialogId = 10397;
     static constexpr int CancelId = 10398;
@@ -34,7 +35,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                              | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
@@ -45,7 +46,6 @@ public:
 private:
     void OnYearButton(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     wxStaticBoxSizer* YearBox = nullptr;
     wxGridSizer* YearGrid = nullptr;

@@ -10,28 +10,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-wxBEGIN_EVENT_TABLE(JumpToPicture, wxDialog)
+wxBEGIN_EVENT_TABLE(JumpToPicture, FittedDialog)
     EVT_BUTTON(wxID_OK, JumpToPicture::OnOk)
-    EVT_BUTTON(wxID_CANCEL, JumpToPicture::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, JumpToPicture::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 JumpToPicture::JumpToPicture(wxWindow* parent, wxWindowID id, const wxString& caption,
                              const wxPoint& pos, const wxSize& size, long style)
 {
     Create(parent, id, caption, pos, size, style);
-}
-
-bool JumpToPicture::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                           const wxPoint& pos, const wxSize& size, long style)
-{
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
 }
 
 void JumpToPicture::CreateControls()
@@ -85,9 +72,4 @@ void JumpToPicture::OnOk(wxCommandEvent&)
     Data.Step = value;
     TransferDataFromWindow();
     EndModal(wxID_OK);
-}
-
-void JumpToPicture::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

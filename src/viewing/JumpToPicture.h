@@ -1,7 +1,8 @@
 // The dialog that asks a slide show for the picture to jump to.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxTextCtrl;
@@ -17,7 +18,7 @@ public:
 // Collects and checks the typed target (a picture number in a folder show, a rank in a show
 // of search results) and carries the show's step through its hidden interval field; the show
 // resolves the target itself.
-class JumpToPicture : public wxDialog {
+class JumpToPicture : public FittedDialog {
 public:
     static constexpr int DialogId = 10079;
     static constexpr int TargetLabelId = 10080;
@@ -30,9 +31,7 @@ public:
                   const wxSize& size = wxSize(400, 300),
                   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                                | wxTAB_TRAVERSAL);
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -41,7 +40,6 @@ public:
 
 private:
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
 
     wxTextCtrl* TargetField = nullptr;
     wxTextCtrl* IntervalField = nullptr;

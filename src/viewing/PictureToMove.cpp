@@ -6,7 +6,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-wxBEGIN_EVENT_TABLE(PictureToMove, wxDialog)
+wxBEGIN_EVENT_TABLE(PictureToMove, FittedDialog)
     EVT_CLOSE(PictureToMove::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -17,15 +17,9 @@ PictureToMove::PictureToMove(wxWindow* parent, const wxPoint& pos, const wxSize&
 
 bool PictureToMove::Create(wxWindow* parent, const wxPoint& pos, const wxSize& size)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, DialogId, wxString(), pos, size,
-                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
-                              wxSTAY_ON_TOP | wxTAB_TRAVERSAL))
-        return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, DialogId, wxString(), pos, size,
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                                    wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
 }
 
 void PictureToMove::CreateControls()

@@ -1,8 +1,9 @@
 // The small floating window that shows the picture picked for a move in the matrix.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/bitmap.h>
-#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -24,7 +25,7 @@ public:
     void CopyFrom(const PictureToMoveDTX& other) { *this = other; }
 };
 
-class PictureToMove : public wxDialog {
+class PictureToMove : public FittedDialog {
 public:
     static constexpr int DialogId = 10141;
     static constexpr int HelpTextId = 10142;
@@ -32,7 +33,7 @@ public:
     PictureToMove() = default;
     PictureToMove(wxWindow* parent, const wxPoint& pos, const wxSize& size);
     bool Create(wxWindow* parent, const wxPoint& pos, const wxSize& size);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 

@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(PicturesMatrixRows, wxDialog)
+wxBEGIN_EVENT_TABLE(PicturesMatrixRows, FittedDialog)
     EVT_SLIDER(PicturesMatrixRows::RowsSliderId, PicturesMatrixRows::OnRowsSlider)
     EVT_BUTTON(wxID_OK, PicturesMatrixRows::OnOk)
-    EVT_BUTTON(wxID_CANCEL, PicturesMatrixRows::OnCancel)
-    EVT_CLOSE(PicturesMatrixRows::OnClose)
+    EVT_BUTTON(wxID_CANCEL, PicturesMatrixRows::EndModalCancel)
+    EVT_CLOSE(PicturesMatrixRows::CloseAsCancel)
 wxEND_EVENT_TABLE()
 
 PicturesMatrixRows::PicturesMatrixRows(wxWindow* parent)
@@ -24,15 +24,10 @@ PicturesMatrixRows::PicturesMatrixRows(wxWindow* parent)
 
 bool PicturesMatrixRows::Create(wxWindow* parent)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, DialogId, wxString(), wxDefaultPosition, wxSize(400, 300),
-                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
-                              wxTAB_TRAVERSAL))
-        return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, DialogId, wxString(), wxDefaultPosition,
+                                wxSize(400, 300),
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                                    wxTAB_TRAVERSAL);
 }
 
 void PicturesMatrixRows::CreateControls()
@@ -76,14 +71,4 @@ void PicturesMatrixRows::OnOk(wxCommandEvent&)
 {
     Data.Rows = Slider->GetValue();
     EndModal(wxID_OK);
-}
-
-void PicturesMatrixRows::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
-}
-
-void PicturesMatrixRows::OnClose(wxCloseEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

@@ -1,7 +1,8 @@
 // The dialog that asks how many thumbnail rows the matrix shows.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxButton;
@@ -16,7 +17,7 @@ public:
     void CopyFrom(const PicturesMatrixRowsDTX& other) { *this = other; }
 };
 
-class PicturesMatrixRows : public wxDialog {
+class PicturesMatrixRows : public FittedDialog {
 public:
     static constexpr int DialogId = 10134;
     static constexpr int RowsSliderId = 10135;
@@ -26,7 +27,7 @@ public:
     PicturesMatrixRows() = default;
     explicit PicturesMatrixRows(wxWindow* parent);
     bool Create(wxWindow* parent);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
@@ -34,8 +35,6 @@ public:
 
     void OnRowsSlider(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
-    void OnClose(wxCloseEvent& event);
 
 private:
     wxStaticText* Text = nullptr;

@@ -11,25 +11,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-wxBEGIN_EVENT_TABLE(SelectTarget, wxDialog)
+wxBEGIN_EVENT_TABLE(SelectTarget, FittedDialog)
     EVT_CHECKBOX(SelectTarget::BeforeFirstId, SelectTarget::OnBeforeFirst)
     EVT_TEXT(SelectTarget::NumberId, SelectTarget::OnNumberText)
     EVT_CHECKBOX(SelectTarget::AfterLastId, SelectTarget::OnAfterLast)
     EVT_BUTTON(wxID_OK, SelectTarget::OnOk)
-    EVT_BUTTON(wxID_CANCEL, SelectTarget::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, SelectTarget::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 bool SelectTarget::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                           const wxPoint& pos, const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void SelectTarget::CreateControls()
@@ -110,9 +103,4 @@ void SelectTarget::OnOk(wxCommandEvent&)
     else
         Data.Target = NumberField->GetValue();
     EndModal(wxID_OK);
-}
-
-void SelectTarget::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

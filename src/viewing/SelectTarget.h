@@ -1,7 +1,8 @@
 // The dialog that asks where in the folder the selected pictures are moved.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxButton;
@@ -18,7 +19,7 @@ public:
 
 // Before the first picture, after the picture of a typed number, or after the last one. The
 // typed number is checked on every keystroke; OK writes the answer into the data object.
-class SelectTarget : public wxDialog {
+class SelectTarget : public FittedDialog {
 public:
     static constexpr int DialogId = 10295;
     static constexpr int BeforeFirstId = 10296;
@@ -29,7 +30,7 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
@@ -40,7 +41,6 @@ private:
     void OnAfterLast(wxCommandEvent& event);
     void OnNumberText(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
 
     wxCheckBox* BeforeFirst = nullptr;
     wxCheckBox* AfterLast = nullptr;

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(SlideShowNavigator, wxDialog)
+wxBEGIN_EVENT_TABLE(SlideShowNavigator, FittedDialog)
     EVT_BUTTON(SlideShowNavigator::BackId, SlideShowNavigator::OnBack)
     EVT_BUTTON(SlideShowNavigator::ThumbnailsId, SlideShowNavigator::OnThumbnails)
     EVT_SLIDER(SlideShowNavigator::IntervalId, SlideShowNavigator::OnInterval)
@@ -29,26 +29,13 @@ wxBEGIN_EVENT_TABLE(SlideShowNavigator, wxDialog)
     EVT_BUTTON(SlideShowNavigator::MinusId, SlideShowNavigator::OnMinus)
     EVT_BUTTON(SlideShowNavigator::PlusId, SlideShowNavigator::OnPlus)
     EVT_BUTTON(wxID_OK, SlideShowNavigator::OnOk)
-    EVT_BUTTON(wxID_CANCEL, SlideShowNavigator::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, SlideShowNavigator::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 SlideShowNavigator::SlideShowNavigator(wxWindow* parent, wxWindowID id, const wxString& caption,
                                        const wxPoint& pos, const wxSize& size, long style)
 {
     Create(parent, id, caption, pos, size, style);
-}
-
-bool SlideShowNavigator::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                const wxPoint& pos, const wxSize& size, long style)
-{
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
 }
 
 void SlideShowNavigator::CreateControls()
@@ -225,9 +212,4 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
     }
     ReadCheckBoxes();
     EndModal(wxID_OK);
-}
-
-void SlideShowNavigator::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

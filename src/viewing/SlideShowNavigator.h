@@ -1,11 +1,11 @@
 // The dialog that halts a slide show to jump, step back or change the show's options.
 #pragma once
 
+#include "platform/FittedDialog.h"
 #include "viewing/CaptionSample.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 
 class wxBitmapButton;
@@ -38,7 +38,7 @@ public:
 
 // Ends with wxID_OK after OK (its checks passed), Back or the thumbnails button, and with
 // wxID_CANCEL otherwise. Changes apply to the running show only.
-class SlideShowNavigator : public wxDialog {
+class SlideShowNavigator : public FittedDialog {
 public:
     static constexpr int DialogId = 10355;
     static constexpr int TargetId = 10356;
@@ -61,9 +61,7 @@ public:
                        const wxSize& size = wxSize(300, 300),
                        long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                                     | wxTAB_TRAVERSAL | wxSTAY_ON_TOP);
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
@@ -86,7 +84,6 @@ private:
     void OnMinus(wxCommandEvent& event);
     void OnPlus(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
     void ReadCheckBoxes();
 
     wxDECLARE_EVENT_TABLE();

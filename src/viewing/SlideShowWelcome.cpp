@@ -15,34 +15,22 @@
 
 #include <algorithm>
 
-wxBEGIN_EVENT_TABLE(SlideShowWelcome, wxDialog)
+wxBEGIN_EVENT_TABLE(SlideShowWelcome, FittedDialog)
     EVT_SLIDER(SlideShowWelcome::RowsSliderId, SlideShowWelcome::OnRows)
     EVT_CHECKBOX(SlideShowWelcome::InsertCaptionId, SlideShowWelcome::OnInsertCaption)
     EVT_CHECKBOX(SlideShowWelcome::InsertDateId, SlideShowWelcome::OnInsertDate)
     EVT_COLOURPICKER_CHANGED(SlideShowWelcome::ColourId, SlideShowWelcome::OnColour)
     EVT_BUTTON(SlideShowWelcome::MinusId, SlideShowWelcome::OnMinus)
     EVT_BUTTON(SlideShowWelcome::PlusId, SlideShowWelcome::OnPlus)
-    EVT_BUTTON(SlideShowWelcome::FullScreenId, SlideShowWelcome::OnFullScreen)
+    EVT_BUTTON(SlideShowWelcome::FullScreenId, SlideShowWelcome::EndModalOk)
     EVT_BUTTON(SlideShowWelcome::ThumbnailsId, SlideShowWelcome::OnThumbnails)
-    EVT_BUTTON(SlideShowWelcome::CancelId, SlideShowWelcome::OnCancel)
+    EVT_BUTTON(SlideShowWelcome::CancelId, SlideShowWelcome::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 SlideShowWelcome::SlideShowWelcome(wxWindow* parent, wxWindowID id, const wxString& caption,
                                    const wxPoint& pos, const wxSize& size, long style)
 {
     Create(parent, id, caption, pos, size, style);
-}
-
-bool SlideShowWelcome::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                              const wxPoint& pos, const wxSize& size, long style)
-{
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
 }
 
 void SlideShowWelcome::CreateControls()
@@ -151,17 +139,7 @@ void SlideShowWelcome::OnPlus(wxCommandEvent&)
     Data.CaptionSize = Caption.ChangeSize(+1);
 }
 
-void SlideShowWelcome::OnFullScreen(wxCommandEvent&)
-{
-    EndModal(wxID_OK);
-}
-
 void SlideShowWelcome::OnThumbnails(wxCommandEvent&)
 {
     EndModal(wxID_YES);
-}
-
-void SlideShowWelcome::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

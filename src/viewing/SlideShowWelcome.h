@@ -1,10 +1,10 @@
 // The start screen of a slide show: keys, picture count, rows and caption choices.
 #pragma once
 
+#include "platform/FittedDialog.h"
 #include "viewing/CaptionSample.h"
 
 #include <wx/colour.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 
 class wxColourPickerEvent;
@@ -27,7 +27,7 @@ public:
 
 // Ends with wxID_OK ("Full screen"), wxID_YES ("Thumbnails") or wxID_CANCEL; every choice is
 // written into the data object as it is made.
-class SlideShowWelcome : public wxDialog {
+class SlideShowWelcome : public FittedDialog {
 public:
     static constexpr int DialogId = 10368;
     static constexpr int RowsLabelId = 10369;
@@ -47,9 +47,7 @@ public:
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(350, 520),
                      long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                                   | wxTAB_TRAVERSAL);
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                const wxSize& size, long style);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
@@ -65,9 +63,7 @@ private:
     void OnColour(wxColourPickerEvent& event);
     void OnMinus(wxCommandEvent& event);
     void OnPlus(wxCommandEvent& event);
-    void OnFullScreen(wxCommandEvent& event);
     void OnThumbnails(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
 
     wxStaticText* FirstLine = nullptr;
 
