@@ -13,13 +13,13 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(GlobalNameCorrection, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(GlobalNameCorrection, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(GlobalNameCorrection, wxDialog)
+wxBEGIN_EVENT_TABLE(GlobalNameCorrection, FittedDialog)
     EVT_TEXT(GlobalNameCorrection::OriginalTextId, GlobalNameCorrection::OnOriginalText)
     EVT_BUTTON(GlobalNameCorrection::ConvertId, GlobalNameCorrection::OnConvert)
     EVT_BUTTON(GlobalNameCorrection::ApplyId, GlobalNameCorrection::OnApply)
-    EVT_BUTTON(GlobalNameCorrection::CancelId, GlobalNameCorrection::OnCancel)
+    EVT_BUTTON(GlobalNameCorrection::CancelId, GlobalNameCorrection::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 GlobalNameCorrection::GlobalNameCorrection(wxWindow* parent, wxWindowID id,
@@ -27,18 +27,6 @@ GlobalNameCorrection::GlobalNameCorrection(wxWindow* parent, wxWindowID id,
                                            const wxSize& size, long style)
 {
     Create(parent, id, caption, pos, size, style);
-}
-
-bool GlobalNameCorrection::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                  const wxPoint& pos, const wxSize& size, long style)
-{
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
 }
 
 void GlobalNameCorrection::CreateControls()
@@ -133,9 +121,4 @@ void GlobalNameCorrection::OnApply(wxCommandEvent&)
     }
     // The caller reloads its folder after a failure as after a success.
     EndModal(wxID_OK);
-}
-
-void GlobalNameCorrection::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

@@ -1,7 +1,8 @@
 // Turns a comma-separated pair of names into a hyphenated one in every file name.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/font.h>
 #include <wx/string.h>
 
@@ -21,7 +22,7 @@ public:
 
 // "Convert" proposes the hyphenated form of the text; "Apply" puts it in place of the text in
 // the captions of every picture of the database, whole words only, as one unit.
-class GlobalNameCorrection : public wxDialog {
+class GlobalNameCorrection : public FittedDialog {
 public:
     static constexpr int DialogId = 10068;
     static constexpr int OriginalTextId = 10069;
@@ -36,11 +37,7 @@ public:
                          const wxSize& size = wxSize(400, 300),
                          long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                                     | wxTAB_TRAVERSAL);
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
-                           | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
     bool TransferDataToWindow() override;
 
     GlobalNameCorrectionDTX Data;
@@ -49,7 +46,6 @@ private:
     void OnOriginalText(wxCommandEvent& event);
     void OnConvert(wxCommandEvent& event);
     void OnApply(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
 
     wxTextCtrl* OriginalText = nullptr;
     wxTextCtrl* ConvertedText = nullptr;

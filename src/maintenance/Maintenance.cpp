@@ -23,15 +23,15 @@ const char* const NotCompleted = "Action was not completed.";
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(Maintenance, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(Maintenance, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(Maintenance, wxDialog)
+wxBEGIN_EVENT_TABLE(Maintenance, FittedDialog)
     EVT_BUTTON(Maintenance::RegenerateBaseId, Maintenance::OnRegenerateBase)
     EVT_BUTTON(Maintenance::CheckDatesId, Maintenance::OnCheckDates)
     EVT_BUTTON(Maintenance::RepairNamesId, Maintenance::OnRepairNames)
     EVT_BUTTON(Maintenance::RepairPrefixPostfixId, Maintenance::OnRepairPrefixPostfix)
     EVT_BUTTON(Maintenance::NormalizeLegendsId, Maintenance::NormalizeLegends)
-    EVT_BUTTON(Maintenance::DoneId, Maintenance::OnDone)
+    EVT_BUTTON(Maintenance::DoneId, Maintenance::EndModalOk)
 wxEND_EVENT_TABLE()
 
 Maintenance::Maintenance(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -43,13 +43,9 @@ Maintenance::Maintenance(wxWindow* parent, wxWindowID id, const wxString& captio
 bool Maintenance::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!FittedDialog::Create(parent, id, caption, pos, size, style))
         return false;
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
     return true;
 }
 
@@ -217,9 +213,4 @@ void Maintenance::NormalizeLegends(wxCommandEvent&)
         ShowMessage(NotCompleted);
     else if (outcome.LeftAlone() > 0)
         ShowTranslatedMessage(LeftAloneText(outcome));
-}
-
-void Maintenance::OnDone(wxCommandEvent&)
-{
-    EndModal(wxID_OK);
 }

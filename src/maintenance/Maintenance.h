@@ -1,8 +1,9 @@
 // The maintenance dialog, from which the repair tools of a master folder are started.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
@@ -35,7 +36,7 @@ public:
 };
 
 // Each button runs one tool over this dialog and comes back to it.
-class Maintenance : public wxDialog {
+class Maintenance : public FittedDialog {
 public:
     static constexpr int DialogId = 10083;
     static constexpr int RegenerateBaseId = 10084;
@@ -54,7 +55,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                            | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
     bool TransferDataToWindow() override;
 
     MaintenanceDTX Data;
@@ -65,7 +66,6 @@ private:
     void OnRepairNames(wxCommandEvent& event);
     void OnRepairPrefixPostfix(wxCommandEvent& event);
     void NormalizeLegends(wxCommandEvent& event);
-    void OnDone(wxCommandEvent& event);
 
     // Rebuilds the rows from the disk and reopens the connection; false after telling why.
     bool Rebuild();

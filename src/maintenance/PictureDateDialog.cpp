@@ -204,7 +204,7 @@ wxString DatingSummaryText(const DatingSummary& summary, bool& captioned)
     return text;
 }
 
-wxBEGIN_EVENT_TABLE(PictureDateDialog, wxDialog)
+wxBEGIN_EVENT_TABLE(PictureDateDialog, FittedDialog)
     EVT_TEXT(PictureDateDialog::YearId, PictureDateDialog::OnYearText)
     EVT_TEXT(PictureDateDialog::MonthId, PictureDateDialog::OnMonthText)
     EVT_TEXT(PictureDateDialog::DayId, PictureDateDialog::OnDayText)
@@ -217,12 +217,9 @@ wxEND_EVENT_TABLE()
 
 PictureDateDialog::PictureDateDialog(wxWindow* parent, const wxString& caption,
                                      const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, DialogId, caption, pos, size,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL)
 {
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, pos, size,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 void PictureDateDialog::CreateControls()

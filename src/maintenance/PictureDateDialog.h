@@ -2,9 +2,9 @@
 #pragma once
 
 #include "maintenance/DatingFinalizationThread.h"
+#include "platform/FittedDialog.h"
 
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -98,7 +98,7 @@ struct DatingSummary {
 // takes the caption "Message" (else it has none).
 wxString DatingSummaryText(const DatingSummary& summary, bool& captioned);
 
-class PictureDateDialog : public wxDialog {
+class PictureDateDialog : public FittedDialog {
 public:
     static constexpr int DialogId = 10116;
     static constexpr int YearId = 10117;
@@ -120,7 +120,7 @@ protected:
     virtual void ShowProgress(size_t index);
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnYearText(wxCommandEvent& event);
     void OnMonthText(wxCommandEvent& event);
     void OnDayText(wxCommandEvent& event);

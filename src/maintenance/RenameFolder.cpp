@@ -185,7 +185,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
     return FolderRenameResult::DatabaseFailed;
 }
 
-wxBEGIN_EVENT_TABLE(RenameFolder, wxDialog)
+wxBEGIN_EVENT_TABLE(RenameFolder, FittedDialog)
     EVT_TEXT(RenameFolder::YearId, RenameFolder::OnYearText)
     EVT_TEXT(RenameFolder::MonthId, RenameFolder::OnMonthText)
     EVT_TEXT(RenameFolder::DayId, RenameFolder::OnDayText)
@@ -196,13 +196,10 @@ wxEND_EVENT_TABLE()
 
 RenameFolder::RenameFolder(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                            const wxSize& size)
-    : wxDialog(parent, DialogId, caption, pos, size,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL)
 {
-    CreateControls();
+    Create(parent, DialogId, caption, pos, size,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
 }
 
 void RenameFolder::CreateControls()

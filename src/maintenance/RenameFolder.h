@@ -1,7 +1,8 @@
 // Gives an event folder a new date and caption, on disk and in the database.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxButton;
@@ -58,7 +59,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath);
 
-class RenameFolder : public wxDialog {
+class RenameFolder : public FittedDialog {
 public:
     static constexpr int DialogId = 10248;
     static constexpr int YearLabelId = 10249;
@@ -80,7 +81,7 @@ public:
     RenameFolderDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnYearText(wxCommandEvent& event);
     void OnMonthText(wxCommandEvent& event);
     void OnDayText(wxCommandEvent& event);

@@ -30,23 +30,17 @@ int RenumberDigitsNeeded(long number)
     return MostDigits + 1;
 }
 
-wxBEGIN_EVENT_TABLE(RenumberPictures, wxDialog)
+wxBEGIN_EVENT_TABLE(RenumberPictures, FittedDialog)
     EVT_TEXT(RenumberPictures::StartId, RenumberPictures::OnStartText)
     EVT_TEXT(RenumberPictures::DigitsId, RenumberPictures::OnDigitsText)
     EVT_BUTTON(wxID_OK, RenumberPictures::OnOk)
-    EVT_BUTTON(wxID_CANCEL, RenumberPictures::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, RenumberPictures::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 bool RenumberPictures::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                               const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void RenumberPictures::CreateControls()
@@ -184,9 +178,4 @@ void RenumberPictures::OnOk(wxCommandEvent&)
 {
     TransferDataFromWindow();
     EndModal(wxID_OK);
-}
-
-void RenumberPictures::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

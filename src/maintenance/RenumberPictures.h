@@ -1,7 +1,8 @@
 // Asks for the start number and the digits with which selected pictures are renumbered.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxButton;
@@ -24,7 +25,7 @@ int RenumberDigitsNeeded(long number);
 
 // Shows the first selected picture's number, proposes the digits the numbering needs and
 // refuses a start number or a number of digits that cannot hold the new numbers.
-class RenumberPictures : public wxDialog {
+class RenumberPictures : public FittedDialog {
 public:
     static constexpr int DialogId = 10257;
     static constexpr int FirstNumberId = 10259;
@@ -35,7 +36,7 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
     // The start-number field, which gets the keyboard focus when the dialog opens.
     wxTextCtrl* StartField() const { return Start; }
 
@@ -48,7 +49,6 @@ private:
     void OnStartText(wxCommandEvent& event);
     void OnDigitsText(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
     // The fewest digits accepted now: the proposal, or more when the start number needs them.
     int LowestDigits() const;
     bool CheckDigits(bool tell);

@@ -212,7 +212,7 @@ int64_t RepairGaugeStep(int64_t lastIndex)
     return std::max<int64_t>(step, 1);
 }
 
-wxBEGIN_EVENT_TABLE(RepairDates, wxDialog)
+wxBEGIN_EVENT_TABLE(RepairDates, FittedDialog)
     EVT_TEXT(RepairDates::StartYearId, RepairDates::OnStartYearText)
     EVT_BUTTON(RepairDates::CopyFolderDateId, RepairDates::OnCopyFolderDate)
     EVT_TEXT(RepairDates::YearId, RepairDates::OnYearText)
@@ -227,12 +227,9 @@ wxEND_EVENT_TABLE()
 
 RepairDates::RepairDates(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                          const wxSize& size)
-    : wxDialog(parent, DialogId, caption, pos, size,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL)
 {
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, pos, size,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
 }
 
 RepairDates::~RepairDates()

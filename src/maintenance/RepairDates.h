@@ -1,8 +1,9 @@
 // Finds pictures whose date disagrees with their folder's year and corrects them.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -58,7 +59,7 @@ int64_t RepairGaugeStep(int64_t lastIndex);
 
 // Walks every JPEG below the folder, stops at each picture whose EXIF year differs from its
 // event folder's year, and lets the user skip it or write a corrected date into it.
-class RepairDates : public wxDialog {
+class RepairDates : public FittedDialog {
 public:
     static constexpr int DialogId = 10264;
     static constexpr int CheckedId = 10265;
@@ -82,7 +83,7 @@ public:
     RepairDatesDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnStartYearText(wxCommandEvent& event);
     void OnCopyFolderDate(wxCommandEvent& event);
     void OnYearText(wxCommandEvent& event);

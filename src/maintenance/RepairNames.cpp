@@ -30,9 +30,9 @@ wxFont TahomaFont(int points, wxFontWeight weight = wxFONTWEIGHT_NORMAL)
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(RepairNames, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(RepairNames, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(RepairNames, wxDialog)
+wxBEGIN_EVENT_TABLE(RepairNames, FittedDialog)
     EVT_LISTBOX(RepairNames::NamesListId, RepairNames::OnNameSelected)
     EVT_TEXT(RepairNames::NameToReplaceId, RepairNames::OnReplaceFieldsText)
     EVT_TEXT(RepairNames::ReplaceById, RepairNames::OnReplaceFieldsText)
@@ -71,13 +71,9 @@ void RepairNames::Init()
 bool RepairNames::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
+    if (!FittedDialog::Create(parent, id, caption, pos, size, style))
         return false;
     SetIcon(FindEmbeddedIcon("vardelo.xpm"));
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
     return true;
 }
 
@@ -598,9 +594,9 @@ void LetterSelector::OnLeftUp(wxMouseEvent& event)
         picker->Close();
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(Lettres, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(Lettres, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(Lettres, wxDialog)
+wxBEGIN_EVENT_TABLE(Lettres, FittedDialog)
     EVT_CLOSE(Lettres::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -611,11 +607,8 @@ Lettres::Lettres(wxWindow* parent, wxWindowID id)
 
 bool Lettres::Create(wxWindow* parent, wxWindowID id)
 {
-    if (!wxDialog::Create(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxCLOSE_BOX))
-        return false;
-    CreateControls();
-    Centre();
-    return true;
+    return FittedDialog::Create(parent, id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxCLOSE_BOX);
 }
 
 const wxString& Lettres::Letters()

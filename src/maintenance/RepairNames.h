@@ -2,9 +2,9 @@
 #pragma once
 
 #include "maintenance/CaptionWordTable.h"
+#include "platform/FittedDialog.h"
 
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -38,7 +38,7 @@ public:
 
 // Pages through the words still to review; a word scrolled past or standing above the one
 // picked counts as reviewed. A misspelt word is replaced in every picture name that holds it.
-class RepairNames : public wxDialog {
+class RepairNames : public FittedDialog {
 public:
     static constexpr int DialogId = 10277;
     static constexpr int LetterJumpId = 10278;
@@ -66,7 +66,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(500, 300),
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     void Init();
-    void CreateControls();
+    void CreateControls() override;
     bool TransferDataToWindow() override;
 
     // The scan of every picture name (run once by its timer after the dialog is shown). It
@@ -160,7 +160,7 @@ private:
 };
 
 // The small letter picker: its end code is the character code of the letter picked last.
-class Lettres : public wxDialog {
+class Lettres : public FittedDialog {
 public:
     static constexpr int DialogId = 10293;
     static constexpr int CellSize = 20;
@@ -168,7 +168,7 @@ public:
     Lettres() = default;
     explicit Lettres(wxWindow* parent, wxWindowID id = DialogId);
     bool Create(wxWindow* parent, wxWindowID id = DialogId);
-    void CreateControls();
+    void CreateControls() override;
 
     static const wxString& Letters();
     // The code picked last in this run of the program; 0 before any pick.

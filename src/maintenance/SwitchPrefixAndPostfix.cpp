@@ -14,12 +14,12 @@
 #include <wx/wxsqlite3.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(StripPrefixDTX, wxObject);
-wxIMPLEMENT_DYNAMIC_CLASS(SwitchPrefixAndPostfix, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(SwitchPrefixAndPostfix, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(SwitchPrefixAndPostfix, wxDialog)
+wxBEGIN_EVENT_TABLE(SwitchPrefixAndPostfix, FittedDialog)
     EVT_LISTBOX(SwitchPrefixAndPostfix::ListId, SwitchPrefixAndPostfix::OnItemSelected)
     EVT_LISTBOX_DCLICK(SwitchPrefixAndPostfix::ListId, SwitchPrefixAndPostfix::OnItemDoubleClick)
-    EVT_BUTTON(SwitchPrefixAndPostfix::DoneId, SwitchPrefixAndPostfix::OnDone)
+    EVT_BUTTON(SwitchPrefixAndPostfix::DoneId, SwitchPrefixAndPostfix::EndModalOk)
 wxEND_EVENT_TABLE()
 
 SwitchPrefixAndPostfix::SwitchPrefixAndPostfix(wxWindow* parent, wxWindowID id,
@@ -27,18 +27,6 @@ SwitchPrefixAndPostfix::SwitchPrefixAndPostfix(wxWindow* parent, wxWindowID id,
                                                const wxSize& size, long style)
 {
     Create(parent, id, caption, pos, size, style);
-}
-
-bool SwitchPrefixAndPostfix::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                                    const wxPoint& pos, const wxSize& size, long style)
-{
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
 }
 
 void SwitchPrefixAndPostfix::CreateControls()
@@ -97,11 +85,6 @@ void SwitchPrefixAndPostfix::OnItemDoubleClick(wxCommandEvent& event)
     SelectedIndex = index;
     SelectedText = NamesList->GetString(index);
     SwitchFileName(Data.Database, index, SelectedText, FolderIndices[index], Data.Separator);
-}
-
-void SwitchPrefixAndPostfix::OnDone(wxCommandEvent&)
-{
-    EndModal(wxID_OK);
 }
 
 bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int listIndex,

@@ -1,8 +1,9 @@
 // Exchanges a caption's prefix and postfix around the caption separator.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
@@ -39,7 +40,7 @@ private:
 
 // Lists every picture name that holds the separator; a double click switches one. Made with
 // the default constructor it creates no window and serves SwitchFileName alone.
-class SwitchPrefixAndPostfix : public wxDialog {
+class SwitchPrefixAndPostfix : public FittedDialog {
 public:
     static constexpr int DialogId = 10385;
     static constexpr int ListId = 10386;
@@ -51,11 +52,7 @@ public:
                            const wxSize& size = wxSize(400, 300),
                            long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
                                       | wxTAB_TRAVERSAL);
-    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
-                long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER
-                           | wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
     bool TransferDataToWindow() override;
 
     // Switches one picture name of the folder with the given index (decimal text): file and
@@ -70,7 +67,6 @@ public:
 private:
     void OnItemSelected(wxCommandEvent& event);
     void OnItemDoubleClick(wxCommandEvent& event);
-    void OnDone(wxCommandEvent& event);
 
     wxListBox* NamesList = nullptr;
     wxStaticText* CountLabel = nullptr;

@@ -12,13 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(EmailClient, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(EmailClient, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(EmailClient, wxDialog)
+wxBEGIN_EVENT_TABLE(EmailClient, FittedDialog)
     EVT_BUTTON(EmailClient::BrowseId, EmailClient::OnBrowse)
     EVT_LISTBOX(EmailClient::ClientListId, EmailClient::OnClientSelected)
     EVT_BUTTON(wxID_OK, EmailClient::OnOk)
-    EVT_BUTTON(wxID_CANCEL, EmailClient::OnCancel)
+    EVT_BUTTON(wxID_CANCEL, EmailClient::EndModalCancel)
 wxEND_EVENT_TABLE()
 
 EmailClient::EmailClient(wxWindow* parent, const wxString& caption, const wxPoint& pos,
@@ -30,13 +30,10 @@ EmailClient::EmailClient(wxWindow* parent, const wxString& caption, const wxPoin
 bool EmailClient::Create(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                          const wxSize& size)
 {
-    if (!wxDialog::Create(parent, DialogId, caption, pos, size,
-                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
-                              wxTAB_TRAVERSAL))
+    if (!FittedDialog::Create(parent, DialogId, caption, pos, size,
+                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                                  wxTAB_TRAVERSAL))
         return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
     ListMailPrograms();
     return true;
 }
@@ -151,9 +148,4 @@ void EmailClient::OnOk(wxCommandEvent&)
     }
     TransferDataFromWindow();
     EndModal(wxID_OK);
-}
-
-void EmailClient::OnCancel(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

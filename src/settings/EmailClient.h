@@ -1,9 +1,9 @@
 // The dialog that names the e-mail program receiving prepared pictures.
 #pragma once
 
+#include "platform/FittedDialog.h"
 #include "settings/MailPrograms.h"
 
-#include <wx/dialog.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -23,7 +23,7 @@ public:
 
 // Lists the desktop's mail programs, its default one first; when there is none, a program file is chosen instead.
 // OK is offered only once a program with a command was chosen.
-class EmailClient : public wxDialog {
+class EmailClient : public FittedDialog {
 public:
     static constexpr int DialogId = 10020;
     static constexpr int ChosenFileTextId = 10021;
@@ -45,7 +45,6 @@ public:
     void OnBrowse(wxCommandEvent& event);
     void OnClientSelected(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
-    void OnCancel(wxCommandEvent& event);
 
     EmailClientDTX Data;
     std::vector<MailProgram> Programs;
@@ -58,7 +57,7 @@ public:
     wxButton* OkButton = nullptr;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void ListMailPrograms();
 
     wxDECLARE_DYNAMIC_CLASS(EmailClient);

@@ -11,18 +11,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-wxBEGIN_EVENT_TABLE(Export, wxDialog)
+wxBEGIN_EVENT_TABLE(Export, FittedDialog)
     EVT_DIRPICKER_CHANGED(Export::FolderPickerId, Export::OnDirChanged)
     EVT_BUTTON(wxID_OK, Export::OnOk)
 wxEND_EVENT_TABLE()
 
 Export::Export(wxWindow* parent, const wxString& caption, const wxPoint& pos, const wxSize& size)
 {
-    wxDialog::Create(parent, DialogId, caption, pos, size,
-                     wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    Create(parent, DialogId, caption, pos, size, wxCAPTION | wxCLOSE_BOX | wxTAB_TRAVERSAL);
 }
 
 void Export::CreateControls()

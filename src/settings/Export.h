@@ -1,7 +1,8 @@
 // The dialog that asks where selected pictures are exported, and in which arrangement.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/string.h>
 
 class wxDirPickerCtrl;
@@ -21,7 +22,7 @@ public:
 
 // Collects the destination folder and, for search results, the arrangement of the copies;
 // the caller does the copying.
-class Export : public wxDialog {
+class Export : public FittedDialog {
 public:
     static constexpr int DialogId = 10041;
     static constexpr int FolderPickerId = 10000;
@@ -43,7 +44,7 @@ public:
     ExportDTX Data;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
     void OnDirChanged(wxFileDirPickerEvent& event);
     void OnOk(wxCommandEvent& event);
 

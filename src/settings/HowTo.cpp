@@ -97,11 +97,11 @@ void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayStrin
            "as '.local', become visible."});
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(HowTo, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(HowTo, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(HowTo, wxDialog)
+wxBEGIN_EVENT_TABLE(HowTo, FittedDialog)
     EVT_LISTBOX(HowTo::TopicListId, HowTo::OnTopicSelected)
-    EVT_BUTTON(HowTo::DoneId, HowTo::OnDone)
+    EVT_BUTTON(HowTo::DoneId, HowTo::EndModalOk)
 wxEND_EVENT_TABLE()
 
 HowTo::HowTo()
@@ -113,7 +113,6 @@ HowTo::HowTo(wxWindow* parent, wxWindowID id, const wxString& caption, const wxP
              const wxSize& size, long style)
 {
     Init();
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -125,12 +124,7 @@ void HowTo::Init()
 bool HowTo::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                    const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void HowTo::CreateControls()
@@ -184,9 +178,4 @@ int HowTo::ShowSteps(const wxString& title, const wxString& steps)
     const int answer = page->ShowModal();
     page->Destroy();
     return answer;
-}
-
-void HowTo::OnDone(wxCommandEvent&)
-{
-    EndModal(wxID_OK);
 }

@@ -1,8 +1,9 @@
 // The list of how-to topics.
 #pragma once
 
+#include "platform/FittedDialog.h"
+
 #include <wx/arrstr.h>
-#include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/object.h>
 
@@ -21,7 +22,7 @@ public:
 void HowToTopics(const wxString& dataFolder, wxArrayString& titles, wxArrayString& steps);
 
 // Lists the topics by title; choosing one shows its steps over the list.
-class HowTo : public wxDialog {
+class HowTo : public FittedDialog {
 public:
     static constexpr int DialogId = 10074;
     static constexpr int TopicListId = 10075;
@@ -37,13 +38,12 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
                              wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
     // Shows the chosen topic's steps; a test replaces the showing.
     void OnTopicSelected(wxCommandEvent& event);
-    void OnDone(wxCommandEvent& event);
     virtual int ShowSteps(const wxString& title, const wxString& steps);
 
     HowToDTX Data;

@@ -12,28 +12,22 @@
 
 #include <algorithm>
 
-wxIMPLEMENT_DYNAMIC_CLASS(HowToDisplayer, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(HowToDisplayer, FittedDialog);
 
-wxBEGIN_EVENT_TABLE(HowToDisplayer, wxDialog)
+wxBEGIN_EVENT_TABLE(HowToDisplayer, FittedDialog)
     EVT_BUTTON(HowToDisplayer::DoneId, HowToDisplayer::OnDone)
 wxEND_EVENT_TABLE()
 
 HowToDisplayer::HowToDisplayer(wxWindow* parent, wxWindowID id, const wxString& caption,
                                const wxPoint& pos, const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, id, caption, pos, size, style);
 }
 
 bool HowToDisplayer::Create(wxWindow* parent, wxWindowID id, const wxString& caption,
                             const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, id, caption, pos, size, style);
 }
 
 void HowToDisplayer::CreateControls()

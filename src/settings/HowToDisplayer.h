@@ -1,7 +1,8 @@
 // The steps of one how-to topic.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/font.h>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -19,7 +20,7 @@ public:
     void CopyFrom(const HowToDisplayerDTX& other) { *this = other; }
 };
 
-class HowToDisplayer : public wxDialog {
+class HowToDisplayer : public FittedDialog {
 public:
     static constexpr int DialogId = 10077;
     static constexpr int DoneId = 10078;
@@ -33,7 +34,7 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),
                 long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
                              wxTAB_TRAVERSAL);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-wxIMPLEMENT_DYNAMIC_CLASS(QuitApp, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(QuitApp, FittedDialog);
 
 int QuitAppNoticeX(int mainWindowWidth, int noticeWidth, int screenLeft, int screenWidth)
 {
@@ -25,16 +25,9 @@ QuitApp::QuitApp(wxWindow* parent, const wxString& caption, const wxPoint& pos, 
 bool QuitApp::Create(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                      const wxSize& size)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, DialogId, caption, pos, size,
-                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
-                              wxTAB_TRAVERSAL))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return FittedDialog::Create(parent, DialogId, caption, pos, size,
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER |
+                                    wxTAB_TRAVERSAL);
 }
 
 void QuitApp::CreateControls()

@@ -1,7 +1,8 @@
 // The notice shown while an outside picture editor runs.
 #pragma once
 
-#include <wx/dialog.h>
+#include "platform/FittedDialog.h"
+
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -20,7 +21,7 @@ public:
 int QuitAppNoticeX(int mainWindowWidth, int noticeWidth, int screenLeft, int screenWidth);
 
 // A modeless notice of one line; its owner shows it and destroys it.
-class QuitApp : public wxDialog {
+class QuitApp : public FittedDialog {
 public:
     static constexpr int DialogId = 10247;
 
@@ -29,7 +30,7 @@ public:
             const wxSize& size = wxSize(400, 300));
     bool Create(wxWindow* parent, const wxString& caption, const wxPoint& pos,
                 const wxSize& size);
-    void CreateControls();
+    void CreateControls() override;
 
     bool TransferDataToWindow() override;
 
