@@ -103,7 +103,6 @@ Vardelo::~Vardelo()
 
 void Vardelo::InitMembers()
 {
-    ProgramVersion = wxString(VersionText).Left(6);
     FolderSelectorDialog = nullptr;
     SplashScreen = nullptr;
 
@@ -112,9 +111,7 @@ void Vardelo::InitMembers()
 
     ManualDateText = "Manual date";
 
-    SuperposeCaption = false;
     CaptionFontSizeMax = 50;
-    SuperposedCaptionColor = wxColour(255, 0, 0);
 
     Locale = std::make_unique<wxLocale>();
     {
@@ -208,11 +205,7 @@ void Vardelo::InitDialogData()
     RemoteReachable = false;
     TypeFolderShown = false;
     OriginalFolderShown = false;
-    SuperposedCaptionFontSize = 15;
-    ScrollSpeed = 10;
-    FontSize = 11;
     MatrixRows = 3;
-    GlobalNameCorrectionEnabled = false;
     PictureMatrixWindow = nullptr;
     MasterFolderIndex = 0;
     RemoteMode = false;

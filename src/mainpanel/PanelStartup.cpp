@@ -66,17 +66,14 @@ wxString NowIsoText()
     return wxDateTime::Now().Format("%Y-%m-%dT%H:%M:%S");
 }
 
-// The same defaults whether no settings file exists or one could not be read.
-void SetFlagDefaults(AppData& data)
-{
-    data.AutoRotatePictures = true;
-    data.GenerateDate = true;
-    data.ShowFolder = true;
-    data.ShowDate = true;
-    data.KeepOriginalPictures = false;
-    data.SlideInterval = 3000;
-    data.PrefixMode = true;
-}
+// What a first run starts from: these values take the defaults the settings file's reader
+// gives a file without them.
+constexpr SettingsValue FirstRunDefaults[] = {
+    SettingsValue::LastOpenedFolder, SettingsValue::FileType,      SettingsValue::EmailClient,
+    SettingsValue::GenerateDate,     SettingsValue::AutoRotate,    SettingsValue::KeepOriginals,
+    SettingsValue::CaptionMode,      SettingsValue::ShowDate,      SettingsValue::ShowFolder,
+    SettingsValue::SlideInterval,
+};
 
 // While it lives, the time a message box of the start-up stays open is not loading time.
 class MessagesOffTheClock {
@@ -217,10 +214,8 @@ bool Vardelo::ReadSettingsAtStartup()
 
     // A first run: the user is greeted and shown the quick start before anything is asked.
     MasterFolder.clear();
-    CurrentFolder.clear();
-    EmailClientCommand.clear();
-    DefaultFileType = MainFileType;
-    SetFlagDefaults(*this);
+    for (const SettingsValue value : FirstRunDefaults)
+        ResetSettingsValue(*this, value);
     takeCaptionStyle();
     PrefixHint = Translate("Prefix");
     SettingsTaken = true;
