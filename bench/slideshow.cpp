@@ -118,11 +118,13 @@ int main(int argc, char** argv)
     data.Pictures = pictures;
     data.NoMatrix = true;
     data.RealFolder = true;
-    data.SlideInterval = 3000;
+    data.Settings.SlideInterval = 3000;
+    data.Settings.ShowDate = false;
+    data.Settings.ShowFolder = false;
     data.StartIndex = 0;
     data.Mode = 1;
     data.Rows = 3;
-    data.CaptionSize = 20;
+    data.Settings.SuperposedCaptionFontSize = 20;
     data.MinCaptionSize = 14;
     show->Data.CopyFrom(data);
     int painted = -1;

@@ -180,8 +180,7 @@ enum class WhenMissing {
     DefaultWhenWhole, // its default in a file read whole, what it was after a failed reading
 };
 
-using Member = std::variant<wxString AppData::*, bool AppData::*, int32_t AppData::*,
-                            wxColour AppData::*>;
+using Member = SettingsMember;
 
 struct ValueDescriptor {
     SettingsValue value;
@@ -330,7 +329,8 @@ constexpr bool InValueOrder()
             return false;
     return true;
 }
-static_assert(InValueOrder(), "one descriptor per value, in the order of SettingsValue");
+static_assert(ValueCount == SettingsValueCount && InValueOrder(),
+              "one descriptor per value, in the order of SettingsValue");
 
 const ValueDescriptor& DescriptorOf(SettingsValue value)
 {
@@ -660,6 +660,16 @@ bool SameSettingsValue(const AppData& a, const AppData& b, SettingsValue value)
 {
     return std::visit([&](auto member) { return a.*member == b.*member; },
                       DescriptorOf(value).member);
+}
+
+void CopySettingsValue(AppData& to, const AppData& from, SettingsValue value)
+{
+    std::visit([&](auto member) { to.*member = from.*member; }, DescriptorOf(value).member);
+}
+
+SettingsMember SettingsMemberOf(SettingsValue value)
+{
+    return DescriptorOf(value).member;
 }
 
 wxString KeepSettingsFileAside(const wxString& path)

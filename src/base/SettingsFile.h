@@ -4,6 +4,7 @@
 #include "base/AppData.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 // The data folder + "Vardelo5.ini".
@@ -60,6 +61,14 @@ enum class SettingsValue {
     NameCorrection,
 };
 
+// How many values the file holds.
+inline constexpr size_t SettingsValueCount = static_cast<size_t>(SettingsValue::NameCorrection) + 1;
+
+// Where a value lives in the settings.
+using SettingsMember = std::variant<wxString AppData::*, bool AppData::*, int32_t AppData::*,
+                                    wxColour AppData::*>;
+SettingsMember SettingsMemberOf(SettingsValue value);
+
 // The panel members that reading the settings sets besides the settings themselves, and what
 // the reader asks of the panel.
 struct AppDataDerived {
@@ -111,6 +120,8 @@ void ResetSettingsValue(AppData& data, SettingsValue value);
 std::vector<SettingsValue> AllSettingsValues();
 // True when both settings hold the same for the value.
 bool SameSettingsValue(const AppData& a, const AppData& b, SettingsValue value);
+// Gives `to` the value that `from` holds.
+void CopySettingsValue(AppData& to, const AppData& from, SettingsValue value);
 
 // Renames a file that could not be read whole out of the way, never replacing a file: to
 // "<name>.unreadable", or "<name>.unreadable2" and so on when that is taken. The new path, or

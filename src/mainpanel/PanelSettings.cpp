@@ -25,6 +25,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +47,10 @@ bool MasterFolderUsable(const wxString& folder)
     }
     return true;
 }
+
+// The values of the settings dialog whose change the panel makes by a step of its own.
+constexpr SettingsValue TakenByTheirOwnStep[] = {
+    SettingsValue::MasterFolder, SettingsValue::RemoteMasterFolder, SettingsValue::CaptionMode};
 
 } // namespace
 
@@ -148,46 +153,41 @@ bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
 
 void Vardelo::FillSettingsData(SettingsDTX& data)
 {
-    data.BaseMasterFolder = BaseMasterFolder;
-    data.RemoteMasterFolder = RemoteMasterFolder;
-    data.ShowFolder = ShowFolder;
-    data.ShowDate = ShowDate;
-    data.GenerateDate = GenerateDate;
-    data.AutoRotatePictures = AutoRotatePictures;
-    data.KeepOriginalPictures = KeepOriginalPictures;
-    data.EmailClient = EmailClientCommand;
+    data.Values = static_cast<const AppData&>(*this);
     data.EmailClientName = EmailClientName;
-    data.SlideIntervalSeconds = SlideInterval / 1000;
-    data.JpgEditor = JpgEditor;
     data.JpgEditorName = JpgEditorName;
-    data.RawEditor = RawEditor;
     data.RawEditorName = RawEditorName;
-    data.RawType = RawType;
     data.CollectionFileTypes = FileTypeList;
-    data.SuperposeCaption = SuperposeCaption;
-    data.SuperposedPictureDate = SuperposedPictureDate;
-    data.SuperposedCaptionColor = SuperposedCaptionColor;
     data.CaptionFont = SuperposedCaptionFont;
-    data.SuperposedCaptionFontSize = SuperposedCaptionFontSize;
-    data.CaptionFontSizeMin = 14;
-    data.CaptionFontSizeMax = 50;
-    data.ScrollSpeed = ScrollSpeed;
-    data.PrefixMode = PrefixMode;
+    data.CaptionFontSizeMin = CaptionFontSizeMin;
+    data.CaptionFontSizeMax = CaptionFontSizeMax;
     data.GlobalFont = PanelFont;
-    data.FontSize = FontSize;
-    data.GlobalNameCorrection = GlobalNameCorrectionEnabled;
 }
 
 void Vardelo::ApplySettingsData(const SettingsDTX& data)
 {
-    FontSize = std::max(data.FontSize, SmallestGlobalFontSize);
-    GlobalNameCorrectionEnabled = data.GlobalNameCorrection;
+    const AppData& chosen = data.Values;
+    // Every value the dialog shows comes back as it is, but for those whose change is a step
+    // of its own below; the others are not the dialog's to change.
+    for (const SettingsValue value : AllSettingsValues())
+        if (Settings::HasControlFor(value)
+            && std::find(std::begin(TakenByTheirOwnStep), std::end(TakenByTheirOwnStep), value)
+                   == std::end(TakenByTheirOwnStep))
+            CopySettingsValue(*this, chosen, value);
+    FontSize = std::max(FontSize, SmallestGlobalFontSize);
+    ScrollSpeed = std::max(ScrollSpeed, 0);
+    KeepOriginalPictures = AutoRotatePictures && KeepOriginalPictures;
+    EmailClientName = data.EmailClientName;
+    JpgEditorName = data.JpgEditorName;
+    RawEditorName = data.RawEditorName;
+
     NameCorrectionButton->Enable(GlobalNameCorrectionEnabled);
     PanelFont.SetPointSize(FontSize);
     SetFontRecursive(this, PanelFont);
     Refresh();
 
-    if (data.BaseMasterFolder != BaseMasterFolder && OpenNewMasterFolder(data.BaseMasterFolder, true)) {
+    if (chosen.BaseMasterFolder != BaseMasterFolder
+        && OpenNewMasterFolder(chosen.BaseMasterFolder, true)) {
         ShowYearsOfMasterFolder();
         ShowMasterFoldersOfBase();
         QueryButton->SetLabel(Translate("Query"));
@@ -195,8 +195,8 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
             Translate("Left click - Settings\nRight click - Pictures base maintenance"));
     }
 
-    if (data.RemoteMasterFolder != RemoteMasterFolder) {
-        RemoteMasterFolder = data.RemoteMasterFolder;
+    if (chosen.RemoteMasterFolder != RemoteMasterFolder) {
+        RemoteMasterFolder = chosen.RemoteMasterFolder;
         if (!RemoteMasterFolder.empty()) {
             RemoteReachable = wxFileName::DirExists(RemoteMasterFolder);
             RemoteCheckTimer.Start(5000);
@@ -205,31 +205,13 @@ void Vardelo::ApplySettingsData(const SettingsDTX& data)
         }
     }
 
-    ShowFolder = data.ShowFolder;
-    ShowDate = data.ShowDate;
-    GenerateDate = data.GenerateDate;
-    AutoRotatePictures = data.AutoRotatePictures;
-    KeepOriginalPictures = data.AutoRotatePictures && data.KeepOriginalPictures;
-    EmailClientCommand = data.EmailClient;
-    EmailClientName = data.EmailClientName;
-    SlideInterval = data.SlideIntervalSeconds * 1000;
-    JpgEditor = data.JpgEditor;
-    JpgEditorName = data.JpgEditorName;
-    RawEditor = data.RawEditor;
-    RawEditorName = data.RawEditorName;
-    RawType = data.RawType;
-    SuperposeCaption = data.SuperposeCaption;
-    SuperposedPictureDate = data.SuperposedPictureDate;
-    SuperposedCaptionColor = data.SuperposedCaptionColor;
-    SuperposedCaptionFontSize = data.SuperposedCaptionFontSize;
-    ScrollSpeed = std::max(data.ScrollSpeed, 0);
     SlideShowCaptionStyle.Caption = SuperposeCaption;
     SlideShowCaptionStyle.Colour = SuperposedCaptionColor;
     SlideShowCaptionStyle.FontSize = SuperposedCaptionFontSize;
 
     // A switch that fails keeps the mode the captions are still in.
-    if (data.PrefixMode == PrefixMode || SwitchCaptionMode(data.PrefixMode))
-        PrefixMode = data.PrefixMode;
+    if (chosen.PrefixMode == PrefixMode || SwitchCaptionMode(chosen.PrefixMode))
+        PrefixMode = chosen.PrefixMode;
     PrefixHint = Translate(PrefixMode ? "Prefix" : "Postfix");
     PrefixField->ChangeValue(PrefixHint);
 

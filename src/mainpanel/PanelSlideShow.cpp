@@ -28,6 +28,23 @@ bool FolderIsEmpty(const wxString& folder)
     return ListDirectory(folder, entries) && entries.empty();
 }
 
+// The caption the start screen chose, which the shows keep until it is chosen again.
+CaptionStyle CaptionOf(const AppData& settings)
+{
+    return {settings.SuperposeCaption, settings.SuperposedPictureDate,
+            settings.SuperposedCaptionColor, settings.SuperposedCaptionFontSize};
+}
+
+// The settings a show runs with: the panel's, with that caption.
+AppData WithCaption(AppData settings, const CaptionStyle& caption)
+{
+    settings.SuperposeCaption = caption.Caption;
+    settings.SuperposedPictureDate = caption.Date;
+    settings.SuperposedCaptionColor = caption.Colour;
+    settings.SuperposedCaptionFontSize = caption.FontSize;
+    return settings;
+}
+
 } // namespace
 
 void Vardelo::OnSlideShow(wxCommandEvent&)
@@ -187,11 +204,8 @@ int Vardelo::ShowSlideShowWelcome(int rows, const wxString&, int pictureCount)
     SlideShowWelcomeDTX data;
     data.PictureCount = pictureCount;
     data.Rows = rows;
-    data.InsertCaption = SuperposeCaption;
-    data.InsertDate = SuperposedPictureDate;
-    data.CaptionColour = SuperposedCaptionColor;
+    data.Settings = static_cast<const AppData&>(*this);
     data.CaptionFont = SuperposedCaptionFont;
-    data.CaptionSize = SuperposedCaptionFontSize;
     data.MinCaptionSize = CaptionFontSizeMin;
     SlideShowWelcome dialog(this, SlideShowWelcome::DialogId, Translate("Vardelo Slide Show"));
     dialog.Data.CopyFrom(data);
@@ -201,10 +215,7 @@ int Vardelo::ShowSlideShowWelcome(int rows, const wxString&, int pictureCount)
     if (result != wxID_CANCEL) {
         data.CopyFrom(dialog.Data);
         MatrixRows = data.Rows;
-        SlideShowCaptionStyle.Caption = data.InsertCaption;
-        SlideShowCaptionStyle.Date = data.InsertDate;
-        SlideShowCaptionStyle.Colour = data.CaptionColour;
-        SlideShowCaptionStyle.FontSize = data.CaptionSize;
+        SlideShowCaptionStyle = CaptionOf(data.Settings);
     }
     return result;
 }
@@ -217,11 +228,8 @@ void Vardelo::StartSlideShow()
     AllPicturesDeleted = false;
 
     SlideShowDTX& data = *SlideShowData;
+    data.Settings = WithCaption(*this, SlideShowCaptionStyle);
     data.CaptionFont = SuperposedCaptionFont;
-    data.InsertCaption = SlideShowCaptionStyle.Caption;
-    data.InsertDate = SlideShowCaptionStyle.Date;
-    data.CaptionColour = SlideShowCaptionStyle.Colour;
-    data.CaptionSize = SlideShowCaptionStyle.FontSize;
     data.MinCaptionSize = CaptionFontSizeMin;
     // The window covers the display the panel is on, in the toolkit's logical pixels.
     const int display = wxDisplay::GetFromWindow(this);
@@ -233,10 +241,7 @@ void Vardelo::StartSlideShow()
     data.Deleted = false;
     data.Moved = false;
     data.RealFolder = ShowsRealFolder;
-    data.SlideInterval = SlideInterval;
     data.Pictures = PicturePaths;
-    data.ShowFolder = ShowFolder;
-    data.ShowDate = ShowDate;
     data.Rows = MatrixRows;
     data.Mode = 0;
     if (!data.Database)

@@ -162,7 +162,7 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
     data.XPosition = place.x;
     data.Title = FirstCaptionText->GetValue();
     data.IsOpen = true;
-    data.ScrollSpeed = ScrollSpeed;
+    data.Settings = static_cast<const AppData&>(*this);
     data.PicturePath = picturePath;
     EnlargedOpen = true;
     EnlargedPicture* view = EnlargedPictureWindow;

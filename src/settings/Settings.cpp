@@ -29,10 +29,117 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <iterator>
+#include <variant>
 
 namespace {
 // Narrow enough for the dialog to fit a 1366-pixel screen in the main window's font.
 constexpr int PathFieldWidth = 240;
+
+// How a value of the settings meets its control.
+struct NoControl {
+    const char* why;
+};
+struct CheckBox {
+    wxCheckBox* Settings::*box;
+};
+struct RadioPair {
+    wxRadioButton* Settings::*whenTrue;
+    wxRadioButton* Settings::*whenFalse;
+};
+// A read-only field; the folder comes back with a trailing separator.
+struct FolderField {
+    wxTextCtrl* Settings::*field;
+};
+struct TextField {
+    wxTextCtrl* Settings::*field;
+};
+struct NumberField {
+    wxTextCtrl* Settings::*field;
+};
+// The picker's working copy holds the program's path; the field shows its name.
+struct ProgramField {
+    wxTextCtrl* Settings::*field;
+    wxString Settings::*path;
+    wxString SettingsDTX::*name;
+};
+struct Slider {
+    wxSlider* Settings::*slider;
+    int unit; // of the value per step of the slider
+};
+struct ColourPicker {
+    wxColourPickerCtrl* Settings::*picker;
+};
+// The sample text is shown at the value's point size.
+struct SizeSample {
+    wxStaticText* Settings::*sample;
+};
+
+using Control = std::variant<NoControl, CheckBox, RadioPair, FolderField, TextField, NumberField,
+                             ProgramField, Slider, ColourPicker, SizeSample>;
+
+struct Binding {
+    SettingsValue value;
+    Control control;
+};
+
+using V = SettingsValue;
+constexpr Binding Bindings[] = {
+    {V::MasterFolder, FolderField{&Settings::BaseMasterFolderText}},
+    {V::RemoteMasterFolder, FolderField{&Settings::RemoteMasterFolderText}},
+    {V::LastOpenedFolder, NoControl{"the folder the panel opened last"}},
+    {V::FileType, NoControl{"the type new pictures are filed as"}},
+    {V::EmailClient,
+     ProgramField{&Settings::EmailProgramText, &Settings::EmailCommand,
+                  &SettingsDTX::EmailClientName}},
+    {V::GenerateDate, NoControl{"kept in the file only"}},
+    {V::AutoRotate, CheckBox{&Settings::AutoRotateBox}},
+    {V::KeepOriginals, CheckBox{&Settings::KeepOriginalsBox}},
+    {V::CaptionMode, RadioPair{&Settings::PrefixButton, &Settings::PostfixButton}},
+    {V::ShowDate, CheckBox{&Settings::ShowDateBox}},
+    {V::ShowFolder, CheckBox{&Settings::ShowFolderBox}},
+    {V::SlideInterval, Slider{&Settings::IntervalSlider, 1000}},
+    {V::JpgEditor,
+     ProgramField{&Settings::JpgEditorText, &Settings::JpgEditorPath, &SettingsDTX::JpgEditorName}},
+    {V::RawEditor,
+     ProgramField{&Settings::RawEditorText, &Settings::RawEditorPath, &SettingsDTX::RawEditorName}},
+    {V::RawType, TextField{&Settings::RawTypeText}},
+    {V::SuperposeCaption, CheckBox{&Settings::InsertCaptionBox}},
+    {V::CaptionColour, ColourPicker{&Settings::CaptionColourPicker}},
+    {V::CaptionFontSize, SizeSample{&Settings::CaptionSample}},
+    {V::PictureDate, CheckBox{&Settings::PictureDateBox}},
+    {V::ScrollSpeed, NumberField{&Settings::ScrollSpeedText}},
+    {V::FontSize, NumberField{&Settings::GlobalSizeText}},
+    {V::NameCorrection,
+     RadioPair{&Settings::NameCorrectionEnable, &Settings::NameCorrectionDisable}},
+};
+
+constexpr bool OneBindingPerValue()
+{
+    if (std::size(Bindings) != SettingsValueCount)
+        return false;
+    for (size_t i = 0; i < std::size(Bindings); ++i)
+        if (static_cast<size_t>(Bindings[i].value) != i)
+            return false;
+    return true;
+}
+static_assert(OneBindingPerValue(), "one binding per value, in the order of SettingsValue");
+
+const Control& ControlFor(SettingsValue value)
+{
+    return Bindings[static_cast<size_t>(value)].control;
+}
+
+template <typename T>
+T& Member(AppData& data, SettingsValue value)
+{
+    return data.*std::get<T AppData::*>(SettingsMemberOf(value));
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
 } // namespace
 
 wxString SettingsFolderAnswer(const wxString& folder)
@@ -340,21 +447,22 @@ bool Settings::TransferDataToWindow()
     if (Data.GlobalFont.IsOk())
         SetFontRecursive(this, Data.GlobalFont);
 
-    Data.FontSize = std::max(Data.FontSize, SmallestGlobalFontSize);
-    Data.ScrollSpeed = std::max(Data.ScrollSpeed, 0);
-    GlobalSizeText->ChangeValue(wxString::Format("%d", Data.FontSize));
+    Data.Values.FontSize = std::max(Data.Values.FontSize, SmallestGlobalFontSize);
+    Data.Values.ScrollSpeed = std::max(Data.Values.ScrollSpeed, 0);
+    SampleCaptionFont = Data.CaptionFont.IsOk() ? Data.CaptionFont : GetFont();
+    RawTypeList->Clear();
+    RawTypeList->Append(RawTypeChoices(Data.CollectionFileTypes));
+    RawTypeList->SetMinSize(
+        wxSize(70, ListHeightFor(RawTypeList, RawTypeRows(RawTypeList->GetCount()))));
+    RawTypeText->SetMinSize(wxSize(RawTypeList->GetMinSize().GetWidth(), -1));
+    for (const SettingsValue value : AllSettingsValues())
+        ShowValue(value);
+
+    const AppData& values = Data.Values;
     ShowGlobalSample();
-
-    if (Data.SuperposedCaptionColor.IsOk())
-        CaptionColourPicker->SetColour(Data.SuperposedCaptionColor);
-
-    if (Data.BaseMasterFolder.empty()) {
-        BaseMasterFolderButton->SetLabel(Translate("Define the Base Master folder"));
-        BaseMasterFolderText->ChangeValue(wxString());
-    } else {
-        BaseMasterFolderButton->SetLabel(Translate("Change the Current Master folder"));
-        BaseMasterFolderText->ChangeValue(Data.BaseMasterFolder);
-    }
+    BaseMasterFolderButton->SetLabel(Translate(values.BaseMasterFolder.empty()
+                                                   ? "Define the Base Master folder"
+                                                   : "Change the Current Master folder"));
     RemoteMasterFolderButton->Enable();
     BaseMasterFolderButton->SetToolTip(
         Translate("A Master Folder contains pictures folders, and can be changed as needed (the "
@@ -364,51 +472,115 @@ bool Settings::TransferDataToWindow()
     for (wxButton* button :
          {RemoteMasterFolderButton, EmailProgramButton, JpgEditorButton, RawEditorButton})
         button->SetToolTip(pickerTip);
-
-    RemoteMasterFolderText->ChangeValue(Data.RemoteMasterFolder);
-    EmailCommand = Data.EmailClient;
-    JpgEditorPath = Data.JpgEditor;
-    RawEditorPath = Data.RawEditor;
-    EmailProgramText->ChangeValue(Data.EmailClientName);
-    JpgEditorText->ChangeValue(Data.JpgEditorName);
-    RawEditorText->ChangeValue(Data.RawEditorName);
-
-    IntervalSlider->SetValue(Data.SlideIntervalSeconds);
-    ShowFolderBox->SetValue(Data.ShowFolder);
-    ShowDateBox->SetValue(Data.ShowDate);
-    AutoRotateBox->SetValue(Data.AutoRotatePictures);
-    KeepOriginalsBox->SetValue(Data.KeepOriginalPictures);
-    KeepOriginalsBox->Enable(Data.AutoRotatePictures);
-
-    RawTypeList->Clear();
-    RawTypeList->Append(RawTypeChoices(Data.CollectionFileTypes));
-    RawTypeList->SetMinSize(
-        wxSize(70, ListHeightFor(RawTypeList, RawTypeRows(RawTypeList->GetCount()))));
-    RawTypeText->SetMinSize(wxSize(RawTypeList->GetMinSize().GetWidth(), -1));
-    RawTypeText->ChangeValue(Data.RawType);
-
-    InsertCaptionBox->SetValue(Data.SuperposeCaption);
-    PictureDateBox->SetValue(Data.SuperposedPictureDate);
-    PictureDateBox->Enable(Data.SuperposeCaption);
-
-    SampleCaptionFont = Data.CaptionFont.IsOk() ? Data.CaptionFont : GetFont();
-    ShowCaptionSample();
-    CaptionSizeMinus->Enable(Data.SuperposedCaptionFontSize > Data.CaptionFontSizeMin);
-    CaptionSizePlus->Enable(Data.SuperposedCaptionFontSize < Data.CaptionFontSizeMax);
-
-    ScrollSpeedText->ChangeValue(wxString::Format("%d", Data.ScrollSpeed));
+    KeepOriginalsBox->Enable(values.AutoRotatePictures);
+    PictureDateBox->Enable(values.SuperposeCaption);
+    CaptionSizeMinus->Enable(values.SuperposedCaptionFontSize > Data.CaptionFontSizeMin);
+    CaptionSizePlus->Enable(values.SuperposedCaptionFontSize < Data.CaptionFontSizeMax);
     UpdateLowerBoundButtons();
-
-    PrefixButton->SetValue(Data.PrefixMode);
-    PostfixButton->SetValue(!Data.PrefixMode);
-    NameCorrectionEnable->SetValue(Data.GlobalNameCorrection);
-    NameCorrectionDisable->SetValue(!Data.GlobalNameCorrection);
 
     FitFolderFields();
     Layout();
     Fit();
     Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
+}
+
+bool Settings::HasControlFor(SettingsValue value)
+{
+    return !std::holds_alternative<NoControl>(ControlFor(value));
+}
+
+wxWindow* Settings::ControlOf(SettingsValue value) const
+{
+    return std::visit(Overloaded{
+                          [](const NoControl&) -> wxWindow* { return nullptr; },
+                          [this](const RadioPair& c) -> wxWindow* { return this->*c.whenTrue; },
+                          [this](const CheckBox& c) -> wxWindow* { return this->*c.box; },
+                          [this](const FolderField& c) -> wxWindow* { return this->*c.field; },
+                          [this](const TextField& c) -> wxWindow* { return this->*c.field; },
+                          [this](const NumberField& c) -> wxWindow* { return this->*c.field; },
+                          [this](const ProgramField& c) -> wxWindow* { return this->*c.field; },
+                          [this](const Slider& c) -> wxWindow* { return this->*c.slider; },
+                          [this](const ColourPicker& c) -> wxWindow* { return this->*c.picker; },
+                          [this](const SizeSample& c) -> wxWindow* { return this->*c.sample; },
+                      },
+                      ControlFor(value));
+}
+
+void Settings::ShowValue(SettingsValue value)
+{
+    AppData& values = Data.Values;
+    std::visit(
+        Overloaded{
+            [](const NoControl&) {},
+            [&](const CheckBox& c) { (this->*c.box)->SetValue(Member<bool>(values, value)); },
+            [&](const RadioPair& c) {
+                (this->*c.whenTrue)->SetValue(Member<bool>(values, value));
+                (this->*c.whenFalse)->SetValue(!Member<bool>(values, value));
+            },
+            [&](const FolderField& c) {
+                (this->*c.field)->ChangeValue(Member<wxString>(values, value));
+            },
+            [&](const TextField& c) {
+                (this->*c.field)->ChangeValue(Member<wxString>(values, value));
+            },
+            [&](const NumberField& c) {
+                const int32_t number = Member<int32_t>(values, value);
+                (this->*c.field)->ChangeValue(wxString::Format("%d", number));
+            },
+            [&](const ProgramField& c) {
+                this->*c.path = Member<wxString>(values, value);
+                (this->*c.field)->ChangeValue(Data.*c.name);
+            },
+            [&](const Slider& c) {
+                (this->*c.slider)->SetValue(Member<int32_t>(values, value) / c.unit);
+            },
+            [&](const ColourPicker& c) {
+                if (Member<wxColour>(values, value).IsOk())
+                    (this->*c.picker)->SetColour(Member<wxColour>(values, value));
+            },
+            [&](const SizeSample&) { ShowCaptionSample(); },
+        },
+        ControlFor(value));
+}
+
+void Settings::TakeValue(SettingsValue value)
+{
+    AppData& values = Data.Values;
+    std::visit(
+        Overloaded{
+            [](const NoControl&) {},
+            [&](const CheckBox& c) { Member<bool>(values, value) = (this->*c.box)->GetValue(); },
+            [&](const RadioPair& c) {
+                Member<bool>(values, value) = (this->*c.whenTrue)->GetValue();
+            },
+            [&](const FolderField& c) {
+                const wxString folder = (this->*c.field)->GetValue();
+                Member<wxString>(values, value) = SettingsFolderAnswer(folder);
+            },
+            [&](const TextField& c) {
+                Member<wxString>(values, value) = (this->*c.field)->GetValue();
+            },
+            [&](const NumberField& c) {
+                long number = 0;
+                if ((this->*c.field)->GetValue().ToLong(&number))
+                    Member<int32_t>(values, value) = static_cast<int32_t>(number);
+            },
+            [&](const ProgramField& c) {
+                Member<wxString>(values, value) = this->*c.path;
+                Data.*c.name = (this->*c.field)->GetValue();
+            },
+            [&](const Slider& c) {
+                Member<int32_t>(values, value) = (this->*c.slider)->GetValue() * c.unit;
+            },
+            [&](const ColourPicker& c) {
+                Member<wxColour>(values, value) = (this->*c.picker)->GetColour();
+            },
+            [&](const SizeSample& c) {
+                Member<int32_t>(values, value) = (this->*c.sample)->GetFont().GetPointSize();
+            },
+        },
+        ControlFor(value));
 }
 
 void Settings::FitFolderFields()
@@ -432,22 +604,8 @@ void Settings::FitFolderFields()
 
 bool Settings::TransferDataFromWindow()
 {
-    Data.BaseMasterFolder = SettingsFolderAnswer(BaseMasterFolderText->GetValue());
-    Data.RemoteMasterFolder = SettingsFolderAnswer(RemoteMasterFolderText->GetValue());
-    Data.EmailClientName = EmailProgramText->GetValue();
-    Data.RawType = RawTypeText->GetValue();
-    Data.JpgEditorName = JpgEditorText->GetValue();
-    Data.RawEditorName = RawEditorText->GetValue();
-    Data.EmailClient = EmailCommand;
-    Data.JpgEditor = JpgEditorPath;
-    Data.RawEditor = RawEditorPath;
-    Data.AutoRotatePictures = AutoRotateBox->GetValue();
-    Data.KeepOriginalPictures = KeepOriginalsBox->GetValue();
-    Data.ShowFolder = ShowFolderBox->GetValue();
-    Data.ShowDate = ShowDateBox->GetValue();
-    Data.SuperposedPictureDate = PictureDateBox->GetValue();
-    Data.SuperposeCaption = InsertCaptionBox->GetValue();
-    Data.PrefixMode = PrefixButton->GetValue();
+    for (const SettingsValue value : AllSettingsValues())
+        TakeValue(value);
     return wxDialog::TransferDataFromWindow();
 }
 
@@ -471,7 +629,6 @@ void Settings::OnApply(wxCommandEvent&)
           JpgEditorPath, RawEditorPath, RawTypeText->GetValue()})
         if (!CheckSettingsValue(value))
             return;
-    Data.GlobalNameCorrection = NameCorrectionEnable->GetValue();
     TransferDataFromWindow();
     EndModal(wxID_OK);
 }
@@ -484,7 +641,8 @@ void Settings::OnCancel(wxCommandEvent&)
 void Settings::OnBaseMasterFolder(wxCommandEvent&)
 {
     const wxString path =
-        AskFolder(Translate("Browse for the Base Master folder"), Data.BaseMasterFolder, false);
+        AskFolder(Translate("Browse for the Base Master folder"), Data.Values.BaseMasterFolder,
+                  false);
     if (!path.empty() && CheckSettingsValue(path))
         BaseMasterFolderText->ChangeValue(path);
 }
@@ -492,7 +650,7 @@ void Settings::OnBaseMasterFolder(wxCommandEvent&)
 void Settings::OnRemoteMasterFolder(wxCommandEvent&)
 {
     const wxString path =
-        AskFolder(Translate("Browse for Remote Master folder"), Data.BaseMasterFolder, true);
+        AskFolder(Translate("Browse for Remote Master folder"), Data.Values.BaseMasterFolder, true);
     if (!path.empty() && CheckSettingsValue(path))
         RemoteMasterFolderText->ChangeValue(path);
 }
@@ -536,7 +694,7 @@ void Settings::OnRawEditor(wxCommandEvent&)
 void Settings::OnEraseRemoteMasterFolder(wxMouseEvent& event)
 {
     RemoteMasterFolderText->Clear();
-    Data.RemoteMasterFolder.clear();
+    Data.Values.RemoteMasterFolder.clear();
     event.Skip();
 }
 
@@ -588,45 +746,44 @@ void Settings::OnInsertCaption(wxCommandEvent&)
 
 void Settings::OnIntervalSlider(wxCommandEvent&)
 {
-    Data.SlideIntervalSeconds = IntervalSlider->GetValue();
     TransferDataFromWindow();
 }
 
 void Settings::OnScrollSpeedMinus(wxCommandEvent&)
 {
-    Data.ScrollSpeed = std::max(Data.ScrollSpeed - 1, 0);
-    ScrollSpeedText->ChangeValue(wxString::Format("%d", Data.ScrollSpeed));
+    Data.Values.ScrollSpeed = std::max(Data.Values.ScrollSpeed - 1, 0);
+    ScrollSpeedText->ChangeValue(wxString::Format("%d", Data.Values.ScrollSpeed));
     UpdateLowerBoundButtons();
 }
 
 void Settings::OnScrollSpeedPlus(wxCommandEvent&)
 {
-    ++Data.ScrollSpeed;
-    ScrollSpeedText->ChangeValue(wxString::Format("%d", Data.ScrollSpeed));
+    ++Data.Values.ScrollSpeed;
+    ScrollSpeedText->ChangeValue(wxString::Format("%d", Data.Values.ScrollSpeed));
     UpdateLowerBoundButtons();
 }
 
 void Settings::OnCaptionSizeMinus(wxCommandEvent&)
 {
-    if (Data.SuperposedCaptionFontSize <= Data.CaptionFontSizeMin)
+    if (Data.Values.SuperposedCaptionFontSize <= Data.CaptionFontSizeMin)
         return;
-    --Data.SuperposedCaptionFontSize;
+    --Data.Values.SuperposedCaptionFontSize;
     ShowCaptionSample();
     Layout();
     Fit();
     CaptionSizePlus->Enable();
-    if (Data.SuperposedCaptionFontSize <= Data.CaptionFontSizeMin)
+    if (Data.Values.SuperposedCaptionFontSize <= Data.CaptionFontSizeMin)
         CaptionSizeMinus->Disable();
 }
 
 void Settings::OnCaptionSizePlus(wxCommandEvent&)
 {
-    if (Data.SuperposedCaptionFontSize >= Data.CaptionFontSizeMax)
+    if (Data.Values.SuperposedCaptionFontSize >= Data.CaptionFontSizeMax)
         return;
-    ++Data.SuperposedCaptionFontSize;
+    ++Data.Values.SuperposedCaptionFontSize;
     ShowCaptionSample();
     CaptionSizeMinus->Enable();
-    if (Data.SuperposedCaptionFontSize >= Data.CaptionFontSizeMax)
+    if (Data.Values.SuperposedCaptionFontSize >= Data.CaptionFontSizeMax)
         CaptionSizePlus->Disable();
     Layout();
     Fit();
@@ -634,43 +791,43 @@ void Settings::OnCaptionSizePlus(wxCommandEvent&)
 
 void Settings::OnCaptionColour(wxColourPickerEvent&)
 {
-    Data.SuperposedCaptionColor = CaptionColourPicker->GetColour();
-    CaptionSample->SetForegroundColour(Data.SuperposedCaptionColor);
+    Data.Values.SuperposedCaptionColor = CaptionColourPicker->GetColour();
+    CaptionSample->SetForegroundColour(Data.Values.SuperposedCaptionColor);
     CaptionSample->Refresh();
 }
 
 void Settings::OnPrefix(wxCommandEvent&)
 {
-    Data.PrefixMode = true;
+    Data.Values.PrefixMode = true;
 }
 
 void Settings::OnPostfix(wxCommandEvent&)
 {
-    Data.PrefixMode = false;
+    Data.Values.PrefixMode = false;
 }
 
 void Settings::OnGlobalSizeMinus(wxCommandEvent&)
 {
-    Data.FontSize = std::max(Data.FontSize - 1, SmallestGlobalFontSize);
-    GlobalSizeText->ChangeValue(wxString::Format("%d", Data.FontSize));
+    Data.Values.FontSize = std::max(Data.Values.FontSize - 1, SmallestGlobalFontSize);
+    GlobalSizeText->ChangeValue(wxString::Format("%d", Data.Values.FontSize));
     ShowGlobalSample();
     UpdateLowerBoundButtons();
 }
 
 void Settings::OnGlobalSizePlus(wxCommandEvent&)
 {
-    ++Data.FontSize;
-    GlobalSizeText->ChangeValue(wxString::Format("%d", Data.FontSize));
+    ++Data.Values.FontSize;
+    GlobalSizeText->ChangeValue(wxString::Format("%d", Data.Values.FontSize));
     ShowGlobalSample();
     UpdateLowerBoundButtons();
 }
 
 void Settings::ShowCaptionSample()
 {
-    if (Data.SuperposedCaptionFontSize > 0)
-        SampleCaptionFont.SetPointSize(Data.SuperposedCaptionFontSize);
+    if (Data.Values.SuperposedCaptionFontSize > 0)
+        SampleCaptionFont.SetPointSize(Data.Values.SuperposedCaptionFontSize);
     CaptionSample->SetFont(SampleCaptionFont);
-    CaptionSample->SetForegroundColour(Data.SuperposedCaptionColor);
+    CaptionSample->SetForegroundColour(Data.Values.SuperposedCaptionColor);
     CaptionSample->SetLabel(SampleText);
     CaptionSample->Refresh();
 }
@@ -678,7 +835,7 @@ void Settings::ShowCaptionSample()
 void Settings::ShowGlobalSample()
 {
     SampleGlobalFont = Data.GlobalFont.IsOk() ? Data.GlobalFont : GetFont();
-    SampleGlobalFont.SetPointSize(Data.FontSize);
+    SampleGlobalFont.SetPointSize(Data.Values.FontSize);
     GlobalSample->SetFont(SampleGlobalFont);
     GlobalSample->SetLabel(SampleText);
     Layout();
@@ -686,6 +843,6 @@ void Settings::ShowGlobalSample()
 
 void Settings::UpdateLowerBoundButtons()
 {
-    GlobalSizeMinus->Enable(Data.FontSize > SmallestGlobalFontSize);
-    ScrollSpeedMinus->Enable(Data.ScrollSpeed > 0);
+    GlobalSizeMinus->Enable(Data.Values.FontSize > SmallestGlobalFontSize);
+    ScrollSpeedMinus->Enable(Data.Values.ScrollSpeed > 0);
 }

@@ -1,6 +1,9 @@
 // The settings dialog, which edits the values of the settings file.
 #pragma once
 
+#include "base/AppData.h"
+#include "base/SettingsFile.h"
+
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -22,34 +25,18 @@ class wxTextCtrl;
 
 class SettingsDTX : public wxObject {
 public:
-    bool AutoRotatePictures = false;
-    bool SuperposedPictureDate = false;
-    wxString BaseMasterFolder; // out: ends with a separator unless empty
+    // The values of the settings file as the dialog shows them and gives them back; the master
+    // folders come back ending with a separator unless empty.
+    AppData Values;
+    // What the program pickers show for the three programs, in and out.
+    wxString EmailClientName;
+    wxString JpgEditorName;
+    wxString RawEditorName;
+    wxArrayString CollectionFileTypes;
     int CaptionFontSizeMax = 0;
     int CaptionFontSizeMin = 0;
     wxFont GlobalFont;
-    bool PrefixMode = true;
-    wxString RawEditorName;
-    wxString RawEditor;
-    wxString RawType;
-    int ScrollSpeed = 0;
-    bool ShowDate = false;
-    wxString RemoteMasterFolder; // out: ends with a separator unless empty
-    bool ShowFolder = false;
-    bool SuperposeCaption = false;
-    wxString JpgEditor;
-    wxColour SuperposedCaptionColor;
-    bool GenerateDate = false; // carried through; no control shows it
-    wxFont CaptionFont;        // for the caption sample only
-    int SuperposedCaptionFontSize = 0;
-    bool GlobalNameCorrection = false;
-    wxString EmailClientName;
-    wxString EmailClient; // the e-mail program's command line
-    wxArrayString CollectionFileTypes;
-    int SlideIntervalSeconds = 0;
-    wxString JpgEditorName;
-    int FontSize = 0;
-    bool KeepOriginalPictures = false;
+    wxFont CaptionFont; // for the caption sample only
 
     void CopyFrom(const SettingsDTX& other) { *this = other; }
 };
@@ -105,8 +92,15 @@ public:
     Settings(wxWindow* parent, const wxString& caption);
     bool Create(wxWindow* parent, const wxString& caption);
 
+    // Each value of the settings goes to its control and comes back from it through one
+    // binding; the values the dialog has no control for pass through untouched.
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
+
+    // False for the values the dialog does not show by design; they come back as they went.
+    static bool HasControlFor(SettingsValue value);
+    // The control that shows the value; nullptr when it has none.
+    wxWindow* ControlOf(SettingsValue value) const;
 
     // The images of the dialog's buttons; empty for any other name.
     static wxBitmap FindEmbeddedBitmap(const wxString& name);
@@ -188,6 +182,8 @@ private:
     void ShowGlobalSample();
     void UpdateLowerBoundButtons();
     void FitFolderFields();
+    void ShowValue(SettingsValue value);
+    void TakeValue(SettingsValue value);
 
     wxFont SampleCaptionFont;
     wxFont SampleGlobalFont;

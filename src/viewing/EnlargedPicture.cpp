@@ -358,7 +358,7 @@ bool EnlargedPicture::Step(int dx, int dy)
 // The arrow keys show more of the picture in their direction: the picture moves the other way.
 void EnlargedPicture::OnKey(wxKeyEvent& event)
 {
-    const int step = PanStepPixels(Data.ScrollSpeed);
+    const int step = PanStepPixels(Data.Settings.ScrollSpeed);
     int dx = 0, dy = 0;
     switch (event.GetKeyCode()) {
     case WXK_LEFT: dx = step; break;
@@ -376,7 +376,7 @@ void EnlargedPicture::OnWheel(wxMouseEvent& event)
 {
     const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
     const int notches = event.GetWheelRotation() / delta;
-    const int moved = notches * PanStepPixels(Data.ScrollSpeed);
+    const int moved = notches * PanStepPixels(Data.Settings.ScrollSpeed);
     bool stepped = false;
     if (moved != 0 && event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
         stepped = Step(-moved, 0);

@@ -1,6 +1,7 @@
 // The enlarged view of one picture beside the main panel, with zoom and panning.
 #pragma once
 
+#include "base/AppData.h"
 #include "viewing/PictureLoader.h"
 
 #include <wx/bitmap.h>
@@ -21,7 +22,8 @@ public:
     wxString PicturePath; // the view loads the picture itself
     int XPosition = 0;
     wxString Title;
-    int ScrollSpeed = 0;
+    // The settings as the panel held them when the view was shown; the scroll speed pans.
+    AppData Settings;
 
     void CopyFrom(const EnlargedPictureDTX& other) { *this = other; }
 };

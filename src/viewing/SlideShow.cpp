@@ -150,7 +150,7 @@ void SlideShow::SetUp()
 
     exif_ = new ExifReader;
     MatrixRows = std::clamp(Data.Rows, 1, 6);
-    nextDelay_ = Data.SlideInterval;
+    nextDelay_ = Data.Settings.SlideInterval;
     const int count = static_cast<int>(Data.Pictures.GetCount());
     State.Start(count, Data.StartIndex,
                 Data.Mode == 1 ? SlideShowState::Mode::Manual : SlideShowState::Mode::Automatic);
@@ -166,7 +166,7 @@ void SlideShow::SetUp()
         matrix.Moved = false;
         matrix.WindowSize = GetClientSize();
     }
-    captionFont_ = wxFont(wxFontInfo(std::max(Data.CaptionSize, 1)).Bold());
+    captionFont_ = wxFont(wxFontInfo(std::max(Data.Settings.SuperposedCaptionFontSize, 1)).Bold());
     if (State.IsAutomatic())
         EnterAutomaticMode();
     else
@@ -337,7 +337,7 @@ bool SlideShow::IsDecoded(int index) const
 void SlideShow::ReadDate(const wxString& path)
 {
     dateText_.clear();
-    if (!(Data.ShowDate || Data.InsertDate) || !exif_)
+    if (!(Data.Settings.ShowDate || Data.Settings.SuperposedPictureDate) || !exif_)
         return;
     if (exif_->Load(path) || exif_->Info->HasExif)
         dateText_ = wxString::FromUTF8(exif_->Info->DateTimeOriginal);
@@ -345,8 +345,9 @@ void SlideShow::ReadDate(const wxString& path)
 
 void SlideShow::UpdateTitle(int index)
 {
-    const wxString text = SlideTitleText(index, State.Count(), Data.ShowFolder, folderText_,
-                                         Data.ShowDate, dateText_, displayedName_);
+    const AppData& settings = Data.Settings;
+    const wxString text = SlideTitleText(index, State.Count(), settings.ShowFolder, folderText_,
+                                         settings.ShowDate, dateText_, displayedName_);
     SetTitle(ModeMarker(State.CurrentMode()) + text);
     // The window covers the screen without a title bar: the band under the picture shows it.
     RefreshRect(TitleBand(), false);
@@ -467,7 +468,7 @@ void SlideShow::OnPaint(wxPaintEvent&)
     } else {
         dc.DrawBitmap(shown_->bitmap, drawn_.offset);
     }
-    if (Data.InsertCaption)
+    if (Data.Settings.SuperposeCaption)
         DrawCaption(dc);
     // Over an enlarged picture too.
     DrawTitleBand(dc);
@@ -482,7 +483,7 @@ void SlideShow::OnPaint(wxPaintEvent&)
         return;
     if (State.IsAutomatic() && !navigator_ && !stepArmed_) {
         ArmStep(nextDelay_);
-        nextDelay_ = Data.SlideInterval;
+        nextDelay_ = Data.Settings.SlideInterval;
     }
     if (!paintedCurrent_) {
         paintedCurrent_ = true;
@@ -495,13 +496,13 @@ void SlideShow::OnPaint(wxPaintEvent&)
 
 void SlideShow::DrawCaption(wxDC& dc)
 {
-    const wxString* date = Data.InsertDate ? &dateText_ : nullptr;
+    const wxString* date = Data.Settings.SuperposedPictureDate ? &dateText_ : nullptr;
     const wxString text = OverlayText(displayedName_, date);
     if (text.empty())
         return;
     const wxSize view = ViewSize();
     dc.SetFont(captionFont_);
-    dc.SetTextForeground(Data.CaptionColour);
+    dc.SetTextForeground(Data.Settings.SuperposedCaptionColor);
     int left = std::max(drawn_.offset.x, 0) + 5;
     if (!State.IsAutomatic() && ThumbnailsButton->IsShown()) {
         const int buttonRight = ThumbnailsButton->GetRect().GetRight();
@@ -551,7 +552,7 @@ void SlideShow::OnCharHook(wxKeyEvent& event)
     case 'c':
     case 'L':
     case 'l':
-        Data.InsertCaption = !Data.InsertCaption;
+        Data.Settings.SuperposeCaption = !Data.Settings.SuperposeCaption;
         Refresh();
         return;
     case WXK_ESCAPE:
@@ -681,15 +682,9 @@ void SlideShow::OpenNavigator()
     data.CurrentIndex = State.Current();
     data.Back = 0;
     data.Thumbnails = false;
-    data.IntervalSeconds = Data.SlideInterval / 1000;
     data.Step = State.Step();
-    data.ShowDate = Data.ShowDate;
-    data.ShowFolder = Data.ShowFolder;
-    data.InsertCaption = Data.InsertCaption;
-    data.InsertDate = Data.InsertDate;
+    data.Settings = Data.Settings;
     data.CaptionFont = Data.CaptionFont;
-    data.CaptionColour = Data.CaptionColour;
-    data.CaptionSize = Data.CaptionSize;
     data.MinCaptionSize = Data.MinCaptionSize;
     data.Pictures = Data.Pictures;
     data.RealFolder = Data.RealFolder;
@@ -711,16 +706,10 @@ void SlideShow::OpenNavigator()
         return;
     }
     data.CopyFrom(dialog.Data);
-    Data.SlideInterval = data.IntervalSeconds * 1000;
-    Data.ShowDate = data.ShowDate;
-    Data.ShowFolder = data.ShowFolder;
-    Data.InsertCaption = data.InsertCaption;
-    Data.CaptionColour = data.CaptionColour;
-    Data.CaptionSize = data.CaptionSize;
-    captionFont_.SetPointSize(std::max(Data.CaptionSize, 1));
-    Data.InsertDate = data.InsertDate;
+    Data.Settings = data.Settings;
+    captionFont_.SetPointSize(std::max(Data.Settings.SuperposedCaptionFontSize, 1));
     State.SetStep(data.Step);
-    nextDelay_ = Data.SlideInterval;
+    nextDelay_ = Data.Settings.SlideInterval;
     if (data.Thumbnails) {
         OpenThumbnails();
         EnterAutomaticMode();

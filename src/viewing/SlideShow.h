@@ -1,6 +1,7 @@
 // The full-window slide show over a picture list of its caller.
 #pragma once
 
+#include "base/AppData.h"
 #include "viewing/PictureMatrix.h"
 #include "viewing/SlideShowState.h"
 #include "viewing/ViewerLifetime.h"
@@ -35,16 +36,14 @@ class wxTextCtrl;
 // which it holds by a weak reference, once Ended is set.
 class SlideShowDTX {
 public:
+    // The settings the show runs with: the panel's, with the caption its start screen chose.
+    // The navigator changes them for this show only.
+    AppData Settings;
     wxFont CaptionFont; // handed on to the navigator
-    bool InsertCaption = false;
-    bool InsertDate = false;
     bool NoMatrix = false; // false: the show takes over Matrix
     wxSize WindowSize;
-    wxColour CaptionColour;
-    int CaptionSize = 0;
     int StartIndex = 0; // negative means the first picture
     bool RealFolder = false;
-    int SlideInterval = 0; // milliseconds
     wxWeakRef<PictureMatrix> Matrix; // a matrix of the caller's, hidden, over the same list
     wxString FolderText; // title text for a real folder
     int MinCaptionSize = 0;
@@ -55,9 +54,7 @@ public:
     wxArrayString Pictures;
     wxSQLite3Database* Database = nullptr;
     wxString MasterFolder; // rows of folders inside it only are changed
-    bool ShowFolder = false;
     int Rows = 0;
-    bool ShowDate = false;
     // Out: the show ended, with every picture deleted; pictures were deleted or moved.
     bool Ended = false;
     bool AllDeleted = false;

@@ -102,17 +102,20 @@ void SlideShowNavigator::CreateControls()
 
 bool SlideShowNavigator::TransferDataToWindow()
 {
-    ShowFolderBox->SetValue(Data.ShowFolder);
-    ShowDateBox->SetValue(Data.ShowDate);
-    IntervalSlider->SetValue(std::clamp(Data.IntervalSeconds, 1, 7));
+    ShowFolderBox->SetValue(Data.Settings.ShowFolder);
+    ShowDateBox->SetValue(Data.Settings.ShowDate);
+    IntervalSlider->SetValue(std::clamp(Data.Settings.SlideInterval / 1000, 1, 7));
     TargetField->ChangeValue(wxString());
     StepField->ChangeValue(wxString::Format("%ld", static_cast<long>(Data.Step)));
     BackButton->Enable(Data.CurrentIndex != 0);
     TargetField->SetFocus();
     Data.Target = Data.RealFolder ? Data.CurrentIndex : Data.CurrentIndex + 1;
-    Data.CaptionSize = Caption.SetUp(Data.InsertCaption, Data.InsertDate, Data.CaptionColour,
-                                     Data.CaptionFont, Data.CaptionSize, Data.MinCaptionSize);
-    Caption.EnableCaptionControls(Data.InsertCaption);
+    AppData& settings = Data.Settings;
+    settings.SuperposedCaptionFontSize =
+        Caption.SetUp(settings.SuperposeCaption, settings.SuperposedPictureDate,
+                      settings.SuperposedCaptionColor, Data.CaptionFont,
+                      settings.SuperposedCaptionFontSize, Data.MinCaptionSize);
+    Caption.EnableCaptionControls(Data.Settings.SuperposeCaption);
     Fit();
     Layout();
     Centre(wxBOTH);
@@ -123,8 +126,8 @@ bool SlideShowNavigator::TransferDataToWindow()
 
 void SlideShowNavigator::ReadCheckBoxes()
 {
-    Data.ShowFolder = ShowFolderBox->GetValue();
-    Data.ShowDate = ShowDateBox->GetValue();
+    Data.Settings.ShowFolder = ShowFolderBox->GetValue();
+    Data.Settings.ShowDate = ShowDateBox->GetValue();
 }
 
 void SlideShowNavigator::OnBack(wxCommandEvent&)
@@ -142,39 +145,39 @@ void SlideShowNavigator::OnThumbnails(wxCommandEvent&)
 
 void SlideShowNavigator::OnInterval(wxCommandEvent&)
 {
-    Data.IntervalSeconds = IntervalSlider->GetValue();
+    Data.Settings.SlideInterval = IntervalSlider->GetValue() * 1000;
     ReadCheckBoxes();
 }
 
 void SlideShowNavigator::OnInsertCaption(wxCommandEvent&)
 {
-    Data.InsertCaption = Caption.InsertCaptionBox->GetValue();
-    Caption.EnableCaptionControls(Data.InsertCaption);
-    if (!Data.InsertCaption) {
-        Data.InsertDate = false;
+    Data.Settings.SuperposeCaption = Caption.InsertCaptionBox->GetValue();
+    Caption.EnableCaptionControls(Data.Settings.SuperposeCaption);
+    if (!Data.Settings.SuperposeCaption) {
+        Data.Settings.SuperposedPictureDate = false;
         Caption.InsertDateBox->SetValue(false);
     }
 }
 
 void SlideShowNavigator::OnInsertDate(wxCommandEvent&)
 {
-    Data.InsertDate = Caption.InsertDateBox->GetValue();
+    Data.Settings.SuperposedPictureDate = Caption.InsertDateBox->GetValue();
 }
 
 void SlideShowNavigator::OnColour(wxColourPickerEvent& event)
 {
-    Data.CaptionColour = event.GetColour();
-    Caption.SetColour(Data.CaptionColour);
+    Data.Settings.SuperposedCaptionColor = event.GetColour();
+    Caption.SetColour(Data.Settings.SuperposedCaptionColor);
 }
 
 void SlideShowNavigator::OnMinus(wxCommandEvent&)
 {
-    Data.CaptionSize = Caption.ChangeSize(-1);
+    Data.Settings.SuperposedCaptionFontSize = Caption.ChangeSize(-1);
 }
 
 void SlideShowNavigator::OnPlus(wxCommandEvent&)
 {
-    Data.CaptionSize = Caption.ChangeSize(+1);
+    Data.Settings.SuperposedCaptionFontSize = Caption.ChangeSize(+1);
 }
 
 void SlideShowNavigator::OnOk(wxCommandEvent&)

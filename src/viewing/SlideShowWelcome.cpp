@@ -80,8 +80,11 @@ bool SlideShowWelcome::TransferDataToWindow()
     // Sized in the dialog's font as the toolkit has taken it in; the texts of their own fonts
     // follow.
     FitToFonts(this);
-    Data.CaptionSize = Caption.SetUp(Data.InsertCaption, Data.InsertDate, Data.CaptionColour,
-                                     Data.CaptionFont, Data.CaptionSize, Data.MinCaptionSize);
+    AppData& settings = Data.Settings;
+    settings.SuperposedCaptionFontSize =
+        Caption.SetUp(settings.SuperposeCaption, settings.SuperposedPictureDate,
+                      settings.SuperposedCaptionColor, Data.CaptionFont,
+                      settings.SuperposedCaptionFontSize, Data.MinCaptionSize);
     wxFont bold = GetFont();
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     FirstLine->SetFont(bold);
@@ -111,32 +114,32 @@ void SlideShowWelcome::OnRows(wxCommandEvent& event)
 
 void SlideShowWelcome::OnInsertCaption(wxCommandEvent&)
 {
-    Data.InsertCaption = Caption.InsertCaptionBox->GetValue();
-    if (!Data.InsertCaption) {
-        Data.InsertDate = false;
+    Data.Settings.SuperposeCaption = Caption.InsertCaptionBox->GetValue();
+    if (!Data.Settings.SuperposeCaption) {
+        Data.Settings.SuperposedPictureDate = false;
         Caption.InsertDateBox->SetValue(false);
     }
 }
 
 void SlideShowWelcome::OnInsertDate(wxCommandEvent&)
 {
-    Data.InsertDate = Caption.InsertDateBox->GetValue();
+    Data.Settings.SuperposedPictureDate = Caption.InsertDateBox->GetValue();
 }
 
 void SlideShowWelcome::OnColour(wxColourPickerEvent& event)
 {
-    Data.CaptionColour = event.GetColour();
-    Caption.SetColour(Data.CaptionColour);
+    Data.Settings.SuperposedCaptionColor = event.GetColour();
+    Caption.SetColour(Data.Settings.SuperposedCaptionColor);
 }
 
 void SlideShowWelcome::OnMinus(wxCommandEvent&)
 {
-    Data.CaptionSize = Caption.ChangeSize(-1);
+    Data.Settings.SuperposedCaptionFontSize = Caption.ChangeSize(-1);
 }
 
 void SlideShowWelcome::OnPlus(wxCommandEvent&)
 {
-    Data.CaptionSize = Caption.ChangeSize(+1);
+    Data.Settings.SuperposedCaptionFontSize = Caption.ChangeSize(+1);
 }
 
 void SlideShowWelcome::OnThumbnails(wxCommandEvent&)

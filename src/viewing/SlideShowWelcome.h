@@ -1,6 +1,7 @@
 // The start screen of a slide show: keys, picture count, rows and caption choices.
 #pragma once
 
+#include "base/AppData.h"
 #include "platform/FittedDialog.h"
 #include "viewing/CaptionSample.h"
 
@@ -16,11 +17,9 @@ public:
     int MinCaptionSize = 0;
     int PictureCount = 0;
     int Rows = 0;
-    bool InsertCaption = false;
-    bool InsertDate = false;
-    wxColour CaptionColour;
+    // The settings, whose caption options the screen chooses for the shows to come.
+    AppData Settings;
     wxFont CaptionFont;
-    int CaptionSize = 0;
 
     void CopyFrom(const SlideShowWelcomeDTX& other) { *this = other; }
 };

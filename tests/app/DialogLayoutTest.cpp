@@ -383,14 +383,14 @@ std::vector<WindowCase> DialogLayout::Cases()
              SettingsDTX& data = dialog->Data;
              data.GlobalFont = font;
              // A master folder where a user keeps one: the whole path is shown.
-             data.BaseMasterFolder = "/home/marie/Pictures/Vardelo/";
+             data.Values.BaseMasterFolder = "/home/marie/Pictures/Vardelo/";
              data.CollectionFileTypes = types;
-             data.RawType = "NEF";
-             data.FontSize = 11;
-             data.SuperposedCaptionFontSize = 15;
+             data.Values.RawType = "NEF";
+             data.Values.FontSize = 11;
+             data.Values.SuperposedCaptionFontSize = 15;
              data.CaptionFontSizeMin = 14;
              data.CaptionFontSizeMax = 50;
-             data.SlideIntervalSeconds = 3;
+             data.Values.SlideInterval = 3000;
              return Shown(dialog);
          }},
         {"Master folder",
@@ -588,14 +588,14 @@ std::vector<WindowCase> DialogLayout::Cases()
                                                    "Slideshow navigator");
              SlideShowNavigatorDTX& data = dialog->Data;
              data.CurrentIndex = 1;
-             data.IntervalSeconds = 3;
+             data.Settings.SlideInterval = 3000;
              data.Step = 1;
-             data.ShowDate = true;
-             data.ShowFolder = true;
-             data.InsertCaption = true;
+             data.Settings.ShowDate = true;
+             data.Settings.ShowFolder = true;
+             data.Settings.SuperposeCaption = true;
              data.CaptionFont = captionFont;
-             data.CaptionColour = wxColour(255, 0, 0);
-             data.CaptionSize = 15;
+             data.Settings.SuperposedCaptionColor = wxColour(255, 0, 0);
+             data.Settings.SuperposedCaptionFontSize = 15;
              data.MinCaptionSize = 14;
              data.Pictures = picturePaths;
              data.RealFolder = true;
@@ -645,10 +645,10 @@ std::vector<WindowCase> DialogLayout::Cases()
              SlideShowWelcomeDTX& data = dialog->Data;
              data.PictureCount = 2;
              data.Rows = 3;
-             data.InsertCaption = true;
-             data.CaptionColour = wxColour(255, 0, 0);
+             data.Settings.SuperposeCaption = true;
+             data.Settings.SuperposedCaptionColor = wxColour(255, 0, 0);
              data.CaptionFont = captionFont;
-             data.CaptionSize = 15;
+             data.Settings.SuperposedCaptionFontSize = 15;
              data.MinCaptionSize = 14;
              return Shown(dialog);
          }},

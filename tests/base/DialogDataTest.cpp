@@ -21,8 +21,8 @@ TEST(DialogData, CopiedFontsAndListsAreValuesNotShared)
 TEST(DialogData, NewSettingsDataStartsInPrefixModeWithoutNameCorrection)
 {
     const SettingsDTX fresh;
-    EXPECT_TRUE(fresh.PrefixMode);
-    EXPECT_FALSE(fresh.GlobalNameCorrection);
-    EXPECT_TRUE(fresh.BaseMasterFolder.empty());
+    EXPECT_TRUE(fresh.Values.PrefixMode);
+    EXPECT_FALSE(fresh.Values.GlobalNameCorrectionEnabled);
+    EXPECT_TRUE(fresh.Values.BaseMasterFolder.empty());
     EXPECT_TRUE(fresh.CollectionFileTypes.empty());
 }

@@ -30,7 +30,7 @@ protected:
     {
         SettingsDTX data;
         panel->FillSettingsData(data);
-        data.PrefixMode = prefixMode;
+        data.Values.PrefixMode = prefixMode;
         panel->ApplySettingsData(data);
     }
     std::vector<wxString> Names(int index)

@@ -168,13 +168,13 @@ TEST_F(PanelSettings, TheDialogIsFilledFromThePanelAndCancelKeepsEverythingButWr
     panel_->FileTypeList = Texts({"JPG", "NEF"});
     SettingsDTX seen;
     wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_CANCEL, [](SettingsDTX& d) {
-                      d.FontSize = 30;
-                      d.EmailClient.clear();
+                      d.Values.FontSize = 30;
+                      d.Values.EmailClientCommand.clear();
                   }, &seen));
-    EXPECT_EQ(seen.BaseMasterFolder, Master());
-    EXPECT_EQ(seen.SlideIntervalSeconds, 4);
-    EXPECT_EQ(seen.EmailClient, "thunderbird");
-    EXPECT_FALSE(seen.PrefixMode);
+    EXPECT_EQ(seen.Values.BaseMasterFolder, Master());
+    EXPECT_EQ(seen.Values.SlideInterval, 4000);
+    EXPECT_EQ(seen.Values.EmailClientCommand, "thunderbird");
+    EXPECT_FALSE(seen.Values.PrefixMode);
     EXPECT_EQ(seen.CaptionFontSizeMin, 14);
     EXPECT_EQ(seen.CaptionFontSizeMax, 50);
     EXPECT_EQ(seen.CollectionFileTypes, (Texts({"JPG", "NEF"})));
@@ -192,14 +192,14 @@ TEST_F(PanelSettings, OkTakesTheValuesBackAndAppliesTheFont)
     OpenPanelOn(Master());
     panel_->PictureList->Append("01  Beach");
     wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_OK, [](SettingsDTX& d) {
-                      d.FontSize = 14;
-                      d.GlobalNameCorrection = true;
-                      d.SlideIntervalSeconds = 5;
-                      d.EmailClient = "evolution";
+                      d.Values.FontSize = 14;
+                      d.Values.GlobalNameCorrectionEnabled = true;
+                      d.Values.SlideInterval = 5000;
+                      d.Values.EmailClientCommand = "evolution";
                       d.EmailClientName = "Evolution";
-                      d.ScrollSpeed = 3;
-                      d.RawType = "NEF";
-                      d.SuperposedCaptionFontSize = 30;
+                      d.Values.ScrollSpeed = 3;
+                      d.Values.RawType = "NEF";
+                      d.Values.SuperposedCaptionFontSize = 30;
                   }));
     EXPECT_EQ(panel_->FontSize, 14);
     EXPECT_EQ(panel_->PanelFont.GetPointSize(), 14);
@@ -230,7 +230,7 @@ TEST_F(PanelSettings, AnEditorChosenInTheSettingsBringsItsButtonAtOnce)
 
     const auto chooseEditor = [this](const wxString& editor) {
         wxTEST_DIALOG(panel_->EditSettings(true), AnswerSettings(wxID_OK, [editor](SettingsDTX& d) {
-                          d.JpgEditor = editor;
+                          d.Values.JpgEditor = editor;
                           d.JpgEditorName = editor;
                       }));
         ProcessPending();
@@ -264,14 +264,14 @@ TEST_F(PanelSettings, ANewBaseFolderIsOpenedAndAMissingOneKeepsTheOld)
     panel_->PictureList->Append("01  Beach");
 
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = Master("gone/"); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.BaseMasterFolder = Master("gone/"); }));
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
     EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
     ASSERT_EQ(messages_.Texts().size(), 1u);
     EXPECT_TRUE(messages_.Texts()[0].StartsWith("The master folder '" + Master("gone/")));
 
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = other.Path(); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.BaseMasterFolder = other.Path(); }));
     EXPECT_EQ(panel_->BaseMasterFolder, other.Path());
     EXPECT_EQ(panel_->CurrentMasterFolder, other.Path());
     EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
@@ -308,7 +308,7 @@ TEST_F(PanelSettings, TheRemoteFolderIsWatchedOnlyWhenOneIsSet)
     TempDir remote;
     OpenPanelOn(Master());
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.RemoteMasterFolder = remote.Path(); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.RemoteMasterFolder = remote.Path(); }));
     EXPECT_EQ(panel_->RemoteMasterFolder, remote.Path());
     EXPECT_TRUE(panel_->RemoteReachable);
     EXPECT_TRUE(panel_->RemoteCheckTimer.IsRunning());
@@ -316,7 +316,7 @@ TEST_F(PanelSettings, TheRemoteFolderIsWatchedOnlyWhenOneIsSet)
     panel_->RemoteCheckTimer.Stop();
 
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.RemoteMasterFolder.clear(); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.RemoteMasterFolder.clear(); }));
     EXPECT_FALSE(panel_->RemoteReachable);
     EXPECT_FALSE(panel_->RemoteCheckTimer.IsRunning());
 }
@@ -332,7 +332,7 @@ TEST_F(PanelSettings, ANewBaseShowsItsFurtherMasterFoldersAtOnce)
     OpenPanelOn(Master());
 
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = other.Path(); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.BaseMasterFolder = other.Path(); }));
     EXPECT_TRUE(panel_->MasterFolderCombo->IsShown());
     EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled());
     EXPECT_EQ(panel_->MasterFolderCombo->GetStrings(), Texts({"Principal", "Anna", "Bob"}));
@@ -343,7 +343,7 @@ TEST_F(PanelSettings, ANewBaseShowsItsFurtherMasterFoldersAtOnce)
 
     // Back to a base without further master folders: the choice goes.
     wxTEST_DIALOG(panel_->EditSettings(true),
-                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.BaseMasterFolder = Master(); }));
+                  AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.BaseMasterFolder = Master(); }));
     EXPECT_FALSE(panel_->MasterFolderCombo->IsShown());
     EXPECT_TRUE(panel_->MasterFolderChoices.IsEmpty());
     for (const wxString& text : messages_.Texts())

@@ -140,10 +140,10 @@ TEST_F(Startup, TheFirstRunsSlideShowCaptionHasTheSettingsColour)
     PressButton(panel_->SlideShowButton);
     ASSERT_TRUE(panel_->SlideShowWindow);
     const SlideShowDTX& show = panel_->SlideShowWindow->Data;
-    EXPECT_TRUE(show.CaptionColour.IsOk());
-    EXPECT_EQ(show.CaptionColour, wxColour(255, 0, 0));
-    EXPECT_EQ(show.InsertCaption, panel_->SuperposeCaption);
-    EXPECT_EQ(show.CaptionSize, panel_->SuperposedCaptionFontSize);
+    EXPECT_TRUE(show.Settings.SuperposedCaptionColor.IsOk());
+    EXPECT_EQ(show.Settings.SuperposedCaptionColor, wxColour(255, 0, 0));
+    EXPECT_EQ(show.Settings.SuperposeCaption, panel_->SuperposeCaption);
+    EXPECT_EQ(show.Settings.SuperposedCaptionFontSize, panel_->SuperposedCaptionFontSize);
     panel_->SlideShowWindow->Destroy();
     panel_->SlideShowWindow = nullptr;
     ProcessPending();

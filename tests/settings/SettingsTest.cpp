@@ -1,6 +1,8 @@
 #include "settings/EmailClient.h"
 #include "settings/Settings.h"
 
+#include "base/SettingsFile.h"
+
 #include "support/FolderChooserDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
@@ -17,10 +19,13 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <functional>
 
 namespace {
@@ -54,29 +59,29 @@ private:
 SettingsDTX StartingData()
 {
     SettingsDTX data;
-    data.BaseMasterFolder = "/photos/";
-    data.RemoteMasterFolder = "";
-    data.AutoRotatePictures = true;
-    data.KeepOriginalPictures = true;
-    data.ShowFolder = true;
-    data.ShowDate = false;
-    data.SuperposeCaption = true;
-    data.SuperposedPictureDate = false;
-    data.GenerateDate = true;
+    data.Values.BaseMasterFolder = "/photos/";
+    data.Values.RemoteMasterFolder = "";
+    data.Values.AutoRotatePictures = true;
+    data.Values.KeepOriginalPictures = true;
+    data.Values.ShowFolder = true;
+    data.Values.ShowDate = false;
+    data.Values.SuperposeCaption = true;
+    data.Values.SuperposedPictureDate = false;
+    data.Values.GenerateDate = true;
     data.CaptionFontSizeMin = 14;
     data.CaptionFontSizeMax = 50;
-    data.SuperposedCaptionFontSize = 20;
-    data.SuperposedCaptionColor = wxColour(255, 0, 0);
-    data.ScrollSpeed = 10;
-    data.SlideIntervalSeconds = 3;
-    data.FontSize = 11;
-    data.PrefixMode = true;
-    data.GlobalNameCorrection = false;
-    data.EmailClient = "thunderbird";
+    data.Values.SuperposedCaptionFontSize = 20;
+    data.Values.SuperposedCaptionColor = wxColour(255, 0, 0);
+    data.Values.ScrollSpeed = 10;
+    data.Values.SlideInterval = 3000;
+    data.Values.FontSize = 11;
+    data.Values.PrefixMode = true;
+    data.Values.GlobalNameCorrectionEnabled = false;
+    data.Values.EmailClientCommand = "thunderbird";
     data.EmailClientName = "Thunderbird";
-    data.JpgEditor = "/usr/bin/gimp";
+    data.Values.JpgEditor = "/usr/bin/gimp";
     data.JpgEditorName = "gimp";
-    data.RawType = "";
+    data.Values.RawType = "";
     data.CollectionFileTypes = Texts({});
     data.GlobalFont = wxFont(wxFontInfo(11));
     data.CaptionFont = wxFont(wxFontInfo(20).Bold());
@@ -122,14 +127,14 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
     const RoundTrip cases[] = {
         {"unchanged", [](SettingsDTX&) {}, [](ScriptedSettings&) {},
          [](const SettingsDTX& d) {
-             EXPECT_EQ(d.BaseMasterFolder, "/photos/");
-             EXPECT_EQ(d.RemoteMasterFolder, "");
-             EXPECT_EQ(d.EmailClient, "thunderbird");
+             EXPECT_EQ(d.Values.BaseMasterFolder, "/photos/");
+             EXPECT_EQ(d.Values.RemoteMasterFolder, "");
+             EXPECT_EQ(d.Values.EmailClientCommand, "thunderbird");
              EXPECT_EQ(d.EmailClientName, "Thunderbird");
-             EXPECT_TRUE(d.GenerateDate);
-             EXPECT_EQ(d.SlideIntervalSeconds, 3);
-             EXPECT_EQ(d.FontSize, 11);
-             EXPECT_TRUE(d.KeepOriginalPictures);
+             EXPECT_TRUE(d.Values.GenerateDate);
+             EXPECT_EQ(d.Values.SlideInterval, 3000);
+             EXPECT_EQ(d.Values.FontSize, 11);
+             EXPECT_TRUE(d.Values.KeepOriginalPictures);
          }},
         {"trailing separator added to the chosen folders",
          [](SettingsDTX&) {},
@@ -139,20 +144,20 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              ClickButton(s.RemoteMasterFolderButton);
          },
          [](const SettingsDTX& d) {
-             EXPECT_EQ(d.BaseMasterFolder, "/other/photos/");
-             EXPECT_EQ(d.RemoteMasterFolder, "/mnt/nas/photos/");
+             EXPECT_EQ(d.Values.BaseMasterFolder, "/other/photos/");
+             EXPECT_EQ(d.Values.RemoteMasterFolder, "/mnt/nas/photos/");
          }},
         {"cancelled folder picker keeps the folder",
          [](SettingsDTX&) {},
          [](ScriptedSettings& s) { ClickButton(s.BaseMasterFolderButton); },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.BaseMasterFolder, "/photos/"); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.BaseMasterFolder, "/photos/"); }},
         {"three-letter file types offered as RAW types",
          [](SettingsDTX& d) { d.CollectionFileTypes = Texts({"JPG", "NEF", "MPEG", "CR2"}); },
          [](ScriptedSettings& s) {
              ASSERT_EQ(s.RawTypeList->GetStrings(), (Texts({"JPG", "NEF", "CR2"})));
              ClickListEntry(s.RawTypeList, 1);
          },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.RawType, "NEF"); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.RawType, "NEF"); }},
         {"unchecking auto-rotation unchecks and disables keeping originals",
          [](SettingsDTX&) {},
          [](ScriptedSettings& s) {
@@ -164,42 +169,42 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              EXPECT_FALSE(s.KeepOriginalsBox->GetValue());
          },
          [](const SettingsDTX& d) {
-             EXPECT_TRUE(d.AutoRotatePictures);
-             EXPECT_FALSE(d.KeepOriginalPictures);
+             EXPECT_TRUE(d.Values.AutoRotatePictures);
+             EXPECT_FALSE(d.Values.KeepOriginalPictures);
          }},
         {"a disabled picture-date box keeps its check",
          [](SettingsDTX& d) {
-             d.SuperposeCaption = false;
-             d.SuperposedPictureDate = true;
+             d.Values.SuperposeCaption = false;
+             d.Values.SuperposedPictureDate = true;
          },
          [](ScriptedSettings& s) {
              EXPECT_TRUE(s.PictureDateBox->GetValue());
              EXPECT_FALSE(s.PictureDateBox->IsEnabled());
          },
          [](const SettingsDTX& d) {
-             EXPECT_FALSE(d.SuperposeCaption);
-             EXPECT_TRUE(d.SuperposedPictureDate);
+             EXPECT_FALSE(d.Values.SuperposeCaption);
+             EXPECT_TRUE(d.Values.SuperposedPictureDate);
          }},
         {"caption size stops at its smallest",
-         [](SettingsDTX& d) { d.SuperposedCaptionFontSize = 14; },
+         [](SettingsDTX& d) { d.Values.SuperposedCaptionFontSize = 14; },
          [](ScriptedSettings& s) {
              EXPECT_FALSE(s.CaptionSizeMinus->IsEnabled());
              ClickButton(s.CaptionSizeMinus);
              ClickButton(s.CaptionSizePlus);
              EXPECT_TRUE(s.CaptionSizeMinus->IsEnabled());
          },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.SuperposedCaptionFontSize, 15); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.SuperposedCaptionFontSize, 15); }},
         {"caption size stops at its largest",
-         [](SettingsDTX& d) { d.SuperposedCaptionFontSize = 50; },
+         [](SettingsDTX& d) { d.Values.SuperposedCaptionFontSize = 50; },
          [](ScriptedSettings& s) {
              EXPECT_FALSE(s.CaptionSizePlus->IsEnabled());
              ClickButton(s.CaptionSizePlus);
              ClickButton(s.CaptionSizeMinus);
              EXPECT_TRUE(s.CaptionSizePlus->IsEnabled());
          },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.SuperposedCaptionFontSize, 49); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.SuperposedCaptionFontSize, 49); }},
         {"the global font size does not go below its floor",
-         [](SettingsDTX& d) { d.FontSize = 7; },
+         [](SettingsDTX& d) { d.Values.FontSize = 7; },
          [](ScriptedSettings& s) {
              ClickButton(s.GlobalSizeMinus);
              EXPECT_EQ(s.GlobalSizeText->GetValue(), "6");
@@ -207,22 +212,22 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              ClickButton(s.GlobalSizeMinus);
              EXPECT_EQ(s.GlobalSizeText->GetValue(), "6");
          },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.FontSize, SmallestGlobalFontSize); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.FontSize, SmallestGlobalFontSize); }},
         {"a stored font size below the floor is raised to it",
-         [](SettingsDTX& d) { d.FontSize = 2; },
+         [](SettingsDTX& d) { d.Values.FontSize = 2; },
          [](ScriptedSettings& s) { EXPECT_EQ(s.GlobalSizeText->GetValue(), "6"); },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.FontSize, 6); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.FontSize, 6); }},
         {"scroll speed stays at 0 or more",
-         [](SettingsDTX& d) { d.ScrollSpeed = 1; },
+         [](SettingsDTX& d) { d.Values.ScrollSpeed = 1; },
          [](ScriptedSettings& s) {
              ClickButton(s.ScrollSpeedMinus);
              ClickButton(s.ScrollSpeedMinus);
              EXPECT_EQ(s.ScrollSpeedText->GetValue(), "0");
          },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.ScrollSpeed, 0); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.ScrollSpeed, 0); }},
         {"slider interval", [](SettingsDTX&) {},
          [](ScriptedSettings& s) { Slide(s.IntervalSlider, 5); },
-         [](const SettingsDTX& d) { EXPECT_EQ(d.SlideIntervalSeconds, 5); }},
+         [](const SettingsDTX& d) { EXPECT_EQ(d.Values.SlideInterval, 5000); }},
         {"right click erases the mail program and an editor",
          [](SettingsDTX&) {},
          [](ScriptedSettings& s) {
@@ -231,11 +236,11 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              EXPECT_TRUE(s.EmailProgramText->IsEmpty());
          },
          [](const SettingsDTX& d) {
-             EXPECT_EQ(d.EmailClient, "");
+             EXPECT_EQ(d.Values.EmailClientCommand, "");
              EXPECT_EQ(d.EmailClientName, "");
-             EXPECT_EQ(d.JpgEditor, "");
+             EXPECT_EQ(d.Values.JpgEditor, "");
              EXPECT_EQ(d.JpgEditorName, "");
-             EXPECT_EQ(d.BaseMasterFolder, "/photos/");
+             EXPECT_EQ(d.Values.BaseMasterFolder, "/photos/");
          }},
         {"an editor picked by file is shown by its name",
          [](SettingsDTX&) {},
@@ -245,11 +250,11 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              EXPECT_EQ(s.JpgEditorText->GetValue(), "PhotoTool");
          },
          [](const SettingsDTX& d) {
-             EXPECT_EQ(d.JpgEditor, "/opt/tools/PhotoTool.bin");
+             EXPECT_EQ(d.Values.JpgEditor, "/opt/tools/PhotoTool.bin");
              EXPECT_EQ(d.JpgEditorName, "PhotoTool");
          }},
         {"caption mode and name correction by their radio buttons",
-         [](SettingsDTX& d) { d.GlobalNameCorrection = true; },
+         [](SettingsDTX& d) { d.Values.GlobalNameCorrectionEnabled = true; },
          [](ScriptedSettings& s) {
              EXPECT_TRUE(s.NameCorrectionEnable->GetValue());
              EXPECT_FALSE(s.NameCorrectionDisable->GetValue());
@@ -257,8 +262,8 @@ TEST(SettingsDialog, ValuesGoInAndComeBackAsTheUserLeftThem)
              Choose(s.NameCorrectionDisable);
          },
          [](const SettingsDTX& d) {
-             EXPECT_FALSE(d.PrefixMode);
-             EXPECT_FALSE(d.GlobalNameCorrection);
+             EXPECT_FALSE(d.Values.PrefixMode);
+             EXPECT_FALSE(d.Values.GlobalNameCorrectionEnabled);
          }},
     };
     for (const RoundTrip& c : cases) {
@@ -282,7 +287,7 @@ TEST(SettingsDialog, ButtonLabelsFollowTheBaseFolderAndARawEditorAsksForTheType)
     MessageRecorder messages;
     for (const wxString& base : {wxString(), wxString("/photos/")}) {
         SettingsDTX data = StartingData();
-        data.BaseMasterFolder = base;
+        data.Values.BaseMasterFolder = base;
         ScriptedSettings dialog(nullptr, "Vardelo Settings");
         dialog.Data.CopyFrom(data);
         dialog.answers = {"/usr/bin/rawtherapee"};
@@ -356,7 +361,7 @@ TEST(SettingsDialog, MailProgramChoiceReplacesTheProgramOnlyOnOk)
                           AnswerEmailClient(chosen ? "evolution" : "", "Evolution"));
             ClickButton(dialog.FindWindow(wxID_OK));
         });
-        EXPECT_EQ(dialog.Data.EmailClient, chosen ? "evolution" : "thunderbird");
+        EXPECT_EQ(dialog.Data.Values.EmailClientCommand, chosen ? "evolution" : "thunderbird");
         EXPECT_EQ(dialog.Data.EmailClientName, chosen ? "Evolution" : "Thunderbird");
     }
 }
@@ -388,9 +393,120 @@ TEST(SettingsDialog, ControlCharactersAreRefusedWhereTheyEnter)
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(answer, wxID_OK);
-    EXPECT_EQ(dialog.Data.BaseMasterFolder, "/photos/ab/");
-    EXPECT_EQ(dialog.Data.JpgEditor, "/usr/bin/gimp");
+    EXPECT_EQ(dialog.Data.Values.BaseMasterFolder, "/photos/ab/");
+    EXPECT_EQ(dialog.Data.Values.JpgEditor, "/usr/bin/gimp");
     EXPECT_EQ(messages.Texts(), std::vector<wxString>(5, refused));
+}
+
+// What a control shows, as the user sees it.
+wxString Shown(wxWindow* control)
+{
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        return box->GetValue() ? "checked" : "unchecked";
+    if (auto* button = dynamic_cast<wxRadioButton*>(control))
+        return button->GetValue() ? "chosen" : "not chosen";
+    if (auto* field = dynamic_cast<wxTextCtrl*>(control))
+        return "text " + field->GetValue();
+    if (auto* slider = dynamic_cast<wxSlider*>(control))
+        return wxString::Format("at %d", slider->GetValue());
+    if (auto* picker = dynamic_cast<wxColourPickerCtrl*>(control))
+        return picker->GetColour().GetAsString(wxC2S_HTML_SYNTAX);
+    if (auto* sample = dynamic_cast<wxStaticText*>(control))
+        return wxString::Format("%d points", sample->GetFont().GetPointSize());
+    ADD_FAILURE() << "a control of an unknown kind: " << control->GetClassInfo()->GetClassName();
+    return wxString();
+}
+
+// Every value of the settings file: its control shows it when it is changed, and what the
+// dialog gives back is what the control shows, not what went in. The values the dialog has no
+// control for by design pass through it untouched.
+TEST(SettingsDialog, EveryValueIsShownByItsControlAndComesBackFromIt)
+{
+    using V = SettingsValue;
+    struct Change {
+        SettingsValue value;
+        bool control;
+        std::function<void(SettingsDTX&)> apply;
+    };
+    const Change changes[] = {
+        {V::MasterFolder, true, [](SettingsDTX& d) { d.Values.BaseMasterFolder = "/other/"; }},
+        {V::RemoteMasterFolder, true,
+         [](SettingsDTX& d) { d.Values.RemoteMasterFolder = "/mnt/nas/photos/"; }},
+        {V::LastOpenedFolder, false,
+         [](SettingsDTX& d) { d.Values.CurrentFolder = "/photos/2010s/2012/2012 07 14 Lake/"; }},
+        {V::FileType, false, [](SettingsDTX& d) { d.Values.DefaultFileType = "PNG"; }},
+        {V::EmailClient, true,
+         [](SettingsDTX& d) {
+             d.Values.EmailClientCommand = "evolution";
+             d.EmailClientName = "Evolution";
+         }},
+        {V::GenerateDate, false, [](SettingsDTX& d) { d.Values.GenerateDate = false; }},
+        {V::AutoRotate, true, [](SettingsDTX& d) { d.Values.AutoRotatePictures = false; }},
+        {V::KeepOriginals, true, [](SettingsDTX& d) { d.Values.KeepOriginalPictures = false; }},
+        {V::CaptionMode, true, [](SettingsDTX& d) { d.Values.PrefixMode = false; }},
+        {V::ShowDate, true, [](SettingsDTX& d) { d.Values.ShowDate = true; }},
+        {V::ShowFolder, true, [](SettingsDTX& d) { d.Values.ShowFolder = false; }},
+        {V::SlideInterval, true, [](SettingsDTX& d) { d.Values.SlideInterval = 6000; }},
+        {V::JpgEditor, true,
+         [](SettingsDTX& d) {
+             d.Values.JpgEditor = "/usr/bin/krita";
+             d.JpgEditorName = "krita";
+         }},
+        {V::RawEditor, true,
+         [](SettingsDTX& d) {
+             d.Values.RawEditor = "/usr/bin/darktable";
+             d.RawEditorName = "darktable";
+         }},
+        {V::RawType, true, [](SettingsDTX& d) { d.Values.RawType = "NEF"; }},
+        {V::SuperposeCaption, true, [](SettingsDTX& d) { d.Values.SuperposeCaption = false; }},
+        {V::CaptionColour, true,
+         [](SettingsDTX& d) { d.Values.SuperposedCaptionColor = wxColour(0, 128, 255); }},
+        {V::CaptionFontSize, true, [](SettingsDTX& d) { d.Values.SuperposedCaptionFontSize = 33; }},
+        {V::PictureDate, true, [](SettingsDTX& d) { d.Values.SuperposedPictureDate = true; }},
+        {V::ScrollSpeed, true, [](SettingsDTX& d) { d.Values.ScrollSpeed = 4; }},
+        {V::FontSize, true, [](SettingsDTX& d) { d.Values.FontSize = 13; }},
+        {V::NameCorrection, true,
+         [](SettingsDTX& d) { d.Values.GlobalNameCorrectionEnabled = true; }},
+    };
+    const SettingsDTX unchanged = StartingData();
+    const auto shownFor = [](Settings& dialog, const SettingsDTX& data, SettingsValue value) {
+        dialog.Data.CopyFrom(data);
+        dialog.TransferDataToWindow();
+        wxWindow* control = dialog.ControlOf(value);
+        return control ? Shown(control) : wxString();
+    };
+    for (const SettingsValue value : AllSettingsValues()) {
+        SCOPED_TRACE(SettingsValueName(value).ToStdString());
+        const auto change = std::find_if(std::begin(changes), std::end(changes),
+                                         [value](const Change& c) { return c.value == value; });
+        ASSERT_NE(change, std::end(changes)) << "a value without a changed value to show";
+        SettingsDTX changed = unchanged;
+        change->apply(changed);
+        ASSERT_FALSE(SameSettingsValue(changed.Values, unchanged.Values, value));
+        EXPECT_EQ(Settings::HasControlFor(value), change->control);
+
+        Settings dialog(nullptr, "Vardelo Settings");
+        const wxString before = shownFor(dialog, unchanged, value);
+        const wxString after = shownFor(dialog, changed, value);
+        EXPECT_EQ(dialog.ControlOf(value) != nullptr, change->control);
+        if (change->control) {
+            EXPECT_NE(after, before);
+        }
+        // What went in is forgotten: only the controls can give the change back.
+        dialog.Data.CopyFrom(unchanged);
+        dialog.TransferDataFromWindow();
+        for (const SettingsValue other : AllSettingsValues()) {
+            const AppData& expected =
+                other == value && change->control ? changed.Values : unchanged.Values;
+            EXPECT_TRUE(SameSettingsValue(dialog.Data.Values, expected, other))
+                << SettingsValueName(other);
+        }
+        if (!change->control) {
+            shownFor(dialog, changed, value);
+            dialog.TransferDataFromWindow();
+            EXPECT_TRUE(SameSettingsValue(dialog.Data.Values, changed.Values, value));
+        }
+    }
 }
 
 TEST(SettingsDialog, ImagesAreFoundByTheirNamesOnly)
@@ -410,7 +526,7 @@ TEST(SettingsDialog, TheMasterFolderBrowserTakesAFolderWithEnterWithoutToolkitCo
         MakeFolders(master / "Pictures");
         Settings dialog(nullptr, "Vardelo Settings");
         SettingsDTX data = StartingData();
-        data.BaseMasterFolder = master.Path();
+        data.Values.BaseMasterFolder = master.Path();
         dialog.Data.CopyFrom(data);
         const FolderPick pick = PickFolderThrough(
             dialog, dialog.FindWindow(Settings::BaseMasterFolderId), master.Path(),

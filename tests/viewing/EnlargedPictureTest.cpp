@@ -229,7 +229,7 @@ TEST_F(EnlargedView, KeysAndWheelPanByTheScrollSpeed)
     wxCommandEvent zoom(wxEVT_SLIDER, EnlargedPicture::ZoomSliderId);
     view->OnZoomSlider(zoom);
     for (const int speed : {10, 25}) {
-        view->Data.ScrollSpeed = speed;
+        view->Data.Settings.ScrollSpeed = speed;
         const int step = PanStepPixels(speed);
         const wxPoint start = view->Geometry().Offset;
         key(WXK_RIGHT);

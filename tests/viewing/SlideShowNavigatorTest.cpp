@@ -23,16 +23,17 @@ public:
         SlideShowNavigatorDTX data;
         data.CurrentIndex = current;
         data.RealFolder = realFolder;
-        data.IntervalSeconds = 3;
+        data.Settings.SlideInterval = 3000;
         data.MinCaptionSize = 12;
         data.Pictures = pictures;
         data.Step = 1;
-        data.ShowFolder = true;
-        data.InsertCaption = insertCaption;
-        data.InsertDate = insertCaption;
-        data.CaptionColour = colour;
+        data.Settings.ShowFolder = true;
+        data.Settings.ShowDate = false;
+        data.Settings.SuperposeCaption = insertCaption;
+        data.Settings.SuperposedPictureDate = insertCaption;
+        data.Settings.SuperposedCaptionColor = colour;
         data.CaptionFont = wxFont(wxFontInfo(20));
-        data.CaptionSize = captionSize;
+        data.Settings.SuperposedCaptionFontSize = captionSize;
         dialog = std::make_unique<SlideShowNavigator>(nullptr, SlideShowNavigator::DialogId,
                                                       "Slideshow navigator");
         dialog->Data.CopyFrom(data);
@@ -112,7 +113,7 @@ TEST_F(SlideShowNavigatorTest, BackIsDisabledOnTheFirstPictureAndEndsWithOkElsew
     });
     EXPECT_EQ(code, wxID_OK);
     EXPECT_EQ(dialog->Data.Back, -1);
-    EXPECT_TRUE(dialog->Data.ShowDate);
+    EXPECT_TRUE(dialog->Data.Settings.ShowDate);
 }
 
 TEST_F(SlideShowNavigatorTest, CaptionControlsFollowInsertCaptionAndTheSizeStaysInRange)
@@ -120,8 +121,8 @@ TEST_F(SlideShowNavigatorTest, CaptionControlsFollowInsertCaptionAndTheSizeStays
     Open(1, true, 13);
     CaptionOptions& caption = dialog->Caption;
     ClickCheckBox(caption.InsertCaptionBox);
-    EXPECT_FALSE(dialog->Data.InsertCaption);
-    EXPECT_FALSE(dialog->Data.InsertDate);
+    EXPECT_FALSE(dialog->Data.Settings.SuperposeCaption);
+    EXPECT_FALSE(dialog->Data.Settings.SuperposedPictureDate);
     EXPECT_FALSE(caption.InsertDateBox->GetValue());
     EXPECT_TRUE(caption.InsertDateBox->IsEnabled());
     EXPECT_FALSE(caption.ColourPicker->IsEnabled());
@@ -131,7 +132,7 @@ TEST_F(SlideShowNavigatorTest, CaptionControlsFollowInsertCaptionAndTheSizeStays
     EXPECT_TRUE(caption.ColourPicker->IsEnabled());
     EXPECT_TRUE(caption.MinusButton->IsEnabled());
     ClickButton(caption.MinusButton);
-    EXPECT_EQ(dialog->Data.CaptionSize, 12);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 12);
     EXPECT_FALSE(caption.MinusButton->IsEnabled());
     ClickButton(caption.PlusButton);
     EXPECT_TRUE(caption.MinusButton->IsEnabled());
@@ -139,7 +140,7 @@ TEST_F(SlideShowNavigatorTest, CaptionControlsFollowInsertCaptionAndTheSizeStays
     Open(1, true, 50);
     EXPECT_FALSE(dialog->Caption.PlusButton->IsEnabled());
     ClickButton(dialog->Caption.PlusButton);
-    EXPECT_EQ(dialog->Data.CaptionSize, 50);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 50);
 }
 
 TEST_F(SlideShowNavigatorTest, ThumbnailsAndCancelEndTheDialog)

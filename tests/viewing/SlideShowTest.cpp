@@ -93,16 +93,16 @@ public:
         data.NoMatrix = true;
         data.RealFolder = true;
         data.FolderText = folder.EventFolderName();
-        data.SlideInterval = 3000;
+        data.Settings.SlideInterval = 3000;
         data.StartIndex = start;
         data.Mode = mode;
         data.Rows = 3;
-        data.CaptionSize = 20;
+        data.Settings.SuperposedCaptionFontSize = 20;
         data.MinCaptionSize = 14;
-        data.CaptionColour = *wxRED;
-        data.InsertCaption = true;
-        data.ShowDate = true;
-        data.ShowFolder = true;
+        data.Settings.SuperposedCaptionColor = *wxRED;
+        data.Settings.SuperposeCaption = true;
+        data.Settings.ShowDate = true;
+        data.Settings.ShowFolder = true;
         show->Data.CopyFrom(data);
         show->PicturePainted = [this](int index) { painted.push_back(index); };
         show->Show();
@@ -209,7 +209,9 @@ TEST_F(SlideShowTest, TheShowCoversTheScreen)
     data.Pictures = pictures;
     data.NoMatrix = true;
     data.RealFolder = true;
-    data.SlideInterval = 3000;
+    data.Settings.SlideInterval = 3000;
+    data.Settings.ShowDate = false;
+    data.Settings.ShowFolder = false;
     show->Data.CopyFrom(data);
     show->PicturePainted = [this](int index) { painted.push_back(index); };
     show->Show();
@@ -414,9 +416,9 @@ TEST_F(SlideShowTest, SpaceSwitchesModesWithTheirTitleSliderAndButton)
     EXPECT_TRUE(show->StepTimer.IsRunning());
     EXPECT_EQ(show->StepTimer.GetInterval(), 1);
     // The caption key works in both modes.
-    const bool caption = show->Data.InsertCaption;
+    const bool caption = show->Data.Settings.SuperposeCaption;
     PressShowKey(*show, 'c');
-    EXPECT_NE(show->Data.InsertCaption, caption);
+    EXPECT_NE(show->Data.Settings.SuperposeCaption, caption);
 }
 
 // A picture cut short shows what decodes of it; a file that does not decode at all shows the

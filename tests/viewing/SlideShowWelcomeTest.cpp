@@ -16,11 +16,11 @@ SlideShowWelcomeDTX Settings(int pictures, int size = 20)
     data.MinCaptionSize = 12;
     data.PictureCount = pictures;
     data.Rows = 3;
-    data.InsertCaption = true;
-    data.InsertDate = true;
-    data.CaptionColour = *wxYELLOW;
+    data.Settings.SuperposeCaption = true;
+    data.Settings.SuperposedPictureDate = true;
+    data.Settings.SuperposedCaptionColor = *wxYELLOW;
     data.CaptionFont = wxFont(wxFontInfo(20));
-    data.CaptionSize = size;
+    data.Settings.SuperposedCaptionFontSize = size;
     return data;
 }
 
@@ -64,18 +64,18 @@ TEST_F(SlideShowWelcomeTest, CaptionSizeStaysBetweenItsMinimumAndFifty)
     auto* plus = Find(SlideShowWelcome::PlusId);
     EXPECT_FALSE(minus->IsEnabled());
     ClickButton(plus);
-    EXPECT_EQ(dialog->Data.CaptionSize, 13);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 13);
     EXPECT_TRUE(minus->IsEnabled());
     for (int i = 0; i < 60; ++i)
         ClickButton(plus);
-    EXPECT_EQ(dialog->Data.CaptionSize, 50);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 50);
     EXPECT_FALSE(plus->IsEnabled());
     ClickButton(minus);
-    EXPECT_EQ(dialog->Data.CaptionSize, 49);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 49);
     EXPECT_TRUE(plus->IsEnabled());
 
     Open(Settings(3, 80)); // a size beyond the range from the settings
-    EXPECT_EQ(dialog->Data.CaptionSize, 50);
+    EXPECT_EQ(dialog->Data.Settings.SuperposedCaptionFontSize, 50);
 }
 
 TEST_F(SlideShowWelcomeTest, UntickingTheCaptionUnticksTheDate)
@@ -84,12 +84,12 @@ TEST_F(SlideShowWelcomeTest, UntickingTheCaptionUnticksTheDate)
     auto* caption = dynamic_cast<wxCheckBox*>(Find(SlideShowWelcome::InsertCaptionId));
     auto* date = dynamic_cast<wxCheckBox*>(Find(SlideShowWelcome::InsertDateId));
     ClickCheckBox(caption);
-    EXPECT_FALSE(dialog->Data.InsertCaption);
-    EXPECT_FALSE(dialog->Data.InsertDate);
+    EXPECT_FALSE(dialog->Data.Settings.SuperposeCaption);
+    EXPECT_FALSE(dialog->Data.Settings.SuperposedPictureDate);
     EXPECT_FALSE(date->GetValue());
     ClickCheckBox(date);
-    EXPECT_TRUE(dialog->Data.InsertDate);
-    EXPECT_FALSE(dialog->Data.InsertCaption);
+    EXPECT_TRUE(dialog->Data.Settings.SuperposedPictureDate);
+    EXPECT_FALSE(dialog->Data.Settings.SuperposeCaption);
 }
 
 TEST_F(SlideShowWelcomeTest, EachButtonEndsWithItsCode)
