@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -185,6 +186,16 @@ TEST_P(PanelSettingsReaders, AChangedValueReachesItsReader)
     Apply(reader->change);
     reader->sees();
 }
+
+} // namespace
+
+// A failure names the value as the user is told it.
+void PrintTo(SettingsValue value, std::ostream* out)
+{
+    *out << SettingsValueName(value);
+}
+
+namespace {
 
 std::string NameOf(const ::testing::TestParamInfo<SettingsValue>& info)
 {
