@@ -83,10 +83,6 @@ Vardelo::Vardelo(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     StartupTimer.SetOwner(this, ID_STARTUP_TIMER);
     NewVersionTimer.SetOwner(this, ID_NEW_VERSION_TIMER);
     RemoteCheckTimer.SetOwner(this, ID_REMOTE_CHECK_TIMER);
-    QueryResultTimer.SetOwner(this, ID_QUERY_RESULT_TIMER);
-    PictureMatrixTimer.SetOwner(this, ID_PICTURE_MATRIX_TIMER);
-    SlideShowTimer.SetOwner(this, ID_SLIDE_SHOW_TIMER);
-    EnlargedPictureTimer.SetOwner(this, ID_ENLARGED_PICTURE_TIMER);
 
     InitMembers();
     // The recovery of a cut-short switch of the captions' mode hands the mode to this panel.

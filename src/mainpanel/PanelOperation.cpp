@@ -8,8 +8,8 @@ PanelOperation::PanelOperation(Vardelo& panel) : panel_(&panel)
 
 PanelOperation::~PanelOperation()
 {
-    if (panel_)
-        --panel_->OperationDepth;
+    if (panel_ && --panel_->OperationDepth == 0)
+        panel_->Reports.OperationsEnded();
 }
 
 bool Vardelo::OperationRunning() const

@@ -268,7 +268,7 @@ void Vardelo::RunQuery(wxMouseEvent&)
     if (UiState == ControlState::AllSelected)
         ResetSelection();
     // A list of an earlier search goes first, or its folders would open under the new one.
-    QueryResultTimer.Stop();
+    Reports.Forget(Viewer::FoundFolders);
     if (FoldersListWindow)
         FoldersListWindow->Destroy();
     FoldersListWindow = nullptr;
@@ -383,17 +383,15 @@ void Vardelo::RunQuery(wxMouseEvent&)
         list->Data.TitleWords = &FolderWords;
         list->Data.Anchor = ClientToScreen(wxPoint(GetSize().x, GetSize().y));
         FoldersListWindow = list;
+        Reports.Await(Viewer::FoundFolders, list->Report, [this] { OnQueryResultReport(); });
         list->Show();
-        QueryResultTimer.Start(200, wxTIMER_CONTINUOUS);
     }
 }
 
-void Vardelo::OnQueryResultTimer(wxTimerEvent&)
+void Vardelo::OnQueryResultReport()
 {
-    if (OperationRunning())
-        return;
     if (FoundFolderChoice == -1000) {
-        QueryResultTimer.Stop();
+        Reports.Forget(Viewer::FoundFolders);
         return;
     }
     if (FoundFolderChoice == LastFoundFolderChoice || FoundFolderChoice < 0

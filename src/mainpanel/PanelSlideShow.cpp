@@ -1,4 +1,4 @@
-// The slide show: its start screen, its start and the polling of its results.
+// The slide show: its start screen, its start and what the panel does with its reports.
 #include "mainpanel/Vardelo.h"
 
 #include "acquire/FolderSelector.h"
@@ -251,19 +251,20 @@ void Vardelo::StartSlideShow()
     auto* show = new SlideShow(this, wxString(), wxPoint(0, 0), data.WindowSize);
     SlideShowWindow = show;
     show->Data.CopyFrom(data);
-    SlideShowTimer.Start(100);
+    Reports.Await(Viewer::SlideShow, show->Report, [this] { OnSlideShowReport(); });
+    SetCursor(wxCursor(wxCURSOR_ARROW));
     show->Show();
     RefreshControlStates();
 }
 
-void Vardelo::OnSlideShowTimer(wxTimerEvent&)
+void Vardelo::OnSlideShowReport()
 {
-    if (OperationRunning())
-        return;
     SlideShow* show = SlideShowWindow;
-    // Its own dialogs and handlers return before the show may go.
-    if (show && show->Busy())
+    // Its own dialogs and handlers return before the show may go: the report comes again then.
+    if (show && show->Busy()) {
+        show->Report.Send();
         return;
+    }
     SetCursor(wxCursor(wxCURSOR_ARROW));
     if (show) {
         const SlideShowDTX& data = show->Data;
@@ -275,7 +276,7 @@ void Vardelo::OnSlideShowTimer(wxTimerEvent&)
     // A window destroyed from elsewhere counts as ended.
     if (!SlideShowEnded && show)
         return;
-    SlideShowTimer.Stop();
+    Reports.Forget(Viewer::SlideShow);
     // The show's list comes back unless the panel's was replaced meanwhile.
     if (show && (SlideShowDeleted || SlideShowMoved) && PicturePaths == SlideShowData->Pictures)
         PicturePaths = show->Data.Pictures;

@@ -111,8 +111,6 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
     PanelOperation operation(*this);
     MessagesOffTheClock messagesOffTheClock(LoadClock);
     Hide();
-    PictureMatrixTimer.SetOwner(this, ID_PICTURE_MATRIX_TIMER);
-    SlideShowTimer.SetOwner(this, ID_SLIDE_SHOW_TIMER);
     CountField->Hide();
 
     if (!ExifReaderObject)
@@ -595,10 +593,7 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
     StartupTimer.Stop();
     NewVersionTimer.Stop();
     RemoteCheckTimer.Stop();
-    QueryResultTimer.Stop();
-    PictureMatrixTimer.Stop();
-    SlideShowTimer.Stop();
-    EnlargedPictureTimer.Stop();
+    Reports.ForgetAll();
     // A panel that goes before its start-up finished must not leave the splash behind.
     if (SplashScreen) {
         SplashScreen->Destroy();

@@ -1,4 +1,4 @@
-// The thumbnail matrix and the enlarged view, and the polling of their results.
+// The thumbnail matrix and the enlarged view, and what the panel does with their reports.
 #include "mainpanel/Vardelo.h"
 
 #include "base/FileOperations.h"
@@ -59,21 +59,24 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     data.StartIndex = 0;
     matrix->Data.CopyFrom(data);
     matrix->Show();
-    PictureMatrixTimer.Start(100);
+    Reports.Await(Viewer::Matrix, matrix->Report, [this] { OnPictureMatrixReport(); });
 }
 
-void Vardelo::OnPictureMatrixTimer(wxTimerEvent&)
+void Vardelo::OnPictureMatrixReport()
 {
-    if (OperationRunning())
-        return;
     PictureMatrix* matrix = PictureMatrixWindow;
     if (!matrix) {
-        PictureMatrixTimer.Stop();
+        Reports.Forget(Viewer::Matrix);
         return;
     }
-    if (matrix->Busy() || !matrix->Data.Done)
+    if (!matrix->Data.Done)
         return;
-    PictureMatrixTimer.Stop();
+    // One of its handlers started again meanwhile: the report comes again once it returned.
+    if (matrix->Busy()) {
+        matrix->Report.Send();
+        return;
+    }
+    Reports.Forget(Viewer::Matrix);
     // The panel's list was replaced while the matrix was open (a search, an export, another
     // folder): what the matrix reports belongs to a list no longer shown.
     if (PicturePaths != PictureMatrixData->Pictures) {
@@ -180,15 +183,13 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
     else
         view->Show();
     view->Raise();
-    EnlargedPictureTimer.Start(100);
+    Reports.Await(Viewer::EnlargedView, view->Report, [this] { OnEnlargedPictureReport(); });
     UiState = ControlState::EnlargedView;
     SetControlsState(UiState);
 }
 
-void Vardelo::OnEnlargedPictureTimer(wxTimerEvent&)
+void Vardelo::OnEnlargedPictureReport()
 {
-    if (OperationRunning())
-        return;
     EnlargedPicture* view = EnlargedPictureWindow;
     if (view) {
         EnlargedPictureData->CopyFrom(view->Data);
@@ -198,7 +199,7 @@ void Vardelo::OnEnlargedPictureTimer(wxTimerEvent&)
     }
     if (EnlargedOpen)
         return;
-    EnlargedPictureTimer.Stop();
+    Reports.Forget(Viewer::EnlargedView);
     if (view)
         view->Hide();
     PictureList->SetSelection(wxNOT_FOUND);

@@ -12,6 +12,7 @@
 #include "filechanges/RenamePlan.h"
 #include "mainpanel/ControlStates.h"
 #include "mainpanel/VardeloDTX.h"
+#include "mainpanel/ViewerReports.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
@@ -318,15 +319,18 @@ public:
     void StartSlideShow();
     // The pictures of the folder the list shows become the ones the viewers show.
     void TakeListedFolderForViewers();
-    virtual void OnSlideShowTimer(wxTimerEvent& event);
+    // The show deleted a picture, its matrix changed the list, or it ended.
+    void OnSlideShowReport();
     // The folder whose pictures the show runs over (empty for search results), reopened when
     // the show changed it.
     wxString SlideShowFolderPath;
 
     // ---- Thumbnail matrix and enlarged view (PanelViewers.cpp)
     void OpenPictureMatrix(const wxString& folderText, bool realFolder);
-    virtual void OnPictureMatrixTimer(wxTimerEvent& event);
-    virtual void OnEnlargedPictureTimer(wxTimerEvent& event);
+    // The matrix was clicked or closed.
+    void OnPictureMatrixReport();
+    // The enlarged view was closed.
+    void OnEnlargedPictureReport();
     virtual void EnlargePicture(const wxString& picturePath);
 
     // ---- Folder, year and search selection (PanelSelectFolder.cpp)
@@ -334,7 +338,8 @@ public:
     virtual void OnYear(wxCommandEvent& event);
     virtual void OnFolderLeftUp(wxMouseEvent& event);
     virtual void RunQuery(wxMouseEvent& event);
-    virtual void OnQueryResultTimer(wxTimerEvent& event);
+    // A folder was picked in the list of found folders, or the list closed.
+    void OnQueryResultReport();
     // Runs the folder selector on FolderSelectorData under `title`; the data come back on
     // wxID_OK. Returns the end code.
     virtual int RunFolderSelector(const wxString& title);
@@ -468,10 +473,9 @@ public:
     wxTimer StartupTimer;
     wxTimer NewVersionTimer;
     wxTimer RemoteCheckTimer;
-    wxTimer QueryResultTimer;
-    wxTimer PictureMatrixTimer;
-    wxTimer SlideShowTimer;
-    wxTimer EnlargedPictureTimer;
+
+    // What the viewers beside the panel report, taken when no operation runs.
+    ViewerReports Reports{[this] { return OperationRunning(); }};
 
     // ================= Folders and paths (ending with a separator)
     wxString DataFolder;

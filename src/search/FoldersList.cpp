@@ -57,8 +57,10 @@ bool FoldersList::TransferDataToWindow()
 
 void FoldersList::OnListSelect(wxCommandEvent& event)
 {
-    if (Data.SelectedIndex != nullptr && event.GetSelection() != wxNOT_FOUND)
+    if (Data.SelectedIndex != nullptr && event.GetSelection() != wxNOT_FOUND) {
         *Data.SelectedIndex = event.GetSelection();
+        Report.Send();
+    }
 }
 
 void FoldersList::OnOk(wxCommandEvent&)
@@ -76,5 +78,6 @@ void FoldersList::Finish()
     if (Data.SelectedIndex != nullptr)
         *Data.SelectedIndex = -1000;
     Data.SelectedIndex = nullptr;
+    Report.Send();
     Destroy();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/FittedDialog.h"
+#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>
@@ -18,8 +19,8 @@ public:
     void CopyFrom(const FoldersListDTX& other) { *this = other; }
 };
 
-// Shown without a modal loop: each click writes the folder's index for the owner to poll;
-// "Ok" and the close box write -1000 and destroy the window.
+// Shown without a modal loop: each click writes the folder's index and reports it to the owner;
+// "Ok" and the close box write -1000, report it and destroy the window.
 class FoldersList : public FittedDialog {
 public:
     static constexpr int DialogId = 10065;
@@ -36,6 +37,7 @@ public:
     bool TransferDataToWindow() override;
 
     FoldersListDTX Data;
+    ViewerReport Report;
     wxListBox* FolderList = nullptr;
 
 private:

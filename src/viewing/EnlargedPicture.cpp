@@ -162,6 +162,7 @@ EnlargedPicture::~EnlargedPicture()
 {
     if (loader_)
         loader_->Shutdown();
+    Report.Send();
 }
 
 bool EnlargedPicture::Create(wxWindow* parent, const wxString& caption, const wxPoint& pos,
@@ -426,4 +427,5 @@ void EnlargedPicture::OnClose(wxCloseEvent&)
     panning_ = false;
     SetCursor(wxNullCursor);
     Refresh();
+    Report.Send();
 }

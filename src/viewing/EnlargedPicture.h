@@ -3,6 +3,7 @@
 
 #include "base/AppData.h"
 #include "viewing/PictureLoader.h"
+#include "viewing/ViewerReport.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
@@ -18,7 +19,7 @@ class wxSlider;
 class EnlargedPictureDTX {
 public:
     wxSize WindowSize;
-    bool IsOpen = false; // cleared by the view when the user closes it
+    bool IsOpen = false; // cleared by the view when the user closes it, which it reports
     wxString PicturePath; // the view loads the picture itself
     int XPosition = 0;
     wxString Title;
@@ -90,6 +91,8 @@ public:
     static wxBitmap FindEmbeddedBitmap(const wxString& name);
 
     EnlargedPictureDTX Data;
+    // Sent when the user closed the view, and when it goes.
+    ViewerReport Report;
 
     // ---- What a test may look at.
     bool PictureLoaded() const { return loaded_.IsOk(); }

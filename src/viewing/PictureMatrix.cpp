@@ -197,6 +197,7 @@ PictureMatrix::~PictureMatrix()
     pictures_ = MatrixPictures();
     placeholder_ = wxImage();
     ReturnFreeMemory();
+    Report.Send();
 }
 
 bool PictureMatrix::Create(wxWindow* parent, const wxString& title, const wxPoint& pos,
@@ -657,6 +658,7 @@ void PictureMatrix::Finish(int clickedIndex, bool closed)
         Data.Closed = true;
     closed_ = true;
     Hide();
+    Report.Send();
 }
 
 void PictureMatrix::OnClose(wxCloseEvent&)

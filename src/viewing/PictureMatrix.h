@@ -5,6 +5,7 @@
 #include "viewing/PictureLoader.h"
 #include "viewing/PictureToMove.h"
 #include "viewing/ViewerLifetime.h"
+#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/image.h>
@@ -27,7 +28,8 @@ class wxSQLite3Database;
 class wxStaticText;
 
 // What the matrix shows and what it reports, by value: the caller hands it over before the
-// matrix is shown and reads it back from the window (held by a weak reference) once Done is set.
+// matrix is shown and reads it back from the window (held by a weak reference) once the
+// matrix reported that it is done.
 class PictureMatrixDTX {
 public:
     int StartIndex = 0;
@@ -132,6 +134,8 @@ public:
     bool TransferDataToWindow() override;
 
     PictureMatrixDTX Data;
+    // Sent once Done is set (a click or a close), and when the window goes.
+    ViewerReport Report{[this](std::function<void()> task) { lifetime_.WhenIdle(std::move(task)); }};
 
     // ---- What a test or the slide show may look at.
     int FirstIndex() const { return first_; }
@@ -159,6 +163,8 @@ public:
     bool Busy() const { return lifetime_.IsBusy(); }
     // Destroys the window once none of its handlers runs any more.
     void DestroyWhenIdle() { lifetime_.Destroy(); }
+    // Runs `task` once none of the window's handlers runs.
+    void WhenIdle(std::function<void()> task) { lifetime_.WhenIdle(std::move(task)); }
 
     // ---- Handlers (public so that a test can drive them as the toolkit does).
     void OnClose(wxCloseEvent& event);

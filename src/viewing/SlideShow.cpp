@@ -39,7 +39,6 @@ wxBEGIN_EVENT_TABLE(SlideShow, wxDialog)
     EVT_MOTION(SlideShow::OnMouseMotion)
     EVT_BUTTON(SlideShow::ThumbnailsButtonId, SlideShow::OnThumbnailsButton)
     EVT_TIMER(SlideShow::StepTimerId, SlideShow::OnStepTimer)
-    EVT_TIMER(SlideShow::MatrixTimerId, SlideShow::OnMatrixTimer)
     EVT_SLIDER(SlideShow::ZoomSliderId, SlideShow::OnZoomSlider)
 wxEND_EVENT_TABLE()
 
@@ -51,7 +50,7 @@ constexpr int MessageStyle = wxOK | wxCENTRE;
 
 SlideShow::SlideShow(wxWindow* parent, const wxString& title, const wxPoint& pos,
                      const wxSize& size)
-    : StepTimer(this, StepTimerId), MatrixTimer(this, MatrixTimerId)
+    : StepTimer(this, StepTimerId)
 {
     // Full screen drops the borders, but a window that cannot be resized keeps the size it had
     // with them, a strip short of the screen: the window may be resized, by the toolkit only.
@@ -75,11 +74,37 @@ SlideShow::~SlideShow()
     // No worker may queue a result for this window once it goes.
     if (loader_)
         loader_->Shutdown();
-    if (Matrix)
+    if (Matrix) {
+        Matrix->Report.Disconnect();
         Matrix->DestroyWhenIdle();
+    }
     StepTimer.Stop();
-    MatrixTimer.Stop();
     DeleteExifReader(exif_);
+    // A show that goes without being closed has ended all the same.
+    Report.Send();
+}
+
+void SlideShow::WhenIdle(std::function<void()> task)
+{
+    if (lifetime_.IsBusy()) {
+        lifetime_.WhenIdle([this, task = std::move(task)]() mutable { WhenIdle(std::move(task)); });
+        return;
+    }
+    if (Matrix && Matrix->Busy()) {
+        const wxWeakRef<SlideShow> self(this);
+        Matrix->WhenIdle([self, task = std::move(task)]() mutable {
+            if (self)
+                self->WhenIdle(std::move(task));
+        });
+        return;
+    }
+    task();
+}
+
+void SlideShow::TakeMatrixReports()
+{
+    // The show is the receiver: a report still queued for it goes with it.
+    Matrix->Report.ConnectTo(*this, [this] { OnMatrixReport(); });
 }
 
 bool SlideShow::Show(bool show)
@@ -159,6 +184,7 @@ void SlideShow::SetUp()
         // to the caller is the caller's.
         Matrix = Data.Matrix;
         Data.Matrix = nullptr;
+        TakeMatrixReports();
         PictureMatrixDTX& matrix = Matrix->Data;
         matrix.Database = Data.Database;
         matrix.Rows = MatrixRows;
@@ -211,15 +237,17 @@ void SlideShow::OnClose(wxCloseEvent&)
         loader_->Cancel();
     DeleteExifReader(exif_);
     StepTimer.Stop();
-    MatrixTimer.Stop();
+    matrixShown_ = false;
     SetCursor(wxNullCursor);
     Data.Ended = true;
     if (Matrix) {
+        Matrix->Report.Disconnect();
         Matrix->DestroyWhenIdle();
         Matrix = nullptr;
     }
     zoomValue_ = 0;
     Hide();
+    Report.Send();
 }
 
 void SlideShow::ArmStep(int delayMs)
@@ -632,6 +660,7 @@ int SlideShow::DeletePicture(int index)
         return State.Current();
     }
     Data.Deleted = true;
+    Report.Send();
     DeletedIndices.push_back(index);
     decoded_.erase(path);
     pending_.erase(path);
@@ -845,6 +874,7 @@ void SlideShow::OpenThumbnails()
         DeletedIndices.clear();
         Matrix = new PictureMatrix(this, Data.FolderText, wxDefaultPosition, view);
         Matrix->Data.CopyFrom(data);
+        TakeMatrixReports();
     } else {
         PictureMatrixDTX& data = Matrix->Data;
         data.FirstShow = false;
@@ -867,18 +897,25 @@ void SlideShow::OpenThumbnails()
     // manager that keeps such windows from taking it puts them behind the active one.
     Matrix->Raise();
     Matrix->SetFocus();
-    MatrixTimer.Start(100);
+    matrixShown_ = true;
 }
 
-void SlideShow::OnMatrixTimer(wxTimerEvent&)
+void SlideShow::OnMatrixReport()
 {
     const ViewerLifetime::Busy busy(lifetime_);
-    if (closed_ || !Matrix || Matrix->Busy() || !Matrix->Data.Done)
+    if (closed_ || !matrixShown_ || !Matrix || !Matrix->Data.Done)
         return;
-    MatrixTimer.Stop();
+    if (Matrix->Busy()) {
+        Matrix->Report.Send();
+        return;
+    }
+    matrixShown_ = false;
     const PictureMatrixDTX& matrix = Matrix->Data;
+    const bool changed = (matrix.Deleted && !Data.Deleted) || (matrix.Moved && !Data.Moved);
     Data.Deleted = Data.Deleted || matrix.Deleted;
     Data.Moved = Data.Moved || matrix.Moved;
+    if (changed)
+        Report.Send();
     if (matrix.AllDeleted) {
         Data.Pictures.Clear();
         Data.AllDeleted = true;

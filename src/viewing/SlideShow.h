@@ -5,6 +5,7 @@
 #include "viewing/PictureMatrix.h"
 #include "viewing/SlideShowState.h"
 #include "viewing/ViewerLifetime.h"
+#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
@@ -33,7 +34,7 @@ class wxSQLite3Database;
 class wxTextCtrl;
 
 // What the show shows and what it reports, by value: the caller reads it back from the window,
-// which it holds by a weak reference, once Ended is set.
+// which it holds by a weak reference, when the show reported.
 class SlideShowDTX {
 public:
     // The settings the show runs with: the panel's, with the caption its start screen chose.
@@ -66,16 +67,16 @@ public:
 
 
 // The full-window show over the caller's list: one picture at a time, stepping by itself
-// (automatic mode) or under the keys (manual mode). It reports only through its data object and
-// never destroys itself: the caller polls Data.Ended and destroys the window once it is not
-// Busy(). Pictures are decoded off the GUI thread at the size shown; the next and
-// the previous picture are decoded ahead.
+// (automatic mode) or under the keys (manual mode). It tells its caller through Report when
+// it deleted a picture, when its matrix moved or deleted some, when it ended (Data.Ended) and
+// when it goes; it never destroys itself: the caller destroys the window once it ended.
+// Reports leave once none of its handlers or its matrix's runs. Pictures are decoded off the
+// GUI thread at the size shown; the next and the previous picture are decoded ahead.
 class SlideShow : public wxDialog {
 public:
     static constexpr int DialogId = 10332;
     static constexpr int ThumbnailsButtonId = 10350;
     static constexpr int FocusFieldId = 10351;
-    static constexpr int MatrixTimerId = 10352;
     static constexpr int StepTimerId = 10353;
     static constexpr int ZoomSliderId = 10354;
     static constexpr int TitleMargin = 4; // pixels around the title's text in its band
@@ -102,6 +103,8 @@ public:
     // One of the show's handlers or dialogs, or one of its matrix's, is running: the window
     // must not go now.
     bool Busy() const { return lifetime_.IsBusy() || (Matrix && Matrix->Busy()); }
+    // Runs `task` once neither the show's handlers nor its matrix's run.
+    void WhenIdle(std::function<void()> task);
     // The index whose pixels are on the screen, -1 before the first paint of a picture.
     int PaintedIndex() const { return paintedIndex_; }
     // The picture is decoded and waits to be shown.
@@ -124,12 +127,12 @@ public:
 
     SlideShowDTX Data;
     SlideShowState State;
+    ViewerReport Report{[this](std::function<void()> task) { WhenIdle(std::move(task)); }};
 
     wxBitmapButton* ThumbnailsButton = nullptr;
     wxWindow* FocusField = nullptr;
     wxSlider* ZoomSlider = nullptr;
     wxTimer StepTimer;
-    wxTimer MatrixTimer;
 
     // The show's matrix, hidden while the show runs.
     wxWeakRef<PictureMatrix> Matrix;
@@ -150,7 +153,10 @@ private:
     void OnMouseMotion(wxMouseEvent& event);
     void OnThumbnailsButton(wxCommandEvent& event);
     void OnStepTimer(wxTimerEvent& event);
-    void OnMatrixTimer(wxTimerEvent& event);
+    // The matrix shown over the show reported.
+    void OnMatrixReport();
+    // The matrix reports to the show from now on.
+    void TakeMatrixReports();
     void OnZoomSlider(wxCommandEvent& event);
     void OnSliderLeave(wxMouseEvent& event);
 
@@ -187,6 +193,8 @@ private:
     SlideShowNavigator* navigator_ = nullptr;
     bool setUp_ = false;
     bool closed_ = false;
+    // The show waits for its matrix to be done.
+    bool matrixShown_ = false;
     // Decoded pictures of the current index and its neighbours, by path.
     std::map<wxString, std::shared_ptr<Decoded>> decoded_;
     ViewerLifetime lifetime_{*this};

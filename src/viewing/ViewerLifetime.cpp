@@ -9,7 +9,13 @@ ViewerLifetime::Busy::Busy(ViewerLifetime& lifetime) : lifetime_(lifetime)
 
 ViewerLifetime::Busy::~Busy()
 {
-    if (--lifetime_.depth_ == 0 && lifetime_.destroyAsked_) {
+    if (--lifetime_.depth_ > 0)
+        return;
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(lifetime_.idleTasks_);
+    for (std::function<void()>& task : tasks)
+        task();
+    if (lifetime_.depth_ == 0 && lifetime_.destroyAsked_) {
         lifetime_.destroyAsked_ = false;
         // A top-level window goes at the next idle time, after this handler returned.
         lifetime_.window_.Destroy();
@@ -24,4 +30,12 @@ void ViewerLifetime::Destroy()
         return;
     }
     window_.Destroy();
+}
+
+void ViewerLifetime::WhenIdle(std::function<void()> task)
+{
+    if (depth_ > 0)
+        idleTasks_.push_back(std::move(task));
+    else
+        task();
 }

@@ -3,6 +3,9 @@
 // window gone; a destruction asked for meanwhile waits until the last of them returned.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 class wxWindow;
 
 class ViewerLifetime {
@@ -24,6 +27,9 @@ public:
     };
 
     bool IsBusy() const { return depth_ > 0; }
+    // Runs `task` now when none of the window's handlers runs, else once the last one returned
+    // (before a destruction asked for meanwhile). Tasks of a window that goes are dropped.
+    void WhenIdle(std::function<void()> task);
     // Destroys the window now or, while a handler runs, once the last one returned.
     void Destroy();
     bool DestroyAsked() const { return destroyAsked_; }
@@ -32,4 +38,5 @@ private:
     wxWindow& window_;
     int depth_ = 0;
     bool destroyAsked_ = false;
+    std::vector<std::function<void()>> idleTasks_;
 };

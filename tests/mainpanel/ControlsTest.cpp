@@ -303,10 +303,6 @@ TEST_F(PanelControls, TimersBelongToThePanelWithTheirIds)
         {&panel_->StartupTimer, ID_STARTUP_TIMER},
         {&panel_->NewVersionTimer, ID_NEW_VERSION_TIMER},
         {&panel_->RemoteCheckTimer, ID_REMOTE_CHECK_TIMER},
-        {&panel_->QueryResultTimer, ID_QUERY_RESULT_TIMER},
-        {&panel_->PictureMatrixTimer, ID_PICTURE_MATRIX_TIMER},
-        {&panel_->SlideShowTimer, ID_SLIDE_SHOW_TIMER},
-        {&panel_->EnlargedPictureTimer, ID_ENLARGED_PICTURE_TIMER},
     };
     for (const auto& [timer, id] : timers) {
         EXPECT_EQ(timer->GetId(), id);

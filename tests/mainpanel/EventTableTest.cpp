@@ -71,14 +71,10 @@ public:
     RECORD(OnExternalEditor, wxCommandEvent)
     RECORD(OnSlideShow, wxCommandEvent)
     RECORD(OnDirectSlideShow, wxCommandEvent)
-    RECORD(OnPictureMatrixTimer, wxTimerEvent)
-    RECORD(OnSlideShowTimer, wxTimerEvent)
-    RECORD(OnEnlargedPictureTimer, wxTimerEvent)
     RECORD(FixExifDateSeparators, wxMouseEvent)
     RECORD(OnYear, wxCommandEvent)
     RECORD(OnFolderLeftUp, wxMouseEvent)
     RECORD(RunQuery, wxMouseEvent)
-    RECORD(OnQueryResultTimer, wxTimerEvent)
     RECORD(RunMaintenance, wxMouseEvent)
     RECORD(RunRenameFolder, wxMouseEvent)
     RECORD(OnInsertDate, wxMouseEvent)
@@ -238,11 +234,7 @@ TEST_F(PanelEvents, EachTimerReachesItsHandler)
 {
     const std::vector<std::pair<wxTimer*, const char*>> timers = {
         {&panel_->StartupTimer, "OnStartupTimer"},
-        {&panel_->PictureMatrixTimer, "OnPictureMatrixTimer"},
-        {&panel_->SlideShowTimer, "OnSlideShowTimer"},
-        {&panel_->QueryResultTimer, "OnQueryResultTimer"},
         {&panel_->RemoteCheckTimer, "OnRemoteCheckTimer"},
-        {&panel_->EnlargedPictureTimer, "OnEnlargedPictureTimer"},
         {&panel_->NewVersionTimer, "ShowNewVersionMessage"},
     };
     for (const auto& [timer, handler] : timers) {

@@ -1,3 +1,4 @@
+#include "mainpanel/PanelOperation.h"
 #include "FolderChoicePanelFixture.h"
 
 #include "mainpanel/ControlIds.h"
@@ -117,11 +118,8 @@ protected:
         wxMouseEvent release(wxEVT_LEFT_UP);
         panel->RunQuery(release);
     }
-    void PollFolderList()
-    {
-        wxTimerEvent tick(panel->QueryResultTimer);
-        panel->OnQueryResultTimer(tick);
-    }
+    // The list's reports reach the panel.
+    void PollFolderList() { ProcessPending(); }
 
     wxString trip, tripAgain;
 };
@@ -148,13 +146,13 @@ TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolderInTheChosenVi
             EXPECT_TRUE(panel->SlideShowWindow->Data.RealFolder);
             panel->SlideShowWindow->Destroy();
             panel->SlideShowWindow = nullptr;
-            panel->SlideShowTimer.Stop();
+            panel->Reports.Forget(Viewer::SlideShow);
         }
         if (panel->PictureMatrixWindow) {
             EXPECT_TRUE(panel->PictureMatrixWindow->Data.RealFolder);
             panel->PictureMatrixWindow->Destroy();
             panel->PictureMatrixWindow = nullptr;
-            panel->PictureMatrixTimer.Stop();
+            panel->Reports.Forget(Viewer::Matrix);
         }
         ProcessPending();
     }
@@ -208,7 +206,7 @@ TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntil
     EXPECT_EQ(list->GetTitle(), "Folders for 'trip'");
     ASSERT_EQ(list->FolderList->GetCount(), 2u);
     EXPECT_EQ(list->FolderList->GetString(1), "2014 05 05 Trip again");
-    EXPECT_TRUE(panel->QueryResultTimer.IsRunning());
+    EXPECT_TRUE(panel->Reports.Awaits(Viewer::FoundFolders));
 
     ClickListEntry(list->FolderList, 1);
     PollFolderList();
@@ -223,10 +221,55 @@ TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntil
     ClickButton(list->FindWindow(FoldersList::OkId));
     EXPECT_EQ(panel->FoundFolderChoice, -1000);
     PollFolderList();
-    EXPECT_FALSE(panel->QueryResultTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::FoundFolders));
     EXPECT_EQ(panel->CurrentFolder, trip);
     ProcessPending();
     EXPECT_FALSE(panel->FoldersListWindow);
+}
+
+// A pick in the list of found folders and the list's close box reach the panel without a
+// timer; while an operation of the panel runs they wait for its end, and are then taken.
+TEST_F(PanelSelectFolderTest, APickAndTheCloseOfTheFolderListReachThePanelAfterAnOperation)
+{
+    for (const bool underOperation : {false, true}) {
+        SCOPED_TRACE(underOperation ? "under an operation" : "alone");
+        wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 2));
+        auto* list = dynamic_cast<FoldersList*>(panel->FoldersListWindow.get());
+        ASSERT_NE(list, nullptr);
+        ProcessPending();
+        // The two runs pick different folders, each other than the one shown.
+        const int pick = underOperation ? 0 : 1;
+        const wxString picked = pick == 1 ? tripAgain : trip;
+        const wxString before = panel->CurrentFolder;
+        ASSERT_NE(before, picked);
+        const auto deliver = [&](const std::function<void()>& act) {
+            std::unique_ptr<PanelOperation> operation;
+            if (underOperation)
+                operation = std::make_unique<PanelOperation>(*panel);
+            act();
+            ProcessPending();
+            EXPECT_EQ(panel->Reports.Holds(Viewer::FoundFolders), underOperation);
+        };
+        deliver([&] { ClickListEntry(list->FolderList, pick); });
+        if (underOperation) {
+            EXPECT_EQ(panel->CurrentFolder, before);
+            ProcessPending();
+        }
+        EXPECT_EQ(panel->CurrentFolder, picked);
+        EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{pick == 1 ? "01  Sea" : "01  Road"});
+
+        deliver([&] {
+            wxCloseEvent close(wxEVT_CLOSE_WINDOW, list->GetId());
+            close.SetEventObject(list);
+            list->ProcessWindowEvent(close);
+            EXPECT_EQ(panel->FoundFolderChoice, -1000);
+        });
+        EXPECT_EQ(panel->Reports.Awaits(Viewer::FoundFolders), underOperation);
+        ProcessPending();
+        EXPECT_FALSE(panel->Reports.Awaits(Viewer::FoundFolders));
+        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_EQ(panel->CurrentFolder, picked);
+    }
 }
 
 TEST_F(PanelSelectFolderTest, PicturesFoundShowAsAVirtualFolderInTheChosenViewer)
@@ -294,7 +337,7 @@ TEST_F(PanelSelectFolderTest, ANewSearchClosesTheListOfTheLastOne)
     wxTEST_DIALOG(RunQuery(), QueryAnswer("", 0));
     ProcessPending();
     EXPECT_FALSE(first);
-    EXPECT_FALSE(panel->QueryResultTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::FoundFolders));
 }
 
 // A dialog the user cancels leaves the shown folder as it was: its list, name and count.

@@ -34,11 +34,8 @@ protected:
             panel->SlideShowWindow->Destroy();
         ProcessPending();
     }
-    void Tick()
-    {
-        wxTimerEvent tick(panel->SlideShowTimer);
-        panel->ProcessWindowEvent(tick);
-    }
+    // The show's reports reach the panel.
+    void Tick() { wxTheApp->ProcessPendingEvents(); }
     wxString PathOf(int i) const { return folder.EventFolder() + names[i] + ".JPG"; }
 
     std::vector<wxString> names;
@@ -60,7 +57,7 @@ TEST_F(PanelSlideShowTest, OneSelectedPictureStartsTheShowThereWithoutTheStartSc
     EXPECT_EQ(panel->PicturePaths[2], PathOf(2));
     EXPECT_EQ(data.FolderText, folder.EventFolderName());
     EXPECT_FALSE(data.Ended);
-    EXPECT_TRUE(panel->SlideShowTimer.IsRunning());
+    EXPECT_TRUE(panel->Reports.Awaits(Viewer::SlideShow));
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -83,7 +80,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     ClickButton(panel->SlideShowButton);
     ASSERT_TRUE(panel->SlideShowWindow);
     Tick();
-    EXPECT_TRUE(panel->SlideShowTimer.IsRunning()) << "the show has not ended yet";
+    EXPECT_TRUE(panel->Reports.Awaits(Viewer::SlideShow)) << "the show has not ended yet";
     // The show ends; what a deletion in it leaves behind: file, row and entry gone.
     panel->SlideShowWindow->Close(true);
     EXPECT_TRUE(panel->SlideShowWindow->Data.Ended);
@@ -91,7 +88,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     panel->PicturePaths.RemoveAt(1);
     panel->SlideShowDeleted = true;
     Tick();
-    EXPECT_FALSE(panel->SlideShowTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::SlideShow));
     ProcessPending();
     EXPECT_FALSE(panel->SlideShowWindow);
     EXPECT_EQ(panel->PictureList->GetCount(), 2u);

@@ -39,12 +39,8 @@ protected:
         ASSERT_NE(matrix, nullptr);
         ASSERT_TRUE(WaitUntil([this] { return matrix->PageLoaded(); }));
     }
-    void Tick()
-    {
-        wxTimerEvent tick(panel->PictureMatrixTimer);
-        panel->OnPictureMatrixTimer(tick);
-        ProcessPending();
-    }
+    // The matrix's reports reach the panel.
+    void Tick() { ProcessPending(); }
     PictureMatrix* matrix = nullptr;
 };
 
@@ -53,14 +49,14 @@ protected:
 TEST_F(PanelViewers, AThumbnailClickedStartsTheShowThere)
 {
     OpenMatrixOn(5);
-    EXPECT_TRUE(panel->PictureMatrixTimer.IsRunning());
+    EXPECT_TRUE(panel->Reports.Awaits(Viewer::Matrix));
     Tick();
     EXPECT_TRUE(matrix->IsShown());
     ReleaseMouseOnCell(*matrix, 3);
     EXPECT_TRUE(matrix->Data.Done);
     Tick();
     EXPECT_TRUE(panel->MatrixRequest);
-    EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::Matrix));
     EXPECT_EQ(panel->SlideShowData->StartIndex, 3);
     EXPECT_EQ(panel->SlideShowData->Matrix, matrix);
     EXPECT_EQ(panel->SlideShowData->Pictures, panel->PicturePaths);
@@ -185,11 +181,10 @@ TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
     EXPECT_TRUE(first->PictureLoaded());
 
     first->Close();
-    wxTimerEvent tick(panel->EnlargedPictureTimer);
-    panel->OnEnlargedPictureTimer(tick);
+    ProcessPending();
     EXPECT_FALSE(panel->EnlargedOpen);
     EXPECT_FALSE(first->IsShown());
-    EXPECT_FALSE(panel->EnlargedPictureTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::EnlargedView));
     wxArrayInt selected;
     ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);
     EXPECT_EQ(selected[0], 1);
@@ -242,5 +237,5 @@ TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
     EXPECT_TRUE(panel->PicturePaths.IsEmpty());
     EXPECT_FALSE(panel->PictureMatrixWindow);
     EXPECT_FALSE(panel->SlideShowWindow);
-    EXPECT_FALSE(panel->PictureMatrixTimer.IsRunning());
+    EXPECT_FALSE(panel->Reports.Awaits(Viewer::Matrix));
 }
