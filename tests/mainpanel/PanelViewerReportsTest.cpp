@@ -2,27 +2,17 @@
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 #include "viewing/MatrixPointer.h"
+#include "viewing/ShowKeys.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <functional>
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
-    ProcessPending();
-    return done();
-}
 
 // The close box of a window beside the panel, as the window manager sends it.
 void PressCloseBox(wxWindow& window)
@@ -31,14 +21,6 @@ void PressCloseBox(wxWindow& window)
     close.SetEventObject(&window);
     close.SetCanVeto(true);
     window.ProcessWindowEvent(close);
-}
-
-void PressShowKey(SlideShow& show, int key)
-{
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.SetEventObject(&show);
-    event.m_keyCode = key;
-    show.ProcessWindowEvent(event);
 }
 
 // Each viewer closed as a user closes it, with no operation of the panel running (false) or
@@ -84,7 +66,7 @@ TEST_P(ViewerClosedByTheUser, TheMatrixClosedWithItsCloseBox)
     panel->OpenPictureMatrix(folder.EventFolderName(), true);
     wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
     ASSERT_TRUE(matrix);
-    ASSERT_TRUE(WaitUntil([&] { return matrix->PageLoaded(); }));
+    ASSERT_TRUE(RunToolkitUntil([&] { return matrix->PageLoaded(); }, 20000));
     messages.QueueAnswer(wxYES);
     ReleaseMouseOnCell(*matrix, 0, true);
     ASSERT_TRUE(matrix->Data.Deleted);
@@ -148,7 +130,7 @@ TEST_P(ViewerClosedByTheUser, TheEnlargedViewClosedWithItsCloseBox)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(panel->UiState, ControlState::EnlargedView);
     // On the screen, as the user sees it before closing it.
-    ASSERT_TRUE(WaitUntil([view] { return view->LoadEnded(); }));
+    ASSERT_TRUE(RunToolkitUntil([view] { return view->LoadEnded(); }, 20000));
 
     CloseAndDeliver(Viewer::EnlargedView, [&] { PressCloseBox(*view); },
                     [&] { return !panel->EnlargedOpen; });

@@ -1,6 +1,7 @@
 #include "viewing/SlideShow.h"
 
 #include "viewing/JumpToPicture.h"
+#include "viewing/ShowKeys.h"
 
 #include "base/FolderRecords.h"
 #include "support/JpegBuilder.h"
@@ -38,14 +39,6 @@ bool RunUntil(const std::function<bool()>& done)
         wxMilliSleep(2);
     }
     return true;
-}
-
-void PressShowKey(SlideShow& show, int key)
-{
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.SetEventObject(&show);
-    event.m_keyCode = key;
-    show.ProcessWindowEvent(event);
 }
 
 void FireStepTimer(SlideShow& show)
