@@ -157,16 +157,15 @@ bool AskYesNo(const wxString& text, const MessageTokens& tokens, const wxString&
     return PresentMessage(tokens.Apply(Translate(text)), caption, wxYES_NO) == wxYES;
 }
 
-void TellFilesLeftRenamed(const std::vector<wxString>& paths)
+wxString FilesLeftRenamedText(const std::vector<wxString>& paths)
 {
     if (paths.empty())
-        return;
+        return wxString();
     wxString list;
     for (const wxString& path : paths)
         list << "\n" << path;
-    ShowMessage("These files could not get their former names back and keep the names they have "
-                "now:*",
-                MessageTokens().Star(list));
+    return MessageTokens().Star(list).Apply(Translate(
+        "These files could not get their former names back and keep the names they have now:*"));
 }
 
 wxString SystemReasonText(int error)

@@ -42,9 +42,10 @@ int ShowMessage(const wxString& text, const MessageTokens& tokens = {}, long sty
 // The same for a text the caller has already translated.
 int ShowTranslatedMessage(const wxString& translated, const MessageTokens& tokens = {},
                           long style = wxOK);
-// Tells that the files at `paths` kept the names they have now: an operation that had to put
-// its renames back could not give them their former names. Nothing is shown for no file.
-void TellFilesLeftRenamed(const std::vector<wxString>& paths);
+// The message that the files at `paths` kept the names they have now, translated: an
+// operation that had to put its renames back could not give them their former names. Empty
+// for no file.
+wxString FilesLeftRenamedText(const std::vector<wxString>& paths);
 
 // The system's reason for a failed file operation (an errno value), to add to a message.
 wxString SystemReasonText(int error);

@@ -115,6 +115,7 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
         db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
         return true;
     });
+    result.told = batch.Told();
     if (outcome != BatchOutcome::Done) {
         result.failed = true;
         result.journalFailed = outcome == BatchOutcome::JournalFailed;

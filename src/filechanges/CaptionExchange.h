@@ -17,7 +17,7 @@ struct CaptionExchangeResult {
     bool alreadyDone = false;
     // The database failed: every file renamed by this call was put back, nothing recorded.
     bool failed = false;
-    // The change's journal could not be written; the user was told, nothing was changed.
+    // The change's journal could not be written (told), nothing was changed.
     bool journalFailed = false;
     int renamed = 0; // files of the rows, their followers not counted
     // Names that split but whose file could not be renamed (missing, a file of the new name in
@@ -27,8 +27,12 @@ struct CaptionExchangeResult {
     // because one of those could not be renamed.
     std::vector<StayedPicture> stayed;
     // After a failure: the files that could not get their names back, by the names they keep
-    // (already told to the user).
+    // (told).
     std::vector<wxString> notPutBack;
+    // What the user is to be told of the change before the window's own words: a change cut
+    // short before that was put right first, a journal that could not be written, a full
+    // disk, the files that could not get their names back.
+    ChangeMessages told;
 };
 
 // Exchanges the caption parts of every picture of the database once in its life. Reads the

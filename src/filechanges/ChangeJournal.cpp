@@ -715,15 +715,6 @@ wxString RecoveryText(const RecoveryOutcome& outcome)
     return text;
 }
 
-RecoveryOutcome RecoverInterruptedChangeAndTell(wxSQLite3Database& db)
-{
-    const RecoveryOutcome outcome = RecoverInterruptedChange(db);
-    const wxString text = RecoveryText(outcome);
-    if (!text.empty())
-        ShowTranslatedMessage(text);
-    return outcome;
-}
-
 void SetCaptionModeKeeper(std::function<bool(bool prefixMode)> keeper)
 {
     ModeKeeper() = std::move(keeper);

@@ -146,9 +146,6 @@ struct RecoveryOutcome {
 // deleted (a follower that cannot be removed keeps its rows and is named).
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db);
 
-// The same, telling the user in one message what was put right or what was kept aside.
-RecoveryOutcome RecoverInterruptedChangeAndTell(wxSQLite3Database& db);
-
 // The one message that tells what a recovery did; empty when nothing was changed or kept.
 wxString RecoveryText(const RecoveryOutcome& outcome);
 

@@ -22,12 +22,12 @@
 namespace {
 
 // A change stopped by a full disk says so instead of the caller's own message.
-bool TellDiskFull(int error, const wxString& where)
+bool TellDiskFull(ChangeMessages& told, int error, const wxString& where)
 {
     const wxString text = DiskFullText(error, ParentFolder(where));
     if (text.empty())
         return false;
-    ShowTranslatedMessage(text + "\n\n" + Translate("Nothing was changed."));
+    told.Add(text + "\n\n" + Translate("Nothing was changed."));
     return true;
 }
 
@@ -376,12 +376,19 @@ bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhil
 
 } // namespace
 
-void RecoverEarlierChange(wxSQLite3Database& db)
+wxString JournalNotWrittenText(const wxString& journalPath)
+{
+    return MessageTokens().Star(journalPath).Apply(
+        Translate("The list of the renames could not be written to '*': nothing was changed"));
+}
+
+wxString RecoverEarlierChange(wxSQLite3Database& db)
 {
     const wxString journalPath = ChangeJournalPath(db);
-    if (!journalPath.empty() &&
-        wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-        RecoverInterruptedChangeAndTell(db);
+    if (journalPath.empty() ||
+        !wxFileName::Exists(journalPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return wxString();
+    return RecoveryText(RecoverInterruptedChange(db));
 }
 
 BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch,
@@ -408,7 +415,7 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
         failure.outcome = outcome;
         if (tell)
             tell(failure);
-        TellFilesLeftRenamed(batch.NotPutBack());
+        batch.Told().Add(FilesLeftRenamedText(batch.NotPutBack()));
         return outcome;
     };
     // A batch that moves no file needs no journal.
@@ -433,7 +440,7 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
             const JournalChange& change = batch.Change();
             if (change.kind != JournalChange::Kind::CaptionSwitch || KeepCaptionMode(change.prefixMode))
                 journal.Remove();
-            TellFilesLeftRenamed(batch.NotPutBack());
+            batch.Told().Add(FilesLeftRenamedText(batch.NotPutBack()));
             return BatchOutcome::Done;
         }
     } catch (const wxSQLite3Exception& e) {
@@ -449,7 +456,7 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
 {
     if (databaseError)
         databaseError->clear();
-    RecoverEarlierChange(db);
+    batch.Told().Add(RecoverEarlierChange(db));
     try {
         // A database held by another program is asked about before any file moves; given up,
         // nothing was changed and the user knows why.
@@ -465,19 +472,18 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     const auto tell = [&](const BatchFailure& failure) {
         switch (failure.outcome) {
         case BatchOutcome::JournalFailed:
-            if (!TellDiskFull(failure.journalError, failure.journalPath))
-                ShowMessage("The list of the renames could not be written to '*': nothing was changed",
-                            MessageTokens().Star(failure.journalPath));
+            if (!TellDiskFull(batch.Told(), failure.journalError, failure.journalPath))
+                batch.Told().Add(JournalNotWrittenText(failure.journalPath));
             break;
         case BatchOutcome::RenameFailed:
             toldFull = batch.NotPutBack().empty() &&
-                       TellDiskFull(batch.FailedError(), batch.FailedTo());
+                       TellDiskFull(batch.Told(), batch.FailedError(), batch.FailedTo());
             break;
         case BatchOutcome::DatabaseFailed:
             if (databaseError)
                 *databaseError = failure.databaseError;
             toldFull = batch.NotPutBack().empty() &&
-                       TellDiskFull(failure.databaseWriteError, failure.journalPath);
+                       TellDiskFull(batch.Told(), failure.databaseWriteError, failure.journalPath);
             break;
         case BatchOutcome::Done:
             break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/ChangeMessages.h"
 #include "filechanges/FolderEntries.h"
 
 #include <wx/string.h>
@@ -87,6 +88,11 @@ public:
     bool PutBack();
     const std::vector<wxString>& NotPutBack() const { return notPutBack_; }
 
+    // What the runs of the batch with its rows have to tell the user, in order, for the window
+    // that started the change to show.
+    ChangeMessages& Told() { return told_; }
+    const ChangeMessages& Told() const { return told_; }
+
 private:
     enum class Where { Source, Temporary, Target };
     // A rename done, by the names of its file it went between.
@@ -123,13 +129,14 @@ private:
     const char* renamedSite_ = "renames.renamed";
     std::vector<Step> journal_;
     std::vector<wxString> notPutBack_;
+    ChangeMessages told_;
     std::vector<GivenUpGroup> givenUp_;
     wxString failedFrom_;
     wxString failedTo_;
     int failedError_ = 0;
 };
 
-// JournalFailed: nothing was changed and the user was told why: the journal could not be
+// JournalFailed: nothing was changed, and the batch's Told says why: the journal could not be
 // written, the disk was full, or another program held the database and the user gave up.
 enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 
@@ -137,7 +144,9 @@ enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 // here and committed when both succeed. When a rename fails nothing is left changed; when
 // `updateRows` returns false or the database throws, the transaction is rolled back and the
 // files are put back. No database exception leaves this function; its text goes to
-// `databaseError`. Files that could not get their names back are told to the user.
+// `databaseError`. A change cut short before, put right first, a journal that could not be
+// written, a full disk and the files that could not get their names back go to the batch's
+// Told.
 // Before the first rename the batch's journal is written beside the database; it is removed
 // when the batch has ended, so that only a crash leaves it for the recovery. A switch of the
 // captions' mode gives its new mode to the mode keeper after the commit, before the journal
@@ -150,10 +159,14 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
                               wxString* databaseError = nullptr,
                               const std::function<bool()>& rowsWhileRenaming = {});
 
-// Puts right a change cut short before, when its journal stands beside the database, and
-// tells the user what was done: a new change must not overwrite that journal. Runs before the
-// new change begins its transaction or reads the files it plans with.
-void RecoverEarlierChange(wxSQLite3Database& db);
+// The message that the journal of a change could not be written at `journalPath`, translated.
+wxString JournalNotWrittenText(const wxString& journalPath);
+
+// Puts right a change cut short before, when its journal stands beside the database: a new
+// change must not overwrite that journal. Runs before the new change begins its transaction
+// or reads the files it plans with. Returns what the user is to be told of it (RecoveryText),
+// empty when nothing.
+wxString RecoverEarlierChange(wxSQLite3Database& db);
 
 // Why a batch run by RunBatchInTransaction stopped, for its caller to tell.
 struct BatchFailure {
@@ -171,8 +184,9 @@ struct BatchFailure {
 // The work of RunBatchWithRows in a transaction of `db` its caller began: the journal, the
 // batch with `rowsWhileRenaming`, `updateRows`, the folders flushed, the commit, the journal
 // removed. On a failure the transaction is rolled back, the files put back and the journal
-// removed; `tell` is then given the cause, before the files that could not get their names
-// back are told. Returns Done, RenameFailed, DatabaseFailed or JournalFailed as the cause.
+// removed; `tell` is then given the cause, to put the caller's words for it in the batch's
+// Told before the files that could not get their names back. Returns Done, RenameFailed,
+// DatabaseFailed or JournalFailed as the cause.
 BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch,
                                    const std::function<bool()>& updateRows,
                                    const std::function<void(const BatchFailure&)>& tell,

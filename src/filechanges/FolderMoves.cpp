@@ -101,10 +101,11 @@ JournalRows RowsTold(const MovingFile& f)
 
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
                                const std::vector<FolderMove>& moves, const wxString& fileYear,
-                               std::vector<bool>& moved, wxString* databaseError,
-                               std::vector<StayedPicture>* stayed)
+                               std::vector<bool>& moved, ChangeMessages& told,
+                               wxString* databaseError, std::vector<StayedPicture>* stayed)
 {
     moved.assign(moves.size(), false);
+    told = ChangeMessages();
     if (stayed)
         stayed->clear();
     std::vector<StayedPicture> keptHome;
@@ -185,6 +186,7 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFold
             }
             return true;
         });
+    told = batch.Told();
     if (outcome != BatchOutcome::Done)
         return outcome;
     for (size_t i = 0; i < moves.size(); ++i)

@@ -26,8 +26,10 @@ struct FolderMove {
 // name is taken where it goes) stays with its rows while the others go; a picture and its
 // followers move together or stay together, and the pictures that stayed because of one of
 // them are listed in `stayed`. Rows of the receiving folders that bear the name of a file
-// coming in describe no file: they go. `moved[i]` tells whether moves[i] was made.
+// coming in describe no file: they go. `moved[i]` tells whether moves[i] was made. What the
+// user is to be told of the change goes to `told`.
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
                                const std::vector<FolderMove>& moves, const wxString& fileYear,
-                               std::vector<bool>& moved, wxString* databaseError = nullptr,
+                               std::vector<bool>& moved, ChangeMessages& told,
+                               wxString* databaseError = nullptr,
                                std::vector<StayedPicture>* stayed = nullptr);

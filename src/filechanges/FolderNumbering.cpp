@@ -8,6 +8,7 @@
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/NamedLeftovers.h"
 #include "filechanges/PictureFollowers.h"
 #include "filechanges/PlannedRenames.h"
 #include "platform/DirectoryListing.h"
@@ -34,30 +35,33 @@ bool IsSkippedByFolderRead(const wxString& fileName)
 
 namespace {
 
-// A kept file is named once a run: every later read of its folder would say the same again.
-void TellKeptLeftovers(const wxString& folder, const std::vector<wxString>& names,
-                       const char* message)
+wxString KeptLeftoversText(const wxString& folder, const std::vector<wxString>& names,
+                           NamedLeftovers* named, const char* message)
 {
-    static std::set<wxString> told;
-    wxString list;
+    std::vector<wxString> paths;
     for (const wxString& name : names)
-        if (told.insert(folder + name).second)
-            list << "\n" << folder << name;
-    if (!list.empty())
-        ShowMessage(message, MessageTokens().Star(list));
+        paths.push_back(folder + name);
+    if (named)
+        paths = named->NotNamedYet(paths);
+    wxString list;
+    for (const wxString& path : paths)
+        list << "\n" << path;
+    return list.empty() ? wxString() : MessageTokens().Star(list).Apply(Translate(message));
 }
 
 } // namespace
 
-void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
-                            std::vector<long long>* sizes, std::vector<wxString>* otherNames)
+ChangeMessages ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
+                                      std::vector<long long>* sizes,
+                                      std::vector<wxString>* otherNames, NamedLeftovers* named)
 {
+    ChangeMessages told;
     std::vector<wxString> names = files;
     if (otherNames)
         names.insert(names.end(), otherNames->begin(), otherNames->end());
     const LeftoverTemporaries leftovers = ClearLeftoverTemporaries(folder, names);
     if (leftovers.removed.empty() && leftovers.kept.empty() && leftovers.differing.empty())
-        return;
+        return told;
     for (size_t i = files.size(); i-- > 0;) {
         if (std::find(leftovers.removed.begin(), leftovers.removed.end(), files[i]) ==
             leftovers.removed.end())
@@ -69,12 +73,14 @@ void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files
     if (otherNames)
         for (const wxString& name : leftovers.removed)
             std::erase(*otherNames, name);
-    TellKeptLeftovers(folder, leftovers.kept,
-                      "An interrupted change left these temporary files, whose pictures are "
-                      "missing; they were kept:*");
-    TellKeptLeftovers(folder, leftovers.differing,
-                      "These files are named like temporary files of an interrupted change, but "
-                      "their contents differ from their pictures; they were kept as they are:*");
+    told.Add(KeptLeftoversText(folder, leftovers.kept, named,
+                               "An interrupted change left these temporary files, whose pictures "
+                               "are missing; they were kept:*"));
+    told.Add(KeptLeftoversText(folder, leftovers.differing, named,
+                               "These files are named like temporary files of an interrupted "
+                               "change, but their contents differ from their pictures; they were "
+                               "kept as they are:*"));
+    return told;
 }
 
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
@@ -420,17 +426,18 @@ bool TakenIntoList(const FolderListFilter& filter, const wxString& fileName, lon
 } // namespace
 
 FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& masterFolder,
-                                     const wxString& folderPath, const FolderListFilter* filter)
+                                     const wxString& folderPath, const FolderListFilter* filter,
+                                     NamedLeftovers* named)
 {
     FolderReadResult result;
     const wxString folder = EnsureTrailingSeparator(folderPath);
     // Before the listing: the change cut short may have moved this folder's files.
-    RecoverEarlierChange(db);
+    result.told.Add(RecoverEarlierChange(db));
     std::vector<wxString> files, others;
     std::vector<long long> sizes;
     if (!ListFolderFiles(folder, files, &sizes, &others))
         return result;
-    ClearFolderTemporaries(folder, files, &sizes, &others);
+    result.told.Add(ClearFolderTemporaries(folder, files, &sizes, &others, named));
     for (size_t i = files.size(); i-- > 0;) {
         if (!IsSkippedByFolderRead(files[i]))
             continue;
@@ -578,7 +585,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             // Pictures moved here a moment ago stay moved: only the numbering is given up.
             const wxString full = DiskFullText(failure.journalError, folder);
             const MessageTokens tokens = MessageTokens().Star(failure.journalPath).X(folder);
-            ShowTranslatedMessage(
+            batch.Told().Add(
                 full.empty()
                     ? tokens.Apply(Translate("The pictures in 'x?' were not numbered: the list of "
                                              "the renames could not be written to '*'. Their "
@@ -589,13 +596,14 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             break;
         }
         case BatchOutcome::RenameFailed:
-            ShowMessage("Error in renaming file '*'", MessageTokens().Star(batch.FailedFrom()));
+            batch.Told().Add(MessageTokens().Star(batch.FailedFrom()).Apply(
+                Translate("Error in renaming file '*'")));
             break;
         case BatchOutcome::DatabaseFailed: {
             const wxString full = DiskFullText(
                 failure.databaseWriteError != 0 ? failure.databaseWriteError : writeError, folder);
-            ShowTranslatedMessage(full.empty() ? Translate("ReadFolder failed ") + folder
-                                               : full + "\n\n" + Translate("Nothing was changed."));
+            batch.Told().Add(full.empty() ? Translate("ReadFolder failed ") + folder
+                                          : full + "\n\n" + Translate("Nothing was changed."));
             break;
         }
         case BatchOutcome::Done:
@@ -611,6 +619,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         failure.outcome = outcome;
         tell(failure);
     }
+    result.told.Add(batch.Told());
 
     if (outcome != BatchOutcome::Done) {
         result.databaseFailed = true;
@@ -635,8 +644,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     result.folderIndex = folderIndex;
     if (!plan.stoppedAt.empty()) {
         result.stopped = true;
-        ShowMessage("File '*' has no extension\n\nPlease investigate",
-                    MessageTokens().Star(plan.stoppedAt));
+        result.told.Add(MessageTokens().Star(plan.stoppedAt).Apply(
+            Translate("File '*' has no extension\n\nPlease investigate")));
         result.listed.clear();
         for (size_t i = plan.steps.size(); i < files.size(); ++i)
             result.fileNames.push_back(files[i]);

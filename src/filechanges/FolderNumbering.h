@@ -3,12 +3,15 @@
 // shows the result (Vardelo::ReadFolder) only adds the list, labels and cursor.
 #pragma once
 
+#include "filechanges/ChangeMessages.h"
+
 #include <wx/string.h>
 
 #include <functional>
 #include <utility>
 #include <vector>
 
+class NamedLeftovers;
 class wxSQLite3Database;
 
 // Names a folder read leaves alone: neither numbered, recorded nor listed.
@@ -16,9 +19,13 @@ bool IsSkippedByFolderRead(const wxString& fileName);
 
 // Removes what writers killed midway left in the folder (a listing of ListFolderFiles): the
 // temporaries whose picture still exists or that were copies, taken out of the lists too. A
-// temporary whose picture is missing is kept and the user told.
-void ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
-                            std::vector<long long>* sizes, std::vector<wxString>* otherNames);
+// temporary whose picture is missing, and a file named like one whose contents differ from its
+// picture, is kept; the messages naming them are returned, each file once for `named` (every
+// time without it).
+ChangeMessages ClearFolderTemporaries(const wxString& folder, std::vector<wxString>& files,
+                                      std::vector<long long>* sizes,
+                                      std::vector<wxString>* otherNames,
+                                      NamedLeftovers* named = nullptr);
 
 // The folder's own files (no sub-folders, no hidden files) in character-code order of their
 // names, with their sizes (-1 when unknown), and the names of the folder's other entries
@@ -100,6 +107,10 @@ struct FolderReadResult {
     bool databaseFailed = false;     // rolled back; the files carry their old names again
     bool renameFailed = false;       // a rename failed: the same, after its message
     bool databaseChanged = false;    // a row was added or changed and committed
+    // What the window tells, in order: a change cut short before that was put right first,
+    // the leftovers of interrupted writes kept in the folder, why the numbering failed, the
+    // files that could not get their names back, the file without extension that stopped it.
+    ChangeMessages told;
 };
 
 // Reads, numbers and records one folder (path ending with a separator) of the master folder.
@@ -111,7 +122,8 @@ struct FolderReadResult {
 // or database failure rolls the transaction back and renames the files back, and a recorded
 // folder is then listed by the names its files keep.
 // A change cut short before, whose journal stands beside the database, is put right first.
-// Messages go through the program's message boxes.
+// A kept leftover is named once for `named` (the window's memory), every time without it.
 FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& masterFolder,
                                      const wxString& folderPath,
-                                     const FolderListFilter* filter);
+                                     const FolderListFilter* filter,
+                                     NamedLeftovers* named = nullptr);

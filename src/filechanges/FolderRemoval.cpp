@@ -4,6 +4,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/FileRenameBatch.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -58,18 +59,22 @@ wxString HiddenRemovalPath(const wxString& folderPath)
     return candidate;
 }
 
-FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
-                                          const wxString& folder, wxString* databaseError)
+FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
+                                         const wxString& folder, wxString* databaseError)
 {
+    FolderRemovalResult result;
+    const auto ended = [&result](FolderRemovalOutcome outcome) {
+        result.outcome = outcome;
+        return result;
+    };
     const wxString path = StripTrailingSeparator(folder);
     const wxString withSeparator = EnsureTrailingSeparator(path);
     const wxString leaf = PathLeaf(path);
     const wxString parentLeaf = PathLeaf(ParentFolder(path));
 
     // A change cut short before is put right first: its journal must not be overwritten.
+    result.told.Add(RecoverEarlierChange(db));
     const wxString journalPath = ChangeJournalPath(db);
-    if (!journalPath.empty() && PathTaken(journalPath))
-        RecoverInterruptedChangeAndTell(db);
 
     std::vector<long long> indexes;
     try {
@@ -80,7 +85,7 @@ FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString&
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)
             *databaseError = e.GetMessage();
-        return FolderRemovalOutcome::DatabaseFailed;
+        return ended(FolderRemovalOutcome::DatabaseFailed);
     }
     // Only a recorded folder strictly inside the master folder, never a decade or year folder
     // and never a link, is removed.
@@ -89,22 +94,21 @@ FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString&
                            && wxFileName::DirExists(path) && !IsDecadeName(leaf)
                            && !(IsYearName(leaf) && IsDecadeName(parentLeaf));
     if (!removable)
-        return FolderRemovalOutcome::Refused;
+        return ended(FolderRemovalOutcome::Refused);
 
     const wxString hidden = HiddenRemovalPath(path);
     ChangeJournal journal(journalPath);
     journal.SetChange({JournalChange::Kind::FolderRemoval});
     journal.Add({path, hidden, wxString(), {JournalRows::Table::RemovedFolders, indexes, {}, {}}});
     if (journalPath.empty() || !journal.Write()) {
-        ShowMessage("The list of the renames could not be written to '*': nothing was changed",
-                    MessageTokens().Star(journalPath));
-        return FolderRemovalOutcome::JournalFailed;
+        result.told.Add(JournalNotWrittenText(journalPath));
+        return ended(FolderRemovalOutcome::JournalFailed);
     }
     FaultPoint("removal.journal-written");
     if (!RenameNoReplace(path, hidden) || !journal.SyncFolders()) {
         RenameNoReplace(hidden, path);
         journal.Remove();
-        return FolderRemovalOutcome::Failed;
+        return ended(FolderRemovalOutcome::Failed);
     }
     FaultPoint("removal.moved");
 
@@ -128,24 +132,24 @@ FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString&
         RollbackIfOpen(db);
         if (!RenameNoReplace(hidden, path)) {
             // The journal stays: the recovery brings the folder back at the next start.
-            TellFilesLeftRenamed({hidden});
-            return FolderRemovalOutcome::Failed;
+            result.told.Add(FilesLeftRenamedText({hidden}));
+            return ended(FolderRemovalOutcome::Failed);
         }
         journal.SyncFolders();
         journal.Remove();
-        return FolderRemovalOutcome::Failed;
+        return ended(FolderRemovalOutcome::Failed);
     }
     FaultPoint("removal.committed");
     int error = 0;
     wxString failedAt;
     if (!RemoveFolderTree(hidden, &error, &failedAt)) {
         // The journal stays, so that the next start (or the next change) tries again.
-        ShowMessage("The folder '*' was deleted from the collection, but 'x?' could not be "
-                    "removed from the disk (y?): the next start tries again",
-                    MessageTokens().Star(path).X(failedAt).Y(wxString::FromUTF8(strerror(error))));
-        return FolderRemovalOutcome::RemovedWithLeftovers;
+        result.told.Add(MessageTokens().Star(path).X(failedAt).Y(wxString::FromUTF8(strerror(error))).Apply(
+            Translate("The folder '*' was deleted from the collection, but 'x?' could not be "
+                      "removed from the disk (y?): the next start tries again")));
+        return ended(FolderRemovalOutcome::RemovedWithLeftovers);
     }
     FaultPoint("removal.cleared");
     journal.Remove();
-    return FolderRemovalOutcome::Removed;
+    return ended(FolderRemovalOutcome::Removed);
 }

@@ -5,6 +5,8 @@
 // is either there whole with its rows or gone with them.
 #pragma once
 
+#include "filechanges/ChangeMessages.h"
+
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -12,17 +14,23 @@ class wxSQLite3Database;
 enum class FolderRemovalOutcome {
     Removed,
     RemovedWithLeftovers, // folder and rows are gone from the collection, but files of it
-                          // could not be deleted: they stay in the hidden folder, the user
-                          // was told, and the next recovery tries again
+                          // could not be deleted: they stay in the hidden folder (told), and
+                          // the next recovery tries again
     Refused,        // not a recorded folder strictly inside the master folder, a decade or
                     // year folder, a link or no folder: nothing changed
     Failed,         // the rename or the rows failed: folder and rows are as they were
     DatabaseFailed, // the rows could not be read: nothing changed
-    JournalFailed,  // the journal could not be written (the user was told): nothing changed
+    JournalFailed,  // the journal could not be written (told): nothing changed
 };
 
-FolderRemovalOutcome RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
-                                          const wxString& folder, wxString* databaseError = nullptr);
+struct FolderRemovalResult {
+    FolderRemovalOutcome outcome = FolderRemovalOutcome::Removed;
+    // A change cut short before that was put right first, then what the removal has to say.
+    ChangeMessages told;
+};
+
+FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
+                                         const wxString& folder, wxString* databaseError = nullptr);
 
 // The hidden name beside `folderPath` (without a trailing separator) that a removal moves it
 // to: ".<name>.removed", or with "~2", "~3" when that is taken.

@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/PictureFollowers.h"
@@ -80,14 +81,16 @@ wxString PictureDeletion::Question(const wxString& question) const
     return text;
 }
 
-PictureDeletion::Result PictureDeletion::Run(const wxString& question, const wxString& caption,
-                                             const std::function<bool()>& stillWanted)
+PictureDeletion::Outcome PictureDeletion::Run(UserQuestions& questions, const wxString& question,
+                                              const wxString& caption,
+                                              const std::function<bool()>& stillWanted)
 {
-    if (!question.empty() && !AskBeforeDeleting(Question(question), caption))
-        return Result::Declined;
+    if (!question.empty() &&
+        !questions.Ask({QuestionKind::BeforeDeleting, Question(question), caption}))
+        return {};
     if (stillWanted && !stillWanted())
-        return Result::Declined;
-    return Delete();
+        return {};
+    return Delete(questions);
 }
 
 bool PictureDeletion::ReadRows(std::vector<FileRows>& rows, wxString& error)
@@ -136,13 +139,14 @@ void PictureDeletion::DeleteRows(wxSQLite3Database& db, const std::vector<FileRo
                          "RecordedNumberOfRows = (SELECT COUNT(*) FROM Files)");
 }
 
-PictureDeletion::Result PictureDeletion::Delete()
+PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
 {
+    Outcome outcome;
     const FileKind picture = KindOf(path_);
     if (picture == FileKind::Missing || picture == FileKind::Folder) {
-        ShowTranslatedMessage(
-            NotRemovedText(path_, picture == FileKind::Missing ? ENOENT : EISDIR));
-        return Result::Missing;
+        outcome.result = Result::Missing;
+        outcome.told.Add(NotRemovedText(path_, picture == FileKind::Missing ? ENOENT : EISDIR));
+        return outcome;
     }
     // Gone meanwhile or turned into something else: such a follower is no file to delete.
     std::vector<wxString> followers;
@@ -161,8 +165,8 @@ PictureDeletion::Result PictureDeletion::Delete()
             continue;
         const wxString question = MessageTokens().Star(PathLeaf(file)).Apply(
             Translate("File '*' is protected against removal.\n\nRemove just the same?"));
-        if (!AskBeforeDeleting(question, wxString()))
-            return Result::Declined;
+        if (!questions.Ask({QuestionKind::BeforeDeleting, question, wxString()}))
+            return outcome;
         toLift.push_back(file);
     }
 
@@ -170,15 +174,16 @@ PictureDeletion::Result PictureDeletion::Delete()
     std::vector<FileRows> rows;
     for (const wxString& file : files)
         rows.push_back({file, -1, {}});
-    const auto rowsFailed = [this](const wxString& error) {
-        ShowMessage("The picture '*' was not deleted: the database could not be changed (x?)",
-                    MessageTokens().Star(path_).X(error));
-        return Result::RowFailed;
+    const auto rowsFailed = [this, &outcome](const wxString& error) {
+        outcome.result = Result::RowFailed;
+        outcome.told.Add(MessageTokens().Star(path_).X(error).Apply(Translate(
+            "The picture '*' was not deleted: the database could not be changed (x?)")));
+        return outcome;
     };
     ChangeJournal journal(withRows ? ChangeJournalPath(*db_) : wxString());
     if (withRows) {
         // Its journal must not meet one a change cut short left.
-        RecoverEarlierChange(*db_);
+        outcome.told.Add(RecoverEarlierChange(*db_));
         wxString error;
         rows.clear();
         if (!ReadRows(rows, error))
@@ -210,12 +215,14 @@ PictureDeletion::Result PictureDeletion::Delete()
         if (withRows)
             RollbackIfOpen(*db_);
         journal.Remove();
-        ShowTranslatedMessage(NotRemovedText(path_, error) + "\n\n" +
-                              Translate("The picture stays, with its rows and its files in the "
-                                        "sub-folders."));
-        return Result::FileFailed;
+        outcome.result = Result::FileFailed;
+        outcome.told.Add(NotRemovedText(path_, error) + "\n\n" +
+                         Translate("The picture stays, with its rows and its files in the "
+                                   "sub-folders."));
+        return outcome;
     }
     FaultPoint("deletion.picture-removed");
+    outcome.result = Result::Deleted;
     std::vector<bool> removed(rows.size(), true);
     bool allRemoved = true;
     for (size_t i = 1; i < rows.size(); ++i) {
@@ -223,10 +230,10 @@ PictureDeletion::Result PictureDeletion::Delete()
             continue;
         removed[i] = false;
         allRemoved = false;
-        ShowTranslatedMessage(NotRemovedText(rows[i].path, error));
+        outcome.told.Add(NotRemovedText(rows[i].path, error));
     }
     if (!withRows)
-        return Result::Deleted;
+        return outcome;
     journal.SyncFolders();
     try {
         // A follower that stayed keeps its rows: the deletion is done again without them.
@@ -239,11 +246,11 @@ PictureDeletion::Result PictureDeletion::Delete()
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(*db_);
         // The journal stays: the recovery removes the rows of the files that went.
-        ShowMessage("The picture '*' was deleted, but its rows could not be removed from the "
-                    "database (x?); they go at the next start",
-                    MessageTokens().Star(path_).X(e.GetMessage()));
-        return Result::Deleted;
+        outcome.told.Add(MessageTokens().Star(path_).X(e.GetMessage()).Apply(
+            Translate("The picture '*' was deleted, but its rows could not be removed from the "
+                      "database (x?); they go at the next start")));
+        return outcome;
     }
     journal.Remove();
-    return Result::Deleted;
+    return outcome;
 }

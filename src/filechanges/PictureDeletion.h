@@ -1,12 +1,16 @@
 // The one deletion of a picture by the user's wish, for every window that offers it: the
-// question, the picture's rows, its file and the files that follow it, and the messages.
+// question, the picture's rows, its file and the files that follow it, and what the window is
+// to tell of it.
 #pragma once
+
+#include "filechanges/ChangeMessages.h"
 
 #include <wx/string.h>
 
 #include <functional>
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 class PictureDeletion {
@@ -14,10 +18,15 @@ public:
     enum class Result {
         Deleted,    // its rows (where it had them) and its file are gone
         Declined,   // the user said No, or the window no longer wants it: nothing changed
-        Missing,    // no file was there: nothing changed (told)
+        Missing,    // no file was there: nothing changed
         RowFailed,  // the database (or the change's journal) could not be written: nothing
-                    // changed (told)
-        FileFailed, // its file could not be removed: nothing changed (told, with the reason)
+                    // changed
+        FileFailed, // its file could not be removed: nothing changed (the reason is told)
+    };
+    struct Outcome {
+        Result result = Result::Declined;
+        // Every failure, and a change cut short before that was put right first.
+        ChangeMessages told;
     };
 
     // The picture at `path`. Its Files row is looked for in the folder that holds it inside
@@ -35,15 +44,15 @@ public:
     // after it, each by its place in the event folder.
     wxString Question(const wxString& question) const;
 
-    // Asks `question` (none when empty) under `caption`, Enter answering No; then, when
-    // `stillWanted` (when given) agrees, deletes. A protected file is asked about before
-    // anything goes. The deletion is one unit: its journal is written, the rows are deleted in
+    // Asks `question` (none when empty) under `caption` through `questions`, Enter answering
+    // No; then, when `stillWanted` (when given) agrees, deletes. A protected file is asked
+    // about before anything goes. The deletion is one unit: its journal is written, the rows are deleted in
     // a transaction, then the picture and its followers are removed, and only then is the
     // transaction committed, without the rows of a follower that stayed. A picture that cannot
     // be removed rolls the rows back; a deletion cut short after its picture went is finished
-    // by the next recovery. Every failure is told to the user.
-    Result Run(const wxString& question, const wxString& caption,
-               const std::function<bool()>& stillWanted = {});
+    // by the next recovery.
+    Outcome Run(UserQuestions& questions, const wxString& question, const wxString& caption,
+                const std::function<bool()>& stillWanted = {});
 
 private:
     struct FileRows {
@@ -51,7 +60,7 @@ private:
         int folderIndex;
         std::vector<long long> ids;
     };
-    Result Delete();
+    Outcome Delete(UserQuestions& questions);
     bool ReadRows(std::vector<FileRows>& rows, wxString& error);
     static void DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows,
                            const std::vector<bool>& removed);

@@ -33,7 +33,9 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     }
     FileRenameBatch batch;
     wxString databaseError;
-    switch (planned.Run(batch, &databaseError)) {
+    const BatchOutcome outcome = planned.Run(batch, &databaseError);
+    told_ = batch.Told();
+    switch (outcome) {
     case BatchOutcome::RenameFailed:
         if (batch.FailedError() == EEXIST) {
             problem_ = batch.FailedTo();
@@ -79,8 +81,8 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     return Outcome::Done;
 }
 
-bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem,
-                std::vector<StayedPicture>* stayed)
+bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, ChangeMessages& told,
+                wxString* problem, std::vector<StayedPicture>* stayed)
 {
     PlannedRenames planned(db, wxString());
     std::vector<size_t> indexes;
@@ -94,7 +96,9 @@ bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* pro
     }
     FileRenameBatch batch;
     wxString databaseError;
-    switch (planned.Run(batch, &databaseError)) {
+    const BatchOutcome outcome = planned.Run(batch, &databaseError);
+    told = batch.Told();
+    switch (outcome) {
     case BatchOutcome::Done:
         if (stayed)
             *stayed = planned.Stayed();

@@ -47,11 +47,13 @@ public:
     enum class Outcome { Done, TargetExists, RenameFailed, DatabaseFailed, JournalFailed };
     // Renames everything. TargetExists (a picture's new name is taken by another file) and
     // RenameFailed leave everything as it was; so does DatabaseFailed, after which the
-    // transaction was rolled back and the files put back, and JournalFailed (the user was
-    // told that the change's journal could not be written). A companion file that cannot be
+    // transaction was rolled back and the files put back, and JournalFailed (the change's
+    // journal could not be written; Told says so). A companion file that cannot be
     // renamed keeps its name and its row, and so do its picture and the picture's other
     // companions (Stayed); the others go on.
     Outcome Execute(wxSQLite3Database& db);
+    // After Execute: what the user is to be told of the change, before the window's own words.
+    const ChangeMessages& Told() const { return told_; }
     // The path that stopped the rename, or the database's text.
     const wxString& Problem() const { return problem_; }
     // After RenameFailed: the system's errno for the rename of Problem().
@@ -71,6 +73,7 @@ private:
     wxString masterFolder_;
     std::vector<CaptionTarget> targets_;
     RenameRecord record_;
+    ChangeMessages told_;
     wxString problem_;
     int problemError_ = 0;
     int companionsRenamed_ = 0;
@@ -81,6 +84,8 @@ private:
 // Gives the files of a rename their former names and rows back, as one unit. False after a
 // failure, which leaves everything as the rename left it; `problem` names the file or the
 // database's text. A picture one of whose companions cannot get its name back keeps its new
-// name with all its companions; it is listed in `stayed`.
-bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, wxString* problem = nullptr,
+// name with all its companions; it is listed in `stayed`. What the user is to be told of the
+// change goes to `told`.
+bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, ChangeMessages& told,
+                wxString* problem = nullptr,
                 std::vector<StayedPicture>* stayed = nullptr);

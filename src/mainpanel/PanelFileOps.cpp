@@ -7,6 +7,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/EmptiedFolder.h"
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/FolderMoves.h"
@@ -181,10 +182,13 @@ void Vardelo::CopyMoveSelection(bool move)
         }
         std::vector<bool> moved;
         wxString databaseError;
+        ChangeMessages movesTold;
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
                           : MoveFilesWithRows(Database, CurrentMasterFolder, moves, targetYear, moved,
-                                              &databaseError, &stayed);
+                                              movesTold, &databaseError, &stayed);
+        for (const wxString& text : movesTold.texts)
+            ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::DatabaseFailed)
             TellDatabaseFailure(wxSQLite3Exception(WXSQLITE_ERROR, databaseError));
         if (outcome != BatchOutcome::Done)
@@ -344,8 +348,12 @@ void Vardelo::DeleteSelectedPictures()
             const wxString path = EntryPathAt(index);
             if (path.empty())
                 continue;
-            const PictureDeletion::Result deleted =
-                PictureDeletion(&Database, CurrentMasterFolder, path).Run(wxString(), wxString());
+            AskInMessageBoxes questions;
+            const PictureDeletion::Outcome outcome =
+                PictureDeletion(&Database, CurrentMasterFolder, path).Run(questions, wxString(), wxString());
+            for (const wxString& text : outcome.told.texts)
+                ShowTranslatedMessage(text);
+            const PictureDeletion::Result deleted = outcome.result;
             if (deleted != PictureDeletion::Result::Deleted) {
                 if (deleted == PictureDeletion::Result::RowFailed)
                     break;
@@ -368,8 +376,12 @@ void Vardelo::DeleteSelectedPictures()
     const wxString path = EntryPathAt(index);
     PictureDeletion deletion(&Database, CurrentMasterFolder, path,
                              QueryResultsShown ? -1 : CurrentFolderIndex);
-    const PictureDeletion::Result deleted =
-        deletion.Run(DeletionQuestion(entry, LanguageNumber), Translate("Delete file"));
+    AskInMessageBoxes questions;
+    const PictureDeletion::Outcome outcome =
+        deletion.Run(questions, DeletionQuestion(entry, LanguageNumber), Translate("Delete file"));
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
+    const PictureDeletion::Result deleted = outcome.result;
     if (deleted == PictureDeletion::Result::Declined) {
         UiState = ControlState::OneSelected;
         SetControlsState(ControlState::OneSelected);
@@ -505,7 +517,11 @@ bool Vardelo::RemoveEmptiedFolderShown(const wxString& folder, bool clearFolderF
 bool Vardelo::RemoveFolder(const wxString& folder)
 {
     wxString databaseError;
-    switch (RemoveRecordedFolder(Database, CurrentMasterFolder, folder, &databaseError)) {
+    const FolderRemovalResult removal =
+        RemoveRecordedFolder(Database, CurrentMasterFolder, folder, &databaseError);
+    for (const wxString& text : removal.told.texts)
+        ShowTranslatedMessage(text);
+    switch (removal.outcome) {
     case FolderRemovalOutcome::Removed:
     case FolderRemovalOutcome::RemovedWithLeftovers:
         if (RemoteMode)

@@ -145,8 +145,10 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
     PictureList->Clear();
 
     const FolderListFilter filter{ShownFileType, OriginalFolderName};
-    const FolderReadResult read =
-        ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath, fillList ? &filter : nullptr);
+    const FolderReadResult read = ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath,
+                                                      fillList ? &filter : nullptr, &LeftoversNamed);
+    for (const wxString& text : read.told.texts)
+        ShowTranslatedMessage(text);
     if (added)
         added->insert(added->end(), read.added.begin(), read.added.end());
     if (read.folderIndex != -1) {

@@ -54,6 +54,8 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }
+        for (const wxString& text : batch.Told().texts)
+            ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::JournalFailed)
             return false;
         if (outcome == BatchOutcome::RenameFailed) {

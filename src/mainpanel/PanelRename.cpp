@@ -39,6 +39,8 @@ bool RefuseCaption(const wxString& caption)
 // Tells what stopped a plan; true when it was done.
 bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
 {
+    for (const wxString& text : plan.Told().texts)
+        ShowTranslatedMessage(text);
     switch (outcome) {
     case RenamePlan::Outcome::Done:
         return true;
@@ -266,7 +268,11 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
     if (!LastRename.Empty() && !NewNamesList->IsEmpty()) {
         wxString problem;
         std::vector<StayedPicture> stayed;
-        if (UndoRename(Database, LastRename, &problem, &stayed)) {
+        ChangeMessages told;
+        const bool undone = UndoRename(Database, LastRename, told, &problem, &stayed);
+        for (const wxString& text : told.texts)
+            ShowTranslatedMessage(text);
+        if (undone) {
             if (RemoteMode)
                 RemoteDatabaseChanged = true;
             ForgetLastRename();

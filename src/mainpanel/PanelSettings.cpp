@@ -239,6 +239,8 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
     }
     const CaptionSwitchOutcome outcome =
         SwitchAllCaptions(Database, CurrentMasterFolder, CaptionPartSeparator, prefixMode);
+    for (const wxString& text : outcome.renames.told.texts)
+        ShowTranslatedMessage(text);
     if (outcome.renames.Failed()) {
         ShowTranslatedMessage("Switch failed");
         return false;

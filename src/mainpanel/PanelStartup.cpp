@@ -347,7 +347,8 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         OpenPictureDatabase(Database, BaseDatabasePath);
         opened = true;
         CheckDatabaseTables(Database, PostfixesMoved);
-        RecoverInterruptedChangeAndTell(Database);
+        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
+            ShowTranslatedMessage(recovered);
         if (rebuild) {
             RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
             if (!YearList.empty()) {
@@ -537,7 +538,8 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
         // The flag is this database's own, read by the check of the database just opened.
         CheckDatabaseTables(Database, PostfixesMoved);
-        RecoverInterruptedChangeAndTell(Database);
+        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
+            ShowTranslatedMessage(recovered);
         ClearInterruptedTransfer(Database, masterFolder);
         // Told once here: every change and folder read would fail on it without saying why.
         const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
@@ -552,6 +554,8 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
                 ExchangeCaptionParts(Database, masterFolder, CaptionPartSeparator);
+            for (const wxString& text : exchange.told.texts)
+                ShowTranslatedMessage(text);
             PostfixesMoved = exchange.done;
             // Files that kept an exchanged name and a journal that could not be written
             // were told already.

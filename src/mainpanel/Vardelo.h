@@ -9,6 +9,7 @@
 #include "base/AppData.h"
 #include "base/RemoteDatabase.h"
 #include "base/SettingsFile.h"
+#include "filechanges/NamedLeftovers.h"
 #include "filechanges/RenamePlan.h"
 #include "mainpanel/ControlStates.h"
 #include "mainpanel/VardeloDTX.h"
@@ -172,6 +173,8 @@ public:
     // `added`, when given, receives the files that got a row: the name found and the new name.
     int ReadFolder(const wxString& folderPath, bool fillList,
                    std::vector<std::pair<wxString, wxString>>* added = nullptr);
+    // The leftovers of interrupted writes the folder reads have named: each is named once.
+    NamedLeftovers LeftoversNamed;
     void ResetSelection();
     virtual void OnSortOrder(wxCommandEvent& event);
     // Records the list's order and has the sort button offer the other one.

@@ -175,6 +175,7 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
     FileRenameBatch batch;
     batch.SetChange(change);
     result.outcome = renaming.Run(batch, &result.problem, moreRows);
+    result.told = batch.Told();
     if (result.outcome == BatchOutcome::RenameFailed)
         result.problem = batch.FailedFrom();
     if (result.outcome == BatchOutcome::Done)

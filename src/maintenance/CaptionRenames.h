@@ -44,6 +44,8 @@ struct CaptionRenameOutcome {
     wxString problem;  // after a failure: the database's text or the file that stopped it
     // Pictures that kept their names with their followers: one of those could not be renamed.
     std::vector<StayedPicture> stayed;
+    // What the window tells before its own words (FileRenameBatch::Told).
+    ChangeMessages told;
 
     bool Failed() const { return outcome != BatchOutcome::Done; }
     int LeftAlone() const { return missing + taken + refused + static_cast<int>(stayed.size()); }

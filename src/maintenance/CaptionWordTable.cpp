@@ -179,6 +179,7 @@ bool CaptionWordReplacement::Step(size_t files)
                    });
     outcome_.outcome = done.outcome;
     outcome_.problem = done.problem;
+    outcome_.told.Add(done.told);
     if (!done.Failed()) {
         outcome_.renamed += done.renamed;
         outcome_.missing += done.missing;

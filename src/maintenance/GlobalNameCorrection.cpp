@@ -112,6 +112,8 @@ void GlobalNameCorrection::OnApply(wxCommandEvent&)
             outcome.problem = e.GetMessage();
         }
     }
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
     if (outcome.Failed()) {
         ShowMessage("Action was not completed.");
     } else {

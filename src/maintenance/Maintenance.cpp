@@ -209,6 +209,8 @@ void Maintenance::NormalizeLegends(wxCommandEvent&)
         wxBusyCursor busy;
         outcome = RenameCaptionFiles(*Database, Data.MasterFolder, renames);
     }
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
     if (outcome.Failed())
         ShowMessage(NotCompleted);
     else if (outcome.LeftAlone() > 0)

@@ -124,7 +124,8 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 
 FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
-                                   const wxString& caption, wxString& newPath)
+                                   const wxString& caption, wxString& newPath,
+                                   ChangeMessages& told)
 {
     const wxString trimmed = wxString(caption).Trim(true).Trim(false);
     if (trimmed.empty() || trimmed != caption || !IsAcceptedCaptionText(caption) ||
@@ -166,6 +167,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
         UpdateRows(db, from, newPath, dateText.Left(4));
         return true;
     });
+    told = batch.Told();
     switch (outcome) {
     case BatchOutcome::Done:
         return FolderRenameResult::Done;
@@ -178,7 +180,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
     case BatchOutcome::DatabaseFailed:
         break;
     }
-    // The user was told of a folder that could not go back.
+    // A folder that could not go back is told.
     if (!batch.NotPutBack().empty())
         return FolderRenameResult::NotMovedBack;
     RemoveMade(made);
@@ -365,8 +367,12 @@ void RenameFolder::OnOk(wxCommandEvent&)
     if (!Data.Database)
         return;
     wxString newPath;
-    switch (MoveEventFolder(*Data.Database, Data.MasterFolder, Data.FolderPath, dateText, caption,
-                            newPath)) {
+    ChangeMessages told;
+    const FolderRenameResult result = MoveEventFolder(*Data.Database, Data.MasterFolder,
+                                                      Data.FolderPath, dateText, caption, newPath, told);
+    for (const wxString& text : told.texts)
+        ShowTranslatedMessage(text);
+    switch (result) {
     case FolderRenameResult::Done:
         Data.FolderPath = StripTrailingSeparator(newPath);
         EndModal(wxID_OK);

@@ -1,6 +1,7 @@
 // Gives an event folder a new date and caption, on disk and in the database.
 #pragma once
 
+#include "filechanges/ChangeMessages.h"
 #include "platform/FittedDialog.h"
 
 #include <wx/string.h>
@@ -38,11 +39,11 @@ enum class FolderRenameResult {
     MoveFailed,
     // The database failed: the folder was moved back and nothing changed.
     DatabaseFailed,
-    // The database failed and the folder could not be moved back; the user was told.
+    // The database failed and the folder could not be moved back (told).
     NotMovedBack,
     // Another unit of work holds a transaction open: nothing was done.
     TransactionOpen,
-    // The journal of the move could not be written: nothing was done; the user was told.
+    // The journal of the move could not be written: nothing was done (told).
     JournalFailed,
 };
 
@@ -54,10 +55,12 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 // caption, creating its decade and year folders when missing, and gives every Folders row at
 // or below the old path the new path and year, and their files the new year, in one
 // transaction, recorded in the change journal while it runs. A failure of the database moves
-// the folder back. `newPath` receives the new path (ending with a separator).
+// the folder back. `newPath` receives the new path (ending with a separator), `told` what the
+// window tells before its own words (FileRenameBatch::Told).
 FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
-                                   const wxString& caption, wxString& newPath);
+                                   const wxString& caption, wxString& newPath,
+                                   ChangeMessages& told);
 
 class RenameFolder : public FittedDialog {
 public:

@@ -408,6 +408,8 @@ void RepairNames::ReplaceStep()
 void RepairNames::EndReplacement()
 {
     const CaptionRenameOutcome outcome = Replacement->Outcome();
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
     const wxString replacement = wxString(ReplaceByField->GetValue()).Trim(true).Trim(false);
     Replacement.reset();
     HideProgress();

@@ -115,6 +115,8 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
     }
     if (*newName != fileName) {
         const CaptionRenameOutcome outcome = RenameCaptionFiles(*database, Data.MasterFolder, renames);
+        for (const wxString& text : outcome.told.texts)
+            ShowTranslatedMessage(text);
         if (outcome.Failed() || outcome.renamed == 0) {
             // A journal that could not be written has been told already.
             if (!outcome.stayed.empty())

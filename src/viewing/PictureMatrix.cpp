@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
 #include "filechanges/PictureDeletion.h"
@@ -807,6 +808,8 @@ void PictureMatrix::MoveToBar(int bar)
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }
+        for (const wxString& text : batch.Told().texts)
+            ShowTranslatedMessage(text);
         if (outcome != BatchOutcome::Done) {
             // A journal that could not be written has been told already.
             if (outcome == BatchOutcome::RenameFailed)
@@ -847,8 +850,12 @@ void PictureMatrix::DeleteCell(int k)
         return !closed_ && !lifetime_.DestroyAsked() && index < PictureCount() &&
                pictures_.At(size_t(index)).path == path;
     };
-    if (PictureDeletion(Data.Database, Data.MasterFolder, path).Run(question, wxString(), unchanged) !=
-        PictureDeletion::Result::Deleted)
+    AskInMessageBoxes questions;
+    const PictureDeletion::Outcome outcome =
+        PictureDeletion(Data.Database, Data.MasterFolder, path).Run(questions, question, wxString(), unchanged);
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
+    if (outcome.result != PictureDeletion::Result::Deleted)
         return;
     if (size_t(index) < Data.Pictures.size() && Data.Pictures[size_t(index)] == path)
         Data.Pictures.RemoveAt(size_t(index));

@@ -4,6 +4,7 @@
 #include "base/ExifReader.h"
 #include "base/FolderRecords.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/PictureDeletion.h"
 #include "platform/FontMap.h"
 #include "platform/Paths.h"
@@ -648,8 +649,12 @@ int SlideShow::DeletePicture(int index)
         return !closed_ && index < static_cast<int>(Data.Pictures.GetCount()) &&
                Data.Pictures[index] == path;
     };
-    const PictureDeletion::Result deleted =
-        PictureDeletion(Data.Database, Data.MasterFolder, path).Run(question, "Slide show", unchanged);
+    AskInMessageBoxes questions;
+    const PictureDeletion::Outcome outcome =
+        PictureDeletion(Data.Database, Data.MasterFolder, path).Run(questions, question, "Slide show", unchanged);
+    for (const wxString& text : outcome.told.texts)
+        ShowTranslatedMessage(text);
+    const PictureDeletion::Result deleted = outcome.result;
     if (deleted == PictureDeletion::Result::Declined) {
         TakeKeyboard();
         return State.Current();

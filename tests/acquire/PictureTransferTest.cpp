@@ -9,6 +9,7 @@
 #include "base/TurnedPicture.h"
 #include "filechanges/FolderNumbering.h"
 #include "platform/FileSystem.h"
+#include "support/ShownChange.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
@@ -760,7 +761,7 @@ TEST_F(TransferTest, RawFilesOfACardTakeTheirPicturesNumbersAndKeepThemThroughTh
         // The video keeps its place in the count: after the four pictures.
         EXPECT_EQ(SortedFolderEntries(event + "MOV"), std::vector<wxString>{"05--MVI_0005.MOV"});
 
-        const FolderReadResult read = ReadAndNumberFolder(db, master.Path(), event, nullptr);
+        const FolderReadResult read = Shown(ReadAndNumberFolder(db, master.Path(), event, nullptr));
         ASSERT_FALSE(read.databaseFailed || read.renameFailed);
         for (const wxString& name : c.read)
             EXPECT_TRUE(has(name)) << name;

@@ -14,6 +14,8 @@
 #include "maintenance/DatingFinalizationThread.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
+#include "filechanges/NamedLeftovers.h"
+#include "support/ShownChange.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -76,12 +78,13 @@ public:
     }
     // The child must not share the parent's connection.
     void Close() { db.reset(); }
-    FolderReadResult Read() { return ReadAndNumberFolder(*db, master.Path(), event, nullptr); }
+    // The reads of the window, which names each kept leftover once.
+    FolderReadResult Read() { return Shown(ReadAndNumberFolder(*db, master.Path(), event, nullptr, &named)); }
     // The read of the window, which lists every type.
     FolderReadResult ReadListed()
     {
         const FolderListFilter everyType;
-        return ReadAndNumberFolder(*db, master.Path(), event, &everyType);
+        return Shown(ReadAndNumberFolder(*db, master.Path(), event, &everyType, &named));
     }
     std::map<wxString, wxString> RowDates()
     {
@@ -103,6 +106,7 @@ public:
     TempDir master;
     wxString event;
     std::unique_ptr<wxSQLite3Database> db;
+    NamedLeftovers named;
 };
 
 std::vector<wxString> SourceFiles(const TempDir& source)

@@ -4,6 +4,7 @@
 #include "filechanges/CaptionExchange.h"
 #include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
+#include "support/ShownChange.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -160,7 +161,7 @@ TEST(CaptionExchange, FilesThatCannotGoBackAreListed)
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'refused'); END");
     MessageRecorder messages;
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult r = Shown(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator));
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.notPutBack, std::vector<wxString>{f.folder + "01  Beach -- Anna.JPG"});
     EXPECT_EQ(messages.Texts().size(), 1u);

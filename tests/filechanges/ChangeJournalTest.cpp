@@ -15,6 +15,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FolderLock.h"
 #include "support/KillChild.h"
+#include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -116,8 +117,8 @@ std::vector<Change> Changes()
              f.AddJpegPicture("0003  Paris.JPG", "2013:07:14 10:00:03");
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
-             RenameCaptionFiles(db, f.Master(),
-                                PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon"));
+             Shown(RenameCaptionFiles(db, f.Master(),
+                                      PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon")));
          },
          3, false},
         {"prefix and postfix switch through its temporary name",
@@ -126,7 +127,9 @@ std::vector<Change> Changes()
              f.AddJpegPicture("0001  Beach -- Anna.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("0002  Sun -- Sea.JPG", "2013:07:14 10:00:03");
          },
-         [](wxSQLite3Database& db, PictureFolderFixture& f) { SwitchAllCaptions(db, f.Master(), CaptionPartSeparator); },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             Show(SwitchAllCaptions(db, f.Master(), CaptionPartSeparator).renames.told);
+         },
          4, true},
         {"move in the list",
          [](PictureFolderFixture& f) {
@@ -141,6 +144,7 @@ std::vector<Change> Changes()
                                  FilesOfPlan(plan, f.EventFolder(), ".JPG",
                                              ReadFolderRowIds(db, f.FolderIndex())),
                                  batch);
+             Show(batch.Told());
          },
          4, true},
         {"renumbering",
@@ -156,6 +160,7 @@ std::vector<Change> Changes()
                                  FilesOfPlan(plan, f.EventFolder(), ".JPG",
                                              ReadFolderRowIds(db, f.FolderIndex())),
                                  batch);
+             Show(batch.Told());
          },
          3, true},
         {"numbering at the folder read",
@@ -167,7 +172,7 @@ std::vector<Change> Changes()
              f.AddJpegPicture("B.JPG", "2013:07:14 10:00:03");
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
-             ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr);
+             Shown(ReadAndNumberFolder(db, f.Master(), f.EventFolder(), nullptr));
          },
          3, false},
         {"exchange of the caption parts",
@@ -178,7 +183,9 @@ std::vector<Change> Changes()
              f.AddJpegPicture("02  Tom -- Sea.JPG", "2013:07:14 10:00:02");
              f.AddJpegPicture("03  Hill.JPG", "2013:07:14 10:00:03");
          },
-         [](wxSQLite3Database& db, PictureFolderFixture& f) { ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator); },
+         [](wxSQLite3Database& db, PictureFolderFixture& f) {
+             Shown(ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator));
+         },
          2, false},
         {"folder renaming",
          [](PictureFolderFixture& f) {
@@ -188,7 +195,9 @@ std::vector<Change> Changes()
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
              wxString newPath;
-             MoveEventFolder(db, f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath);
+             ChangeMessages told;
+             MoveEventFolder(db, f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath, told);
+             Show(told);
          },
          1, false},
         {"move to another folder",
@@ -205,7 +214,7 @@ std::vector<Change> Changes()
                  moves.push_back({f.EventFolder() + name, ReceivingFolder(f) + name,
                                   f.FolderIndex(), to});
              std::vector<bool> moved;
-             MoveFilesWithRows(db, f.Master(), moves, "2013", moved);
+             MoveShown(db, f.Master(), moves, "2013", moved);
          },
          4, false},
     };
@@ -379,7 +388,7 @@ TEST(ChangeJournal, TheRecoveryTellsInOneMessage)
     change.setUp(f);
     ASSERT_TRUE(RunKilled(f, change, {"renames.renamed", 2, false}));
     MessageRecorder messages;
-    const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+    const RecoveryOutcome outcome = RecoverAndShow(f.Db());
     EXPECT_EQ(outcome.undone, 2);
     EXPECT_EQ(outcome.finished, 0);
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{
@@ -389,7 +398,7 @@ TEST(ChangeJournal, TheRecoveryTellsInOneMessage)
     // A change killed after its commit but before its journal went needs nothing.
     messages.Clear();
     ASSERT_TRUE(RunKilled(f, change, {"renames.committed", 1, true}));
-    EXPECT_TRUE(RecoverInterruptedChangeAndTell(f.Db()).found);
+    EXPECT_TRUE(RecoverAndShow(f.Db()).found);
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -405,7 +414,7 @@ TEST(ChangeJournal, AFileThatCannotBePutRightIsTold)
     ASSERT_FALSE(wxFileExists(former));
     ASSERT_TRUE(WriteTextFile(former, "another file"));
     MessageRecorder messages;
-    const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+    const RecoveryOutcome outcome = RecoverAndShow(f.Db());
     EXPECT_EQ(outcome.notPutRight, std::vector<wxString>{f.EventFolder() + "0001  Lyon, Anna.JPG"});
     EXPECT_EQ(ReadWholeFile(former), "another file");
     ASSERT_EQ(messages.Texts().size(), 1u);
@@ -457,7 +466,7 @@ TEST(ChangeJournal, AJournalKilledWhileWrittenIsDroppedAndNothingMoved)
         const wxString journal = ChangeJournalPath(DatabasePathOf(f.Master()));
         ASSERT_TRUE(RunKilled(f, change, {"journal.written-aside", 1, false}));
         EXPECT_TRUE(wxFileExists(JournalWritingPath(journal)));
-        EXPECT_FALSE(RecoverInterruptedChangeAndTell(f.Db()).found);
+        EXPECT_FALSE(RecoverAndShow(f.Db()).found);
         EXPECT_FALSE(wxFileExists(JournalWritingPath(journal)));
         EXPECT_TRUE(messages.Texts().empty());
         ExpectPutRight(f, before);
@@ -526,7 +535,7 @@ TEST(ChangeJournal, ADamagedJournalIsKeptAsideAndTold)
         ASSERT_EQ(renamed, 25);
 
         MessageRecorder messages;
-        const RecoveryOutcome outcome = RecoverInterruptedChangeAndTell(f.Db());
+        const RecoveryOutcome outcome = RecoverAndShow(f.Db());
         EXPECT_EQ(FilesBelow(f.Master()), killed);
         if (!damage.regular) {
             EXPECT_TRUE(outcome.blocked);
@@ -560,7 +569,7 @@ TEST(ChangeJournal, ADamagedJournalIsKeptAsideAndTold)
         // The next start finds nothing more to do, and a second damaged journal takes the
         // next free name.
         messages.Clear();
-        EXPECT_FALSE(RecoverInterruptedChangeAndTell(f.Db()).found);
+        EXPECT_FALSE(RecoverAndShow(f.Db()).found);
         EXPECT_TRUE(messages.Texts().empty());
         WriteTextFile(journal, "Vardelo change");
         EXPECT_EQ(RecoverInterruptedChange(f.Db()).keptAs, journal + "-damaged2");
@@ -640,7 +649,7 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
             ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator);
         });
         ASSERT_TRUE(end.killed);
-        RecoverInterruptedChangeAndTell(f.Db());
+        RecoverAndShow(f.Db());
         const Tree after = FilesBelow(f.Master());
         EXPECT_EQ(RowPaths(f.Db(), f.Master()), PathsOf(after));
         wxString flag;

@@ -7,6 +7,7 @@
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/FolderNumbering.h"
+#include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/SmallFileSystem.h"
@@ -71,6 +72,7 @@ TEST(DiskFull, ARenameOnAFullDiskIsPutBackWholeAndTheUserToldWhere)
         MessageRecorder messages;
         FileRenameBatch batch;
         EXPECT_EQ(RenameFilesWithRows(db, files, batch), BatchOutcome::JournalFailed);
+        Show(batch.Told());
         EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);
         std::vector<wxString> rows;
         wxSQLite3ResultSet result = db.ExecuteQuery("SELECT FileName FROM Files ORDER BY FileName");
@@ -109,7 +111,7 @@ TEST(DiskFull, TheFolderReadsNumberingOnAFullDiskSaysSo)
         disk.FillLeaving(blocks);
 
         MessageRecorder messages;
-        const FolderReadResult result = ReadAndNumberFolder(db, master, folder, nullptr);
+        const FolderReadResult result = Shown(ReadAndNumberFolder(db, master, folder, nullptr));
         EXPECT_TRUE(result.databaseFailed);
         EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);
         ASSERT_EQ(messages.Texts().size(), 1u);
@@ -140,7 +142,7 @@ TEST(DiskFull, TheFolderReadsRowsOnAFullDiskSaySo)
     disk.FillLeaving(0);
 
     MessageRecorder messages;
-    const FolderReadResult result = ReadAndNumberFolder(db, master, folder, nullptr);
+    const FolderReadResult result = Shown(ReadAndNumberFolder(db, master, folder, nullptr));
     EXPECT_TRUE(result.databaseFailed);
     EXPECT_FALSE(result.renameFailed);
     EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);

@@ -3,7 +3,10 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
+#include "platform/FaultPoint.h"
+#include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -133,6 +136,7 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
         WriteTextFile(dir / "a", "someone else's file");
         return false;
     });
+    Show(batch.Told());
     EXPECT_EQ(outcome, BatchOutcome::DatabaseFailed);
     EXPECT_EQ(ReadWholeFile(dir / "a"), "someone else's file");
     EXPECT_EQ(ReadWholeFile(dir / "a2"), "a");
@@ -147,6 +151,7 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
     FileRenameBatch clean;
     clean.Add({dir / "b", dir / "b3", wxString(), false});
     EXPECT_EQ(RunBatchWithRows(db, clean, [] { return false; }), BatchOutcome::DatabaseFailed);
+    Show(clean.Told());
     EXPECT_EQ(ReadWholeFile(dir / "b"), "b");
     EXPECT_TRUE(messages.Texts().empty());
 }
@@ -247,5 +252,77 @@ TEST(FileRenameBatch, ADatabaseHeldByAnotherProgramIsAskedAboutBeforeAnyFileMove
             EXPECT_EQ(RowNames(db), before);
             EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(DatabasePathOf(master))));
         }
+    }
+}
+
+// What a batch run with its rows leaves in its Told for each way it can end, with the very
+// texts its window shows, in order; it shows nothing itself. A rename or a database that
+// fails is the window's to word.
+TEST(FileRenameBatch, EachEndOfARunWithRowsLeavesItsTexts)
+{
+    enum class Fault { None, JournalBlocked, RenameFails, RowsRefused, CannotGoBack, EarlierChange };
+    struct Case {
+        const char* name;
+        Fault fault;
+        BatchOutcome outcome;
+        std::function<std::vector<wxString>(PictureFolderFixture&)> texts;
+    };
+    const Case cases[] = {
+        {"done", Fault::None, BatchOutcome::Done,
+         [](PictureFolderFixture&) { return std::vector<wxString>{}; }},
+        {"a folder where the journal goes", Fault::JournalBlocked, BatchOutcome::JournalFailed,
+         [](PictureFolderFixture& f) {
+             return std::vector<wxString>{"The list of the renames could not be written to '" +
+                                          ChangeJournalPath(f.Db()) + "': nothing was changed"};
+         }},
+        {"a rename fails", Fault::RenameFails, BatchOutcome::RenameFailed,
+         [](PictureFolderFixture&) { return std::vector<wxString>{}; }},
+        {"the rows refused", Fault::RowsRefused, BatchOutcome::DatabaseFailed,
+         [](PictureFolderFixture&) { return std::vector<wxString>{}; }},
+        {"a file that cannot go back", Fault::CannotGoBack, BatchOutcome::DatabaseFailed,
+         [](PictureFolderFixture& f) {
+             return std::vector<wxString>{"These files could not get their former names back and "
+                                          "keep the names they have now:\n" + f.EventFolder() +
+                                          "01  Bay.JPG"};
+         }},
+        {"a change cut short before", Fault::EarlierChange, BatchOutcome::Done,
+         [](PictureFolderFixture&) { return std::vector<wxString>{OneNameGivenBackText()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureFolderFixture f;
+        for (const char* name : {"01  Sea.JPG", "02  Sea.JPG", "03  Hill.JPG"})
+            f.AddPicture(name, "2013:07:14 10:00:00");
+        if (c.fault == Fault::JournalBlocked)
+            ASSERT_TRUE(wxFileName::Mkdir(JournalWritingPath(ChangeJournalPath(f.Db()))));
+        if (c.fault == Fault::RowsRefused)
+            f.Db().ExecuteUpdate("CREATE TRIGGER Refuse BEFORE UPDATE ON Files "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (c.fault == Fault::EarlierChange)
+            LeaveCutShortRename(f.Db(), f.EventFolder(), f.FolderIndex(), "03  Hill.JPG", "03  Dune.JPG");
+        const auto ids = ReadFolderRowIds(f.Db(), f.FolderIndex());
+        std::vector<FileWithRows> files;
+        for (const wxString& name : {wxString("01  Sea.JPG"), wxString("02  Sea.JPG")}) {
+            wxString renamed = name;
+            renamed.Replace("Sea", "Bay");
+            files.push_back({{f.EventFolder() + name, f.EventFolder() + renamed, wxString(), false},
+                             ids.at(name), renamed});
+        }
+        if (c.fault == Fault::RenameFails)
+            FailPlatformCall("rename", 2, EIO);
+        MessageRecorder messages;
+        FileRenameBatch batch;
+        const BatchOutcome outcome = RenameFilesWithRows(f.Db(), files, batch, nullptr, [&] {
+            // Another program takes an old name, then the rows fail.
+            if (c.fault != Fault::CannotGoBack)
+                return true;
+            WriteTextFile(f.EventFolder() + "01  Sea.JPG", "someone else's file");
+            return false;
+        });
+        SetErrorHook({});
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(Joined(batch.Told().texts), Joined(c.texts(f)));
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_TRUE(f.Db().GetAutoCommit());
     }
 }

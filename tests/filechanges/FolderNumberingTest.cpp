@@ -4,6 +4,9 @@
 
 #include "mainpanel/MasterFolderFixture.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/NamedLeftovers.h"
+#include "platform/FaultPoint.h"
+#include "support/ShownChange.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 
@@ -64,7 +67,7 @@ struct NumberingFolder : MasterFolderFixture {
     FolderReadResult Read(bool fill = true, const wxString& shownType = "JPG")
     {
         FolderListFilter filter{shownType, "Original"};
-        return ReadAndNumberFolder(db, Master(), folder, fill ? &filter : nullptr);
+        return Shown(ReadAndNumberFolder(db, Master(), folder, fill ? &filter : nullptr));
     }
     int Index()
     {
@@ -578,7 +581,7 @@ TEST(FolderNumbering, FilesOfASubFolderKeepTheirNames)
             f.Put(folder + name, name.ToStdString());
         FolderListFilter filter{"Original", "Original"};
         MessageRecorder messages;
-        const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), folder, &filter);
+        const FolderReadResult result = Shown(ReadAndNumberFolder(f.db, f.Master(), folder, &filter));
         EXPECT_EQ(result.fileCount, 3);
         EXPECT_EQ(FilesOnDisk(folder), names);
         ASSERT_GE(result.folderIndex, 0);
@@ -646,7 +649,7 @@ TEST(FolderNumbering, PicturesAboveTheEventFoldersTakeNoFilesOfThemAlong)
         const std::vector<FileRowText> rowsBefore = ById(f.Rows());
 
         MessageRecorder messages;
-        const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), above, nullptr);
+        const FolderReadResult result = Shown(ReadAndNumberFolder(f.db, f.Master(), above, nullptr));
         EXPECT_FALSE(result.databaseFailed);
         EXPECT_TRUE(messages.Texts().empty());
         EXPECT_EQ(FilesOnDisk(above), (std::vector<wxString>{"01  Sea.JPG", "02  Walk.JPG"}));
@@ -780,7 +783,7 @@ TEST(FolderNumbering, NamesWithWildcardsQuotesCaseAndAccentsAreExact)
     f.Put(folder + wxString::FromUTF8("ça \"va\".JPG"));
 
     FolderListFilter filter{"JPG", "Original"};
-    const FolderReadResult result = ReadAndNumberFolder(f.db, f.Master(), folder, &filter);
+    const FolderReadResult result = Shown(ReadAndNumberFolder(f.db, f.Master(), folder, &filter));
     ASSERT_NE(result.folderIndex, other);
     const std::vector<wxString> expected = {wxString::FromUTF8("01--Ça va.JPG"),
                                             wxString::FromUTF8("02--ça \"va\".JPG")};
@@ -900,7 +903,7 @@ TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreei
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(f.Master()));
             KillAtFaultPoint("renames.renamed", killedAt);
-            ReadAndNumberFolder(db, f.Master(), f.folder, nullptr);
+            Shown(ReadAndNumberFolder(db, f.Master(), f.folder, nullptr));
         });
         ASSERT_TRUE(end.killed);
 
@@ -916,5 +919,83 @@ TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreei
         EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.JPG"), "original 03  Beach.JPG");
         EXPECT_EQ(ReadWholeFile(f.folder + "Original/02  Beach.set-aside.JPG"), "original 02  Beach.JPG");
         EXPECT_EQ(f.RowNames(originals), kept);
+    }
+}
+
+// What a folder read hands back for each way it can end, with the very texts its window shows,
+// in order; it shows nothing itself. A kept leftover is named once for the window's memory.
+TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
+{
+    enum class Fault { None, JournalBlocked, RenameFails, RowsRefused, NoExtension, EarlierChange, Leftover };
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool failed;
+        std::function<std::vector<wxString>(NumberingFolder&)> texts;
+    };
+    const Case cases[] = {
+        {"numbered", Fault::None, false, [](NumberingFolder&) { return std::vector<wxString>{}; }},
+        {"a folder where the journal goes", Fault::JournalBlocked, true,
+         [](NumberingFolder& f) {
+             return std::vector<wxString>{"The pictures in '" + f.folder +
+                                          "' were not numbered: the list of the renames could not "
+                                          "be written to '" + ChangeJournalPath(f.db) +
+                                          "'. Their names are as they were."};
+         }},
+        {"a rename fails", Fault::RenameFails, true,
+         [](NumberingFolder& f) {
+             return std::vector<wxString>{"Error in renaming file '" + f.folder + "a.jpg'"};
+         }},
+        {"the rows refused", Fault::RowsRefused, true,
+         [](NumberingFolder& f) { return std::vector<wxString>{"ReadFolder failed " + f.folder}; }},
+        {"a file without extension", Fault::NoExtension, false,
+         [](NumberingFolder&) {
+             return std::vector<wxString>{"File 'c' has no extension\n\nPlease investigate"};
+         }},
+        {"a change cut short before", Fault::EarlierChange, false,
+         [](NumberingFolder&) { return std::vector<wxString>{OneNameGivenBackText()}; }},
+        {"a temporary whose picture is missing", Fault::Leftover, false,
+         [](NumberingFolder& f) {
+             return std::vector<wxString>{"An interrupted change left these temporary files, whose "
+                                          "pictures are missing; they were kept:\n" + f.folder +
+                                          "D07--Lost.JPG"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberingFolder f;
+        f.Put(f.folder + "a.jpg", "a");
+        f.Put(f.folder + "b.jpg", "b");
+        if (c.fault == Fault::JournalBlocked)
+            MakeFolders(JournalWritingPath(ChangeJournalPath(f.db)));
+        if (c.fault == Fault::RenameFails)
+            FailPlatformCall("rename", 2, EIO);
+        if (c.fault == Fault::RowsRefused)
+            f.db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE INSERT ON Files "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (c.fault == Fault::NoExtension)
+            f.Put(f.folder + "c", "c");
+        if (c.fault == Fault::EarlierChange) {
+            const wxString other = f.EventFolder("2016 01 02 Snow");
+            const int index = f.AddFolderRow(7, other, 2016);
+            f.Put(other + "01--Snow.JPG", "snow");
+            f.AddFileRow(index, "01--Snow.JPG");
+            LeaveCutShortRename(f.db, other, index, "01--Snow.JPG", "01--Ice.JPG");
+        }
+        if (c.fault == Fault::Leftover)
+            f.Put(f.folder + "D07--Lost.JPG", "lost");
+        NamedLeftovers named;
+        MessageRecorder messages;
+        const FolderReadResult read = ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr, &named);
+        SetErrorHook({});
+        EXPECT_EQ(read.databaseFailed, c.failed);
+        EXPECT_EQ(Joined(read.told.texts), Joined(c.texts(f)));
+        EXPECT_TRUE(messages.Texts().empty());
+        // Read again: the window's memory names a leftover once; without it, every time.
+        const std::vector<wxString> again = c.fault == Fault::Leftover ? c.texts(f) : std::vector<wxString>{};
+        if (c.fault == Fault::Leftover || c.fault == Fault::None) {
+            EXPECT_TRUE(ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr, &named).told.texts.empty());
+            EXPECT_EQ(ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr).told.texts, again);
+        }
     }
 }

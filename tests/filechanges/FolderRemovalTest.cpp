@@ -7,6 +7,7 @@
 #include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "support/KillChild.h"
+#include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -97,7 +98,7 @@ bool RemoveKilled(RemovalFixture& f, const char* site, int count)
             db.ExecuteUpdate("CREATE TEMP TRIGGER KillOnDelete BEFORE DELETE ON main.Files "
                              "BEGIN SELECT kill_now(); END");
         }
-        RemoveRecordedFolder(db, f.Master(), f.EventFolder());
+        Shown(RemoveRecordedFolder(db, f.Master(), f.EventFolder()));
     });
     return end.killed;
 }
@@ -115,7 +116,7 @@ TEST(FolderRemoval, TheFolderGoesWithItsSubFoldersAndRowsAndNothingElseChanges)
     RemovalFixture f;
     const auto before = Tree(f.Master());
     const auto rowsBefore = Rows(f.Db(), f.Master());
-    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()), FolderRemovalOutcome::Removed);
+    EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome, FolderRemovalOutcome::Removed);
     auto expected = before;
     for (auto it = expected.begin(); it != expected.end();)
         it = it->first.rfind("2010s/2013/2013 07 14 Beach", 0) == 0 ? expected.erase(it) : std::next(it);
@@ -146,7 +147,7 @@ TEST(FolderRemoval, AKillAtAnyMomentLeavesTheFolderWholeOrGone)
     RemovalFixture reference;
     const auto whole = Tree(reference.Master());
     const auto rowsWhole = Rows(reference.Db(), reference.Master());
-    RemoveRecordedFolder(reference.Db(), reference.Master(), reference.EventFolder());
+    Shown(RemoveRecordedFolder(reference.Db(), reference.Master(), reference.EventFolder()));
     const auto gone = Tree(reference.Master());
     const auto rowsGone = Rows(reference.Db(), reference.Master());
 
@@ -187,7 +188,7 @@ TEST(FolderRemoval, ADatabaseFailureBringsTheFolderBackWhole)
     const auto rowsBefore = Rows(f.Db(), f.Master());
     f.Db().ExecuteUpdate("CREATE TRIGGER NoDelete BEFORE DELETE ON Folders "
                          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()), FolderRemovalOutcome::Failed);
+    EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome, FolderRemovalOutcome::Failed);
     EXPECT_EQ(Tree(f.Master()), before);
     EXPECT_EQ(Rows(f.Db(), f.Master()), rowsBefore);
     EXPECT_TRUE(f.Db().GetAutoCommit());
@@ -200,7 +201,7 @@ TEST(FolderRemoval, AJournalThatCannotBeWrittenChangesNothing)
     MakeFolders(ChangeJournalPath(DatabasePathOf(f.Master())));
     const auto before = Tree(f.Master());
     MessageRecorder messages;
-    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()),
+    EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome,
               FolderRemovalOutcome::JournalFailed);
     EXPECT_EQ(Tree(f.Master()), before);
     EXPECT_EQ(messages.Texts().size(), 1u);
@@ -214,7 +215,7 @@ TEST(FolderRemoval, ATakenHiddenNameIsLeftAlone)
     MakeFolders(hidden);
     WriteTextFile(hidden + "/mine.txt", "not ours");
     EXPECT_EQ(HiddenRemovalPath(StripTrailingSeparator(f.EventFolder())), hidden + "~2");
-    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()), FolderRemovalOutcome::Removed);
+    EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome, FolderRemovalOutcome::Removed);
     EXPECT_EQ(ReadWholeFile(hidden + "/mine.txt"), "not ours");
     EXPECT_FALSE(wxFileName::Exists(hidden + "~2", wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
 }
@@ -237,7 +238,7 @@ TEST(FolderRemoval, FilesThatCannotBeRemovedAfterTheCommitAreToldAndFinishedLate
             it = it->first.rfind("2010s/2013/2013 07 14 Beach", 0) == 0 ? expected.erase(it) : std::next(it);
         MessageRecorder messages;
         FailPlatformCall(c.site, c.count, EIO);
-        EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()),
+        EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome,
                   FolderRemovalOutcome::RemovedWithLeftovers);
         SetErrorHook({});
         ASSERT_EQ(messages.Texts().size(), 1u);
@@ -261,7 +262,7 @@ TEST(FolderRemoval, AHiddenFolderTheNextStartCannotRemoveEitherIsNamed)
     const wxString hidden = f.Master() + "2010s/2013/.2013 07 14 Beach.removed";
     MessageRecorder messages;
     FailPlatformCall("unlink", 1, EIO);
-    EXPECT_EQ(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder()),
+    EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome,
               FolderRemovalOutcome::RemovedWithLeftovers);
     FailPlatformCall("unlink", 1, EIO);
     const RecoveryOutcome outcome = RecoverInterruptedChange(f.Db());
@@ -307,5 +308,78 @@ TEST(EmptiedFolder, TheRowsGoOnlyWithTheFolder)
         find.Bind(1, folder);
         EXPECT_EQ(find.ExecuteScalar(), removed ? 0 : 1);
         EXPECT_TRUE(f.Db().GetAutoCommit());
+    }
+}
+
+// What the removal hands back for each way it can end, with the very texts its window shows,
+// in order; it shows nothing itself.
+TEST(FolderRemoval, EachEndReturnsItsOutcomeAndItsTexts)
+{
+    enum class Fault { None, JournalBlocked, RowsRefused, NotRecorded, Leftover, EarlierChange };
+    struct Case {
+        const char* name;
+        Fault fault;
+        FolderRemovalOutcome outcome;
+        std::function<std::vector<wxString>(RemovalFixture&)> texts;
+    };
+    const Case cases[] = {
+        {"removed", Fault::None, FolderRemovalOutcome::Removed,
+         [](RemovalFixture&) { return std::vector<wxString>{}; }},
+        {"a folder where the journal goes", Fault::JournalBlocked, FolderRemovalOutcome::JournalFailed,
+         [](RemovalFixture& f) {
+             return std::vector<wxString>{"The list of the renames could not be written to '" +
+                                          ChangeJournalPath(f.Db()) + "': nothing was changed"};
+         }},
+        {"its rows refused", Fault::RowsRefused, FolderRemovalOutcome::Failed,
+         [](RemovalFixture&) { return std::vector<wxString>{}; }},
+        {"not a recorded folder", Fault::NotRecorded, FolderRemovalOutcome::Refused,
+         [](RemovalFixture&) { return std::vector<wxString>{}; }},
+        {"a file left on the disk", Fault::Leftover, FolderRemovalOutcome::RemovedWithLeftovers,
+         // Which file of the hidden folder goes first is the listing's order: '*' stands for it.
+         [](RemovalFixture& f) {
+             return std::vector<wxString>{
+                 "The folder '" + StripTrailingSeparator(f.EventFolder()) +
+                 "' was deleted from the collection, but '" + f.Master() +
+                 "2010s/2013/.2013 07 14 Beach.removed/*' could not be removed from the disk (" +
+                 wxString::FromUTF8(strerror(EIO)) + "): the next start tries again"};
+         }},
+        {"a change cut short before", Fault::EarlierChange, FolderRemovalOutcome::Removed,
+         [](RemovalFixture&) { return std::vector<wxString>{OneNameGivenBackText()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemovalFixture f;
+        wxString folder = f.EventFolder();
+        if (c.fault == Fault::JournalBlocked)
+            MakeFolders(ChangeJournalPath(f.Db()));
+        if (c.fault == Fault::RowsRefused)
+            f.Db().ExecuteUpdate("CREATE TRIGGER NoDelete BEFORE DELETE ON Folders "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        if (c.fault == Fault::NotRecorded) {
+            folder = f.EventFolder() + "empty/";
+        }
+        if (c.fault == Fault::EarlierChange) {
+            const int trip = f.Db().ExecuteScalar("SELECT FolderIndex FROM Folders WHERE FolderName = '" +
+                                                  f.other + "'");
+            LeaveCutShortRename(f.Db(), f.other, trip, "01  Trip.JPG", "01  Tour.JPG");
+        }
+        if (c.fault == Fault::Leftover)
+            FailPlatformCall("unlink", 1, EIO);
+        MessageRecorder messages;
+        const FolderRemovalResult result = RemoveRecordedFolder(f.Db(), f.Master(), folder);
+        SetErrorHook({});
+        EXPECT_EQ(result.outcome, c.outcome);
+        std::vector<wxString> texts = result.told.texts;
+        if (c.fault == Fault::Leftover && texts.size() == 1) {
+            const wxString inside = f.Master() + "2010s/2013/.2013 07 14 Beach.removed/";
+            const int from = texts[0].Find(inside);
+            const int to = texts[0].Find("' could not be removed");
+            ASSERT_TRUE(from != wxNOT_FOUND && to > from) << texts[0];
+            texts[0] = texts[0].Left(from + inside.length()) + "*" + texts[0].Mid(to);
+        }
+        EXPECT_EQ(Joined(texts), Joined(c.texts(f)));
+        EXPECT_TRUE(messages.Texts().empty());
+        if (c.fault == Fault::EarlierChange)
+            EXPECT_TRUE(wxFileName::FileExists(f.other + "01  Trip.JPG"));
     }
 }

@@ -1,6 +1,7 @@
 #include "filechanges/MovePlan.h"
 
 #include "support/MessageRecorder.h"
+#include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -449,7 +450,10 @@ struct FollowersFolder : PictureFolderFixture {
     BatchOutcome Apply(const ListRenamePlan& plan)
     {
         FileRenameBatch batch;
-        return PlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG", FolderIndex()).Run(batch);
+        const BatchOutcome outcome =
+            PlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG", FolderIndex()).Run(batch);
+        Show(batch.Told());
+        return outcome;
     }
     std::vector<wxString> entries;
     int originals = -1;

@@ -2,7 +2,10 @@
 
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
+#include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/ChangeJournal.h"
+#include "support/ShownChange.h"
 #include "platform/FaultPoint.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -70,6 +73,19 @@ struct FollowersFolder : PictureFolderFixture {
 
 const char* const Asked = "Delete picture?";
 
+// The deletion run as a window runs it: its questions in boxes, then its messages shown.
+PictureDeletion::Result RunShown(PictureDeletion&& deletion, const wxString& question,
+                                 const wxString& caption, const std::function<bool()>& wanted = {})
+{
+    AskInMessageBoxes questions;
+    return Shown(deletion.Run(questions, question, caption, wanted)).result;
+}
+PictureDeletion::Result RunShown(PictureDeletion& deletion, const wxString& question,
+                                 const wxString& caption)
+{
+    return RunShown(std::move(deletion), question, caption);
+}
+
 } // namespace
 
 // The row goes first, in its own transaction, and the file only after the commit: a database
@@ -120,8 +136,8 @@ TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
         if (c.fault == Fault::Unlink)
             FailPlatformCall("unlink", 1, EIO);
         MessageRecorder messages;
-        EXPECT_EQ(PictureDeletion(c.fault == Fault::NoDatabase ? nullptr : &db, master, path)
-                      .Run(wxString(), wxString()),
+        EXPECT_EQ(RunShown(PictureDeletion(c.fault == Fault::NoDatabase ? nullptr : &db, master, path),
+                           wxString(), wxString()),
                   c.result);
         SetErrorHook({});
         EXPECT_EQ(wxFileName::FileExists(path), c.fileLeft);
@@ -141,7 +157,7 @@ TEST(PictureDeletion, APictureTakesItsFollowersAndTheQuestionNamesThem)
     PictureDeletion deletion(&f.Db(), f.Master(), f.Picture());
     EXPECT_EQ(deletion.Followers(), f.FollowerPaths());
     MessageRecorder messages;
-    EXPECT_EQ(deletion.Run(Asked, "Slide show"), PictureDeletion::Result::Deleted);
+    EXPECT_EQ(RunShown(deletion, Asked, "Slide show"), PictureDeletion::Result::Deleted);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, wxString(Asked) + "\n\nIts files in the sub-folders go with it:\nEmail/05  Sea.JPG\n"
                                                              "NEF/05  Sea.NEF\nOriginal/05  Sea.JPG");
@@ -203,7 +219,7 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
         if (c.fault == Fault::FollowerUnlink)
             FailPlatformCall("unlink", 2, EIO);
         const auto wanted = [&] { return c.fault != Fault::NotWanted; };
-        EXPECT_EQ(PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(Asked, wxString(), wanted), c.result);
+        EXPECT_EQ(RunShown(PictureDeletion(&f.Db(), f.Master(), f.Picture()), Asked, wxString(), wanted), c.result);
         SetErrorHook({});
         EXPECT_EQ(wxFileName::FileExists(f.Picture()), c.pictureLeft);
         int followersLeft = 0;
@@ -256,7 +272,7 @@ TEST(PictureDeletion, OnlyAPictureOfTheEventFolderWithANameOfItsOwnHasFollowers)
         PictureDeletion deletion(&f.Db(), f.Master(), path);
         EXPECT_TRUE(deletion.Followers().empty());
         MessageRecorder messages;
-        EXPECT_EQ(deletion.Run(Asked, wxString()), PictureDeletion::Result::Deleted);
+        EXPECT_EQ(RunShown(deletion, Asked, wxString()), PictureDeletion::Result::Deleted);
         EXPECT_EQ(messages.Texts(), std::vector<wxString>{Asked});
         EXPECT_FALSE(wxFileName::FileExists(path));
         EXPECT_EQ(f.Rows(), 7);
@@ -284,7 +300,7 @@ TEST(PictureDeletion, APictureAboveTheEventFoldersHasNoFollowers)
         EXPECT_TRUE(deletion.Followers().empty());
         EXPECT_EQ(deletion.Question(Asked), Asked);
         MessageRecorder messages;
-        EXPECT_EQ(deletion.Run(Asked, wxString()), PictureDeletion::Result::Deleted);
+        EXPECT_EQ(RunShown(deletion, Asked, wxString()), PictureDeletion::Result::Deleted);
         EXPECT_EQ(messages.Texts(), std::vector<wxString>{Asked});
         EXPECT_FALSE(wxFileName::FileExists(path));
         EXPECT_TRUE(f.AllOfItLeft());
@@ -321,14 +337,14 @@ TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
                     raise(SIGKILL);
                 return 0;
             });
-            PictureDeletion(&db, f.Master(), f.Picture()).Run(wxString(), wxString());
+            RunShown(PictureDeletion(&db, f.Master(), f.Picture()), wxString(), wxString());
         });
         ASSERT_TRUE(end.killed);
 
         wxSQLite3Database db;
         OpenPictureDatabase(db, DatabasePathOf(f.Master()));
         MessageRecorder messages;
-        RecoverInterruptedChangeAndTell(db);
+        RecoverAndShow(db);
         EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(db)));
         const int rows05 = db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName LIKE '05  Sea.%'");
         if (c.pictureGoes) {
@@ -348,5 +364,105 @@ TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 4 + rows05);
         EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Original/06  Sea.JPG"));
         EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Email/04  Sea.JPG"));
+    }
+}
+
+namespace {
+
+// Answers every question Yes and keeps its text.
+struct YesToAll : UserQuestions {
+    bool Ask(const UserQuestion& question) override
+    {
+        asked.push_back(question.Text);
+        return true;
+    }
+    std::vector<wxString> asked;
+};
+
+} // namespace
+
+// What the deletion hands back for each way it can end, with the very texts its window shows,
+// in order: nothing of it is shown by the deletion itself.
+TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
+{
+    using Result = PictureDeletion::Result;
+    enum class Fault { None, Missing, FolderInPlace, RowRefused, JournalBlocked, PictureUnlink,
+                       FollowerUnlink, EarlierChange };
+    struct Case {
+        const char* name;
+        Fault fault;
+        Result result;
+        std::function<std::vector<wxString>(FollowersFolder&)> texts;
+    };
+    const auto notDeleted = [](const wxString& path, const wxString& reason) {
+        return "File '" + path + "' could not be deleted - it is probably used in another "
+               "application" + reason;
+    };
+    const wxString eio = "\n\nThe system says: " + wxString::FromUTF8(strerror(EIO)) + ".";
+    const Case cases[] = {
+        {"deleted", Fault::None, Result::Deleted, [](FollowersFolder&) { return std::vector<wxString>{}; }},
+        {"no file there", Fault::Missing, Result::Missing,
+         [](FollowersFolder& f) {
+             return std::vector<wxString>{FileGoneText(f.Picture())};
+         }},
+        {"a folder in its place", Fault::FolderInPlace, Result::Missing,
+         [&](FollowersFolder& f) {
+             return std::vector<wxString>{notDeleted(
+                 f.Picture(), "\n\nThe system says: " + wxString::FromUTF8(strerror(EISDIR)) + ".")};
+         }},
+        {"a row refused", Fault::RowRefused, Result::RowFailed,
+         [](FollowersFolder& f) {
+             return std::vector<wxString>{"The picture '" + f.Picture() +
+                                          "' was not deleted: the database could not be changed "
+                                          "(constraint failed[1811]: refused)"};
+         }},
+        {"a folder where the journal goes", Fault::JournalBlocked, Result::RowFailed,
+         [](FollowersFolder& f) {
+             return std::vector<wxString>{"The picture '" + f.Picture() +
+                                          "' was not deleted: the database could not be changed (" +
+                                          wxString::FromUTF8(strerror(EEXIST)) + ")"};
+         }},
+        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed,
+         [&](FollowersFolder& f) {
+             return std::vector<wxString>{notDeleted(f.Picture(), eio) +
+                                          "\n\nThe picture stays, with its rows and its files in "
+                                          "the sub-folders."};
+         }},
+        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted,
+         [&](FollowersFolder& f) {
+             return std::vector<wxString>{notDeleted(f.FollowerPaths()[0], eio)};
+         }},
+        {"a change cut short before", Fault::EarlierChange, Result::Deleted,
+         [](FollowersFolder&) { return std::vector<wxString>{OneNameGivenBackText()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowersFolder f;
+        if (c.fault == Fault::Missing || c.fault == Fault::FolderInPlace)
+            ASSERT_TRUE(wxRemoveFile(f.Picture()));
+        if (c.fault == Fault::FolderInPlace)
+            ASSERT_TRUE(wxFileName::Mkdir(f.Picture()));
+        if (c.fault == Fault::RowRefused)
+            f.Db().ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (c.fault == Fault::JournalBlocked)
+            ASSERT_TRUE(wxFileName::Mkdir(JournalWritingPath(ChangeJournalPath(f.Db()))));
+        if (c.fault == Fault::EarlierChange)
+            LeaveCutShortRename(f.Db(), f.EventFolder(), f.FolderIndex(), "04  Sea.JPG", "04  Bay.JPG");
+        if (c.fault == Fault::PictureUnlink)
+            FailPlatformCall("unlink", 1, EIO);
+        if (c.fault == Fault::FollowerUnlink)
+            FailPlatformCall("unlink", 2, EIO);
+        YesToAll questions;
+        MessageRecorder messages;
+        const PictureDeletion::Outcome outcome =
+            PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(questions, Asked, wxString());
+        SetErrorHook({});
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(Joined(outcome.told.texts), Joined(c.texts(f)));
+        EXPECT_EQ(questions.asked.size(), 1u);
+        EXPECT_TRUE(messages.Texts().empty());
+        if (c.fault == Fault::EarlierChange)
+            EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "04  Sea.JPG"));
     }
 }

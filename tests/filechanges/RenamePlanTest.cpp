@@ -2,6 +2,7 @@
 #include "mainpanel/CaptionFields.h"
 #include "filechanges/PictureFollowers.h"
 #include "filechanges/RenamePlan.h"
+#include "support/ShownChange.h"
 
 #include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
@@ -14,6 +15,16 @@
 #include <string>
 
 namespace {
+
+// The undo as its window runs it, its messages shown.
+bool UndoShown(wxSQLite3Database& db, const RenameRecord& record, wxString* problem = nullptr,
+               std::vector<StayedPicture>* stayed = nullptr)
+{
+    ChangeMessages told;
+    const bool undone = UndoRename(db, record, told, problem, stayed);
+    Show(told);
+    return undone;
+}
 
 // Five numbered pictures, a RAW copy and an "Original" copy of the first two, and files that
 // only look like companions.
@@ -178,7 +189,7 @@ TEST_F(RenamePlanTest, ACompanionTheSystemCannotRenameKeepsItsPictureAndSaysWhy)
     failRenameOf(f.EventFolder() + "Original/02  Sea.JPG");
     std::vector<StayedPicture> stayed;
     wxString problem;
-    const bool undone = UndoRename(f.Db(), second.Record(), &problem, &stayed);
+    const bool undone = UndoShown(f.Db(), second.Record(), &problem, &stayed);
     SetPathErrorHook({});
     ASSERT_TRUE(undone) << problem;
     s = Take();
@@ -191,8 +202,8 @@ TEST_F(RenamePlanTest, ACompanionTheSystemCannotRenameKeepsItsPictureAndSaysWhy)
     EXPECT_EQ(stayed[0].picture, f.EventFolder() + "02  Sea.JPG");
     EXPECT_EQ(stayed[0].error, EIO);
     // Without the failure the first rename is taken back whole.
-    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
-    ASSERT_TRUE(UndoRename(f.Db(), second.Record(), &problem)) << problem;
+    ASSERT_TRUE(UndoShown(f.Db(), plan.Record(), &problem)) << problem;
+    ASSERT_TRUE(UndoShown(f.Db(), second.Record(), &problem)) << problem;
     EXPECT_EQ(Take(), before);
 }
 
@@ -203,7 +214,7 @@ TEST_F(RenamePlanTest, UndoGivesNamesRowsAndDatesBack)
     ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
     ASSERT_NE(Take(), before);
     wxString problem;
-    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
+    ASSERT_TRUE(UndoShown(f.Db(), plan.Record(), &problem)) << problem;
     EXPECT_EQ(Take(), before);
 }
 
@@ -214,7 +225,7 @@ TEST_F(RenamePlanTest, UndoThatFailsLeavesTheRenameInPlace)
     const Snapshot renamed = Take();
     f.FailUpdatesContaining("02--");
     wxString problem;
-    EXPECT_FALSE(UndoRename(f.Db(), plan.Record(), &problem));
+    EXPECT_FALSE(UndoShown(f.Db(), plan.Record(), &problem));
     EXPECT_EQ(Take(), renamed);
 }
 
@@ -276,7 +287,7 @@ TEST_F(RenamePlanTest, PicturesOfSeveralEventFoldersBringTheirOwnFollowers)
     EXPECT_EQ(ReadWholeFile(hills + "Original/01  Hills.JPG"), "original in the hills");
 
     wxString problem;
-    ASSERT_TRUE(UndoRename(f.Db(), plan.Record(), &problem)) << problem;
+    ASSERT_TRUE(UndoShown(f.Db(), plan.Record(), &problem)) << problem;
     EXPECT_EQ(PictureFolderFixture::FileNames(hills + "Original/"), std::vector<wxString>{"01--.JPG"});
     EXPECT_EQ(Take().originals, std::vector<wxString>{"01--.JPG"});
 }

@@ -3,6 +3,7 @@
 
 #include "MasterFolderFixture.h"
 #include "filechanges/FolderNumbering.h"
+#include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct SyncFolder : MasterFolderFixture {
             read.push_back(folder);
             if (!realRead)
                 return 0;
-            const FolderReadResult result = ReadAndNumberFolder(db, Master(), folder, nullptr);
+            const FolderReadResult result = Shown(ReadAndNumberFolder(db, Master(), folder, nullptr));
             for (const auto& [found, newName] : result.added)
                 added.push_back({folder + found, newName});
             return result.fileCount;

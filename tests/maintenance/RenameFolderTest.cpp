@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 
 #include "support/MessageRecorder.h"
+#include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
 
@@ -82,9 +83,10 @@ TEST_F(MoveEventFolderTest, AYearChangeCarriesTheSubFolderRowsAndFileYears)
     folder.Db().Commit();
 
     wxString newPath;
+    ChangeMessages told;
     ASSERT_EQ(FolderRenameResult::Done,
               MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
-                              "Beach", newPath));
+                              "Beach", newPath, told));
 
     const wxString moved = folder.Master() + "2020s/2021/2021 07 14 Beach/";
     EXPECT_EQ(moved, newPath);
@@ -111,9 +113,10 @@ TEST_F(MoveEventFolderTest, AFailingUpdateMovesTheFolderBackAndChangesNoRow)
     const auto rowsBefore = FolderRows(folder.Db());
 
     wxString newPath;
+    ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::DatabaseFailed,
               MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
-                              "Beach", newPath));
+                              "Beach", newPath, told));
 
     EXPECT_TRUE(wxFileExists(folder.EventFolder() + "01  Sea.JPG"));
     EXPECT_TRUE(wxDirExists(folder.EventFolder() + "MOV"));
@@ -145,8 +148,9 @@ TEST_F(MoveEventFolderTest, TargetsThatExistAndCaptionsThatCannotBePathsChangeNo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         wxString newPath;
+        ChangeMessages told;
         EXPECT_EQ(c.result, MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(),
-                                            c.date, c.caption, newPath));
+                                            c.date, c.caption, newPath, told));
         EXPECT_TRUE(wxDirExists(folder.EventFolder()));
         EXPECT_EQ(rowsBefore, FolderRows(folder.Db()));
     }
@@ -155,9 +159,10 @@ TEST_F(MoveEventFolderTest, TargetsThatExistAndCaptionsThatCannotBePathsChangeNo
 TEST_F(MoveEventFolderTest, AChangeOfLetterCaseAloneIsAllowed)
 {
     wxString newPath;
+    ChangeMessages told;
     ASSERT_EQ(FolderRenameResult::Done,
               MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2013 07 14",
-                              "beach", newPath));
+                              "beach", newPath, told));
     EXPECT_TRUE(wxDirExists(folder.Master() + "2010s/2013/2013 07 14 beach"));
     EXPECT_EQ(folder.Master() + "2010s/2013/2013 07 14 beach/", FolderRows(folder.Db())[0][2]);
 }
@@ -172,9 +177,10 @@ TEST_F(MoveEventFolderTest, AnOpenTransactionIsLeftToItsOwnerAndNothingMoves)
         "VALUES ('2013', 'Other work.JPG', 'JPG', %d)",
         folder.FolderIndex()));
     wxString newPath;
+    ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::TransactionOpen,
               MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
-                              "Beach", newPath));
+                              "Beach", newPath, told));
     EXPECT_TRUE(wxDirExists(folder.EventFolder()));
     EXPECT_FALSE(wxDirExists(folder.Master() + "2020s"));
     ASSERT_FALSE(folder.Db().GetAutoCommit());
@@ -205,9 +211,11 @@ TEST_F(MoveEventFolderTest, AFolderThatCannotGoBackIsToldAndNotCalledUnchanged)
                               "SELECT occupy_old_path(); SELECT RAISE(ABORT, 'injected failure'); END");
     MessageRecorder messages;
     wxString newPath;
+    ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::NotMovedBack,
               MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
-                              "Beach", newPath));
+                              "Beach", newPath, told));
+    Show(told);
     const wxString moved = folder.Master() + "2020s/2021/2021 07 14 Beach";
     EXPECT_TRUE(wxFileExists(moved + "/01  Sea.JPG"));
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{"These files could not get their former "
