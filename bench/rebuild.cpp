@@ -156,7 +156,7 @@ int main(int argc, char** argv)
             bool rebuilt = false;
             Measure(rebuild, [&] {
                 wxArrayString types, years;
-                rebuilt = RebuildDatabase(db, master, types, years);
+                rebuilt = RebuildDatabase(db, master, types, years).Rebuilt;
             });
             if (!rebuilt) {
                 std::fprintf(stderr, "rebuild failed\n");

@@ -153,7 +153,7 @@ int Transfer(const wxString& card, const wxString& masterArgument, const wxStrin
     const wxString master = EnsureTrailingSeparator(masterArgument);
     if (!wxDirExists(master) && !wxFileName::Mkdir(master, 0777, wxPATH_MKDIR_FULL))
         return 2;
-    if (!EnsureMasterDatabase(master))
+    if (!EnsureMasterDatabase(master).Ready)
         return 2;
     const std::vector<wxString> files = CardFiles(card);
     if (files.empty()) {

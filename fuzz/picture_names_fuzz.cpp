@@ -59,7 +59,9 @@ void CheckNameParts(const wxString& text)
     }
     if (HasYearPrefix(text) != IsNumericText(text.Left(4)))
         Fail("year prefix", text);
-    if (!text.empty() && CheckCaptionCharacter(text, "x") == IsForbiddenCaptionCharacter(text.Last()))
+    wxString refusal;
+    if (!text.empty() &&
+        CheckCaptionCharacter(text, "x", refusal) == IsForbiddenCaptionCharacter(text.Last()))
         Fail("caption character check", text);
     if (IsAcceptedCaptionText(text))
         for (wxUniChar c : text)
@@ -114,8 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parts.push_back(wxString());
     CheckNumeric(parts[0]);
     CheckDate(parts[0], parts[1], parts[2]);
-    ValidateYearText(parts[0], "*", "n");
-    ValidateMonthText(parts[1], "*", "n");
-    ValidateDayText(parts[2], parts[1], parts[0], "*", "n");
+    wxString refusal;
+    ValidateYearText(parts[0], "*", "n", refusal);
+    ValidateMonthText(parts[1], "*", "n", refusal);
+    ValidateDayText(parts[2], parts[1], parts[0], "*", "n", refusal);
     return 0;
 }

@@ -465,7 +465,11 @@ void AcquirePictures::SetHint(bool shown)
 
 void AcquirePictures::OnCaptionText(wxCommandEvent&)
 {
-    const bool accepted = CheckCaptionCharacter(captionField->GetValue(), RefusedInFolderNames());
+    wxString refusal;
+    const bool accepted =
+        CheckCaptionCharacter(captionField->GetValue(), RefusedInFolderNames(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     SetHint(!accepted);
     // A refused character must not leave "Copy pictures" usable.
     okButton->Enable(accepted && !Data.MasterFolder.empty() && CaptionReady());

@@ -101,7 +101,11 @@ bool FolderDate::TransferDataToWindow()
 
 void FolderDate::OnYearText(wxCommandEvent&)
 {
-    if (ValidateYearText(year->GetValue(), OutOfBounds(), NonNumeric()) == 1) {
+    wxString refusal;
+    const int result = ValidateYearText(year->GetValue(), OutOfBounds(), NonNumeric(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    if (result == 1) {
         ok->Enable();
         month->Enable();
         return;
@@ -115,13 +119,21 @@ void FolderDate::OnYearText(wxCommandEvent&)
 
 void FolderDate::OnMonthText(wxCommandEvent&)
 {
-    const int result = ValidateMonthText(month->GetValue(), OutOfBounds(), NonNumeric());
+    wxString refusal;
+    const int result = ValidateMonthText(month->GetValue(), OutOfBounds(), NonNumeric(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     if (result == 1) {
         day->Enable();
         // A day typed for another month may not exist in this one.
-        ok->Enable(day->IsEmpty() || ValidateDayText(day->GetValue(), month->GetValue(),
-                                                     year->GetValue(), OutOfBounds(),
-                                                     NonNumeric()) != -1);
+        bool dayAccepted = day->IsEmpty();
+        if (!dayAccepted) {
+            dayAccepted = ValidateDayText(day->GetValue(), month->GetValue(), year->GetValue(),
+                                          OutOfBounds(), NonNumeric(), refusal) != -1;
+            if (!refusal.empty())
+                ShowTranslatedMessage(refusal);
+        }
+        ok->Enable(dayAccepted);
         return;
     }
     ok->Enable(result == 0);
@@ -131,8 +143,12 @@ void FolderDate::OnMonthText(wxCommandEvent&)
 
 void FolderDate::OnDayText(wxCommandEvent&)
 {
-    ok->Enable(ValidateDayText(day->GetValue(), month->GetValue(), year->GetValue(),
-                               OutOfBounds(), NonNumeric()) != -1);
+    wxString refusal;
+    const bool accepted = ValidateDayText(day->GetValue(), month->GetValue(), year->GetValue(),
+                                          OutOfBounds(), NonNumeric(), refusal) != -1;
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    ok->Enable(accepted);
 }
 
 void FolderDate::OnOk(wxCommandEvent&)

@@ -562,8 +562,11 @@ void FolderSelector::ShowNameWhenValid()
 
 void FolderSelector::OnYearText(wxCommandEvent&)
 {
+    wxString refusal;
     const int result = ValidateYearText(yearField->GetValue(), OutOfBoundsMessage(),
-                                        NonNumericMessage());
+                                        NonNumericMessage(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     dayField->Disable();
     if (result == 1) {
         // A day kept from another year may not exist in this one (29 February).
@@ -589,7 +592,10 @@ void FolderSelector::OnMonthText(wxCommandEvent&)
 {
     dayField->SetValue(wxString());
     const wxString month = monthField->GetValue();
-    const int result = ValidateMonthText(month, OutOfBoundsMessage(), NonNumericMessage());
+    wxString refusal;
+    const int result = ValidateMonthText(month, OutOfBoundsMessage(), NonNumericMessage(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     if (result == 1) {
         monthPart = TwoDigitNamePart(month);
         dateValid = true;
@@ -617,8 +623,11 @@ void FolderSelector::OnMonthText(wxCommandEvent&)
 void FolderSelector::OnDayText(wxCommandEvent&)
 {
     const wxString day = dayField->GetValue();
+    wxString refusal;
     const int result = ValidateDayText(day, monthField->GetValue(), yearField->GetValue(),
-                                       OutOfBoundsMessage(), NonNumericMessage());
+                                       OutOfBoundsMessage(), NonNumericMessage(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     if (result == 1) {
         dayPart = TwoDigitNamePart(day);
         dateValid = true;
@@ -644,7 +653,10 @@ void FolderSelector::OnCaptionText(wxCommandEvent&)
         okButton->Disable();
         return;
     }
-    if (!CheckCaptionCharacter(caption, RefusedCharacterMessage())) {
+    wxString refusal;
+    if (!CheckCaptionCharacter(caption, RefusedCharacterMessage(), refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         okButton->Disable();
         return;
     }

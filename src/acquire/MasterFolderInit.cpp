@@ -78,8 +78,11 @@ wxString MasterFolderInit::AskFolder()
 void MasterFolderInit::OnBrowse(wxCommandEvent&)
 {
     const wxString folder = AskFolder();
-    if (!folder.empty() && CheckSettingsValue(folder))
+    wxString refusal;
+    if (!folder.empty() && CheckSettingsValue(folder, refusal))
         Path->SetValue(folder);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
 }
 
 void MasterFolderInit::OnPathText(wxCommandEvent&)
@@ -90,8 +93,12 @@ void MasterFolderInit::OnPathText(wxCommandEvent&)
 void MasterFolderInit::OnOk(wxCommandEvent&)
 {
     const wxString folder = Path->GetValue();
-    if (folder.empty() || !CheckSettingsValue(folder))
+    wxString refusal;
+    if (folder.empty() || !CheckSettingsValue(folder, refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         return;
+    }
     Data.MasterFolder = MasterFolderAnswer(folder);
     EndModal(wxID_OK);
 }

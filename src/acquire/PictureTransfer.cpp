@@ -547,7 +547,12 @@ bool Transfer::Copy(const wxString& from, const wxString& to)
 wxString Transfer::Record(const wxString& path, const wxString& name, const wxString& type,
                           int row, const wxString& date)
 {
-    const wxString text = date.empty() ? GetPictureDateText(path) : date;
+    wxString text = date;
+    if (text.empty()) {
+        text = GetPictureDateText(path);
+        if (const wxString told = DropYearText(path, text); !told.empty())
+            ShowTranslatedMessage(told);
+    }
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))

@@ -88,27 +88,23 @@ wxString CopyFailureText(const wxString& pictureName, const ExifSaveFailure& fai
 
 } // namespace
 
-void ReportCompressionError(const wxString& pictureName, ExifSaveResult result,
-                            const ExifSaveFailure& failure, const wxString& picturePath,
-                            const wxString& copyPath)
+wxString CompressionErrorText(const wxString& pictureName, ExifSaveResult result,
+                              const ExifSaveFailure& failure, const wxString& picturePath,
+                              const wxString& copyPath)
 {
     const MessageTokens name = MessageTokens().Star(pictureName);
     if (result == ExifSaveImageFailed) {
         const wxString text = CopyFailureText(pictureName, failure, picturePath, copyPath);
-        if (!text.empty()) {
-            ShowTranslatedMessage(text);
-            return;
-        }
+        if (!text.empty())
+            return text;
     } else if (result == ExifSaveRenameFailed) {
         // The copy is never put over a file of that name.
         if (wxFileName::Exists(copyPath, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-            ShowMessage("Picture '*' has an e-mail copy already, 'x?': it was left as it is",
-                        MessageTokens(name).X(copyPath));
-        else
-            ShowMessage("The e-mail copy of picture '*' could not be put in its folder 'x?': no "
-                        "copy was made",
-                        MessageTokens(name).X(ParentFolder(copyPath)));
-        return;
+            return MessageTokens(name).X(copyPath).Apply(
+                Translate("Picture '*' has an e-mail copy already, 'x?': it was left as it is"));
+        return MessageTokens(name).X(ParentFolder(copyPath)).Apply(
+            Translate("The e-mail copy of picture '*' could not be put in its folder 'x?': no "
+                      "copy was made"));
     }
-    ReportExifSaveError(pictureName, result, failure, picturePath);
+    return ExifSaveErrorText(pictureName, result, failure, picturePath);
 }

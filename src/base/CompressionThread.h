@@ -38,9 +38,9 @@ private:
     bool* compressionDone_;
 };
 
-// Shows the message of an e-mail copy that was not made, when the code has one: which
-// picture, what failed (a picture that is gone, one that cannot be decoded, a full disk, the
-// system's reason), and that no copy was made. `picturePath` is the picture's own path.
-void ReportCompressionError(const wxString& pictureName, ExifSaveResult result,
-                            const ExifSaveFailure& failure, const wxString& picturePath,
-                            const wxString& copyPath);
+// The message of an e-mail copy that was not made, translated; empty when the code has none:
+// which picture, what failed (a picture that is gone, one that cannot be decoded, a full disk,
+// the system's reason), and that no copy was made. `picturePath` is the picture's own path.
+wxString CompressionErrorText(const wxString& pictureName, ExifSaveResult result,
+                              const ExifSaveFailure& failure, const wxString& picturePath,
+                              const wxString& copyPath);

@@ -23,7 +23,7 @@ CopyMoveThread::CopyMoveThread(const wxString& source, const wxString& target, b
                                Remover remover)
     : wxThread(wxTHREAD_JOINABLE), source_(source), target_(target), isMove_(isMove),
       remover_(remover ? std::move(remover) : Remover([](const wxString& path) {
-          return RemoveFileChecked(path);
+          return RemoveFileChecked(path) == FileRemoval::Removed;
       }))
 {
 }
@@ -48,18 +48,22 @@ wxThread::ExitCode CopyMoveThread::Entry()
     return reinterpret_cast<ExitCode>(static_cast<intptr_t>(result_));
 }
 
-void ReportFailedRemovals(const std::vector<wxString>& paths)
+std::vector<wxString> FailedRemovalTexts(const std::vector<wxString>& paths)
 {
+    std::vector<wxString> texts;
     for (const wxString& path : paths)
-        ShowMessage("File '*' could not be deleted - it is probably used in another application",
-                    MessageTokens().Star(path));
+        texts.push_back(MessageTokens().Star(path).Apply(Translate(
+            "File '*' could not be deleted - it is probably used in another application")));
+    return texts;
 }
 
-CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove)
+CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove,
+                              std::vector<wxString>* failedRemovals)
 {
     CopyMoveThread thread(source, target, isMove);
     if (thread.Create() != wxTHREAD_NO_ERROR || !RunAndWait(thread))
         return CopyMoveFailed;
-    ReportFailedRemovals(thread.FailedRemovals());
+    if (failedRemovals)
+        *failedRemovals = thread.FailedRemovals();
     return thread.Result();
 }

@@ -47,9 +47,10 @@ private:
     std::vector<wxString> failedRemovals_;
 };
 
-// Shows "File '*' could not be deleted - ..." for every path, in order.
-void ReportFailedRemovals(const std::vector<wxString>& paths);
+// "File '*' could not be deleted - ..." for every path, in order, translated.
+std::vector<wxString> FailedRemovalTexts(const std::vector<wxString>& paths);
 
-// Copies or moves one file through the worker and reports failed removals. CopyMoveFailed
-// when the worker could not be started.
-CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove);
+// Copies or moves one file through the worker; the files whose removal failed go to
+// `failedRemovals`. CopyMoveFailed when the worker could not be started.
+CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove,
+                              std::vector<wxString>* failedRemovals = nullptr);

@@ -3,6 +3,7 @@
 #include "base/PictureDatabase.h"
 #include "base/SettingsFile.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -28,6 +29,14 @@ bool IsHeld(int code)
 
 // SQLite's files that belong to the database beside it.
 const char* const Companions[] = {"-journal", "-wal", "-shm"};
+
+wxString HeldForChangeQuestion(const wxString& path)
+{
+    return MessageTokens().Star(path).Apply(
+        Translate("Another program holds the database '*' and keeps Vardelo from changing "
+                  "it.\n\nClose that program, then press Yes to try again, or No to give up: "
+                  "nothing was changed."));
+}
 
 } // namespace
 
@@ -67,7 +76,7 @@ DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem
     }
 }
 
-bool BeginChangeOrAsk(wxSQLite3Database& db)
+bool BeginChangeOrAsk(wxSQLite3Database& db, UserQuestions& questions)
 {
     for (;;) {
         db.SetBusyTimeout(ChangeDatabaseWaitMs);
@@ -81,10 +90,8 @@ bool BeginChangeOrAsk(wxSQLite3Database& db)
             if (!IsDatabaseHeld(failure))
                 throw;
         }
-        if (!AskYesNo("Another program holds the database '*' and keeps Vardelo from changing "
-                      "it.\n\nClose that program, then press Yes to try again, or No to give up: "
-                      "nothing was changed.",
-                      MessageTokens().Star(db.GetDatabaseFilename("main"))))
+        if (!questions.Ask({QuestionKind::YesNo,
+                            HeldForChangeQuestion(db.GetDatabaseFilename("main")), {}}))
             return false;
     }
 }
@@ -113,22 +120,23 @@ const char* const EmptyReplacementText =
     "'x?' and a new, empty database was made in its place. To fill it from the pictures, "
     "right-click Settings to open Maintenance and press \"Regenerate base\".";
 
-// Keeps a damaged database aside, makes a new empty one in its place and tells the user once.
-// True when the new one was made. The current master folder's database is needed for the
-// start to go on; a further one is only told about. With `keptAside` the current one's
-// replacement is not told here but left to the caller, which fills it first.
-bool ReplaceDamagedDatabase(const wxString& path, bool current, wxString* keptAside = nullptr)
+// Keeps a damaged database aside and makes a new empty one in its place. The current master
+// folder's database is needed for the start to go on; a further one is only told about. The
+// current one's replacement is told by the caller, which fills it first.
+DatabaseReadiness ReplaceDamagedDatabase(const wxString& path, bool current)
 {
+    DatabaseReadiness readiness;
     const wxString aside = KeepSettingsFileAside(path);
     if (aside.empty()) {
-        ShowMessage(current ? "The database '*' cannot be read: it is damaged. No picture was "
-                              "touched.\n\nIt could not be moved out of the way either: move or "
-                              "remove it, then start Vardelo again."
-                            : "The database '*' cannot be read: it is damaged. No picture was "
-                              "touched.\n\nIt could not be moved out of the way either: move or "
-                              "remove it before you work on its master folder.",
-                    MessageTokens().Star(path));
-        return false;
+        readiness.Ready = false;
+        readiness.Texts.push_back(MessageTokens().Star(path).Apply(Translate(
+            current ? "The database '*' cannot be read: it is damaged. No picture was "
+                      "touched.\n\nIt could not be moved out of the way either: move or "
+                      "remove it, then start Vardelo again."
+                    : "The database '*' cannot be read: it is damaged. No picture was "
+                      "touched.\n\nIt could not be moved out of the way either: move or "
+                      "remove it before you work on its master folder.")));
+        return readiness;
     }
     // A journal left beside it belongs to the damaged file, never to the new one.
     for (const char* suffix : Companions) {
@@ -141,22 +149,24 @@ bool ReplaceDamagedDatabase(const wxString& path, bool current, wxString* keptAs
         OpenPictureDatabase(db, path);
         bool moved = false;
         created = CheckDatabaseTables(db, moved);
+        if (!created)
+            readiness.Texts.push_back(DatabaseTablesFailedText());
         db.Close();
     } catch (const wxSQLite3Exception&) {
         created = false;
     }
-    if (created && current && keptAside) {
-        *keptAside = aside;
-        return true;
+    readiness.Ready = created;
+    if (created && current) {
+        readiness.KeptAside = aside;
+        return readiness;
     }
     const char* text = nullptr;
     if (created)
-        text = current ? EmptyReplacementText
-                       : "The database '*' cannot be read: it is damaged. No picture was "
-                         "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
-                         "in its place. To fill it from the pictures, choose its master folder, "
-                         "then right-click Settings to open Maintenance and press \"Regenerate "
-                         "base\".";
+        text = "The database '*' cannot be read: it is damaged. No picture was "
+               "touched.\n\nIt was kept as 'x?' and a new, empty database was made "
+               "in its place. To fill it from the pictures, choose its master folder, "
+               "then right-click Settings to open Maintenance and press \"Regenerate "
+               "base\".";
     else
         text = current ? "The database '*' cannot be read: it is damaged. No picture was "
                          "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
@@ -165,8 +175,8 @@ bool ReplaceDamagedDatabase(const wxString& path, bool current, wxString* keptAs
                        : "The database '*' cannot be read: it is damaged. No picture was "
                          "touched.\n\nIt was kept as 'x?'; a new one could not be made in "
                          "its place: make room on the disk, then start Vardelo again.";
-    ShowMessage(text, MessageTokens().Star(path).X(aside));
-    return created;
+    readiness.Texts.push_back(MessageTokens().Star(path).X(aside).Apply(Translate(text)));
+    return readiness;
 }
 
 } // namespace
@@ -182,30 +192,34 @@ wxString ReplacedDatabaseText(const wxString& path, const wxString& keptAside, l
         "holds y? files?."));
 }
 
-bool ReadyDatabaseForStart(const wxString& path, int waitMs, wxString* keptAside)
+DatabaseReadiness ReadyDatabaseForStart(const wxString& path, int waitMs,
+                                        UserQuestions& questions)
 {
     for (;;) {
         switch (ProbeDatabase(path, waitMs)) {
         case DatabaseAccess::Usable:
         case DatabaseAccess::Failed:
             // Any other failure is told by the step that meets it.
-            return true;
+            return {};
         case DatabaseAccess::Held:
-            if (AskYesNo("Another program holds the database '*' and keeps Vardelo from "
-                         "reading it.\n\nClose that program, then press Yes to try again, or "
-                         "No to quit.",
-                         MessageTokens().Star(path)))
+            if (questions.Ask({QuestionKind::YesNo,
+                               MessageTokens().Star(path).Apply(Translate(
+                                   "Another program holds the database '*' and keeps Vardelo "
+                                   "from reading it.\n\nClose that program, then press Yes to "
+                                   "try again, or No to quit.")),
+                               {}}))
                 continue;
-            return false;
+            return {false, {}, {}};
         case DatabaseAccess::Damaged:
-            return ReplaceDamagedDatabase(path, true, keptAside);
+            return ReplaceDamagedDatabase(path, true);
         }
     }
 }
 
-void ReadyFurtherDatabaseForStart(const wxString& path)
+DatabaseReadiness ReadyFurtherDatabaseForStart(const wxString& path)
 {
     // Held or failing otherwise, it is told when its master folder is chosen.
     if (ProbeDatabase(path, 0) == DatabaseAccess::Damaged)
-        ReplaceDamagedDatabase(path, false);
+        return ReplaceDamagedDatabase(path, false);
+    return {};
 }

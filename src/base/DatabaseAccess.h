@@ -5,6 +5,9 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
+class UserQuestions;
 class wxSQLite3Database;
 class wxSQLite3Exception;
 
@@ -31,23 +34,34 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
 // What the database said of a failure, in its own words, without the wrapper's code.
 wxString DatabaseReasonText(const wxSQLite3Exception& failure);
 
+// What readying a database for the start came to.
+struct DatabaseReadiness {
+    // False: the user chose to quit, or a damaged one could not be replaced.
+    bool Ready = true;
+    // The damaged database was kept aside here and a new empty one made in its place; the
+    // user is told through ReplacedDatabaseText once the new one has been filled.
+    wxString KeptAside;
+    // What to tell the user now, in order, translated.
+    std::vector<wxString> Texts;
+};
+
 // Readies the database for the start. A damaged one is kept aside under a free name (as an
-// unreadable settings file is) with its journal, a new empty one is made in its place and the
-// user is told once: which file, that no picture was touched, and how to fill the new one. One
-// that another program holds is asked about until it is free (true) or the user quits (false).
-// With `keptAside`, a damaged database that was replaced is not told: the path it was kept
-// under is given back, for ReplacedDatabaseText once the new one has been filled.
-bool ReadyDatabaseForStart(const wxString& path, int waitMs, wxString* keptAside = nullptr);
+// unreadable settings file is) with its journal and a new empty one is made in its place:
+// which file, that no picture was touched and how to fill the new one is for
+// ReplacedDatabaseText; a replacement that failed is told in Texts. One that another program
+// holds is asked about through `questions` until it is free (ready) or the user quits.
+DatabaseReadiness ReadyDatabaseForStart(const wxString& path, int waitMs,
+                                        UserQuestions& questions);
 // What the user is told of a damaged database kept aside as `keptAside` once the new one in its
 // place holds `files` files, translated: how to fill it when it holds none.
 wxString ReplacedDatabaseText(const wxString& path, const wxString& keptAside, long files);
 // The same for the database of a further master folder, which the start does not open: a
-// damaged one is kept aside and replaced, and the user told how to fill the new one; one held
-// by another program is left to the moment its master folder is chosen.
-void ReadyFurtherDatabaseForStart(const wxString& path);
+// damaged one is kept aside and replaced, and Texts say how to fill the new one; one held by
+// another program is left to the moment its master folder is chosen.
+DatabaseReadiness ReadyFurtherDatabaseForStart(const wxString& path);
 
 // Begins the write transaction of a change the user asked for, waiting at most
 // ChangeDatabaseWaitMs for another program's write. While another program holds the
-// database the user is asked whether to try again; false when they give up, and then nothing
-// was begun. Any other failure is thrown.
-bool BeginChangeOrAsk(wxSQLite3Database& db);
+// database `questions` is asked whether to try again; false when they give up, and then
+// nothing was begun. Any other failure is thrown.
+bool BeginChangeOrAsk(wxSQLite3Database& db, UserQuestions& questions);

@@ -6,7 +6,6 @@
 #include "base/MasterFolders.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
-#include "base/UserMessage.h"
 #include "platform/FolderWalk.h"
 #include "platform/Paths.h"
 
@@ -120,9 +119,10 @@ private:
     int size_ = 0;
 };
 
-// Steps that write; the caller keeps them inside one transaction. Returns the Files count.
+// Steps that write; the caller keeps them inside one transaction. Returns the Files count;
+// what a picture's date makes to be told goes to `texts`.
 int WriteRows(wxSQLite3Database& db, const wxString& master,
-              const std::vector<FolderListing>& folders)
+              const std::vector<FolderListing>& folders, std::vector<wxString>& texts)
 {
     db.ExecuteUpdate("DELETE FROM Folders");
     db.ExecuteUpdate("DELETE FROM Files");
@@ -162,7 +162,11 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
                 BindText(insert, column + 2, year, buffer);
                 BindText(insert, column + 3, name, buffer);
                 BindText(insert, column + 4, type, buffer);
-                BindText(insert, column + 5, GetPictureDateText(path), buffer);
+                const wxString date = GetPictureDateText(path);
+                const wxString told = DropYearText(path, date);
+                if (!told.empty())
+                    texts.push_back(told);
+                BindText(insert, column + 5, date, buffer);
             }
             insert.ExecuteUpdate();
             insert.Reset();
@@ -181,31 +185,32 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
 
 } // namespace
 
-bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
-                     wxArrayString& fileTypes, wxArrayString& years)
+RebuildOutcome RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
+                               wxArrayString& fileTypes, wxArrayString& years)
 {
     return RebuildDatabase(db, masterFolder, DatabasePathOf(EnsureTrailingSeparator(masterFolder)),
                            fileTypes, years);
 }
 
-bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
-                     const wxString& databasePath, wxArrayString& fileTypes,
-                     wxArrayString& years)
+RebuildOutcome RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
+                               const wxString& databasePath, wxArrayString& fileTypes,
+                               wxArrayString& years)
 {
     const wxString master = EnsureTrailingSeparator(masterFolder);
     OpenPictureDatabase(db, databasePath);
     const std::vector<FolderListing> folders = RecordedFolders(master);
     const long start = wxGetUTCTime();
 
+    RebuildOutcome outcome;
     int fileCount = 0;
     try {
         const RebuildPageCache cache(db);
         db.ExecuteUpdate("begin transaction");
-        fileCount = WriteRows(db, master, folders);
+        fileCount = WriteRows(db, master, folders, outcome.Texts);
         db.ExecuteUpdate("commit transaction");
     } catch (const wxSQLite3Exception&) {
         RollbackIfOpen(db);
-        return false;
+        return outcome;
     } catch (...) {
         RollbackIfOpen(db);
         throw;
@@ -222,8 +227,11 @@ bool RebuildDatabase(wxSQLite3Database& db, const wxString& masterFolder,
     fileTypes = types;
     years = foundYears;
 
-    ShowTranslatedMessage(wxString::Format("Elapsed time: %lds\nFiles: %ld\nFolders: %ld",
-                                           wxGetUTCTime() - start, static_cast<long>(fileCount),
-                                           static_cast<long>(folders.size())));
-    return true;
+    outcome.Rebuilt = true;
+    outcome.Seconds = wxGetUTCTime() - start;
+    outcome.Files = fileCount;
+    outcome.Folders = static_cast<long>(folders.size());
+    outcome.Texts.push_back(wxString::Format("Elapsed time: %lds\nFiles: %ld\nFolders: %ld",
+                                             outcome.Seconds, outcome.Files, outcome.Folders));
+    return outcome;
 }

@@ -465,18 +465,17 @@ std::vector<DiskFolder> WalkTree(const wxString& masterFolder)
 }
 
 // One message for all the files a synchronisation added, each with the name the read gave it.
-void TellFilesAdded(const std::vector<FileAddedToBase>& added)
+wxString FilesAddedText(const std::vector<FileAddedToBase>& added)
 {
     if (added.empty())
-        return;
+        return wxString();
     wxString list;
     for (const FileAddedToBase& file : added) {
         list << "\n" << ReadableFileName(file.foundPath);
         if (file.newName != ReadableFileName(PathLeaf(file.foundPath)))
             list << MessageTokens().Star(file.newName).Apply(Translate(", now named '*'"));
     }
-    ShowMessage("Files added to base:*",
-                MessageTokens().Star(list));
+    return MessageTokens().Star(list).Apply(Translate("Files added to base:*"));
 }
 
 } // namespace
@@ -487,17 +486,22 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
            !folderPath.Contains("._");
 }
 
-bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
-                         wxArrayString& fileTypeList, wxArrayString& yearList,
-                         const DiskSyncServices& services)
+DiskSyncOutcome SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                                    wxArrayString& fileTypeList, wxArrayString& yearList,
+                                    const DiskSyncServices& services)
 {
+    DiskSyncOutcome outcome;
     std::vector<DirectoryEntry> top;
     if (!ListDirectory(masterFolder, top)) {
-        ShowMessage("Error in opening master folder");
-        return false;
+        outcome.Texts.push_back(Translate("Error in opening master folder"));
+        return outcome;
     }
-    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolders(masterFolder))
-        return RebuildDatabase(db, masterFolder, fileTypeList, yearList);
+    if (db.ExecuteScalar("SELECT COUNT(*) FROM Folders") == 0 && HasSubFolders(masterFolder)) {
+        const RebuildOutcome rebuilt = RebuildDatabase(db, masterFolder, fileTypeList, yearList);
+        outcome.Changed = rebuilt.Rebuilt;
+        outcome.Texts = rebuilt.Texts;
+        return outcome;
+    }
 
     BusyScope busy(services);
     // The rows are read while the disk is walked: neither waits for the other.
@@ -598,15 +602,17 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
             if (recorded)
                 added.insert(added.end(), addedHere.begin(), addedHere.end());
         } catch (const wxSQLite3Exception&) {
-            ShowTranslatedMessage(folder);
+            outcome.Texts.push_back(folder);
             break;
         }
     }
     busy.End();
-    TellFilesAdded(added);
+    const wxString addedText = FilesAddedText(added);
+    if (!addedText.empty())
+        outcome.Texts.push_back(addedText);
 
     for (const wxString& path : strays)
-        ShowTranslatedMessage(wxString::Format(
+        outcome.Texts.push_back(wxString::Format(
             Translate("Adding file '%s' to base failed:\nFolder '%s' not found in base"),
             PathLeaf(path), ParentFolder(path)));
 
@@ -614,5 +620,6 @@ bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
         recorded.lists = ReadLists(db);
     yearList = recorded.lists.years;
     fileTypeList = recorded.lists.types;
-    return changed;
+    outcome.Changed = changed;
+    return outcome;
 }

@@ -26,6 +26,13 @@ struct DiskSyncServices {
     std::function<void(bool busy)> setBusy;
 };
 
+struct DiskSyncOutcome {
+    // Rows may have changed.
+    bool Changed = false;
+    // What to tell the user, in order, translated.
+    std::vector<wxString> Texts;
+};
+
 // True when a folder path (as a walk gives it, without trailing separator) can be an event
 // folder of `masterFolder`: deeper than a decade and a year level, no "._" in it.
 bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder);
@@ -41,7 +48,7 @@ bool IsEventFolderPath(const wxString& folderPath, const wxString& masterFolder)
 // folders are told in one message, with their new names; files of decade and year folders
 // are reported, those of the master folder itself left alone.
 // Failures of the database while rows are read and removed reach the caller as
-// wxSQLite3Exception. True when rows may have changed.
-bool SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
-                         wxArrayString& fileTypeList, wxArrayString& yearList,
-                         const DiskSyncServices& services);
+// wxSQLite3Exception.
+DiskSyncOutcome SynchronizeWithDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                                    wxArrayString& fileTypeList, wxArrayString& yearList,
+                                    const DiskSyncServices& services);

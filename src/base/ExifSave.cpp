@@ -309,32 +309,27 @@ wxString ImageFailureText(const wxString& pictureName, const ExifSaveFailure& fa
 
 } // namespace
 
-void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result,
-                         const ExifSaveFailure& failure, const wxString& path)
+wxString ExifSaveErrorText(const wxString& pictureName, ExifSaveResult result,
+                           const ExifSaveFailure& failure, const wxString& path)
 {
     switch (result) {
     case ExifSaveHeaderMemory:
-        ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (1) failed. Abandoned");
-        break;
+        return "ExifSave - Rotation/Reduction: memory allocation (1) failed. Abandoned";
     case ExifSaveImageFailed: {
         const wxString text = ImageFailureText(pictureName, failure, path);
         if (!text.empty())
-            ShowTranslatedMessage(text);
-        else
-            ShowTranslatedMessage("ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned");
-        break;
+            return text;
+        return "ExifSave - Rotation/Reduction: memory allocation (2) failed. Abandoned";
     }
     case ExifSaveThreadFailed:
-        ShowTranslatedMessage("Create Thread error");
-        break;
+        return "Create Thread error";
     case ExifSaveRenameFailed:
-        ShowTranslatedMessage("Rename Thread error");
-        break;
+        return "Rename Thread error";
     case ExifSaveReadOnly:
-        ShowMessage("Picture '*' is read-only and was left unchanged",
-                    MessageTokens().Star(pictureName));
-        break;
+        return MessageTokens().Star(pictureName).Apply(
+            Translate("Picture '*' is read-only and was left unchanged"));
     case ExifSaveDone:
         break;
     }
+    return wxString();
 }

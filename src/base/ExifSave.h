@@ -67,8 +67,8 @@ private:
 // where the EXIF reader finds it; a copy without one is left as it is.
 void ResetExifOrientation(unsigned char* sections, size_t size);
 
-// Shows the message of a failed save, when the code has one. `failure` tells what failed
-// after ExifSaveImageFailed and `path` is the picture's; the allocation text is kept for a
-// save that ran out of memory.
-void ReportExifSaveError(const wxString& pictureName, ExifSaveResult result,
-                         const ExifSaveFailure& failure = {}, const wxString& path = {});
+// The message of a failed save, translated; empty when the code has none. `failure` tells
+// what failed after ExifSaveImageFailed and `path` is the picture's; the allocation text is
+// kept for a save that ran out of memory.
+wxString ExifSaveErrorText(const wxString& pictureName, ExifSaveResult result,
+                           const ExifSaveFailure& failure = {}, const wxString& path = {});

@@ -1,6 +1,7 @@
 #include "base/FileOperations.h"
 
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
@@ -36,13 +37,6 @@ bool RemoveEntry(const wxString& path)
     return RemoveFile(path);
 }
 
-bool FailRemoval(const wxString& path, const wxString& failureText)
-{
-    if (!failureText.empty())
-        ShowTranslatedMessage(failureText, MessageTokens().Star(path));
-    return false;
-}
-
 wxString CopyFailedText(const wxString& from, const wxString& to)
 {
     // One pass over the text, so that a path holding "To" is left as it is.
@@ -65,19 +59,20 @@ bool EntryNames(const wxString& folder, std::vector<wxString>& names)
     return true;
 }
 
-bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const wxString& outerTarget)
+bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const wxString& outerTarget,
+              std::vector<wxString>& texts)
 {
     const wxString source = EnsureTrailingSeparator(sourceFolder);
     const wxString target = EnsureTrailingSeparator(targetFolder);
     if (!IsFolderOrLinkToOne(target) && !MakeFolderPath(target)) {
         wxString text = "%s could not be created!";
         text.Replace("%s", target);
-        ShowTranslatedMessage(text);
+        texts.push_back(text);
         return false;
     }
     std::vector<wxString> names;
     if (!EntryNames(source, names)) {
-        ShowTranslatedMessage(CopyFailedText(source, target));
+        texts.push_back(CopyFailedText(source, target));
         return false;
     }
     for (const wxString& name : names) {
@@ -89,7 +84,7 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
         if (st.kind == FileKind::Folder) {
             // A target inside the source is not copied into itself.
             if (EnsureTrailingSeparator(from) != outerTarget)
-                CopyTree(from, to, outerTarget);
+                CopyTree(from, to, outerTarget, texts);
             continue;
         }
         if (st.kind == FileKind::Link && IsFolderOrLinkToOne(from))
@@ -97,7 +92,7 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
         if (PathExists(to))
             continue;
         if (!CopyNoReplace(from, to)) {
-            ShowTranslatedMessage(CopyFailedText(from, to));
+            texts.push_back(CopyFailedText(from, to));
             return false;
         }
     }
@@ -106,28 +101,29 @@ bool CopyTree(const wxString& sourceFolder, const wxString& targetFolder, const 
 
 } // namespace
 
-bool RemoveFileChecked(const wxString& path, const wxString& question, const wxString& failureText)
+FileRemoval RemoveFileChecked(const wxString& path, UserQuestions* questions,
+                              const wxString& question)
 {
     PathStatus st;
     if (!Exists(path, st))
-        return FailRemoval(path, failureText);
+        return FileRemoval::Failed;
     if (!IsProtected(path, st) && RemoveEntry(path))
-        return true;
-    if (!question.empty()) {
+        return FileRemoval::Removed;
+    if (questions && !question.empty()) {
         const wxString text = MessageTokens().Star(PathLeaf(path)).Apply(question);
-        if (!AskBeforeDeleting(text, wxString()))
-            return false;
+        if (!questions->Ask({QuestionKind::BeforeDeleting, text, wxString()}))
+            return FileRemoval::Kept;
     }
     if (st.kind != FileKind::Link)
         MakeOwnerWritable(path);
-    if (!RemoveEntry(path))
-        return FailRemoval(path, failureText);
-    return true;
+    return RemoveEntry(path) ? FileRemoval::Removed : FileRemoval::Failed;
 }
 
-bool CopyFolderTree(const wxString& source, const wxString& target)
+FolderTreeCopy CopyFolderTree(const wxString& source, const wxString& target)
 {
-    return CopyTree(source, target, EnsureTrailingSeparator(target));
+    FolderTreeCopy copy;
+    copy.Copied = CopyTree(source, target, EnsureTrailingSeparator(target), copy.Texts);
+    return copy;
 }
 
 wxImage ScaleImageToFit(const wxImage& image, int boxWidth, int boxHeight)

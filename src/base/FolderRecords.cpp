@@ -286,14 +286,15 @@ FileRowDeletion DeleteFileRow(wxSQLite3Database& db, const wxString& fileName, i
     }
 }
 
-wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath)
+wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath, wxString* outdated)
 {
     wxSQLite3Statement find =
         db.PrepareStatement("SELECT FolderIndex FROM Folders WHERE FolderName = ?");
     find.Bind(1, folderPath);
     wxSQLite3ResultSet folder = find.ExecuteQuery();
     if (!folder.NextRow()) {
-        ShowMessage("Data base outdated. Regenerate (right-click Settings)");
+        if (outdated)
+            *outdated = Translate("Data base outdated. Regenerate (right-click Settings)");
         return wxString();
     }
     const int index = folder.GetInt(0);

@@ -64,9 +64,11 @@ enum class FileRowDeletion { Deleted, NotRecorded, Failed };
 FileRowDeletion DeleteFileRow(wxSQLite3Database& db, const wxString& fileName, int folderIndex,
                               wxString* error = nullptr);
 
-// The type of the folder's first file row; empty when the folder has no file rows, or (after
-// telling the user the database is outdated) when the folder is not recorded.
-wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath);
+// The type of the folder's first file row; empty when the folder has no file rows, or when the
+// folder is not recorded: then `outdated`, when given, receives what the user is told, that
+// the database is outdated, translated.
+wxString GetFolderFileType(wxSQLite3Database& db, const wxString& folderPath,
+                           wxString* outdated = nullptr);
 
 // Refills the lists that are given: the file types upper-cased, "JPG" first, each once; the
 // years of Folders in ascending order.

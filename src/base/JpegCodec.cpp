@@ -819,23 +819,20 @@ wxImage LoadPictureFile(const wxString& path, bool* tooLarge)
     return DecodePicture(bytes.data(), bytes.size());
 }
 
-wxImage LoadPictureToShow(const wxString& path)
+PictureToShow LoadPictureToShow(const wxString& path)
 {
     std::vector<unsigned char> bytes;
     bool tooLarge = false;
-    if (!ReadPictureBytes(path, bytes, &tooLarge)) {
-        if (tooLarge)
-            TellPictureTooLarge(path);
-        return wxImage();
-    }
-    return DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+    if (!ReadPictureBytes(path, bytes, &tooLarge))
+        return {wxImage(), tooLarge ? PictureTooLargeText(path) : wxString()};
+    return {DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant), wxString()};
 }
 
-void TellPictureTooLarge(const wxString& path)
+wxString PictureTooLargeText(const wxString& path)
 {
-    ShowMessage("The picture '*' is too large to be read: a picture of another type than JPEG "
-                "may hold x? MB at most, and a JPEG must end within as many.",
-                MessageTokens().Star(PathLeaf(path)).X(long(MaxPictureFileBytes >> 20)));
+    return MessageTokens().Star(PathLeaf(path)).X(long(MaxPictureFileBytes >> 20)).Apply(
+        Translate("The picture '*' is too large to be read: a picture of another type than JPEG "
+                  "may hold x? MB at most, and a JPEG must end within as many."));
 }
 
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height)

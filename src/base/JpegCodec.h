@@ -115,10 +115,15 @@ wxImage DecodePicture(const unsigned char* data, size_t size,
 // The same for a picture file as ReadPictureBytes reads it; every decoder of the program goes
 // through one of the two.
 wxImage LoadPictureFile(const wxString& path, bool* tooLarge = nullptr);
-// A picture file for a preview, decoded tolerantly; a picture too large to be read is told.
-wxImage LoadPictureToShow(const wxString& path);
-// Tells the user that the picture is too large to be read.
-void TellPictureTooLarge(const wxString& path);
+struct PictureToShow {
+    wxImage Image;
+    // What the user is told, translated: the picture is too large to be read; empty: nothing.
+    wxString Text;
+};
+// A picture file for a preview, decoded tolerantly.
+PictureToShow LoadPictureToShow(const wxString& path);
+// That the picture is too large to be read, translated.
+wxString PictureTooLargeText(const wxString& path);
 
 // True when the bytes read as a JPEG whose frame has this size, up to its start of scan.
 bool JpegHeaderParsesAs(const unsigned char* data, size_t size, int width, int height);

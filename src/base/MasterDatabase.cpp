@@ -6,21 +6,24 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
-bool EnsureMasterDatabase(const wxString& masterFolder)
+MasterDatabaseOutcome EnsureMasterDatabase(const wxString& masterFolder)
 {
     const wxString path = DatabasePathOf(masterFolder);
     if (wxFileName::FileExists(path))
-        return true;
+        return {};
+    MasterDatabaseOutcome outcome;
     try {
         wxSQLite3Database db;
         OpenPictureDatabase(db, path);
         bool moved = false;
-        const bool checked = CheckDatabaseTables(db, moved);
+        outcome.Ready = CheckDatabaseTables(db, moved);
+        if (!outcome.Ready)
+            outcome.Text = DatabaseTablesFailedText();
         db.Close();
-        return checked;
     } catch (const wxSQLite3Exception&) {
-        return false;
+        outcome.Ready = false;
     }
+    return outcome;
 }
 
 wxString EarliestPictureDate(wxSQLite3Database& db)

@@ -6,9 +6,16 @@
 
 class wxSQLite3Database;
 
+struct MasterDatabaseOutcome {
+    // False when the file is missing and could not be made.
+    bool Ready = true;
+    // What to tell the user now, translated; empty: nothing.
+    wxString Text;
+};
+
 // Creates the master folder's database file with its tables when it is missing, on a
-// connection of its own. False when the file is missing and could not be made.
-bool EnsureMasterDatabase(const wxString& masterFolder);
+// connection of its own.
+MasterDatabaseOutcome EnsureMasterDatabase(const wxString& masterFolder);
 
 // The earliest picture date of Files; empty when there is none.
 wxString EarliestPictureDate(wxSQLite3Database& db);

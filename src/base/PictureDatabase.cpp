@@ -119,7 +119,11 @@ bool CheckDatabaseTables(wxSQLite3Database& db, bool& postfixesMoved)
         // A transaction that was open before belongs to someone else and stays.
         if (began)
             RollbackIfOpen(db);
-        ShowMessage("CheckDatabaseTables failed");
         return false;
     }
+}
+
+wxString DatabaseTablesFailedText()
+{
+    return Translate("CheckDatabaseTables failed");
 }

@@ -27,10 +27,12 @@ bool RollbackIfOpen(wxSQLite3Database& db);
 // Brings a new or older database file up to the current schema in one transaction. Must run
 // while no transaction is open. `postfixesMoved` receives the flag of MovePostfixes (true only
 // for the exact text "true"). A file that holds nothing yet is made with the flag set: only a database
-// of an earlier version gets it unset. On a failure the upgrade is rolled back whole, "CheckDatabaseTables
-// failed" is shown once, `postfixesMoved` keeps the value it had (or the flag's, when it was read
-// before the failure) and the result is false.
+// of an earlier version gets it unset. On a failure the upgrade is rolled back whole,
+// `postfixesMoved` keeps the value it had (or the flag's, when it was read before the failure)
+// and the result is false: the caller tells DatabaseTablesFailedText.
 bool CheckDatabaseTables(wxSQLite3Database& db, bool& postfixesMoved);
+// What the user is told of a failed CheckDatabaseTables, translated.
+wxString DatabaseTablesFailedText();
 
 // True when `table` has a column named exactly `column` (letter case counts).
 bool TableHasColumn(wxSQLite3Database& db, const wxString& table, const wxString& column);

@@ -82,14 +82,15 @@ bool ParseNumericText(const wxString& text, int32_t& value)
     return true;
 }
 
-bool ParseCountText(const wxString& text, int32_t& value)
+bool ParseCountText(const wxString& text, int32_t& value, wxString& refusal)
 {
+    refusal.clear();
     if (!ParseNumericText(text, value)) {
-        ShowMessage("Non-numeric character detected");
+        refusal = Translate("Non-numeric character detected");
         return false;
     }
     if (value < 0) {
-        ShowMessage("Number should not be negative");
+        refusal = Translate("Number should not be negative");
         return false;
     }
     return true;
@@ -164,48 +165,52 @@ bool HasYearPrefix(const wxString& text)
 }
 
 int ValidateYearText(const wxString& year, const wxString& outOfBoundsMessage,
-                     const wxString& nonNumericMessage)
+                     const wxString& nonNumericMessage, wxString& refusal)
 {
+    refusal.clear();
     if (year.empty())
         return 0;
     int32_t value = 0;
     if (!ParseNumericText(year, value)) {
-        ShowTranslatedMessage(nonNumericMessage);
+        refusal = nonNumericMessage;
         return -1;
     }
     if (year.length() > 4) {
-        ShowTranslatedMessage(outOfBoundsMessage, MessageTokens().Star(year));
+        refusal = MessageTokens().Star(year).Apply(outOfBoundsMessage);
         return -1;
     }
     return value > 1900 ? 1 : 0;
 }
 
 int ValidateMonthText(const wxString& month, const wxString& outOfBoundsMessage,
-                      const wxString& nonNumericMessage)
+                      const wxString& nonNumericMessage, wxString& refusal)
 {
+    refusal.clear();
     if (month.empty() || month == "0")
         return 0;
     int32_t value = 0;
     if (!ParseNumericText(month, value)) {
-        ShowTranslatedMessage(nonNumericMessage);
+        refusal = nonNumericMessage;
         return -1;
     }
     // Compared unsigned, so a negative month is out of bounds too.
     if (month.length() > 2 || static_cast<uint32_t>(value) > 12) {
-        ShowTranslatedMessage(outOfBoundsMessage, MessageTokens().Star(month));
+        refusal = MessageTokens().Star(month).Apply(outOfBoundsMessage);
         return -1;
     }
     return 1;
 }
 
 int ValidateDayText(const wxString& day, const wxString& month, const wxString& year,
-                    const wxString& outOfBoundsMessage, const wxString& nonNumericMessage)
+                    const wxString& outOfBoundsMessage, const wxString& nonNumericMessage,
+                    wxString& refusal)
 {
+    refusal.clear();
     if (day.empty() || day == "0")
         return 0;
     int32_t dayValue = 0;
     if (!ParseNumericText(day, dayValue)) {
-        ShowTranslatedMessage(nonNumericMessage);
+        refusal = nonNumericMessage;
         return -1;
     }
     int32_t monthValue = -1;
@@ -213,7 +218,7 @@ int ValidateDayText(const wxString& day, const wxString& month, const wxString& 
     ParseNumericText(month, monthValue);
     ParseNumericText(year, yearValue);
     if (day.length() > 2 || dayValue < 0 || dayValue > MonthLength(monthValue, yearValue)) {
-        ShowTranslatedMessage(outOfBoundsMessage, MessageTokens().Star(day));
+        refusal = MessageTokens().Star(day).Apply(outOfBoundsMessage);
         return -1;
     }
     return 1;
@@ -280,16 +285,16 @@ bool IsForbiddenCaptionCharacter(wxUniChar c)
     return wxString("./\\:*?\"<>|").find(c) != wxString::npos;
 }
 
-bool CheckCaptionCharacter(const wxString& text, const wxString& message)
+bool CheckCaptionCharacter(const wxString& text, const wxString& message, wxString& refusal)
 {
+    refusal.clear();
     if (text.empty())
         return false;
     const wxUniChar last = text.Last();
     if (!IsForbiddenCaptionCharacter(last))
         return true;
-    wxString shown = message;
-    shown.Replace("x", wxString(last));
-    PresentMessage(shown, "Message", wxOK);
+    refusal = message;
+    refusal.Replace("x", wxString(last));
     return false;
 }
 
@@ -393,9 +398,12 @@ wxString GetPictureDateText(const wxString& picturePath)
         result = names.GetName();
     }
 
-    if (result == "Drop")
-        PresentMessage("Year = Drop " + picturePath, "Message", wxOK);
     if (result.empty())
         result = "Unknown";
     return result;
+}
+
+wxString DropYearText(const wxString& picturePath, const wxString& date)
+{
+    return date == "Drop" ? "Year = Drop " + picturePath : wxString();
 }

@@ -23,9 +23,9 @@ inline const wxString CaptionPartSeparator = " -- ";
 // platform with 32-bit long).
 bool IsNumericText(const wxString& text);
 bool ParseNumericText(const wxString& text, int32_t& value);
-// A typed count: numeric text that is not negative. Otherwise the user is told why and the
-// result is false.
-bool ParseCountText(const wxString& text, int32_t& value);
+// A typed count: numeric text that is not negative. Otherwise `refusal` receives what the
+// user is told, translated, and the result is false.
+bool ParseCountText(const wxString& text, int32_t& value, wxString& refusal);
 
 // Not empty, and nothing but the digits 0 to 9 (no sign, no blank).
 bool AllDigits(const wxString& text);
@@ -54,15 +54,17 @@ std::optional<wxString> ExchangedCaptionName(const wxString& fileName, const wxS
 bool HasYearPrefix(const wxString& text);
 
 // Entry checks, run on every keystroke: 1 the entry is a complete, valid value; 0 empty or not
-// yet complete (no message); -1 rejected after showing one of the two messages, which come
-// translated from the caller ("*" in the out-of-bounds message is replaced by the entry).
+// yet complete (no message); -1 rejected, and `refusal` receives what the user is told: one of
+// the two messages, which come translated from the caller ("*" in the out-of-bounds message
+// is replaced by the entry).
 int ValidateYearText(const wxString& year, const wxString& outOfBoundsMessage,
-                     const wxString& nonNumericMessage);
+                     const wxString& nonNumericMessage, wxString& refusal);
 int ValidateMonthText(const wxString& month, const wxString& outOfBoundsMessage,
-                      const wxString& nonNumericMessage);
+                      const wxString& nonNumericMessage, wxString& refusal);
 // Expects month and year entries that their own checks accepted.
 int ValidateDayText(const wxString& day, const wxString& month, const wxString& year,
-                    const wxString& outOfBoundsMessage, const wxString& nonNumericMessage);
+                    const wxString& outOfBoundsMessage, const wxString& nonNumericMessage,
+                    wxString& refusal);
 
 // A date that a picture or its row may take: "YYYY:MM:DD HH:MM:SS" with a year from 1, a month
 // and a day that exist and a time of day. A month or a day of "00" is one not given, as the
@@ -81,9 +83,9 @@ wxString CalendarDateText(const wxString& date);
 wxString ComposeDateText(const wxString& year, const wxString& month, const wxString& day);
 
 // Checks the last character of a caption or folder-name entry (each keystroke checks the
-// character just typed). A forbidden one shows `message` with every "x" replaced by it and
-// gives false; an empty text gives false without a message.
-bool CheckCaptionCharacter(const wxString& text, const wxString& message);
+// character just typed). A forbidden one gives false, and `refusal` receives what the user is
+// told: `message` with every "x" replaced by it; an empty text gives false without a message.
+bool CheckCaptionCharacter(const wxString& text, const wxString& message, wxString& refusal);
 
 // The characters no caption or folder name may hold: . / \ : * ? " < > |
 bool IsForbiddenCaptionCharacter(wxUniChar c);
@@ -126,5 +128,9 @@ wxString FolderDateFromName(const wxString& folderName);
 // dated by its EXIF data, see KindOfFile); else the date in its event folder's name ("2013",
 // "2013:07" or "2013:07:14"), else its year folder's name, else "Unknown". A file in the type
 // folder of its type is dated by the event folder above it (DatingFolderOf); a file that is no
-// picture nor film is "Unknown". A year folder named "Drop" is reported to the user.
+// picture nor film is "Unknown". A date taken from a year folder named "Drop" is "Drop", which
+// the user is told (DropYearText).
 wxString GetPictureDateText(const wxString& picturePath);
+// What the user is told of a picture GetPictureDateText gave `date`: for "Drop", "Year = Drop "
+// and the picture's full path (not translated); empty for any other date.
+wxString DropYearText(const wxString& picturePath, const wxString& date);

@@ -571,12 +571,13 @@ bool HoldsControlCharacter(const wxString& text)
     return false;
 }
 
-bool CheckSettingsValue(const wxString& value)
+bool CheckSettingsValue(const wxString& value, wxString& refusal)
 {
+    refusal.clear();
     if (!HoldsControlCharacter(value))
         return true;
-    ShowMessage("A line break or another control character cannot be kept in the settings: "
-                "choose a folder or program whose name holds none");
+    refusal = Translate("A line break or another control character cannot be kept in the "
+                        "settings: choose a folder or program whose name holds none");
     return false;
 }
 
@@ -622,10 +623,14 @@ bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived)
     if (!ReadTextFileLines(path, MaxLineBytes,
                            [&lines](const std::string& line, bool cut) { lines.Take(line, cut); })) {
         derived.SettingsFileBlocked = true;
-        ShowMessage("Only one copy of Vardelo can exist in the system");
         return false;
     }
     return ApplyLines(lines, data, derived);
+}
+
+wxString SettingsFileBlockedText()
+{
+    return Translate("Only one copy of Vardelo can exist in the system");
 }
 
 bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived)

@@ -18,9 +18,9 @@ std::string AppDataFileText(const AppData& data);
 // text is refused where a value enters the settings.
 bool HoldsControlCharacter(const wxString& text);
 
-// Where a value enters the settings: true when the file can keep it; otherwise tells the user
-// that it is refused and gives false.
-bool CheckSettingsValue(const wxString& value);
+// Where a value enters the settings: true when the file can keep it; otherwise false, and
+// `refusal` receives what the user is told, translated.
+bool CheckSettingsValue(const wxString& value, wxString& refusal);
 
 // False when a value other than the last opened folder holds a line end, another C0 control
 // character or DEL, which the file cannot keep: the writer then refuses the whole file. (A C1
@@ -99,9 +99,11 @@ struct AppDataDerived {
 // mandatory line there (file version 3.00, "[Default Folders]", a master folder, the five
 // flags, "[Slide Show Style]") and no value line cut or holding what the file cannot keep.
 // Otherwise false, with every value that could be read taken and the others listed in
-// UnreadValues. A file that cannot be read shows "Only one copy of Vardelo can exist in the
-// system", sets SettingsFileBlocked and changes nothing else.
+// UnreadValues. A file that cannot be read sets SettingsFileBlocked and changes nothing else;
+// the caller tells SettingsFileBlockedText.
 bool ReadAppData(const wxString& path, AppData& data, AppDataDerived& derived);
+// "Only one copy of Vardelo can exist in the system", translated.
+wxString SettingsFileBlockedText();
 
 // The same from the file's bytes.
 bool ReadAppDataText(const std::string& bytes, AppData& data, AppDataDerived& derived);

@@ -3,6 +3,7 @@
 #include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -460,7 +461,8 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     try {
         // A database held by another program is asked about before any file moves; given up,
         // nothing was changed and the user knows why.
-        if (!BeginChangeOrAsk(db))
+        AskInMessageBoxes questions;
+        if (!BeginChangeOrAsk(db, questions))
             return BatchOutcome::JournalFailed;
     } catch (const wxSQLite3Exception& e) {
         if (databaseError)

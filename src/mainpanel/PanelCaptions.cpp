@@ -47,10 +47,14 @@ void Vardelo::OnPrefixText(wxCommandEvent&)
     CurrentPrefix.clear();
     CaptionTextRefused = false;
     if (!text.empty() && text != PrefixHint) {
-        if (CheckCaptionCharacter(text, CaptionCharacterMessage()))
+        wxString refusal;
+        if (CheckCaptionCharacter(text, CaptionCharacterMessage(), refusal)) {
             CurrentPrefix = PrefixFromField(text, PrefixHint);
-        else
+        } else {
+            if (!refusal.empty())
+                ShowTranslatedMessage(refusal);
             CaptionTextRefused = true;
+        }
     }
     RefreshControlStates();
 }
@@ -72,7 +76,11 @@ void Vardelo::OnPrefixLeaveWindow(wxMouseEvent& event)
 void Vardelo::OnCaptionText(wxCommandEvent&)
 {
     const wxString text = CaptionField->GetValue();
-    CaptionTextRefused = !text.empty() && !CheckCaptionCharacter(text, CaptionCharacterMessage());
+    wxString refusal;
+    CaptionTextRefused =
+        !text.empty() && !CheckCaptionCharacter(text, CaptionCharacterMessage(), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     RefreshControlStates();
 }
 

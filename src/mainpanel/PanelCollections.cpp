@@ -39,7 +39,10 @@ void Vardelo::ShowCollection(const wxString& collectionFolder)
     for (size_t i = 0; i < pictures.size() && i < CollectionButtons.size(); ++i) {
         const wxString caption = CollectionCaption(pictures[i]);
         CollectionNames.Add(caption);
-        const wxImage image = LoadPictureToShow(pictures[i]);
+        const PictureToShow shown = LoadPictureToShow(pictures[i]);
+        if (!shown.Text.empty())
+            ShowTranslatedMessage(shown.Text);
+        const wxImage& image = shown.Image;
         if (image.IsOk())
             CollectionButtons[i]->SetBitmap(wxBitmap(image), wxLEFT);
         CollectionButtons[i]->Show();

@@ -222,10 +222,16 @@ void Vardelo::CopyMoveSelection(bool move)
                 if (LastResult == CopyMoveSizeDiffers)
                     RemoveFile(CopyTarget);
                 wxString reason;
-                if (LastResult == CopyMoveDone
-                    && !InsertFileRecord(Database, targetYear, fullName, FileExtension(fullName),
-                                         GetPictureDateText(CopySource), targetIndexes[at],
-                                         nullptr, &reason)) {
+                bool recorded = true;
+                if (LastResult == CopyMoveDone) {
+                    const wxString date = GetPictureDateText(CopySource);
+                    if (const wxString told = DropYearText(CopySource, date); !told.empty())
+                        ShowTranslatedMessage(told);
+                    recorded = InsertFileRecord(Database, targetYear, fullName,
+                                                FileExtension(fullName), date, targetIndexes[at],
+                                                nullptr, &reason);
+                }
+                if (!recorded) {
                     // A copy without its row would be unknown to the search: it goes again.
                     const bool removed = RemoveFile(CopyTarget);
                     ShowMessage(removed ? "'*' was not copied to 'x?': the database did not take "
@@ -439,6 +445,8 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
         if (source.empty())
             continue;
         const wxString pictureDate = GetPictureDateText(source);
+        if (const wxString told = DropYearText(source, pictureDate); !told.empty())
+            ShowTranslatedMessage(told);
         const wxString fileName = PathLeaf(source);
         const int dot = fileName.Find('.', true);
         const wxString stem = dot == wxNOT_FOUND ? fileName : fileName.Left(dot);

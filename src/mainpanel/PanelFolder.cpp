@@ -104,8 +104,11 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
             CurrentFolderIndex = index;
             CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(index));
             for (const wxString& name : FilesOfType(path, ShownFileType)) {
-                if (!InsertFileRecord(Database, YearButton->GetLabel(), name, ShownFileType,
-                                      GetPictureDateText(path + name), index))
+                const wxString date = GetPictureDateText(path + name);
+                if (const wxString told = DropYearText(path + name, date); !told.empty())
+                    ShowTranslatedMessage(told);
+                if (!InsertFileRecord(Database, YearButton->GetLabel(), name, ShownFileType, date,
+                                      index))
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + name);
             }
             Database.Commit();

@@ -26,7 +26,10 @@ wxString Vardelo::ShownExtension(const wxString& folder)
     if (!CurrentExtension.empty())
         return CurrentExtension;
     try {
-        const wxString type = GetFolderFileType(Database, folder);
+        wxString outdated;
+        const wxString type = GetFolderFileType(Database, folder, &outdated);
+        if (!outdated.empty())
+            ShowTranslatedMessage(outdated);
         return type.empty() ? wxString() : "." + type;
     } catch (const wxSQLite3Exception&) {
         return wxString();
@@ -194,8 +197,11 @@ void Vardelo::TargetedMove(wxCommandEvent&)
         int32_t number = 0;
         if (answerText.empty())
             return;
-        if (!ParseCountText(answerText, number))
+        wxString refusal;
+        if (!ParseCountText(answerText, number, refusal)) {
+            ShowTranslatedMessage(refusal);
             return;
+        }
         target = TargetAfterNumber(entries, number);
         direction = SelectedIndices[0] < target ? MoveDown : MoveUp;
     }

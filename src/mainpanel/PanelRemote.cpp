@@ -91,7 +91,8 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
             RemoteLock.Release();
         try {
             OpenPictureDatabase(Database, BaseDatabasePath);
-            CheckDatabaseTables(Database, PostfixesMoved);
+            if (!CheckDatabaseTables(Database, PostfixesMoved))
+                ShowTranslatedMessage(DatabaseTablesFailedText());
             LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
@@ -171,7 +172,8 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
         RemoteButton->SetLabel(Translate("This computer"));
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("Remote computer"));
         try {
-            CheckDatabaseTables(Database, PostfixesMoved);
+            if (!CheckDatabaseTables(Database, PostfixesMoved))
+                ShowTranslatedMessage(DatabaseTablesFailedText());
             LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);

@@ -145,13 +145,15 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             bool tooLarge = false;
             LastPictureImage = LoadPictureFile(path, &tooLarge);
             if (tooLarge) {
-                TellPictureTooLarge(path);
+                ShowTranslatedMessage(PictureTooLargeText(path));
                 continue;
             }
             // A picture that does not load still goes to the copy, which tells what is wrong
             // with it: gone, unreadable, not decodable.
             if (LastPictureImage.IsOk()) {
                 ShownPictureDate = GetPictureDateText(path);
+                if (const wxString told = DropYearText(path, ShownPictureDate); !told.empty())
+                    ShowTranslatedMessage(told);
                 ShowEmailPicture(entry);
                 FirstMiddleText->SetValue(Translate("Compressing ") + entry);
                 Refresh();
@@ -167,16 +169,19 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 break;
             }
             if (ExifSaveCode != ExifSaveDone) {
-                ReportCompressionError(entry, static_cast<ExifSaveResult>(ExifSaveCode),
-                                       compression.Failure, path, compression.CopyPath);
+                const wxString failure =
+                    CompressionErrorText(entry, static_cast<ExifSaveResult>(ExifSaveCode),
+                                         compression.Failure, path, compression.CopyPath);
+                if (!failure.empty())
+                    ShowTranslatedMessage(failure);
                 continue;
             }
             // A file that is no JPEG gets no copy: nothing to count or to record.
             if (!IsRegularFile(emailFolder + fileName, true)) {
                 if (!LastPictureImage.IsOk())
-                    ReportCompressionError(entry, ExifSaveImageFailed,
-                                           {ExifSaveFailure::Step::Decode, 0}, path,
-                                           compression.CopyPath);
+                    ShowTranslatedMessage(CompressionErrorText(
+                        entry, ExifSaveImageFailed, {ExifSaveFailure::Step::Decode, 0}, path,
+                        compression.CopyPath));
                 continue;
             }
             madeCopies.push_back(emailFolder + fileName);
@@ -229,7 +234,10 @@ void Vardelo::ShowEmailPicture(const wxString& entry)
     if (ShownFileType != MainFileType)
         return;
     FirstPicturePath = GetEntryPath(entry);
-    LastPictureImage = LoadPictureToShow(FirstPicturePath);
+    PictureToShow shown = LoadPictureToShow(FirstPicturePath);
+    if (!shown.Text.empty())
+        ShowTranslatedMessage(shown.Text);
+    LastPictureImage = std::move(shown.Image);
     if (!LastPictureImage.IsOk())
         return;
     const wxImage scaled =
@@ -360,6 +368,8 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
         // picture takes along; anything else in the way fails the copy below.
         if (!IsRegularFile(kept, true)) {
             ShownPictureDate = GetPictureDateText(picture);
+            if (const wxString told = DropYearText(picture, ShownPictureDate); !told.empty())
+                ShowTranslatedMessage(told);
             if (!CopyNoReplace(picture, kept)) {
                 ShowMessage("The picture could not be kept in '*': it is not opened for editing",
                             MessageTokens().Star(originals));

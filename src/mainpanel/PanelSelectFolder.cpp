@@ -118,9 +118,11 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                     if (e.isFolder || e.isLink || IsIgnoredFileName(e.name))
                         continue;
                     wxString reason;
+                    const wxString date = GetPictureDateText(chosen + e.name);
+                    if (const wxString told = DropYearText(chosen + e.name, date); !told.empty())
+                        ShowTranslatedMessage(told);
                     if (!InsertFileRecord(Database, chosenYear, e.name, FileExtension(e.name).Upper(),
-                                          GetPictureDateText(chosen + e.name), index, nullptr,
-                                          &reason)) {
+                                          date, index, nullptr, &reason)) {
                         // The insert rolled the folder's rows back.
                         keepShown();
                         ShowMessage("The folder 'x?' was not opened: the database did not take "

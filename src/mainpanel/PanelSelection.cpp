@@ -220,6 +220,8 @@ void TakeFirstPicture(Vardelo& panel, const wxString& entry, const wxString& pat
     panel.FirstCaptionText->SetValue(entry);
     panel.FirstCaptionText->Show();
     panel.ShownPictureDate = GetPictureDateText(path);
+    if (const wxString told = DropYearText(path, panel.ShownPictureDate); !told.empty())
+        ShowTranslatedMessage(told);
     if (panel.PictureDateShown) {
         panel.ShownPictureDate = panel.PictureDateOf(entry);
         panel.FirstDateText->SetValue(panel.ShownPictureDate);

@@ -34,7 +34,10 @@ bool MasterFolderUsable(const wxString& folder)
 {
     if (folder.empty() || !wxFileName::DirExists(folder))
         return false;
-    if (!EnsureMasterDatabase(folder))
+    const MasterDatabaseOutcome made = EnsureMasterDatabase(folder);
+    if (!made.Text.empty())
+        ShowTranslatedMessage(made.Text);
+    if (!made.Ready)
         return false;
     // Opened on a connection of its own: the panel's stays on the old folder until this works.
     try {
@@ -96,7 +99,10 @@ void Vardelo::ShowMasterFoldersOfBase()
     ListMasterSubfolders(BaseMasterFolder, MasterFolders);
     for (size_t i = 1; i < MasterFolders.size(); ++i) {
         const wxString folder = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
-        if (!EnsureMasterDatabase(folder))
+        const MasterDatabaseOutcome made = EnsureMasterDatabase(folder);
+        if (!made.Text.empty())
+            ShowTranslatedMessage(made.Text);
+        if (!made.Ready)
             ShowMessage("The database '*' could not be created",
                         MessageTokens().Star(folder + DatabaseFileName));
     }

@@ -144,7 +144,10 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
         EmailFolderShown = true;
 
     try {
-        ShownFileType = GetFolderFileType(Database, folder);
+        wxString outdated;
+        ShownFileType = GetFolderFileType(Database, folder, &outdated);
+        if (!outdated.empty())
+            ShowTranslatedMessage(outdated);
     } catch (const wxSQLite3Exception& failure) {
         refuse();
         TellDatabaseFailure(failure);

@@ -21,6 +21,7 @@
 #include "base/SettingsFile.h"
 #include "base/SettingsTakeOver.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
@@ -181,6 +182,7 @@ bool Vardelo::ReadSettingsAtStartup()
         SettingsRead = ReadAppData(SettingsFilePath, *this, derived);
         SettingsFileBlocked = derived.SettingsFileBlocked;
         if (SettingsFileBlocked) {
+            ShowTranslatedMessage(SettingsFileBlockedText());
             // Another copy holds the file: this one ends without writing it.
             Close();
             return false;
@@ -323,22 +325,34 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     // Another program working in the master folder keeps it: nothing here touches it.
     const bool claimed = ClaimMasterFolder(BaseMasterFolder);
     std::vector<wxString> unusable;
-    if (claimed && !EnsureMasterDatabase(BaseMasterFolder))
-        unusable.push_back(BaseDatabasePath);
+    const auto ensure = [this, &unusable](const wxString& folder) {
+        const MasterDatabaseOutcome made = EnsureMasterDatabase(folder);
+        if (!made.Text.empty())
+            ShowTranslatedMessage(made.Text);
+        if (!made.Ready)
+            unusable.push_back(folder + DatabaseFileName);
+    };
+    if (claimed)
+        ensure(BaseMasterFolder);
     for (size_t i = 1; claimed && i < MasterFolders.size(); ++i) {
         ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
         MakeFolderPath(ScratchPath);
-        ReadyFurtherDatabaseForStart(ScratchPath + DatabaseFileName);
-        if (!EnsureMasterDatabase(ScratchPath))
-            unusable.push_back(ScratchPath + DatabaseFileName);
+        for (const wxString& text : ReadyFurtherDatabaseForStart(ScratchPath + DatabaseFileName).Texts)
+            ShowTranslatedMessage(text);
+        ensure(ScratchPath);
     }
     for (const wxString& path : unusable)
         ShowMessage("The database '*' could not be created", MessageTokens().Star(path));
 
     // A damaged database is put aside before any step meets it; one held by another program
     // is asked about, never waited on without a word.
-    wxString keptAside;
-    if (!ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs, &keptAside)) {
+    AskInMessageBoxes questions;
+    const DatabaseReadiness readiness =
+        ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs, questions);
+    for (const wxString& text : readiness.Texts)
+        ShowTranslatedMessage(text);
+    wxString keptAside = readiness.KeptAside;
+    if (!readiness.Ready) {
         CallAfter([this] { Destroy(); });
         return;
     }
@@ -346,11 +360,15 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     if (claimed) try {
         OpenPictureDatabase(Database, BaseDatabasePath);
         opened = true;
-        CheckDatabaseTables(Database, PostfixesMoved);
+        if (!CheckDatabaseTables(Database, PostfixesMoved))
+            ShowTranslatedMessage(DatabaseTablesFailedText());
         if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
             ShowTranslatedMessage(recovered);
         if (rebuild) {
-            RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
+            const RebuildOutcome rebuilt =
+                RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
+            for (const wxString& text : rebuilt.Texts)
+                ShowTranslatedMessage(text);
             if (!YearList.empty()) {
                 YearLabel = YearList.Last();
                 YearButton->SetLabel(YearLabel);
@@ -537,7 +555,8 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
     try {
         OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
         // The flag is this database's own, read by the check of the database just opened.
-        CheckDatabaseTables(Database, PostfixesMoved);
+        if (!CheckDatabaseTables(Database, PostfixesMoved))
+            ShowTranslatedMessage(DatabaseTablesFailedText());
         if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
             ShowTranslatedMessage(recovered);
         ClearInterruptedTransfer(Database, masterFolder);

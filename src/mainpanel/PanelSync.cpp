@@ -26,8 +26,11 @@ void Vardelo::SynchronizeDatabase(wxSQLite3Database& database, const wxString& m
             wxEndBusyCursor();
     };
     try {
-        if (SynchronizeWithDisk(database, masterFolder, FileTypeList, YearList, services) &&
-            RemoteMode)
+        const DiskSyncOutcome synced =
+            SynchronizeWithDisk(database, masterFolder, FileTypeList, YearList, services);
+        for (const wxString& text : synced.Texts)
+            ShowTranslatedMessage(text);
+        if (synced.Changed && RemoteMode)
             RemoteDatabaseChanged = true;
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(database);

@@ -6,6 +6,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -44,7 +45,8 @@ RowChange ChangeRows(wxSQLite3Database& db, PictureDateRow& row, const std::func
                      bool& result, wxString& problem)
 {
     try {
-        if (!BeginChangeOrAsk(db))
+        AskInMessageBoxes questions;
+        if (!BeginChangeOrAsk(db, questions))
             return RowChange::GivenUp;
         result = step();
         if (row.FailureCode() != 0) {

@@ -93,14 +93,16 @@ bool Maintenance::Rebuild()
     if (!Database || !Data.FileTypes || !Data.Years)
         return false;
     try {
-        const bool done =
+        const RebuildOutcome rebuilt =
             Data.DatabasePath.empty()
                 ? RebuildDatabase(*Database, Data.MasterFolder, *Data.FileTypes, *Data.Years)
                 : RebuildDatabase(*Database, Data.MasterFolder, Data.DatabasePath,
                                   *Data.FileTypes, *Data.Years);
-        if (!done)
+        for (const wxString& text : rebuilt.Texts)
+            ShowTranslatedMessage(text);
+        if (!rebuilt.Rebuilt)
             ShowMessage(NotCompleted);
-        return done;
+        return rebuilt.Rebuilt;
     } catch (const wxSQLite3Exception&) {
         ShowMessage(NotCompleted);
     }

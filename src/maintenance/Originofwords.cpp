@@ -3,6 +3,7 @@
 #include "base/FileOperations.h"
 #include "base/FileType.h"
 #include "base/JpegCodec.h"
+#include "base/UserMessage.h"
 #include "maintenance/CaptionWordTable.h"
 #include "platform/Paths.h"
 
@@ -36,7 +37,10 @@ bool Originofwords::TransferDataToWindow()
     if (FolderLabel)
         FolderLabel->SetLabel(Folder);
     if (!File.empty() && !Folder.empty() && IsMainTypeFile(File)) {
-        const wxImage image = LoadPictureToShow(JoinPath(Folder, File));
+        const PictureToShow shown = LoadPictureToShow(JoinPath(Folder, File));
+        if (!shown.Text.empty())
+            ShowTranslatedMessage(shown.Text);
+        const wxImage& image = shown.Image;
         if (image.IsOk())
             Picture = ScaleImageToFit(image, PreviewSize, PreviewSize);
         if (PictureArea && Picture.IsOk())

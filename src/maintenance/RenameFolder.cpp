@@ -279,8 +279,12 @@ void RenameFolder::OnYearText(wxCommandEvent& event)
 {
     // A year being retyped passes through incomplete ones: month and day wait, kept, and are
     // checked again against the whole year.
-    if (ValidateYearText(YearField->GetValue(), Translate("* - Value out of bounds"),
-                         Translate("Non-numeric character detected")) != 1) {
+    wxString refusal;
+    const int result = ValidateYearText(YearField->GetValue(), Translate("* - Value out of bounds"),
+                                        Translate("Non-numeric character detected"), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    if (result != 1) {
         DateValid = false;
         OkButton->Disable();
         MonthField->Disable();
@@ -298,8 +302,11 @@ void RenameFolder::OnYearText(wxCommandEvent& event)
 
 void RenameFolder::OnMonthText(wxCommandEvent&)
 {
+    wxString refusal;
     const int result = ValidateMonthText(MonthField->GetValue(), Translate("* - Value out of bounds"),
-                                         Translate("Non-numeric character detected"));
+                                         Translate("Non-numeric character detected"), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     if (result == 1) {
         DateValid = true;
         OkButton->Enable(!CaptionField->GetValue().empty());
@@ -318,9 +325,13 @@ void RenameFolder::OnMonthText(wxCommandEvent&)
 
 void RenameFolder::OnDayText(wxCommandEvent&)
 {
-    if (ValidateDayText(DayField->GetValue(), MonthField->GetValue(), YearField->GetValue(),
-                        Translate("* - Value out of bounds"),
-                        Translate("Non-numeric character detected")) == -1) {
+    wxString refusal;
+    const int result = ValidateDayText(DayField->GetValue(), MonthField->GetValue(),
+                                       YearField->GetValue(), Translate("* - Value out of bounds"),
+                                       Translate("Non-numeric character detected"), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    if (result == -1) {
         DateValid = false;
         OkButton->Disable();
         return;
@@ -336,7 +347,11 @@ void RenameFolder::OnCaptionText(wxCommandEvent&)
         OkButton->Disable();
         return;
     }
-    if (!CheckCaptionCharacter(caption, Translate("Character 'x' is not accepted in captions"))) {
+    wxString refusal;
+    if (!CheckCaptionCharacter(caption, Translate("Character 'x' is not accepted in captions"),
+                               refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         OkButton->Disable();
         return;
     }
@@ -359,7 +374,9 @@ void RenameFolder::OnOk(wxCommandEvent&)
     // The caption reaches a path: every character counts, not only the last one typed.
     const wxString refused = Translate("Character 'x' is not accepted in captions");
     for (size_t i = 1; i <= caption.length(); ++i) {
-        if (!CheckCaptionCharacter(caption.Left(i), refused)) {
+        wxString refusal;
+        if (!CheckCaptionCharacter(caption.Left(i), refused, refusal)) {
+            ShowTranslatedMessage(refusal);
             OkButton->Disable();
             return;
         }

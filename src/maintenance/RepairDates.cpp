@@ -334,8 +334,13 @@ void RepairDates::OnStartYearText(wxCommandEvent&)
     if (!StartYearField->IsEnabled())
         return;
     const wxString text = StartYearField->GetValue();
-    StartButton->Enable(text.empty() ||
-                        ValidateYearText(text, Translate(OutOfBounds), Translate(NonNumeric)) == 1);
+    wxString refusal;
+    const bool accepted =
+        text.empty() ||
+        ValidateYearText(text, Translate(OutOfBounds), Translate(NonNumeric), refusal) == 1;
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    StartButton->Enable(accepted);
 }
 
 void RepairDates::OnStart(wxCommandEvent&)
@@ -387,7 +392,10 @@ size_t RepairDates::NextMismatch(size_t from)
 
 void RepairDates::ShowPreview(const wxString& path)
 {
-    PreviewImage = LoadPictureToShow(path);
+    PictureToShow shown = LoadPictureToShow(path);
+    if (!shown.Text.empty())
+        ShowTranslatedMessage(shown.Text);
+    PreviewImage = std::move(shown.Image);
     Preview->Hide();
     if (!PreviewImage.IsOk())
         return;
@@ -414,7 +422,12 @@ void RepairDates::OnYearText(wxCommandEvent& event)
 {
     // A year being retyped passes through incomplete ones: month and day wait, kept, and are
     // checked again against the whole year.
-    if (ValidateYearText(YearField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric)) != 1) {
+    wxString refusal;
+    const int result = ValidateYearText(YearField->GetValue(), Translate(OutOfBounds),
+                                        Translate(NonNumeric), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+    if (result != 1) {
         ModifyButton->Disable();
         MonthField->Disable();
         DayField->Disable();
@@ -429,8 +442,11 @@ void RepairDates::OnYearText(wxCommandEvent& event)
 
 void RepairDates::OnMonthText(wxCommandEvent&)
 {
-    const int result =
-        ValidateMonthText(MonthField->GetValue(), Translate(OutOfBounds), Translate(NonNumeric));
+    wxString refusal;
+    const int result = ValidateMonthText(MonthField->GetValue(), Translate(OutOfBounds),
+                                         Translate(NonNumeric), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     if (result == 1) {
         DayField->Enable();
         ModifyButton->Enable(YearField->IsEnabled());
@@ -443,9 +459,12 @@ void RepairDates::OnMonthText(wxCommandEvent&)
 
 void RepairDates::OnDayText(wxCommandEvent&)
 {
+    wxString refusal;
     const int result = ValidateDayText(DayField->GetValue(), MonthField->GetValue(),
                                        YearField->GetValue(), Translate(OutOfBounds),
-                                       Translate(NonNumeric));
+                                       Translate(NonNumeric), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     ModifyButton->Enable(result != -1 && DayField->IsEnabled());
 }
 

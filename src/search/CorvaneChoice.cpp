@@ -130,8 +130,11 @@ void CorvaneChoice::OnListDoubleClick(wxCommandEvent&)
 void CorvaneChoice::OnNameText(wxCommandEvent&)
 {
     const wxString name = Name->GetValue();
-    const bool lastAccepted =
-        CheckCaptionCharacter(name, Translate("Character 'x' is not accepted in folder names"));
+    wxString refusal;
+    const bool lastAccepted = CheckCaptionCharacter(
+        name, Translate("Character 'x' is not accepted in folder names"), refusal);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
     Ok->Enable(lastAccepted && IsAcceptedCollectionName(name));
 }
 

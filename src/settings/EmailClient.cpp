@@ -114,8 +114,12 @@ wxString EmailClient::AskProgramFile()
 void EmailClient::OnBrowse(wxCommandEvent&)
 {
     const wxString path = AskProgramFile();
-    if (path.empty() || !CheckSettingsValue(path))
+    wxString refusal;
+    if (path.empty() || !CheckSettingsValue(path, refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         return;
+    }
     ChosenName = MailProgramDisplayName(path);
     ChosenCommand = JoinExecLine({path});
     ChosenFileText->ChangeValue(ChosenName);
@@ -142,7 +146,9 @@ void EmailClient::OnOk(wxCommandEvent&)
     // back.
     if (ChosenCommand.empty())
         return;
-    if (!CheckSettingsValue(ChosenCommand)) {
+    wxString refusal;
+    if (!CheckSettingsValue(ChosenCommand, refusal)) {
+        ShowTranslatedMessage(refusal);
         ChosenCommand.clear();
         return;
     }

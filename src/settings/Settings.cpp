@@ -626,9 +626,13 @@ void Settings::OnApply(wxCommandEvent&)
 {
     for (const wxString& value :
          {BaseMasterFolderText->GetValue(), RemoteMasterFolderText->GetValue(), EmailCommand,
-          JpgEditorPath, RawEditorPath, RawTypeText->GetValue()})
-        if (!CheckSettingsValue(value))
+          JpgEditorPath, RawEditorPath, RawTypeText->GetValue()}) {
+        wxString refusal;
+        if (!CheckSettingsValue(value, refusal)) {
+            ShowTranslatedMessage(refusal);
             return;
+        }
+    }
     TransferDataFromWindow();
     EndModal(wxID_OK);
 }
@@ -643,16 +647,22 @@ void Settings::OnBaseMasterFolder(wxCommandEvent&)
     const wxString path =
         AskFolder(Translate("Browse for the Base Master folder"), Data.Values.BaseMasterFolder,
                   false);
-    if (!path.empty() && CheckSettingsValue(path))
+    wxString refusal;
+    if (!path.empty() && CheckSettingsValue(path, refusal))
         BaseMasterFolderText->ChangeValue(path);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
 }
 
 void Settings::OnRemoteMasterFolder(wxCommandEvent&)
 {
     const wxString path =
         AskFolder(Translate("Browse for Remote Master folder"), Data.Values.BaseMasterFolder, true);
-    if (!path.empty() && CheckSettingsValue(path))
+    wxString refusal;
+    if (!path.empty() && CheckSettingsValue(path, refusal))
         RemoteMasterFolderText->ChangeValue(path);
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
 }
 
 void Settings::OnEmailProgram(wxCommandEvent&)
@@ -673,8 +683,12 @@ void Settings::OnEmailProgram(wxCommandEvent&)
 void Settings::OnJpgEditor(wxCommandEvent&)
 {
     const wxString path = AskProgramFile(Translate("Select the JPG picture editing application"));
-    if (path.empty() || !CheckSettingsValue(path))
+    wxString refusal;
+    if (path.empty() || !CheckSettingsValue(path, refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         return;
+    }
     JpgEditorPath = path;
     JpgEditorText->ChangeValue(ProgramDisplayName(path));
 }
@@ -682,8 +696,12 @@ void Settings::OnJpgEditor(wxCommandEvent&)
 void Settings::OnRawEditor(wxCommandEvent&)
 {
     const wxString path = AskProgramFile(Translate("Select the RAW picture editing application"));
-    if (path.empty() || !CheckSettingsValue(path))
+    wxString refusal;
+    if (path.empty() || !CheckSettingsValue(path, refusal)) {
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
         return;
+    }
     RawEditorPath = path;
     RawEditorText->ChangeValue(ProgramDisplayName(path));
     if (!RawEditorText->IsEmpty() && RawTypeText->IsEmpty())

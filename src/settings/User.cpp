@@ -65,10 +65,14 @@ void User::OnEntryText(wxCommandEvent&)
     bool acceptable = false;
     if (StartsWithFourDigits(text))
         ShowMessage("Name should not start with 4 digits");
-    else
+    else {
+        wxString refusal;
         acceptable = CheckCaptionCharacter(
-                         text, Translate("Character 'x' is not accepted in captions")) &&
+                         text, Translate("Character 'x' is not accepted in captions"), refusal) &&
                      IsAcceptedCaptionText(text);
+        if (!refusal.empty())
+            ShowTranslatedMessage(refusal);
+    }
     if (OkControl)
         OkControl->Enable(acceptable);
 }

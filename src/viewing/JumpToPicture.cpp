@@ -65,10 +65,13 @@ bool JumpToPicture::TransferDataFromWindow()
 void JumpToPicture::OnOk(wxCommandEvent&)
 {
     int32_t value = 0;
-    if (!TargetField->GetValue().empty() && !ParseCountText(TargetField->GetValue(), value))
+    wxString refusal;
+    if ((!TargetField->GetValue().empty() &&
+         !ParseCountText(TargetField->GetValue(), value, refusal)) ||
+        !ParseCountText(IntervalField->GetValue(), value, refusal)) {
+        ShowTranslatedMessage(refusal);
         return;
-    if (!ParseCountText(IntervalField->GetValue(), value))
-        return;
+    }
     Data.Step = value;
     TransferDataFromWindow();
     EndModal(wxID_OK);

@@ -186,8 +186,11 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
     const wxString step = StepField->GetValue();
     if (!target.empty()) {
         int32_t value = 0;
-        if (!ParseCountText(target, value))
+        wxString refusal;
+        if (!ParseCountText(target, value, refusal)) {
+            ShowTranslatedMessage(refusal);
             return;
+        }
         const int count = static_cast<int>(Data.Pictures.GetCount());
         if (Data.RealFolder) {
             const int found = FindNavigatorPicture(Data.Pictures, value);
@@ -209,8 +212,11 @@ void SlideShowNavigator::OnOk(wxCommandEvent&)
             Data.Step = 1;
     } else {
         int32_t value = 0;
-        if (!ParseCountText(step, value))
+        wxString refusal;
+        if (!ParseCountText(step, value, refusal)) {
+            ShowTranslatedMessage(refusal);
             return;
+        }
         Data.Step = value;
     }
     ReadCheckBoxes();

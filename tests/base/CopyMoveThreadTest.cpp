@@ -130,7 +130,8 @@ TEST(CopyMoveThread, SourceThatCannotBeRemovedTakesTheCopyBack)
     EXPECT_EQ(run.result, CopyMoveSourceKept);
     EXPECT_EQ(run.failedRemovals, (std::vector<wxString>{dir / "a.jpg", dir / "b.jpg"}));
     MessageRecorder recorder;
-    ReportFailedRemovals(run.failedRemovals);
+    for (const wxString& told : FailedRemovalTexts(run.failedRemovals))
+        ShowTranslatedMessage(told);
     const wxString text =
         "File '*' could not be deleted - it is probably used in another application";
     EXPECT_EQ(recorder.Texts(), (std::vector<wxString>{MessageTokens().Star(dir / "a.jpg").Apply(text),

@@ -1,5 +1,7 @@
 #include "base/DatabaseAccess.h"
 #include "base/PictureDatabase.h"
+#include "base/UserQuestions.h"
+#include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -8,6 +10,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <sqlite3.h>
+#include <cerrno>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +61,31 @@ private:
     wxSQLite3Database db_;
 };
 
+// The start's readying as the panel runs it: asked in message boxes, told at once, and a
+// replacement told as one left empty.
+bool ReadyAndTell(const wxString& path)
+{
+    AskInMessageBoxes questions;
+    const DatabaseReadiness readiness = ReadyDatabaseForStart(path, 50, questions);
+    for (const wxString& text : readiness.Texts)
+        ShowTranslatedMessage(text);
+    if (!readiness.KeptAside.empty())
+        ShowTranslatedMessage(ReplacedDatabaseText(path, readiness.KeptAside, 0));
+    return readiness.Ready;
+}
+
+void ReadyFurtherAndTell(const wxString& path)
+{
+    for (const wxString& text : ReadyFurtherDatabaseForStart(path).Texts)
+        ShowTranslatedMessage(text);
+}
+
+bool BeginAskingInBoxes(wxSQLite3Database& db)
+{
+    AskInMessageBoxes questions;
+    return BeginChangeOrAsk(db, questions);
+}
+
 } // namespace
 
 TEST(DatabaseAccess, TheProbeTellsWhatIsWrong)
@@ -96,7 +125,7 @@ TEST(DatabaseAccess, ADamagedDatabaseIsKeptAsideOnceToldAndANewOneMade)
     const std::string damaged(8192, 'x');
     ASSERT_TRUE(WriteTextFile(path, damaged));
     MessageRecorder messages;
-    EXPECT_TRUE(ReadyDatabaseForStart(path, 50));
+    EXPECT_TRUE(ReadyAndTell(path));
     const wxString aside = path + ".unreadable2";
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
@@ -125,7 +154,7 @@ TEST(DatabaseAccess, ADatabaseAnotherProgramHoldsIsAskedAboutUntilFreeOrQuit)
         OtherProgram other(path);
         MessageRecorder messages;
         messages.QueueAnswer(wxNO);
-        EXPECT_FALSE(ReadyDatabaseForStart(path, 50));
+        EXPECT_FALSE(ReadyAndTell(path));
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Texts()[0], MessageTokens().Star(path).Apply(question));
         EXPECT_EQ(messages.Messages()[0].style, wxYES_NO);
@@ -148,7 +177,7 @@ TEST(DatabaseAccess, ADatabaseAnotherProgramHoldsIsAskedAboutUntilFreeOrQuit)
                 other.LetGo();
             return wxYES;
         });
-    EXPECT_TRUE(ReadyDatabaseForStart(path, 50));
+    EXPECT_TRUE(ReadyAndTell(path));
     SetMessagePresenter(previous);
     EXPECT_EQ(asked, 2);
 }
@@ -197,7 +226,7 @@ TEST(DatabaseAccess, AFurtherMasterFoldersDamagedDatabaseIsKeptAsideWithOneMessa
         c.spoil(path);
         const std::string bytes = ReadWholeFile(path);
         MessageRecorder messages;
-        ReadyFurtherDatabaseForStart(path);
+        ReadyFurtherAndTell(path);
         if (!c.damaged) {
             EXPECT_TRUE(messages.Texts().empty());
             EXPECT_EQ(ReadWholeFile(path), bytes);
@@ -218,7 +247,7 @@ TEST(DatabaseAccess, AFurtherMasterFoldersDamagedDatabaseIsKeptAsideWithOneMessa
     const wxString path = MakeDatabase(dir);
     OtherProgram other(path);
     MessageRecorder messages;
-    ReadyFurtherDatabaseForStart(path);
+    ReadyFurtherAndTell(path);
     EXPECT_TRUE(messages.Texts().empty());
     other.LetGo();
     EXPECT_FALSE(wxFileName::Exists(path + ".unreadable"));
@@ -251,7 +280,7 @@ TEST(DatabaseAccess, AChangeOnAHeldDatabaseAsksToTryAgainOrGiveUp)
                 other.LetGo();
                 return int(wxYES);
             });
-        const bool begun = BeginChangeOrAsk(db);
+        const bool begun = BeginAskingInBoxes(db);
         SetMessagePresenter(previous);
         other.LetGo();
         EXPECT_EQ(asked, std::vector<wxString>{MessageTokens().Star(path).Apply(question)});
@@ -269,8 +298,108 @@ TEST(DatabaseAccess, AChangeOnAHeldDatabaseAsksToTryAgainOrGiveUp)
     wxSQLite3Database db;
     OpenPictureDatabase(db, MakeDatabase(dir));
     MessageRecorder messages;
-    EXPECT_TRUE(BeginChangeOrAsk(db));
+    EXPECT_TRUE(BeginAskingInBoxes(db));
     EXPECT_FALSE(db.GetAutoCommit());
     db.Rollback();
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// What readying a database for the start returns, for the current master folder's and a
+// further one's: whether the start can go on, where a damaged one was kept, and what is told.
+TEST(DatabaseAccess, ReadyingForTheStartReturnsWhatIsTold)
+{
+    const wxString damaged = "The database '*' cannot be read: it is damaged. No picture was "
+                             "touched.\n\n";
+    enum class Spoil { None, Held, Damaged, NoRename, DirectoryInTheWay, TablesInTheWay };
+    struct Case {
+        const char* name;
+        Spoil spoil;
+        bool ready[2];              // current, further
+        bool keptAside[2];          // the path kept aside is given back
+        std::vector<wxString> texts[2]; // "*" the path, "x?" where it was kept
+        int questions[2];
+    } cases[] = {
+        {"sound", Spoil::None, {true, true}, {false, false}, {{}, {}}, {0, 0}},
+        {"held, given up", Spoil::Held, {false, true}, {false, false}, {{}, {}}, {1, 0}},
+        {"damaged", Spoil::Damaged, {true, true}, {true, false},
+         {{},
+          {damaged + "It was kept as 'x?' and a new, empty database was made in its place. To "
+                     "fill it from the pictures, choose its master folder, then right-click "
+                     "Settings to open Maintenance and press \"Regenerate base\"."}},
+         {0, 0}},
+        {"damaged, not to be moved aside", Spoil::NoRename, {false, false}, {false, false},
+         {{damaged + "It could not be moved out of the way either: move or remove it, then "
+                     "start Vardelo again."},
+          {damaged + "It could not be moved out of the way either: move or remove it before "
+                     "you work on its master folder."}},
+         {0, 0}},
+        {"damaged, a folder where the new one goes", Spoil::DirectoryInTheWay, {false, false},
+         {false, false},
+         {{damaged + "It was kept as 'x?'; a new one could not be made in its place. Vardelo "
+                     "closes: make room on the disk, then start it again."},
+          {damaged + "It was kept as 'x?'; a new one could not be made in its place: make room "
+                     "on the disk, then start Vardelo again."}},
+         {0, 0}},
+        {"damaged, the new one's tables refused", Spoil::TablesInTheWay, {false, false},
+         {false, false},
+         {{"CheckDatabaseTables failed",
+           damaged + "It was kept as 'x?'; a new one could not be made in its place. Vardelo "
+                     "closes: make room on the disk, then start it again."},
+          {"CheckDatabaseTables failed",
+           damaged + "It was kept as 'x?'; a new one could not be made in its place: make room "
+                     "on the disk, then start Vardelo again."}},
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (const int further : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (further ? ", further" : ", current"));
+            TempDir dir;
+            const wxString path = MakeDatabase(dir);
+            const wxString aside = path + ".unreadable";
+            std::unique_ptr<OtherProgram> other;
+            if (c.spoil == Spoil::Held)
+                other = std::make_unique<OtherProgram>(path);
+            if (c.spoil >= Spoil::Damaged) {
+                ASSERT_TRUE(WriteTextFile(path, std::string(8192, 'x')));
+                // A stale companion: its move comes right after the database's.
+                ASSERT_TRUE(WriteTextFile(path + "-shm", "stale"));
+            }
+            const std::string companion = (path + "-shm").ToStdString();
+            const std::string database = path.ToStdString();
+            const Spoil spoil = c.spoil;
+            SetPathErrorHook([&](const char* site, const char* at) {
+                if (std::string(site) != "rename")
+                    return 0;
+                if (spoil == Spoil::NoRename && at == database)
+                    return EACCES;
+                if (at != companion)
+                    return 0;
+                if (spoil == Spoil::DirectoryInTheWay)
+                    MakeFolders(path);
+                if (spoil == Spoil::TablesInTheWay) {
+                    wxSQLite3Database inTheWay;
+                    inTheWay.Open(path);
+                    inTheWay.ExecuteUpdate("CREATE VIEW TableNumbers AS SELECT 1 AS MaxId");
+                    inTheWay.Close();
+                }
+                return 0;
+            });
+            MessageRecorder messages;
+            messages.QueueAnswer(wxNO);
+            AskInMessageBoxes questions;
+            const DatabaseReadiness readiness = further
+                                                    ? ReadyFurtherDatabaseForStart(path)
+                                                    : ReadyDatabaseForStart(path, 50, questions);
+            SetPathErrorHook({});
+            if (other)
+                other->LetGo();
+            EXPECT_EQ(readiness.Ready, c.ready[further]);
+            EXPECT_EQ(readiness.KeptAside, c.keptAside[further] ? aside : wxString());
+            std::vector<wxString> expected;
+            for (const wxString& text : c.texts[further])
+                expected.push_back(MessageTokens().Star(path).X(aside).Apply(text));
+            EXPECT_EQ(readiness.Texts, expected);
+            EXPECT_EQ(int(messages.Messages().size()), c.questions[further]);
+        }
+    }
 }

@@ -21,6 +21,15 @@ std::vector<TextRow> TableNames(wxSQLite3Database& db)
     return QueryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
 }
 
+// The check as a window runs it: a failure is told.
+bool CheckAndTell(wxSQLite3Database& db, bool& moved)
+{
+    const bool checked = CheckDatabaseTables(db, moved);
+    if (!checked)
+        ShowTranslatedMessage(DatabaseTablesFailedText());
+    return checked;
+}
+
 } // namespace
 
 TEST(DatabaseSchema, NewFileGetsExactlyTheCurrentSchema)
@@ -192,7 +201,7 @@ TEST(DatabaseSchema, FailureRollsTheWholeUpgradeBackAndSaysSoOnce)
         }
         MessageRecorder recorder;
         bool moved = c.flagBefore;
-        EXPECT_FALSE(CheckDatabaseTables(t.db, moved)) << c.what;
+        EXPECT_FALSE(CheckAndTell(t.db, moved)) << c.what;
         EXPECT_EQ(recorder.Texts(), std::vector<wxString>{"CheckDatabaseTables failed"}) << c.what;
         EXPECT_EQ(moved, c.flagAfter) << c.what;
         EXPECT_TRUE(t.db.GetAutoCommit()) << c.what;
@@ -209,7 +218,7 @@ TEST(DatabaseSchema, TransactionOpenedByTheCallerIsLeftToIt)
     t.db.ExecuteUpdate("begin transaction");
     t.db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0101')");
     bool moved = false;
-    EXPECT_FALSE(CheckDatabaseTables(t.db, moved));
+    EXPECT_FALSE(CheckAndTell(t.db, moved));
     EXPECT_EQ(recorder.Texts().size(), 1u);
     ASSERT_FALSE(t.db.GetAutoCommit());
     t.db.ExecuteUpdate("commit transaction");

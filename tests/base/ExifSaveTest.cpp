@@ -594,8 +594,11 @@ std::vector<wxString> CompressAndReport(const wxImage& picture, const wxString& 
     thread.Wait();
     EXPECT_TRUE(done);
     MessageRecorder recorder;
-    ReportCompressionError("07  Lake", static_cast<ExifSaveResult>(code), thread.Failure,
-                           folder + "07  Lake.JPG", thread.CopyPath);
+    const wxString text = CompressionErrorText("07  Lake", static_cast<ExifSaveResult>(code),
+                                               thread.Failure, folder + "07  Lake.JPG",
+                                               thread.CopyPath);
+    if (!text.empty())
+        ShowTranslatedMessage(text);
     return recorder.Texts();
 }
 
@@ -658,7 +661,7 @@ TEST(CompressionThread, AFailedCopySaysWhatFailed)
                                     "picture '07  Lake' was made"});
 }
 
-TEST(ReportExifSaveError, EveryCodeWithAText)
+TEST(ExifSaveErrorText, EveryCodeWithAText)
 {
     struct Case {
         ExifSaveResult code;
@@ -673,7 +676,10 @@ TEST(ReportExifSaveError, EveryCodeWithAText)
     };
     for (const auto& c : cases) {
         MessageRecorder recorder;
-        ReportExifSaveError("a*b", c.code);
+        // Shown as a window shows it.
+        const wxString text = ExifSaveErrorText("a*b", c.code);
+        if (!text.empty())
+            ShowTranslatedMessage(text);
         if (!c.text) {
             EXPECT_TRUE(recorder.Messages().empty());
             continue;

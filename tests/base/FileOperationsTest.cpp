@@ -2,6 +2,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "base/FolderRecords.h"
+#include "base/UserQuestions.h"
 #include "platform/FaultPoint.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -19,6 +20,25 @@ namespace {
 
 const char* const Question = "File '*' is protected against removal.\n\nRemove just the same?";
 const char* const Failure = "File '*' could not be deleted";
+
+// A removal as a window runs it: asked in a message box, a failure told with the path.
+bool RemoveAndTell(const wxString& path, const wxString& question)
+{
+    AskInMessageBoxes questions;
+    const FileRemoval removal = RemoveFileChecked(path, &questions, question);
+    if (removal == FileRemoval::Failed)
+        ShowTranslatedMessage(Failure, MessageTokens().Star(path));
+    return removal == FileRemoval::Removed;
+}
+
+// A copy as a window runs it: every failure told.
+bool CopyAndTell(const wxString& source, const wxString& target)
+{
+    const FolderTreeCopy copy = CopyFolderTree(source, target);
+    for (const wxString& text : copy.Texts)
+        ShowTranslatedMessage(text);
+    return copy.Copied;
+}
 
 } // namespace
 
@@ -55,7 +75,7 @@ TEST(RemoveFileChecked, AsksOnlyForProtectedFiles)
         }
         MessageRecorder recorder;
         recorder.QueueAnswer(c.answer);
-        EXPECT_EQ(RemoveFileChecked(path, c.ask ? Question : "", Failure), c.result);
+        EXPECT_EQ(RemoveAndTell(path, c.ask ? Question : ""), c.result);
         std::vector<wxString> expected;
         for (const auto& m : c.messages)
             expected.push_back(MessageTokens()
@@ -70,6 +90,72 @@ TEST(RemoveFileChecked, AsksOnlyForProtectedFiles)
         if (c.kind == Kind::ReadOnly && !c.result) {
             EXPECT_EQ(ReadWholeFile(path), "x");
         }
+    }
+}
+
+namespace {
+
+// Answers every question with `yes`, keeping what was asked.
+class RecordedAnswers : public UserQuestions {
+public:
+    explicit RecordedAnswers(bool yes) : yes_(yes) {}
+    bool Ask(const UserQuestion& question) override
+    {
+        asked.push_back(question);
+        return yes_;
+    }
+    std::vector<UserQuestion> asked;
+
+private:
+    bool yes_;
+};
+
+} // namespace
+
+// What a removal returns, and what it asks on the way.
+TEST(RemoveFileChecked, ReturnsWhatBecameOfTheFile)
+{
+    enum class Kind { Writable, ReadOnly, Missing, Folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool answerer; // an answerer is handed over
+        bool yes;
+        FileRemoval outcome;
+        bool asked;
+    } cases[] = {
+        {"writable", Kind::Writable, true, false, FileRemoval::Removed, false},
+        {"read-only, Yes", Kind::ReadOnly, true, true, FileRemoval::Removed, true},
+        {"read-only, No", Kind::ReadOnly, true, false, FileRemoval::Kept, true},
+        {"read-only, nobody to ask", Kind::ReadOnly, false, false, FileRemoval::Removed, false},
+        {"missing", Kind::Missing, true, true, FileRemoval::Failed, false},
+        // What could not be removed is asked about before its write bit is lifted.
+        {"a folder in its place", Kind::Folder, true, true, FileRemoval::Failed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const wxString path = dir / "01  Lake.JPG";
+        if (c.kind == Kind::Writable || c.kind == Kind::ReadOnly) {
+            ASSERT_TRUE(WriteTextFile(path, "x"));
+        }
+        if (c.kind == Kind::ReadOnly) {
+            ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+        }
+        if (c.kind == Kind::Folder) {
+            ASSERT_TRUE(MakeFolders(path));
+        }
+        MessageRecorder recorder;
+        RecordedAnswers answers(c.yes);
+        EXPECT_EQ(RemoveFileChecked(path, c.answerer ? &answers : nullptr, Question), c.outcome);
+        EXPECT_TRUE(recorder.Messages().empty());
+        ASSERT_EQ(answers.asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(answers.asked[0].Kind, QuestionKind::BeforeDeleting);
+            EXPECT_EQ(answers.asked[0].Text, MessageTokens().Star("01  Lake.JPG").Apply(Question));
+        }
+        EXPECT_EQ(access(path.fn_str(), F_OK) != 0, c.outcome == FileRemoval::Removed ||
+                                                         c.kind == Kind::Missing);
     }
 }
 
@@ -89,7 +175,7 @@ TEST(CopyFolderTree, CopiesOnlyWhatIsMissing)
     ASSERT_TRUE(WriteTextFile(dst + "/RAW/01  Lake.CR2", "kept raw"));
 
     MessageRecorder recorder;
-    EXPECT_TRUE(CopyFolderTree(src, dst));
+    EXPECT_TRUE(CopyAndTell(src, dst));
     EXPECT_TRUE(recorder.Messages().empty());
     EXPECT_EQ(ReadWholeFile(dst + "/01  Lake.JPG"), "one");
     EXPECT_EQ(ReadWholeFile(dst + "/02  Lake.JPG"), "kept");
@@ -110,7 +196,7 @@ TEST(CopyFolderTree, FailuresStopTheirOwnFolderOnly)
     ASSERT_TRUE(WriteTextFile(src + "sub/c.jpg", "c"));
 
     MessageRecorder recorder;
-    EXPECT_TRUE(CopyFolderTree(src, dir / "dst"));
+    EXPECT_TRUE(CopyAndTell(src, dir / "dst"));
     ASSERT_EQ(recorder.Texts().size(), 1u);
     EXPECT_EQ(recorder.Texts()[0],
               "Could not copy " + src + "sub/b.jpg to " + dir / "dst/sub/b.jpg !");
@@ -119,13 +205,13 @@ TEST(CopyFolderTree, FailuresStopTheirOwnFolderOnly)
 
     // The same failure directly in the given folder makes the result false.
     recorder.Clear();
-    EXPECT_FALSE(CopyFolderTree(src + "sub", dir / "dst2"));
+    EXPECT_FALSE(CopyAndTell(src + "sub", dir / "dst2"));
     EXPECT_EQ(recorder.Texts().size(), 1u);
 
     // A file standing where the target folder must be created.
     recorder.Clear();
     ASSERT_TRUE(WriteTextFile(dir / "file", "f"));
-    EXPECT_FALSE(CopyFolderTree(src, dir / "file/dst"));
+    EXPECT_FALSE(CopyAndTell(src, dir / "file/dst"));
     EXPECT_EQ(recorder.Texts(), std::vector<wxString>{dir / "file/dst/ could not be created!"});
 }
 
@@ -137,7 +223,7 @@ TEST(CopyFolderTree, LinksAndTargetsInsideTheSourceEnd)
     ASSERT_TRUE(WriteTextFile(src + "sub/a.jpg", "a"));
     ASSERT_EQ(symlink(src.fn_str(), (src + "sub/loop").fn_str()), 0);
     MessageRecorder recorder;
-    EXPECT_TRUE(CopyFolderTree(src, src + "backup"));
+    EXPECT_TRUE(CopyAndTell(src, src + "backup"));
     EXPECT_EQ(ReadWholeFile(src + "backup/sub/a.jpg"), "a");
     EXPECT_FALSE(wxFileName::Exists(src + "backup/sub/loop"));
     EXPECT_FALSE(wxFileName::DirExists(src + "backup/backup"));

@@ -276,11 +276,19 @@ TEST(FolderRecords, FolderFileTypeIsItsFirstFilesType)
     r.AddFile(1, "01--.MOV", "MOV");
     r.AddFile(1, "02--.MTS", "MTS");
 
+    // Told as a window tells it.
+    const auto typeOf = [&r](const wxString& folder) {
+        wxString outdated;
+        const wxString type = GetFolderFileType(r.db, folder, &outdated);
+        if (!outdated.empty())
+            ShowTranslatedMessage(outdated);
+        return type;
+    };
     MessageRecorder recorder;
-    EXPECT_EQ(GetFolderFileType(r.db, "/m/2010s/2013/2013 A/MOV/"), "MOV");
-    EXPECT_EQ(GetFolderFileType(r.db, "/m/2010s/2013/2013 B/"), "");
+    EXPECT_EQ(typeOf("/m/2010s/2013/2013 A/MOV/"), "MOV");
+    EXPECT_EQ(typeOf("/m/2010s/2013/2013 B/"), "");
     EXPECT_TRUE(recorder.Messages().empty());
-    EXPECT_EQ(GetFolderFileType(r.db, "/m/2010s/2013/2013 C/"), "");
+    EXPECT_EQ(typeOf("/m/2010s/2013/2013 C/"), "");
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Messages()[0].text, "Data base outdated. Regenerate (right-click Settings)");
     EXPECT_EQ(recorder.Messages()[0].caption, "Message");

@@ -339,7 +339,7 @@ TEST(DecodeJpeg, TolerantDecodingShowsDamagedPictures)
                   c.status);
         TempDir dir;
         ASSERT_TRUE(WriteBytes(dir / "shown.JPG", c.bytes));
-        EXPECT_EQ(LoadPictureToShow(dir / "shown.JPG").IsOk(), decoded.Ok());
+        EXPECT_EQ(LoadPictureToShow(dir / "shown.JPG").Image.IsOk(), decoded.Ok());
     }
 }
 
@@ -389,7 +389,7 @@ TEST(DecodeJpeg, PicturesOfTooManyScansAreRefused)
     TempDir dir;
     ASSERT_TRUE(WriteBytes(dir / "many.JPG", many));
     EXPECT_FALSE(LoadPictureFile(dir / "many.JPG").IsOk());
-    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").IsOk());
+    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").Image.IsOk());
 
     // Within the limit a picture of many scans decodes.
     const Bytes fewer = ManyScanJpeg(64, 64, 40);
@@ -501,7 +501,7 @@ TEST(DecodeJpeg, APictureOfManyScansOverItsBlocksIsRefused)
         EXPECT_EQ(DecodeJpeg(many.data(), many.size(), image, 1920, 1080, mode).Status,
                   JpegDecodeStatus::Refused);
     }
-    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").IsOk());
+    EXPECT_FALSE(LoadPictureToShow(dir / "many.JPG").Image.IsOk());
     EXPECT_FALSE(LoadPictureFile(dir / "many.JPG").IsOk());
     {
         // Nor is it turned, on its compressed data or otherwise, and it stays as it was.
@@ -602,7 +602,11 @@ TEST(LoadPictureToShow, AFileTooLargeToBeReadIsTold)
     ASSERT_TRUE(WriteBytes(path, {}));
     ASSERT_EQ(truncate(path.fn_str(), int64_t(1) << 30), 0);
     MessageRecorder recorder;
-    EXPECT_FALSE(LoadPictureToShow(path).IsOk());
+    // Told as a window tells it.
+    const PictureToShow shown = LoadPictureToShow(path);
+    if (!shown.Text.empty())
+        ShowTranslatedMessage(shown.Text);
+    EXPECT_FALSE(shown.Image.IsOk());
     ASSERT_EQ(recorder.Texts().size(), 1u);
     EXPECT_EQ(recorder.Texts()[0],
               "The picture '0012  Lake.JPG' is too large to be read: a picture of another type "

@@ -65,20 +65,47 @@ TEST(StartupRows, PatienceIsAnnouncedInWholeMinutesAboveOneMinute)
 TEST(StartupRows, AMissingDatabaseIsCreatedWithItsTablesAndAnExistingOneLeftAlone)
 {
     TempDir master;
-    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
+    EXPECT_TRUE(EnsureMasterDatabase(master.Path()).Ready);
     wxSQLite3Database db;
     OpenPictureDatabase(db, DatabasePathOf(master.Path()));
     EXPECT_TRUE(db.TableExists("Files"));
     EXPECT_TRUE(db.TableExists("MovePostFixes"));
     db.ExecuteUpdate("INSERT INTO Version VALUES ('5.0200')");
-    EXPECT_TRUE(EnsureMasterDatabase(master.Path()));
+    EXPECT_TRUE(EnsureMasterDatabase(master.Path()).Ready);
     EXPECT_EQ(QueryRows(db, "SELECT RecordedVersion FROM Version"), (std::vector<TextRow>{{"5.0200"}}));
 
     // A folder in the way of the file: it cannot be made.
     MessageRecorder messages;
     TempDir blocked;
     MakeFolders(DatabasePathOf(blocked.Path()));
-    EXPECT_FALSE(EnsureMasterDatabase(blocked.Path()));
+    EXPECT_FALSE(EnsureMasterDatabase(blocked.Path()).Ready);
+}
+
+// What making a missing database returns for the window to tell.
+TEST(StartupRows, MakingAMissingDatabaseReturnsWhatIsTold)
+{
+    struct Case {
+        const char* name;
+        const char* inTheWay; // a folder made at the database's path with this ending
+        bool ready;
+        const char* text;
+    } cases[] = {
+        {"made", nullptr, true, ""},
+        {"a folder in the way of the file", "", false, ""},
+        {"a folder in the way of its journal", "-journal", false, "CheckDatabaseTables failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir master;
+        if (c.inTheWay) {
+            ASSERT_TRUE(MakeFolders(DatabasePathOf(master.Path()) + c.inTheWay));
+        }
+        MessageRecorder messages;
+        const MasterDatabaseOutcome outcome = EnsureMasterDatabase(master.Path());
+        EXPECT_EQ(outcome.Ready, c.ready);
+        EXPECT_EQ(outcome.Text, c.text);
+        EXPECT_TRUE(messages.Texts().empty());
+    }
 }
 
 } // namespace

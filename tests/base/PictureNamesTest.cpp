@@ -52,6 +52,17 @@ TEST(PictureNames, NumericTextIsWhatA32BitToLongAcceptsWhole)
     }
 }
 
+namespace {
+
+// A refusal shown as a window shows it.
+void Tell(const wxString& refusal)
+{
+    if (!refusal.empty())
+        ShowTranslatedMessage(refusal);
+}
+
+} // namespace
+
 TEST(PictureNames, CountTextTellsWhyItRefuses)
 {
     const struct {
@@ -69,7 +80,9 @@ TEST(PictureNames, CountTextTellsWhyItRefuses)
     for (const auto& c : cases) {
         MessageRecorder messages;
         int32_t value = -77;
-        EXPECT_EQ(ParseCountText(c.text, value), c.accepted) << c.text;
+        wxString refusal;
+        EXPECT_EQ(ParseCountText(c.text, value, refusal), c.accepted) << c.text;
+        Tell(refusal);
         if (c.accepted) {
             EXPECT_EQ(value, c.value) << c.text;
             EXPECT_TRUE(messages.Texts().empty()) << c.text;
@@ -272,17 +285,19 @@ TEST(PictureNames, EntryChecksAnswerAndExplain)
     for (const auto& c : cases) {
         MessageRecorder recorder;
         int result = 0;
+        wxString refusal;
         switch (c.kind) {
         case Year:
-            result = ValidateYearText(c.entry, OutOfBounds, NonNumeric);
+            result = ValidateYearText(c.entry, OutOfBounds, NonNumeric, refusal);
             break;
         case Month:
-            result = ValidateMonthText(c.entry, OutOfBounds, NonNumeric);
+            result = ValidateMonthText(c.entry, OutOfBounds, NonNumeric, refusal);
             break;
         case Day:
-            result = ValidateDayText(c.entry, c.month, c.year, OutOfBounds, NonNumeric);
+            result = ValidateDayText(c.entry, c.month, c.year, OutOfBounds, NonNumeric, refusal);
             break;
         }
+        Tell(refusal);
         SCOPED_TRACE(wxString::Format("kind %d entry '%s' month '%s' year '%s'", int(c.kind),
                                       c.entry, c.month, c.year)
                          .ToStdString());
@@ -391,7 +406,9 @@ TEST(PictureNames, CaptionCharacterCheckTestsTheLastCharacter)
     };
     for (const auto& c : cases) {
         MessageRecorder recorder;
-        EXPECT_EQ(CheckCaptionCharacter(c.text, message), c.accepted) << c.text;
+        wxString refusal;
+        EXPECT_EQ(CheckCaptionCharacter(c.text, message, refusal), c.accepted) << c.text;
+        Tell(refusal);
         if (c.shown) {
             ASSERT_EQ(recorder.Messages().size(), 1u) << c.text;
             EXPECT_EQ(recorder.Messages()[0].text, c.shown);
@@ -403,7 +420,9 @@ TEST(PictureNames, CaptionCharacterCheckTestsTheLastCharacter)
 
     // Every "x" of the translated text is the character's place.
     MessageRecorder recorder;
-    EXPECT_FALSE(CheckCaptionCharacter("a?", wxString::FromUTF8("x: caractère x refusé")));
+    wxString refusal;
+    EXPECT_FALSE(CheckCaptionCharacter("a?", wxString::FromUTF8("x: caractère x refusé"), refusal));
+    Tell(refusal);
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Messages()[0].text, wxString::FromUTF8("?: caractère ? refusé"));
 }
@@ -574,7 +593,11 @@ TEST(PictureNames, PictureDateOfDropAndRootFolders)
     CopyFixture("PaintTool_sample.jpg", path);
     {
         MessageRecorder recorder;
-        EXPECT_EQ(GetPictureDateText(path), "Drop");
+        const wxString date = GetPictureDateText(path);
+        // Told as a window tells it.
+        if (!DropYearText(path, date).empty())
+            ShowTranslatedMessage(DropYearText(path, date));
+        EXPECT_EQ(date, "Drop");
         ASSERT_EQ(recorder.Messages().size(), 1u);
         EXPECT_EQ(recorder.Messages()[0].text, "Year = Drop " + path);
         EXPECT_EQ(recorder.Messages()[0].caption, "Message");
@@ -582,6 +605,7 @@ TEST(PictureNames, PictureDateOfDropAndRootFolders)
     MessageRecorder recorder;
     EXPECT_EQ(GetPictureDateText("/01--.JPG"), "Unknown");
     EXPECT_EQ(GetPictureDateText("01--.JPG"), "Unknown");
+    EXPECT_EQ(DropYearText("/01--.JPG", "Unknown"), "");
     EXPECT_TRUE(recorder.Messages().empty());
 }
 

@@ -48,6 +48,16 @@ struct Collection : TestDatabase {
     }
 };
 
+// The rebuild as a window runs it: what it returns is told.
+bool RebuildAndTell(wxSQLite3Database& db, const wxString& master, wxArrayString& types,
+                    wxArrayString& years)
+{
+    const RebuildOutcome outcome = RebuildDatabase(db, master, types, years);
+    for (const wxString& text : outcome.Texts)
+        ShowTranslatedMessage(text);
+    return outcome.Rebuilt;
+}
+
 std::vector<wxString> Listed(const wxArrayString& list)
 {
     return std::vector<wxString>(list.begin(), list.end());
@@ -95,7 +105,7 @@ TEST(RebuildDatabase, RecordsEveryEventFolderOnceWithItsFiles)
 
     MessageRecorder recorder;
     wxArrayString types, years;
-    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+    ASSERT_TRUE(RebuildAndTell(c.db, c.master, types, years));
 
     EXPECT_EQ(c.Folders(), (std::vector<TextRow>{
                                {"1", "2008", (canon).ToStdString(), "6"},
@@ -145,7 +155,7 @@ TEST(RebuildDatabase, AMasterFolderInsideIsLeftToItsOwnDatabase)
     c.Put("Old scans/2000s/2004/2004 Garden/01--C.JPG");
     MessageRecorder recorder;
     wxArrayString types, years;
-    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+    ASSERT_TRUE(RebuildAndTell(c.db, c.master, types, years));
     EXPECT_EQ(c.Folders(), (std::vector<TextRow>{{"1", "2019", "2010s/2019/2019 07 Trip/", "1"}}));
     EXPECT_EQ(QueryRows(c.db, "SELECT FileName, FileYear FROM Files"),
               (std::vector<TextRow>{{"01--A.JPG", "2019"}}));
@@ -173,7 +183,7 @@ TEST(RebuildDatabase, FileTypeListStartsWithJpgEvenWithoutJpegFiles)
         MessageRecorder recorder;
         wxArrayString types, years;
         types.Add("stale");
-        ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+        ASSERT_TRUE(RebuildAndTell(c.db, c.master, types, years));
         EXPECT_EQ(Listed(types), cs.expectedTypes);
         EXPECT_EQ(Listed(years), cs.expectedYears);
         ASSERT_EQ(recorder.Messages().size(), 1u);
@@ -200,7 +210,7 @@ TEST(RebuildDatabase, FailureLeavesTheDatabaseAsItWas)
     wxArrayString types, years;
     types.Add("MOV");
     years.Add("2012");
-    EXPECT_FALSE(RebuildDatabase(c.db, c.master, types, years));
+    EXPECT_FALSE(RebuildAndTell(c.db, c.master, types, years));
     EXPECT_TRUE(c.db.GetAutoCommit());
     EXPECT_EQ(WholeDatabase(c.db), before);
     EXPECT_EQ(Listed(types), std::vector<wxString>{"MOV"});
@@ -230,7 +240,7 @@ TEST(RebuildDatabase, SyntheticCollectionIsRecordedWithItsDates)
 
     MessageRecorder recorder;
     wxArrayString types, years;
-    ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+    ASSERT_TRUE(RebuildAndTell(c.db, c.master, types, years));
     EXPECT_EQ(c.db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), made.folders);
     EXPECT_EQ(c.db.ExecuteScalar("SELECT COUNT(*) FROM Files"), made.files);
     EXPECT_EQ(c.db.ExecuteScalar("SELECT SUM(NumberOfFiles) FROM Folders"), made.files);
@@ -269,10 +279,59 @@ TEST(RebuildDatabase, LargeFolderKeepsEveryFileInNameOrder)
         }
         MessageRecorder recorder;
         wxArrayString types, years;
-        ASSERT_TRUE(RebuildDatabase(c.db, c.master, types, years));
+        ASSERT_TRUE(RebuildAndTell(c.db, c.master, types, years));
         EXPECT_EQ(c.Files(), expected) << count;
         EXPECT_EQ(QueryRows(c.db, "SELECT MIN(id), MAX(id) FROM Files"),
                   (std::vector<TextRow>{{"1", std::to_string(count)}}))
             << count;
+    }
+}
+
+// What a rebuild returns for the window to tell: a picture dated by a "Drop" year folder, and
+// the counts when it was done; nothing of the counts when its rows were refused.
+TEST(RebuildDatabase, TheOutcomeCarriesWhatIsTold)
+{
+    const wxString drop = "2010s/Drop/Unsorted/01--.JPG";
+    struct Case {
+        const char* name;
+        bool dropped;        // a picture lies in a year folder named "Drop"
+        const char* trigger; // raises on some insert; nullptr: none
+        bool rebuilt;
+        long files, folders;
+    } cases[] = {
+        {"rebuilt", false, nullptr, true, 3, 2},
+        {"a picture in a Drop year folder", true, nullptr, true, 4, 3},
+        {"a file row refused", false,
+         "CREATE TRIGGER Refuse BEFORE INSERT ON Files WHEN NEW.FileName = '02--.JPG' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         false, 0, 0},
+        {"a folder row refused", false,
+         "CREATE TRIGGER Refuse BEFORE INSERT ON Folders BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         false, 0, 0},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        Collection c;
+        c.Put("2010s/2013/2013 A/01--.JPG");
+        c.Put("2010s/2013/2013 B/01--.JPG");
+        c.Put("2010s/2013/2013 B/02--.JPG");
+        if (cs.dropped)
+            c.Put(drop);
+        if (cs.trigger)
+            c.db.ExecuteUpdate(cs.trigger);
+        MessageRecorder recorder;
+        wxArrayString types, years;
+        const RebuildOutcome outcome = RebuildDatabase(c.db, c.master, types, years);
+        EXPECT_TRUE(recorder.Messages().empty());
+        EXPECT_EQ(outcome.Rebuilt, cs.rebuilt);
+        EXPECT_EQ(outcome.Files, cs.files);
+        EXPECT_EQ(outcome.Folders, cs.folders);
+        std::vector<wxString> expected;
+        if (cs.dropped)
+            expected.push_back("Year = Drop " + c.master + drop);
+        if (cs.rebuilt)
+            expected.push_back(wxString::Format("Elapsed time: %lds\nFiles: %ld\nFolders: %ld",
+                                                outcome.Seconds, cs.files, cs.folders));
+        EXPECT_EQ(outcome.Texts, expected);
     }
 }

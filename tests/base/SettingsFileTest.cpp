@@ -642,6 +642,9 @@ TEST(SettingsFile, UnreadableFileIsBlockedAndNothingIsRead)
     AppDataDerived derived;
     derived.MasterFolder = "/kept/";
     EXPECT_FALSE(ReadAppData(dir / "Vardelo5.ini", data, derived));
+    // Told as the start tells it.
+    if (derived.SettingsFileBlocked)
+        ShowTranslatedMessage(SettingsFileBlockedText());
     EXPECT_TRUE(derived.SettingsFileBlocked);
     EXPECT_EQ(derived.MasterFolder, "/kept/");
     ExpectSameSettings(data, OtherSettings());
@@ -898,5 +901,32 @@ TEST(SettingsFile, EachLineLeftOutCostsOnlyItsOwnValue)
         for (const SettingsValue other : AllSettingsValues())
             EXPECT_TRUE(SameSettingsValue(reset, other == value ? defaults : sample, other))
                 << SettingsValueName(value) << " / " << SettingsValueName(other);
+    }
+}
+
+// A value entering the settings: refused with what is told when the file cannot keep it.
+TEST(SettingsFile, AValueTheFileCannotKeepIsRefusedWithItsText)
+{
+    const wxString refused = "A line break or another control character cannot be kept in the "
+                             "settings: choose a folder or program whose name holds none";
+    struct Case {
+        const char* name;
+        wxString value;
+        bool kept;
+    } cases[] = {
+        {"plain", "/home/me/Photos/", true},
+        {"empty", "", true},
+        {"accented", wxString::FromUTF8("/home/m\xc3\xa9/Photos"), true},
+        {"line break", "/home/me\nPhotos", false},
+        {"tab", "/home/me\tPhotos", false},
+        {"C1 control", wxString("/home/me") + wxUniChar(0x85), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        wxString refusal = "stale";
+        EXPECT_EQ(CheckSettingsValue(c.value, refusal), c.kept);
+        EXPECT_EQ(refusal, c.kept ? wxString() : refused);
+        EXPECT_TRUE(messages.Texts().empty());
     }
 }

@@ -21,11 +21,15 @@ struct SyncFolder : MasterFolderFixture {
     bool realRead = true;            // number and record them as the panel does
     int busyChanges = 0;
 
-    void Sync()
+    bool failRead = false;           // the folder read throws as a refused row does
+
+    DiskSyncOutcome Run(const wxString& master)
     {
         DiskSyncServices services;
         services.readFolder = [this](const wxString& folder, std::vector<FileAddedToBase>& added) {
             read.push_back(folder);
+            if (failRead)
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "refused");
             if (!realRead)
                 return 0;
             const FolderReadResult result = Shown(ReadAndNumberFolder(db, Master(), folder, nullptr));
@@ -34,7 +38,14 @@ struct SyncFolder : MasterFolderFixture {
             return result.fileCount;
         };
         services.setBusy = [this](bool) { ++busyChanges; };
-        SynchronizeWithDisk(db, Master(), types, years, services);
+        return SynchronizeWithDisk(db, master, types, years, services);
+    }
+
+    void Sync()
+    {
+        // Told as the panel tells it.
+        for (const wxString& text : Run(Master()).Texts)
+            ShowTranslatedMessage(text);
     }
 
     // A recorded event folder with its files recorded too.
@@ -111,7 +122,9 @@ TEST(DiskSync, MissingMasterFolderIsReported)
     MessageRecorder messages;
     DiskSyncServices services;
     services.readFolder = [](const wxString&, std::vector<FileAddedToBase>&) { return 0; };
-    SynchronizeWithDisk(s.db, s.Master() + "gone/", s.types, s.years, services);
+    for (const wxString& text :
+         SynchronizeWithDisk(s.db, s.Master() + "gone/", s.types, s.years, services).Texts)
+        ShowTranslatedMessage(text);
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Error in opening master folder"});
 }
 
@@ -445,4 +458,59 @@ TEST(DiskSync, ANameThatIsNotUtf8KeepsItsRowOverAnyNumberOfRuns)
         EXPECT_EQ(messages.Texts().size(), run == 1 ? 1u : 0u);
     }
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM Files"), 4);
+}
+
+// What a synchronisation returns for the panel to tell, for each thing it meets.
+TEST(DiskSync, TheOutcomeCarriesWhatIsToldInOrder)
+{
+    enum class Layout { InStep, NoMasterFolder, NothingRecorded, CopiedByHand, Stray, ReadFails };
+    struct Case {
+        const char* name;
+        Layout layout;
+        bool changed;
+        std::vector<wxString> texts; // "{m}" the master folder, "{t}" the event folder;
+                                     // "{elapsed}" a text that starts so
+    } cases[] = {
+        {"in step", Layout::InStep, false, {}},
+        {"no master folder", Layout::NoMasterFolder, false, {"Error in opening master folder"}},
+        {"nothing recorded yet", Layout::NothingRecorded, true, {"{elapsed}"}},
+        {"a picture copied by hand", Layout::CopiedByHand, true,
+         {"Files added to base:\n{t}copied.jpg, now named '02--copied.JPG'"}},
+        {"a file in a year folder", Layout::Stray, false,
+         {"Adding file 'stray.JPG' to base failed:\nFolder '{m}2010s/2015/' not found in base"}},
+        {"the folder read refused", Layout::ReadFails, true, {"{t}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncFolder s;
+        const wxString trip = s.Master() + "2010s/2015/2015 07 14 Trip/";
+        if (c.layout == Layout::NothingRecorded) {
+            s.EventFolder("2015 07 14 Trip");
+            s.Put(trip + "01--a.JPG");
+        } else {
+            s.Recorded(1, "2015 07 14 Trip", {"01--a.JPG"});
+        }
+        if (c.layout == Layout::CopiedByHand || c.layout == Layout::ReadFails)
+            s.Put(trip + "copied.jpg");
+        if (c.layout == Layout::Stray)
+            s.Put(s.Master() + "2010s/2015/stray.JPG");
+        s.failRead = c.layout == Layout::ReadFails;
+        MessageRecorder messages;
+        const DiskSyncOutcome outcome =
+            s.Run(c.layout == Layout::NoMasterFolder ? s.Master() + "gone/" : s.Master());
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(outcome.Changed, c.changed);
+        ASSERT_EQ(outcome.Texts.size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            if (c.texts[i] == "{elapsed}") {
+                EXPECT_TRUE(outcome.Texts[i].StartsWith("Elapsed time: ")) << outcome.Texts[i];
+                EXPECT_TRUE(outcome.Texts[i].EndsWith("s\nFiles: 1\nFolders: 1")) << outcome.Texts[i];
+                continue;
+            }
+            wxString expected = c.texts[i];
+            expected.Replace("{m}", s.Master());
+            expected.Replace("{t}", trip);
+            EXPECT_EQ(outcome.Texts[i], expected);
+        }
+    }
 }

@@ -89,7 +89,7 @@ protected:
         panel_->MasterFolder = master;
         panel_->CurrentMasterFolder = master;
         panel_->PrefixHint = "Prefix";
-        ASSERT_TRUE(EnsureMasterDatabase(master));
+        ASSERT_TRUE(EnsureMasterDatabase(master).Ready);
         OpenPictureDatabase(panel_->Database, DatabasePathOf(master));
     }
     bool SettingsFileWritten() const { return wxFileName::FileExists(Data("Vardelo5.ini")); }

@@ -1,0 +1,160 @@
+// Below the windows nothing speaks to the user: the engine returns what is to be told, and
+// asks its questions through the answerer the calling window hands it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The functions that show a box or ask in one.
+const char* const Speakers[] = {"ShowMessage",       "ShowTranslatedMessage", "AskYesNo",
+                                "AskBeforeDeleting", "TellFilesLeftRenamed",  "PresentMessage",
+                                "ShowMessageBox",    "wxMessageBox"};
+
+// The source with comments, string and character literals blanked, lines kept.
+std::string CodeOnly(const std::string& source)
+{
+    std::string code = source;
+    enum { Code, Line, Block, Text, Char } state = Code;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        const char next = i + 1 < code.size() ? code[i + 1] : '\0';
+        switch (state) {
+        case Code:
+            if (c == '/' && next == '/')
+                state = Line;
+            else if (c == '/' && next == '*')
+                state = Block;
+            else if (c == '"')
+                state = Text;
+            else if (c == '\'')
+                state = Char;
+            else
+                continue;
+            code[i] = ' ';
+            continue;
+        case Line:
+            if (c == '\n') {
+                state = Code;
+                continue;
+            }
+            break;
+        case Block:
+            if (c == '*' && next == '/') {
+                code[i] = code[i + 1] = ' ';
+                ++i;
+                state = Code;
+                continue;
+            }
+            break;
+        case Text:
+        case Char:
+            if (c == '\\') {
+                code[i] = ' ';
+                if (next != '\n' && i + 1 < code.size())
+                    code[++i] = ' ';
+                continue;
+            }
+            if (c == (state == Text ? '"' : '\'')) {
+                code[i] = ' ';
+                state = Code;
+                continue;
+            }
+            break;
+        }
+        if (c != '\n')
+            code[i] = ' ';
+    }
+    return code;
+}
+
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// "name:line: Speaker" for every call of a speaker in `source`.
+std::vector<std::string> SpeakerCalls(const std::string& name, const std::string& source)
+{
+    const std::string code = CodeOnly(source);
+    std::vector<std::string> calls;
+    for (const char* speaker : Speakers) {
+        const std::string word = speaker;
+        for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+            const size_t end = at + word.size();
+            if ((at > 0 && IsIdentifierChar(code[at - 1])) ||
+                (end < code.size() && IsIdentifierChar(code[end])))
+                continue;
+            size_t open = end;
+            while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open])))
+                ++open;
+            if (open >= code.size() || code[open] != '(')
+                continue;
+            const long line = 1 + std::count(code.begin(), code.begin() + long(at), '\n');
+            calls.push_back(name + ":" + std::to_string(line) + ": " + word);
+        }
+    }
+    return calls;
+}
+
+std::string ReadSource(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(EngineSilence, TheScanFindsCallsAndNothingElse)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"ShowMessage(\"x\");", {"f:1: ShowMessage"}},
+        {"a();\n  ShowTranslatedMessage (text);", {"f:2: ShowTranslatedMessage"}},
+        {"if (!AskYesNo(q))", {"f:1: AskYesNo"}},
+        {"return PresentMessage(t, c, s);", {"f:1: PresentMessage"}},
+        {"wxMessageBox(t);\nShowMessageBox(t, c, s);", {"f:2: ShowMessageBox", "f:1: wxMessageBox"}},
+        {"// ShowMessage(\"x\");", {}},
+        {"/* AskYesNo(q)\n */ x();", {}},
+        {"const char* t = \"ShowMessage(x)\";", {}},
+        {"const char* t = \"a \\\" ShowMessage(x)\";", {}},
+        {"TellShowMessage(x); ShowMessageText(x);", {}},
+        {"FolderRemovalOutcome outcome; wxString PresentMessageText;", {}},
+        {"char q = '\"'; ShowMessage(x);", {"f:1: ShowMessage"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpeakerCalls("f", c.source), c.calls) << c.source;
+}
+
+TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
+{
+    const std::filesystem::path root = VARDELO_SOURCE_DIR "/src";
+    std::vector<std::string> calls;
+    size_t scanned = 0;
+    for (const char* folder : {"base"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+            const std::filesystem::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h")
+                continue;
+            // The message module itself.
+            if (path.stem() == "UserMessage")
+                continue;
+            ++scanned;
+            const std::vector<std::string> found =
+                SpeakerCalls(std::string(folder) + "/" + path.filename().string(), ReadSource(path));
+            calls.insert(calls.end(), found.begin(), found.end());
+        }
+    }
+    EXPECT_GT(scanned, 20u);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+}
