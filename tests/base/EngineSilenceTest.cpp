@@ -141,7 +141,7 @@ TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
     const std::filesystem::path root = VARDELO_SOURCE_DIR "/src";
     std::vector<std::string> calls;
     size_t scanned = 0;
-    for (const char* folder : {"base"}) {
+    for (const char* folder : {"base", "filechanges"}) {
         for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
             const std::filesystem::path& path = entry.path();
             if (path.extension() != ".cpp" && path.extension() != ".h")
@@ -155,6 +155,6 @@ TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
             calls.insert(calls.end(), found.begin(), found.end());
         }
     }
-    EXPECT_GT(scanned, 20u);
+    EXPECT_GT(scanned, 40u);
     EXPECT_EQ(calls, std::vector<std::string>{});
 }
