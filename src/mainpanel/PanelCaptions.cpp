@@ -158,8 +158,7 @@ void Vardelo::OnSearchLeaveWindow(wxMouseEvent& event)
 void Vardelo::SearchNext(wxCommandEvent&)
 {
     PictureList->SetSelection(wxNOT_FOUND);
-    SelectedIndices.Clear();
-    SelectedCount = 0;
+    ListState.ClearSelection();
     SearchText = SearchField->GetValue();
     if (SearchText.empty())
         return;

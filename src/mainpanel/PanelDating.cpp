@@ -47,14 +47,14 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
 {
     if (FolderField->GetValue().empty() || EmailFolderShown || TypeFolderShown ||
         OriginalFolderShown || VirtualFolderMode || QueryResultsShown ||
-        CurrentMasterFolder.empty() || !Database.IsOpen())
+        Master.Current().empty() || !Master.IsOpen())
         return;
     const PanelOperation operation(*this);
     if (!RenameFolderData)
         RenameFolderData = std::make_unique<RenameFolderDTX>();
-    RenameFolderData->Database = &Database;
-    RenameFolderData->MasterFolder = CurrentMasterFolder;
-    RenameFolderData->FolderPath = BuildFolderPath(CurrentMasterFolder, FolderField->GetValue());
+    RenameFolderData->Database = &Master.Database();
+    RenameFolderData->MasterFolder = Master.Current();
+    RenameFolderData->FolderPath = BuildFolderPath(Master.Current(), FolderField->GetValue());
     RenameFolderDialog = new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition,
                                           wxSize(400, 300));
     RenameFolderDialog->Data.CopyFrom(*RenameFolderData);
@@ -69,9 +69,8 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
         YearButton->SetLabel(name.Left(4));
         YearLabel = name.Left(4);
         Refresh();
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
-        SynchronizeDatabase(Database, CurrentMasterFolder);
+        Master.NoteChange();
+        SynchronizeDatabase(Master.Database(), Master.Current());
         LoadFolder(CurrentFolder);
     }
     RenameFolderDialog->Destroy();
@@ -90,7 +89,7 @@ void Vardelo::OnChangeCameraDate(wxMouseEvent&)
 
 void Vardelo::EditPictureDate(bool cameraDatesMayChange)
 {
-    if (CurrentMasterFolder.empty() || !Database.IsOpen() || CurrentFolder.empty())
+    if (Master.Current().empty() || !Master.IsOpen() || CurrentFolder.empty())
         return;
     // A virtual list or a sub-folder shows pictures that are not the event folder's own.
     if (VirtualFolderMode || QueryResultsShown || EmailFolderShown || TypeFolderShown ||
@@ -108,7 +107,7 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     const wxString folderDate = FolderDateOf(folder);
     UiState = ControlState::OtherWindowWorking;
     SetControlsState(ControlState::OtherWindowWorking);
-    SelectedIndices = selection;
+    ListState.TakeSelection(selection);
     const int highest = selection.back();
 
     if (!ExifReaderObject)
@@ -140,8 +139,8 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     const PanelOperation operation(*this);
     if (!PictureDateData)
         PictureDateData = std::make_unique<PictureDateDialogDTX>();
-    PictureDateData->Database = &Database;
-    PictureDateData->MasterFolder = CurrentMasterFolder;
+    PictureDateData->Database = &Master.Database();
+    PictureDateData->MasterFolder = Master.Current();
     PictureDateData->DateLength = int(ExifDateLength);
     PictureDateData->KeepOriginals = KeepOriginalPictures;
     PictureDateData->Names = &names;
@@ -162,8 +161,8 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     // The lists live here only for the dialog.
     PictureDateData->Names = nullptr;
     PictureDateData->Dates = nullptr;
-    if (RemoteMode && result == wxID_OK)
-        RemoteDatabaseChanged = true;
+    if (result == wxID_OK)
+        Master.NoteChange();
 
     if (highest + 1 < int(PictureList->GetCount())) {
         PictureList->SetSelection(highest + 1);
@@ -175,9 +174,9 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
 void Vardelo::FixExifDateSeparators(wxMouseEvent&)
 {
     const wxString shown = FolderField->GetValue();
-    if (shown.empty() || VirtualFolderMode || QueryResultsShown || CurrentMasterFolder.empty())
+    if (shown.empty() || VirtualFolderMode || QueryResultsShown || Master.Current().empty())
         return;
-    const wxString root = BuildFolderPath(CurrentMasterFolder, shown);
+    const wxString root = BuildFolderPath(Master.Current(), shown);
     std::vector<wxString> files;
     for (const FolderListing& listing : ListFolderTree(root)) {
         if (InCopyFolder(listing.folder, root))
@@ -202,11 +201,11 @@ void Vardelo::FixExifDateSeparators(wxMouseEvent&)
             continue;
         int folderIndex = -1;
         try {
-            folderIndex = GetFolderIndexInside(Database, ParentFolder(path), CurrentMasterFolder);
+            folderIndex = GetFolderIndexInside(Master.Database(), ParentFolder(path), Master.Current());
         } catch (const wxSQLite3Exception&) {
             folderIndex = -1;
         }
-        PictureDateRow row(&Database, folderIndex, PathLeaf(path));
+        PictureDateRow row(&Master.Database(), folderIndex, PathLeaf(path));
         if (!row.Begin()) {
             ShowMessage("The date of '*' could not be written: the database could not be "
                         "changed, nothing was changed",

@@ -52,14 +52,13 @@ void Vardelo::RunExport(wxCommandEvent&)
         wxString source;
         if (!QueryResultsShown)
             source = GetEntryPath(PictureList->GetString(index));
-        else if (static_cast<size_t>(index) < PicturePaths.GetCount()
-                 && PicturePaths.GetCount() == PictureList->GetCount())
-            source = PicturePaths[index];
+        else
+            source = ListState.KeptPathAt(index);
         if (source.empty()) {
             ++failures;
             continue;
         }
-        const ExportItem item = PlanExportItem(source, layout, folderName, CurrentMasterFolder);
+        const ExportItem item = PlanExportItem(source, layout, folderName, Master.Current());
         int error = 0;
         const ExportResult result = ExportPicture(item, data.Destination, &error, &run);
         if (result == ExportResult::Copied)
@@ -84,7 +83,7 @@ void Vardelo::RunExport(wxCommandEvent&)
     ShowTranslatedMessage(ExportSummary(exported, failures));
     ResetSelection();
     PictureList->Clear();
-    PicturePaths.Clear();
+    ListState.ClearPaths();
     EntryCount = 0;
     // The header counted and named the list that is gone: the panel shows no folder now.
     CountField->Clear();

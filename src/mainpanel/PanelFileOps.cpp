@@ -60,9 +60,9 @@ wxString Vardelo::EntryPathAt(int index)
 {
     if (index < 0 || index >= static_cast<int>(PictureList->GetCount()))
         return wxString();
-    if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount()) {
-        const wxString& path = PicturePaths[static_cast<size_t>(index)];
-        return IsPathInside(path, CurrentMasterFolder) ? path : wxString();
+    if (QueryResultsShown && ListState.Paths().GetCount() == PictureList->GetCount()) {
+        const wxString path = ListState.KeptPathAt(index);
+        return IsPathInside(path, Master.Current()) ? path : wxString();
     }
     return GetEntryPath(PictureList->GetString(static_cast<unsigned>(index)));
 }
@@ -90,8 +90,8 @@ void Vardelo::CopyMoveSelection(bool move)
     // Emptied-folder removal works on the folder the entries really came from.
     const wxString sourceFolder = firstPath.empty() ? wxString() : ParentFolder(firstPath);
 
-    FolderSelectorData->MasterFolder = CurrentMasterFolder;
-    FolderSelectorData->Database = &Database;
+    FolderSelectorData->MasterFolder = Master.Current();
+    FolderSelectorData->Database = &Master.Database();
     FolderSelectorData->PresetYear.clear();
     FolderSelectorData->ChosenPath.clear();
     FolderSelectorData->AllowNewFolder = true;
@@ -104,15 +104,15 @@ void Vardelo::CopyMoveSelection(bool move)
 
     YearButton->SetLabel(FolderSelectorData->ChosenYear);
     const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
-    if (!IsPathInside(target, CurrentMasterFolder)
+    if (!IsPathInside(target, Master.Current())
         || (!IsFolderOrLinkToOne(target) && !CreateNewFolder(target))) {
         ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
         return;
     }
     const wxString targetYear = PathLeaf(target).Left(4);
     try {
-        if (!QueryResultsShown && GetFolderIndexInside(Database, target, CurrentMasterFolder) == -1
-            && InsertFolderRecord(Database, CurrentMasterFolder, target) == -1)
+        if (!QueryResultsShown && GetFolderIndexInside(Master.Database(), target, Master.Current()) == -1
+            && InsertFolderRecord(Master.Database(), Master.Current(), target) == -1)
             throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + target);
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
@@ -144,9 +144,9 @@ void Vardelo::CopyMoveSelection(bool move)
         if (sources[at].empty() || !IsFolderOrLinkToOne(entryTarget))
             continue;
         try {
-            int targetIndex = GetFolderIndexInside(Database, entryTarget, CurrentMasterFolder);
+            int targetIndex = GetFolderIndexInside(Master.Database(), entryTarget, Master.Current());
             if (targetIndex == -1)
-                targetIndex = InsertFolderRecord(Database, CurrentMasterFolder, entryTarget);
+                targetIndex = InsertFolderRecord(Master.Database(), Master.Current(), entryTarget);
             if (targetIndex == -1)
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
             targetIndexes[at] = targetIndex;
@@ -170,8 +170,8 @@ void Vardelo::CopyMoveSelection(bool move)
                 if (targetIndexes[at] == -1)
                     continue;
                 moves.push_back({sources[at], targets[at],
-                                 GetFolderIndexInside(Database, ParentFolder(sources[at]),
-                                                      CurrentMasterFolder),
+                                 GetFolderIndexInside(Master.Database(), ParentFolder(sources[at]),
+                                                      Master.Current()),
                                  targetIndexes[at]});
                 moveOf.push_back(at);
             }
@@ -185,7 +185,7 @@ void Vardelo::CopyMoveSelection(bool move)
         ChangeMessages movesTold;
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
-                          : MoveFilesWithRows(Database, CurrentMasterFolder, moves, targetYear, moved,
+                          : MoveFilesWithRows(Master.Database(), Master.Current(), moves, targetYear, moved,
                                               movesTold, &databaseError, &stayed);
         for (const wxString& text : movesTold.texts)
             ShowTranslatedMessage(text);
@@ -197,8 +197,8 @@ void Vardelo::CopyMoveSelection(bool move)
             done[moveOf[j]] = moved[j];
         for (const StayedPicture& s : stayed)
             stayedPaths.insert(s.picture);
-        if (RemoteMode && std::find(done.begin(), done.end(), true) != done.end())
-            RemoteDatabaseChanged = true;
+        if (std::find(done.begin(), done.end(), true) != done.end())
+            Master.NoteChange();
     }
 
     std::vector<int> remaining(selection.begin(), selection.end());
@@ -227,7 +227,7 @@ void Vardelo::CopyMoveSelection(bool move)
                     const wxString date = GetPictureDateText(CopySource);
                     if (const wxString told = DropYearText(CopySource, date); !told.empty())
                         ShowTranslatedMessage(told);
-                    recorded = InsertFileRecord(Database, targetYear, fullName,
+                    recorded = InsertFileRecord(Master.Database(), targetYear, fullName,
                                                 FileExtension(fullName), date, targetIndexes[at],
                                                 nullptr, &reason);
                 }
@@ -248,8 +248,8 @@ void Vardelo::CopyMoveSelection(bool move)
                                     .Z(ParentFolder(CopySource)));
                     LastResult = 0;
                 }
-                if (RemoteMode && LastResult == 1)
-                    RemoteDatabaseChanged = true;
+                if (LastResult == 1)
+                    Master.NoteChange();
             } catch (const wxSQLite3Exception& failure) {
                 TellDatabaseFailure(failure);
                 LastResult = 0;
@@ -259,10 +259,10 @@ void Vardelo::CopyMoveSelection(bool move)
         if (LastResult == 1) {
             ++processed;
             if (move) {
-                if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
-                    PicturePaths.RemoveAt(static_cast<size_t>(index));
+                if (QueryResultsShown)
+                    ListState.ForgetPathAt(index);
                 PictureList->Delete(static_cast<unsigned>(index));
-                SelectedIndices.Remove(index);
+                ListState.RemoveSelected(index);
             } else {
                 PictureList->Deselect(index);
             }
@@ -336,9 +336,9 @@ void Vardelo::DeleteSelectedPictures()
             view->Destroy();
         EnlargedOpen = false;
     }
-    PictureList->GetSelections(SelectedIndices);
-    SelectedIndices.Sort([](int* a, int* b) { return *a - *b; });
-    const int count = static_cast<int>(SelectedIndices.GetCount());
+    TakeListSelection();
+    ListState.SortSelection();
+    const int count = static_cast<int>(ListState.Selected().GetCount());
     if (count == 0)
         return;
     // The e-mail view holds copies only: they go without a question.
@@ -350,13 +350,13 @@ void Vardelo::DeleteSelectedPictures()
         ClearPictureViews();
         for (int i = 0; i < count; ++i) {
             ProgressGauge->SetValue(i);
-            const int index = SelectedIndices[static_cast<size_t>(count - 1 - i)];
+            const int index = ListState.Selected()[static_cast<size_t>(count - 1 - i)];
             const wxString path = EntryPathAt(index);
             if (path.empty())
                 continue;
             AskInMessageBoxes questions;
             const PictureDeletion::Outcome outcome =
-                PictureDeletion(&Database, CurrentMasterFolder, path).Run(questions, wxString(), wxString());
+                PictureDeletion(&Master.Database(), Master.Current(), path).Run(questions, wxString(), wxString());
             for (const wxString& text : outcome.told.texts)
                 ShowTranslatedMessage(text);
             const PictureDeletion::Result deleted = outcome.result;
@@ -369,18 +369,17 @@ void Vardelo::DeleteSelectedPictures()
             Update();
         }
         EntryCount = static_cast<int>(PictureList->GetCount());
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
+        Master.NoteChange();
         ProgressGauge->Hide();
         PictureList->SetFocus();
         return;
     }
 
-    const int index = SelectedIndices[0];
+    const int index = ListState.Selected()[0];
     const wxString entry = PictureList->GetString(static_cast<unsigned>(index));
     // In search results the entry stands for the full path kept beside the list.
     const wxString path = EntryPathAt(index);
-    PictureDeletion deletion(&Database, CurrentMasterFolder, path,
+    PictureDeletion deletion(&Master.Database(), Master.Current(), path,
                              QueryResultsShown ? -1 : CurrentFolderIndex);
     AskInMessageBoxes questions;
     const PictureDeletion::Outcome outcome =
@@ -395,15 +394,15 @@ void Vardelo::DeleteSelectedPictures()
         return;
     }
     ClearPictureViews();
-    if (deleted == PictureDeletion::Result::Deleted && RemoteMode)
-        RemoteDatabaseChanged = true;
+    if (deleted == PictureDeletion::Result::Deleted)
+        Master.NoteChange();
     if (deleted != PictureDeletion::Result::Deleted) {
         PictureList->SetFocus();
         return;
     }
     const wxString folder = ParentFolder(path);
-    if (QueryResultsShown && PicturePaths.GetCount() == PictureList->GetCount())
-        PicturePaths.RemoveAt(static_cast<size_t>(index));
+    if (QueryResultsShown)
+        ListState.ForgetPathAt(index);
     PictureList->Delete(static_cast<unsigned>(index));
     EntryCount = static_cast<int>(PictureList->GetCount());
     if (index < EntryCount) {
@@ -466,13 +465,13 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
         if (!CopyNoReplace(source, target))
             continue;
         try {
-            int folderIndex = GetFolderIndexInside(Database, receiving, CurrentMasterFolder);
+            int folderIndex = GetFolderIndexInside(Master.Database(), receiving, Master.Current());
             if (folderIndex == -1)
-                folderIndex = InsertFolderRecord(Database, CurrentMasterFolder, receiving);
+                folderIndex = InsertFolderRecord(Master.Database(), Master.Current(), receiving);
             if (folderIndex == -1)
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + receiving);
             wxString reason;
-            if (!InsertFileRecord(Database, PathLeaf(eventFolder).Left(4), newName + "." + ext,
+            if (!InsertFileRecord(Master.Database(), PathLeaf(eventFolder).Left(4), newName + "." + ext,
                                   ext, pictureDate, folderIndex, nullptr, &reason)) {
                 const bool removed = RemoveFile(target);
                 ShowMessage(removed ? "'*' was not restored: the database did not take the row "
@@ -486,8 +485,7 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
                 continue;
             }
             ++restored;
-            if (RemoteMode)
-                RemoteDatabaseChanged = true;
+            Master.NoteChange();
         } catch (const wxSQLite3Exception& failure) {
             // A copy without its row would be unknown to the search: it goes again.
             RemoveFile(target);
@@ -505,12 +503,11 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
 
 bool Vardelo::RemoveEmptiedFolderShown(const wxString& folder, bool clearFolderField)
 {
-    switch (RemoveEmptiedFolder(Database, folder)) {
+    switch (RemoveEmptiedFolder(Master.Database(), folder)) {
     case EmptiedFolderRemoval::Removed:
         if (clearFolderField)
             FolderField->Clear();
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
+        Master.NoteChange();
         return true;
     case EmptiedFolderRemoval::FolderNotRemoved:
         ShowTranslatedMessage(FolderNotDeletedMessage(), MessageTokens().Star(folder));
@@ -526,14 +523,13 @@ bool Vardelo::RemoveFolder(const wxString& folder)
 {
     wxString databaseError;
     const FolderRemovalResult removal =
-        RemoveRecordedFolder(Database, CurrentMasterFolder, folder, &databaseError);
+        RemoveRecordedFolder(Master.Database(), Master.Current(), folder, &databaseError);
     for (const wxString& text : removal.told.texts)
         ShowTranslatedMessage(text);
     switch (removal.outcome) {
     case FolderRemovalOutcome::Removed:
     case FolderRemovalOutcome::RemovedWithLeftovers:
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
+        Master.NoteChange();
         PictureList->Clear();
         FolderField->Clear();
         PrefixField->ChangeValue(PrefixHint);

@@ -94,11 +94,11 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     FolderField->SetValue(PathLeaf(path));
     path = EnsureTrailingSeparator(path);
     try {
-        if (GetFolderIndexInside(Database, path, CurrentMasterFolder) == -1) {
-            Database.Begin();
-            int index = GetFolderIndexInside(Database, path, CurrentMasterFolder);
+        if (GetFolderIndexInside(Master.Database(), path, Master.Current()) == -1) {
+            Master.Database().Begin();
+            int index = GetFolderIndexInside(Master.Database(), path, Master.Current());
             if (index == -1)
-                index = InsertFolderRecord(Database, CurrentMasterFolder, path);
+                index = InsertFolderRecord(Master.Database(), Master.Current(), path);
             if (index == -1)
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + path);
             CurrentFolderIndex = index;
@@ -107,16 +107,15 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
                 const wxString date = GetPictureDateText(path + name);
                 if (const wxString told = DropYearText(path + name, date); !told.empty())
                     ShowTranslatedMessage(told);
-                if (!InsertFileRecord(Database, YearButton->GetLabel(), name, ShownFileType, date,
+                if (!InsertFileRecord(Master.Database(), YearButton->GetLabel(), name, ShownFileType, date,
                                       index))
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + name);
             }
-            Database.Commit();
-            if (RemoteMode)
-                RemoteDatabaseChanged = true;
+            Master.Database().Commit();
+            Master.NoteChange();
         }
     } catch (const wxSQLite3Exception&) {
-        RollbackIfOpen(Database);
+        RollbackIfOpen(Master.Database());
         ShowMessage("Error in inserting picture name in base");
         return;
     }
@@ -148,7 +147,7 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
     PictureList->Clear();
 
     const FolderListFilter filter{ShownFileType, OriginalFolderName};
-    const FolderReadResult read = ReadAndNumberFolder(Database, CurrentMasterFolder, folderPath,
+    const FolderReadResult read = ReadAndNumberFolder(Master.Database(), Master.Current(), folderPath,
                                                       fillList ? &filter : nullptr, &LeftoversNamed);
     for (const wxString& text : read.told.texts)
         ShowTranslatedMessage(text);
@@ -170,8 +169,8 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
     if (read.fileNames.empty())
         return 0;
     NumberWidth = read.numberWidth;
-    if (RemoteMode && read.databaseChanged)
-        RemoteDatabaseChanged = true;
+    if (read.databaseChanged)
+        Master.NoteChange();
     if (!fillList || read.stopped)
         return read.fileCount;
 
@@ -192,10 +191,9 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
 void Vardelo::ResetSelection()
 {
     PictureList->DeselectAll();
-    SelectedIndices.Clear();
+    ListState.ResetSelection();
     SelectAllButton->SetLabel(Translate("Select all"));
     ClearPreviews(false);
-    SelectAllPressed = false;
     UiState = ControlState::SelectionCleared;
     SetControlsState(ControlState::SelectionCleared);
 }
@@ -203,7 +201,7 @@ void Vardelo::ResetSelection()
 void Vardelo::OnSortOrder(wxCommandEvent&)
 {
     PanelOperation operation(*this);
-    const bool byDate = ListInNameOrder;
+    const bool byDate = ListState.InNameOrder();
     if (!byDate) {
         // The name order is the folder's own, as its reading lists it.
         ClearPictureViews();
@@ -215,7 +213,7 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
     std::vector<wxString> entries = ListEntries();
     std::map<wxString, wxString> dates;
     try {
-        wxSQLite3Statement query = Database.PrepareStatement(
+        wxSQLite3Statement query = Master.Database().PrepareStatement(
             "SELECT FileName, PictureDate FROM Files WHERE FolderIndex = ?");
         query.Bind(1, CurrentFolderIndex);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
@@ -243,7 +241,7 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
 
 void Vardelo::ShowListOrder(bool inNameOrder)
 {
-    ListInNameOrder = inNameOrder;
+    ListState.SetInNameOrder(inNameOrder);
     SortButton->SetLabel(Translate(inNameOrder ? "Sort by Date" : "Sort by Name"));
 }
 
@@ -254,22 +252,21 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
     // A virtual folder's list shows short forms of its paths, which cannot be read back
     // reliably: the full paths are kept beside the list, in its order.
     const int listed = PictureList->FindString(entry, true);
-    if (QueryResultsShown && listed != wxNOT_FOUND
-        && PicturePaths.GetCount() == PictureList->GetCount()) {
-        path = PicturePaths[listed];
+    if (QueryResultsShown && listed != wxNOT_FOUND && !ListState.KeptPathAt(listed).empty()) {
+        path = ListState.KeptPathAt(listed);
     } else if (QueryResultsShown) {
         if (IsNumericText(entry.Left(4))) {
-            path = BuildPicturePath(CurrentMasterFolder, wxEmptyString, entry, ShownFileType);
+            path = BuildPicturePath(Master.Current(), wxEmptyString, entry, ShownFileType);
         } else {
             const size_t dots = entry.find("...");
             const wxString relative = dots == wxString::npos ? entry : entry.Mid(dots + 3);
             const wxString year = relative.Left(4);
-            path = CurrentMasterFolder + year.Left(3) + "0s" + PathSeparator() + year +
+            path = Master.Current() + year.Left(3) + "0s" + PathSeparator() + year +
                    PathSeparator() + relative + "." + ShownFileType;
         }
     } else {
         const wxString year = field.Left(4);
-        const wxString folder = CurrentMasterFolder + year.Left(3) + "0s" + PathSeparator() +
+        const wxString folder = Master.Current() + year.Left(3) + "0s" + PathSeparator() +
                                 year + PathSeparator() + field + PathSeparator();
         if (OriginalFolderShown || TypeFolderShown || EmailFolderShown ||
             ShownFileType == OriginalFolderName) {
@@ -286,5 +283,5 @@ wxString Vardelo::GetEntryPath(const wxString& entry)
     }
     // Entries come from the list and from database rows: a path that would leave the master
     // folder is not handed out.
-    return IsPathInside(path, CurrentMasterFolder) ? path : wxString();
+    return IsPathInside(path, Master.Current()) ? path : wxString();
 }

@@ -8,19 +8,19 @@
 
 void Vardelo::ShowStatistics(wxMouseEvent&)
 {
-    if (!Database.IsOpen())
+    if (!Master.IsOpen())
         return;
     StatisticsData = std::make_unique<StatisticsDTX>();
-    StatisticsData->Database = &Database;
-    StatisticsData->MasterFolder = CurrentMasterFolder;
+    StatisticsData->Database = &Master.Database();
+    StatisticsData->MasterFolder = Master.Current();
     StatisticsData->ChooseFolder = [this](wxWindow* parent) {
         FolderSelector selector(parent, Translate("Picture folder selector"));
         selector.Data.Years = &YearList;
-        selector.Data.MasterFolder = CurrentMasterFolder;
+        selector.Data.MasterFolder = Master.Current();
         selector.Data.Font = parent->GetFont();
         selector.Data.AnyLevel = true;
         selector.Data.AllowNewFolder = false;
-        selector.Data.Database = &Database;
+        selector.Data.Database = &Master.Database();
         return selector.ShowModal() == wxID_OK ? selector.Data.ChosenPath : wxString();
     };
     StatisticsData->LanguageId = LanguageNumber;

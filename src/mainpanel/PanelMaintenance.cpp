@@ -22,14 +22,14 @@
 void Vardelo::RunMaintenance(wxMouseEvent&)
 {
     // Without a master folder and its database there is nothing to maintain.
-    if (UiState == ControlState::NoMasterFolder || CurrentMasterFolder.empty() ||
-        !Database.IsOpen())
+    if (UiState == ControlState::NoMasterFolder || Master.Current().empty() ||
+        !Master.IsOpen())
         return;
-    if (!HasSubFolders(CurrentMasterFolder)) {
+    if (!HasSubFolders(Master.Current())) {
         const int count = static_cast<int>(MasterFolderCombo->GetCount());
         const wxString shown = MasterFolderIndex >= 0 && MasterFolderIndex < count
                                    ? MasterFolderCombo->GetString(MasterFolderIndex)
-                                   : CurrentMasterFolder;
+                                   : Master.Current();
         wxString text = Translate("No pictures for '?'");
         text.Replace("?", shown, false);
         ShowTranslatedMessage(text);
@@ -37,26 +37,26 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     }
     // The tools run workers and rename folders under the panel: nothing else of it may run.
     const PanelOperation operation(*this);
-    PictureList->GetSelections(SelectedIndices);
+    TakeListSelection();
     MaintenanceData = std::make_unique<MaintenanceDTX>();
     MaintenanceDTX& data = *MaintenanceData;
-    data.Database = &Database;
-    data.MasterFolder = CurrentMasterFolder;
+    data.Database = &Master.Database();
+    data.MasterFolder = Master.Current();
     data.ProgramFolder = ProgramFolder;
-    data.DatabasePath = RemoteMode ? RemoteDatabaseCopyPath : DatabasePathOf(CurrentMasterFolder);
+    data.DatabasePath = Master.RemoteMode() ? Master.RemoteCopyPath() : DatabasePathOf(Master.Current());
     data.DatabaseFileName = DatabaseFileName;
     data.Years = &YearList;
     data.FileTypes = &FileTypeList;
     data.PictureList = PictureList;
-    data.RemoteMode = RemoteMode;
+    data.RemoteMode = Master.RemoteMode();
     data.KeepOriginals = KeepOriginalPictures;
     data.DateLength = 19;
     data.FirstPictureText = FirstCaptionText;
     data.LastPictureText = LastCaptionText;
     data.CaptionSeparator = CaptionPartSeparator;
     data.Font = PanelFont;
-    data.FirstSelected = SelectedIndices.IsEmpty() ? -1 : SelectedIndices[0];
-    data.LastSelected = SelectedIndices.GetCount() < 2 ? -1 : SelectedIndices.Last();
+    data.FirstSelected = ListState.Selected().IsEmpty() ? -1 : ListState.Selected()[0];
+    data.LastSelected = ListState.Selected().GetCount() < 2 ? -1 : ListState.Selected().Last();
 
     MaintenanceDialog = new Maintenance(this, Maintenance::DialogId,
                                         Translate("Pictures base maintenance"), wxDefaultPosition,
@@ -67,7 +67,7 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
 
     // The tools renamed files and a rebuild renumbers the rows: what the panel knew of the
     // shown folder is read again, and the last rename can no longer be undone.
-    NoteRemoteCopyChanges();
+    Master.NoteRemoteCopyChanges();
     ForgetLastRename();
     ShowYearsOfMasterFolder();
     MaintenanceDialog->Destroy();
@@ -89,15 +89,15 @@ void Vardelo::ReadShownAgain()
     // list, the folder field and the count still show the same virtual folder.
     SearchResults results;
     try {
-        SearchTrees(&Database, ShownSearchRoots, ShownSearch, results);
+        SearchTrees(&Master.Database(), ShownSearchRoots, ShownSearch, results);
     } catch (const wxSQLite3Exception& failure) {
         ShowMessage("The search failed:\n*", MessageTokens().Star(failure.GetMessage()));
     }
     results.pictures.Sort();
-    PicturePaths = results.pictures;
+    ListState.SetPaths(results.pictures);
     ResetSelection();
     wxArrayString entries;
-    for (const wxString& path : PicturePaths)
+    for (const wxString& path : ListState.Paths())
         entries.Add(AbbreviateFolderPath(BaseMasterFolder, path));
     PictureList->Freeze();
     PictureList->Clear();
@@ -113,30 +113,30 @@ void Vardelo::ReadShownAgain()
 
 void Vardelo::RunGlobalNameCorrection(wxCommandEvent&)
 {
-    PictureList->GetSelections(SelectedIndices);
-    if (SelectedIndices.IsEmpty() || !Database.IsOpen()) {
+    TakeListSelection();
+    if (ListState.Selected().IsEmpty() || !Master.IsOpen()) {
         NameCorrectionButton->Disable();
         return;
     }
     // The caption of the first selected picture, without its number and separator; a found
     // picture's entry begins with its folder.
-    const wxString entry = PathLeaf(PictureList->GetString(SelectedIndices[0]));
+    const wxString entry = PathLeaf(PictureList->GetString(ListState.Selected()[0]));
     const int width = NumericPrefixLength(entry, DoubleDash, DoubleSpace);
     const wxString caption =
         width >= 2 && width <= 6 && LeadingDigitCount(entry) == width ? entry.Mid(width + 2) : entry;
 
     const PanelOperation operation(*this);
     GlobalNameCorrectionDTX data;
-    data.Database = &Database;
+    data.Database = &Master.Database();
     data.Font = PanelFont;
     data.TextToConvert = caption;
-    data.MasterFolder = CurrentMasterFolder;
+    data.MasterFolder = Master.Current();
     auto* dialog = new GlobalNameCorrection(this, GlobalNameCorrection::DialogId,
                                             Translate("Global name correction"), wxDefaultPosition,
                                             wxSize(400, 300));
     dialog->Data.CopyFrom(data);
     if (dialog->ShowModal() == wxID_OK) {
-        NoteRemoteCopyChanges();
+        Master.NoteRemoteCopyChanges();
         ForgetLastRename();
         ReadShownAgain();
     }

@@ -124,6 +124,7 @@ void Vardelo::InitMembers()
     HelpController->SetFrameParameters(Translate("Help") + ": %s", HelpFrameSize());
 
     DataFolder = GetDataFolder();
+    Master.SetDataFolder(DataFolder);
     DataFoldersCreated = CreateDataFolders(DataFolder);
     DownloadFolder = DataFolder;
 
@@ -143,7 +144,7 @@ void Vardelo::InitMembers()
     const wxString face = MapFontFace("Microsoft Sans Serif");
     if (!face.empty())
         PanelFont.SetFaceName(face);
-    AllSelected = false;
+    ListState.SetAllSelected(false);
 }
 
 void AddProgramCatalogues(wxTranslations& translations, const wxString& programFolder,
@@ -204,8 +205,6 @@ void Vardelo::InitDialogData()
     MatrixRows = 3;
     PictureMatrixWindow = nullptr;
     MasterFolderIndex = 0;
-    RemoteMode = false;
-    RemoteDatabaseChanged = false;
 }
 
 bool Vardelo::CreateDataFolders(const wxString& dataFolder)

@@ -17,7 +17,7 @@
 
 wxString Vardelo::ShownFolderPath()
 {
-    return BuildFolderPath(CurrentMasterFolder, FolderField->GetValue());
+    return BuildFolderPath(Master.Current(), FolderField->GetValue());
 }
 
 wxString Vardelo::ShownExtension(const wxString& folder)
@@ -27,7 +27,7 @@ wxString Vardelo::ShownExtension(const wxString& folder)
         return CurrentExtension;
     try {
         wxString outdated;
-        const wxString type = GetFolderFileType(Database, folder, &outdated);
+        const wxString type = GetFolderFileType(Master.Database(), folder, &outdated);
         if (!outdated.empty())
             ShowTranslatedMessage(outdated);
         return type.empty() ? wxString() : "." + type;
@@ -52,7 +52,7 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         FileRenameBatch batch;
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
-            outcome = PlanWithFollowers(Database, plan, CurrentMasterFolder, folder, extension, folderIndex)
+            outcome = PlanWithFollowers(Master.Database(), plan, Master.Current(), folder, extension, folderIndex)
                           .Run(batch, nullptr, moreRows);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
@@ -71,8 +71,7 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
             ShowMessage("Error in renaming in base - nothing changed");
             return false;
         }
-        if (RemoteMode)
-            RemoteDatabaseChanged = true;
+        Master.NoteChange();
         // The names of the last rename are gone.
         ForgetLastRename();
     }
@@ -88,22 +87,10 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
     return true;
 }
 
-int Vardelo::CountContiguousSelection(wxArrayInt& selection, int count)
-{
-    selection.Sort([](int* a, int* b) { return *a < *b ? -1 : (*a > *b ? 1 : 0); });
-    for (size_t i = 1; i < selection.GetCount(); ++i) {
-        if (selection[i] != selection[i - 1] + 1) {
-            selection.Clear();
-            return -1;
-        }
-    }
-    return count;
-}
-
 bool Vardelo::CheckContiguousSelection()
 {
-    PictureList->GetSelections(SelectedIndices);
-    LastResult = CountContiguousSelection(SelectedIndices, static_cast<int>(SelectedIndices.GetCount()));
+    TakeListSelection();
+    LastResult = ListState.SortContiguous();
     if (LastResult < 0) {
         PresentMessage(Translate("Items must be contiguous - no holes"), Translate("Selection"), wxOK);
         return false;
@@ -112,7 +99,7 @@ bool Vardelo::CheckContiguousSelection()
         return false;
     if (!MovePending) {
         MovePending = true;
-        ListTopItem = PictureList->GetTopItem();
+        ListState.SetTopItem(PictureList->GetTopItem());
         // What Cancel move puts back.
         MoveStartEntries = ListEntries();
         MoveFormerNames = MoveStartEntries;
@@ -125,8 +112,8 @@ void Vardelo::OnMoveUp1(wxCommandEvent&)
     if (!CheckContiguousSelection())
         return;
     MoveDirection = MoveUp;
-    MoveTarget = SelectedIndices[0] - 1;
-    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    MoveTarget = ListState.Selected()[0] - 1;
+    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
     ApplyRenumber();
 }
 
@@ -135,8 +122,8 @@ void Vardelo::OnMoveUp10(wxCommandEvent&)
     if (!CheckContiguousSelection())
         return;
     MoveDirection = MoveUp;
-    MoveTarget = SelectedIndices[0] - 10;
-    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    MoveTarget = ListState.Selected()[0] - 10;
+    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
     UiState = ControlState::MovedTenUp;
     SetControlsState(UiState);
 }
@@ -146,8 +133,8 @@ void Vardelo::OnMoveDown10(wxCommandEvent&)
     if (!CheckContiguousSelection())
         return;
     MoveDirection = MoveDown;
-    MoveTarget = SelectedIndices.Last() + 11;
-    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    MoveTarget = ListState.Selected().Last() + 11;
+    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
     UiState = ControlState::MovedTenDown;
     SetControlsState(UiState);
 }
@@ -157,8 +144,8 @@ void Vardelo::OnMoveDown1(wxCommandEvent&)
     if (!CheckContiguousSelection())
         return;
     MoveDirection = MoveDown;
-    MoveTarget = SelectedIndices.Last() + 2;
-    MoveSelection(SelectedIndices, MoveDirection, MoveTarget);
+    MoveTarget = ListState.Selected().Last() + 2;
+    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
     ApplyRenumber();
 }
 
@@ -202,17 +189,17 @@ void Vardelo::TargetedMove(wxCommandEvent&)
             ShowTranslatedMessage(refusal);
             return;
         }
-        target = TargetAfterNumber(entries, number);
-        direction = SelectedIndices[0] < target ? MoveDown : MoveUp;
+        target = ListState.TargetAfterNumber(number);
+        direction = ListState.Selected()[0] < target ? MoveDown : MoveUp;
     }
     MoveDirection = direction;
     MoveTarget = target;
-    MoveSelection(SelectedIndices, direction, target);
+    MoveSelection(ListState.Selected(), direction, target);
     // The list is refilled without a selection: the move is over, as a one-place move is.
     ApplyRenumber();
 }
 
-void Vardelo::MoveSelection(wxArrayInt& selection, int direction, int target)
+void Vardelo::MoveSelection(const wxArrayInt& selection, int direction, int target)
 {
     if (selection.IsEmpty())
         return;
@@ -228,7 +215,7 @@ bool Vardelo::ApplyPlanInShownFolder(const ListRenamePlan& plan)
     const wxString folder = ShownFolderPath();
     int folderIndex = CurrentFolderIndex;
     try {
-        folderIndex = GetFolderIndexInside(Database, folder, CurrentMasterFolder);
+        folderIndex = GetFolderIndexInside(Master.Database(), folder, Master.Current());
     } catch (const wxSQLite3Exception&) {
         ShowMessage("Error in renaming in base - nothing changed");
         return false;
@@ -241,11 +228,10 @@ void Vardelo::ApplyRenumber()
     ClearPreviews(true);
     RenumberRun(CurrentFolderIndexText, StoredMoveFirstIndex, StoredMoveFirstNumber, StoredMoveCount,
                 MoveDirection);
-    if (RemoteMode)
-        RemoteDatabaseChanged = true;
+    Master.NoteChange();
     ProgressGauge->Hide();
-    if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
-        PictureList->SetFirstItem(ListTopItem);
+    if (ListState.TopItem() >= 0 && ListState.TopItem() < static_cast<int>(PictureList->GetCount()))
+        PictureList->SetFirstItem(ListState.TopItem());
     MovePending = false;
     MoveStartEntries.clear();
     MoveFormerNames.clear();
@@ -260,7 +246,7 @@ void Vardelo::OnAcceptMove(wxCommandEvent&)
 
 void Vardelo::OnCancelMove(wxCommandEvent&)
 {
-    ListTopItem = PictureList->GetTopItem();
+    ListState.SetTopItem(PictureList->GetTopItem());
     // The pictures go back to their names and places, in one change as the move was made.
     const std::vector<wxString> entries = ListEntries();
     if (MovePending && MoveFormerNames.size() == entries.size() && MoveFormerNames != entries)
@@ -268,8 +254,8 @@ void Vardelo::OnCancelMove(wxCommandEvent&)
     MoveStartEntries.clear();
     MoveFormerNames.clear();
     EntryCount = ReadFolder(ShownFolderPath(), true);
-    if (ListTopItem >= 0 && ListTopItem < static_cast<int>(PictureList->GetCount()))
-        PictureList->SetFirstItem(ListTopItem);
+    if (ListState.TopItem() >= 0 && ListState.TopItem() < static_cast<int>(PictureList->GetCount()))
+        PictureList->SetFirstItem(ListState.TopItem());
     ClearPreviews(true);
     MovePending = false;
     UiState = ControlState::NoneSelected;

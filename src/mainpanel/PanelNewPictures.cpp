@@ -38,9 +38,9 @@ std::vector<wxString> PictureFolders(const wxString& dcim)
 void Vardelo::AcquireNewPictures(wxCommandEvent&)
 {
     ClearPictureViews();
-    if (MasterFolder.empty()) {
+    if (Master.Local().empty()) {
         EditSettings(false);
-        if (MasterFolder.empty())
+        if (Master.Local().empty())
             return;
     }
 
@@ -110,12 +110,12 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     PictureList->Clear();
 
     AcquirePicturesDTX& data = *AcquirePicturesData;
-    data.Database = &Database;
+    data.Database = &Master.Database();
     data.SourceFolder = sourceFolder;
     data.SourceName = sourceName;
     data.FolderDateText = folderDateText;
     data.NoDate = folderDateText.empty();
-    data.MasterFolder = CurrentMasterFolder;
+    data.MasterFolder = Master.Current();
     data.MainType = DefaultFileType;
     data.AutoRotate = AutoRotatePictures;
     data.KeepOriginals = KeepOriginalPictures;
@@ -138,8 +138,8 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     }
 
     const wxString destination = data.DestinationFolder;
-    if (code != wxID_OK || destination.empty() || CurrentMasterFolder.empty() ||
-        !IsPathInside(destination, CurrentMasterFolder) || data.FolderIndex < 0)
+    if (code != wxID_OK || destination.empty() || Master.Current().empty() ||
+        !IsPathInside(destination, Master.Current()) || data.FolderIndex < 0)
         return false;
 
     CurrentFolderIndex = data.FolderIndex;
@@ -148,7 +148,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     CurrentExtension = "." + DefaultFileType;
     QueryResultsShown = false;
     try {
-        LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+        LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
     }
@@ -156,8 +156,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     ShowYearsOfMasterFolder();
     if (!data.EventYear.empty())
         YearButton->SetLabel(data.EventYear);
-    if (RemoteMode)
-        RemoteDatabaseChanged = true;
+    Master.NoteChange();
     CurrentFolder = destination;
     FolderField->SetValue(PathLeaf(destination));
     AutoRotatePictures = data.AutoRotate;

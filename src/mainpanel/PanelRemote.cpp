@@ -34,22 +34,6 @@ constexpr int RemoteTickWaitMs = 100;
 
 } // namespace
 
-RemoteDatabasePaths Vardelo::RemotePaths() const
-{
-    RemoteDatabasePaths paths;
-    paths.remoteDatabase = RemoteDatabasePath;
-    paths.localCopy = RemoteDatabaseCopyPath;
-    paths.pendingMarker = RemoteCopyPendingMarkerPath(DataFolder);
-    paths.lock = MasterFolderLockPath(RemoteDatabasePath);
-    return paths;
-}
-
-void Vardelo::NoteRemoteCopyChanges()
-{
-    if (RemoteMode && FingerprintOf(RemoteDatabaseCopyPath) != RemoteCopyFingerprint)
-        RemoteDatabaseChanged = true;
-}
-
 void Vardelo::OnRemoteCheckTimer(wxTimerEvent&)
 {
     if (RemoteMasterFolder.empty()) {
@@ -84,41 +68,38 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
     Refresh();
     Update();
 
-    if (RemoteMode) {
-        NoteRemoteCopyChanges();
+    if (Master.RemoteMode()) {
+        Master.EndRemoteWork();
         // Changes still to go back keep the remote master folder this program's until exit.
-        if (!RemoteDatabaseChanged)
-            RemoteLock.Release();
+        Master.ReleaseRemoteLockUnlessChanged();
         try {
-            OpenPictureDatabase(Database, BaseDatabasePath);
-            if (!CheckDatabaseTables(Database, PostfixesMoved))
+            Master.Open(Master.BaseDatabasePath());
+            if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
                 ShowTranslatedMessage(DatabaseTablesFailedText());
-            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+            LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
         }
-        RemoteMode = false;
         RemoteButton->SetLabel(Translate("Remote computer"));
-        CurrentMasterFolder = MasterFolder;
+        Master.SetCurrent(Master.Local());
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("This computer"));
     } else {
-        if (!PathExistsWithin(RemoteDatabasePath, PathKind::File, RemoteAnswerMs)) {
+        if (!PathExistsWithin(Master.RemoteDatabasePath(), PathKind::File, RemoteAnswerMs)) {
             if (PathExistsWithin(RemoteMasterFolder, PathKind::Folder, RemoteAnswerMs))
                 ShowMessage("The remote master folder 'x?' is reachable, but its picture database "
                             "'*' is missing",
-                            MessageTokens().X(RemoteMasterFolder).Star(RemoteDatabasePath));
+                            MessageTokens().X(RemoteMasterFolder).Star(Master.RemoteDatabasePath()));
             else
                 ShowMessage("Remote computer non connected. Please activate Network connections");
             ShowEmptiedMasterFolder(*this);
             return;
         }
-        CopySource = RemoteDatabasePath;
-        CopyTarget = RemoteDatabaseCopyPath;
+        CopySource = Master.RemoteDatabasePath();
+        CopyTarget = Master.RemoteCopyPath();
         CopyIsMove = false;
         // A copy holding changes not yet copied back is worked on as it is, never replaced.
         int lockError = 0;
-        const RemoteFetch fetch =
-            FetchRemoteDatabase(RemotePaths(), RemoteDatabaseChanged, RemoteLock, &lockError);
+        const RemoteFetch fetch = Master.FetchRemote(&lockError);
         if (fetch == RemoteFetch::HeldElsewhere || fetch == RemoteFetch::Unlockable) {
             if (fetch == RemoteFetch::HeldElsewhere)
                 ShowMessage("The master folder '*' is open in another copy of Vardelo: nothing is "
@@ -132,53 +113,45 @@ void Vardelo::OnRemoteComputer(wxCommandEvent&)
                     (lockError == 0 ? wxString()
                                     : "\n\n" + MessageTokens().Star(SystemReasonText(lockError)).Apply(
                                                    Translate("The system says: *."))));
-            if (!RemoteDatabaseChanged)
-                RemoteLock.Release();
             ShowEmptiedMasterFolder(*this);
             return;
         }
         LastResult = fetch == RemoteFetch::Failed ? CopyMoveFailed : CopyMoveDone;
         if (fetch == RemoteFetch::Failed) {
-            if (!RemoteDatabaseChanged)
-                RemoteLock.Release();
             ShowMessage("Remote computer not available");
             RemoteReachable = false;
             ShowEmptiedMasterFolder(*this);
             return;
         }
-        if (fetch == RemoteFetch::KeptChanges)
-            RemoteDatabaseChanged = true;
         if (fetch == RemoteFetch::CopiedUnmarked)
             ShowMessage("The note that the copy 'x?' of the remote database is in use could not be "
                         "written to '*'.\n\nIf this program ends before it copies the changes back, "
                         "they will be lost",
-                        MessageTokens().X(RemoteDatabaseCopyPath).Star(RemotePaths().pendingMarker));
-        RemoteCopyFingerprint = FingerprintOf(RemoteDatabaseCopyPath);
+                        MessageTokens().X(Master.RemoteCopyPath()).Star(Master.RemotePaths().pendingMarker));
         try {
-            OpenPictureDatabase(Database, RemoteDatabaseCopyPath);
+            Master.OpenRemoteCopy();
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
-            if (!RemoteDatabaseChanged)
-                RemoteLock.Release();
+            Master.ReleaseRemoteLockUnlessChanged();
             try {
-                OpenPictureDatabase(Database, BaseDatabasePath);
+                Master.Open(Master.BaseDatabasePath());
             } catch (const wxSQLite3Exception&) {
                 // Told once above: the panel then goes on without an open database.
             }
             ShowEmptiedMasterFolder(*this);
             return;
         }
-        RemoteMode = true;
+        Master.BeginRemoteWork();
         RemoteButton->SetLabel(Translate("This computer"));
         NamesOnDiskLabel->SetLabel(Translate("Names on disk") + " - " + Translate("Remote computer"));
         try {
-            if (!CheckDatabaseTables(Database, PostfixesMoved))
+            if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
                 ShowTranslatedMessage(DatabaseTablesFailedText());
-            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+            LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
         }
-        CurrentMasterFolder = RemoteMasterFolder;
+        Master.SetCurrent(RemoteMasterFolder);
     }
 
     CentreListHeading();
@@ -212,7 +185,7 @@ void Vardelo::OnMasterFolderChoice(wxCommandEvent&)
     Refresh();
     Update();
 
-    CurrentMasterFolder = folder;
-    OpenMasterDatabase(CurrentMasterFolder);
+    Master.SetCurrent(folder);
+    OpenMasterDatabase(Master.Current());
     ShowEmptiedMasterFolder(*this);
 }

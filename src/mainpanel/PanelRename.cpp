@@ -91,18 +91,18 @@ void Vardelo::OnRenameLeftUp(wxMouseEvent&)
 int Vardelo::RenameSelection(const wxString& caption)
 {
     PanelOperation operation(*this);
-    PictureList->GetSelections(SelectedIndices);
-    const int n = static_cast<int>(SelectedIndices.GetCount());
+    TakeListSelection();
+    const int n = static_cast<int>(ListState.Selected().GetCount());
     if (n == 0 || PictureList->IsEmpty())
         return 0;
     RenamePlan plan(CurrentExtension);
-    plan.SetMasterFolder(CurrentMasterFolder);
+    plan.SetMasterFolder(Master.Current());
     std::vector<wxString> shownNames;
     try {
         if (VirtualFolderMode) {
             if (RefuseCaption(caption))
                 return 0;
-            for (int k : SelectedIndices) {
+            for (int k : ListState.Selected()) {
                 const wxString path = GetEntryPath(PictureList->GetString(k));
                 const wxString folder = ParentFolder(path);
                 const wxString leaf = PathLeaf(path);
@@ -117,7 +117,7 @@ int Vardelo::RenameSelection(const wxString& caption)
                 CurrentPrefix = PrefixPartOf(oldName, width);
                 const wxString newName = CaptionedName(oldName, width, wxString(), caption);
                 plan.Add({k, folder, oldName, newName,
-                          GetFolderIndexInside(Database, folder, CurrentMasterFolder),
+                          GetFolderIndexInside(Master.Database(), folder, Master.Current()),
                           extension.empty() ? wxString() : "." + extension});
                 shownNames.push_back(folder + newName);
             }
@@ -129,8 +129,8 @@ int Vardelo::RenameSelection(const wxString& caption)
             }
             if (RefuseCaption(CurrentPrefix + caption))
                 return 0;
-            const int folderIndex = GetFolderIndexInside(Database, CurrentFolder, CurrentMasterFolder);
-            for (int k : SelectedIndices) {
+            const int folderIndex = GetFolderIndexInside(Master.Database(), CurrentFolder, Master.Current());
+            for (int k : ListState.Selected()) {
                 const wxString oldName = PictureList->GetString(k);
                 plan.Add({k, CurrentFolder, oldName, CaptionedName(oldName, width, CurrentPrefix, caption),
                           folderIndex, {}});
@@ -141,10 +141,9 @@ int Vardelo::RenameSelection(const wxString& caption)
         ShowMessage(DatabaseRenameFailed);
         return 0;
     }
-    if (!Report(plan, plan.Execute(Database)))
+    if (!Report(plan, plan.Execute(Master.Database())))
         return 0;
-    if (RemoteMode)
-        RemoteDatabaseChanged = true;
+    Master.NoteChange();
     if (!plan.Stayed().empty())
         ShowTranslatedMessage(StayedPicturesText(plan.Stayed()));
 
@@ -167,8 +166,7 @@ int Vardelo::RenameSelection(const wxString& caption)
             text = text.Left(text.length() - t.oldName.length()) + t.newName;
         PictureList->SetString(t.listIndex, text);
         const wxString oldPath = t.folder + t.oldName + ext;
-        if (t.listIndex < static_cast<int>(PicturePaths.GetCount()) && PicturePaths[t.listIndex] == oldPath)
-            PicturePaths[t.listIndex] = t.folder + t.newName + ext;
+        ListState.RenamePathAt(t.listIndex, oldPath, t.folder + t.newName + ext);
     }
     FirstCaptionText->SetValue(shownNames.front());
     ProgressGauge->Hide();
@@ -187,7 +185,7 @@ int Vardelo::RenameSelection(const wxString& caption)
     CancelActionButton->SetLabel(Translate("Undo rename"));
 
     if (n == 1) {
-        const int k = SelectedIndices[0];
+        const int k = ListState.Selected()[0];
         if (k < static_cast<int>(PictureList->GetCount()) - 1) {
             PictureList->Deselect(k);
             PictureList->SetSelection(k + 1);
@@ -214,7 +212,7 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
     wxString folder;
     try {
         // A row of a folder outside the master folder is not renamed in: its files are not ours.
-        folder = FolderPathOfRow(Database, folderIndex, CurrentMasterFolder);
+        folder = FolderPathOfRow(Master.Database(), folderIndex, Master.Current());
     } catch (const wxSQLite3Exception&) {
         ShowMessage(DatabaseRenameFailed);
         return;
@@ -224,12 +222,12 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
         return;
     }
     RenamePlan plan(extension);
-    plan.SetMasterFolder(CurrentMasterFolder);
+    plan.SetMasterFolder(Master.Current());
     plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
-    if (!Report(plan, plan.Execute(Database)))
+    if (!Report(plan, plan.Execute(Master.Database())))
         return;
-    if (RemoteMode && !plan.Record().Empty())
-        RemoteDatabaseChanged = true;
+    if (!plan.Record().Empty())
+        Master.NoteChange();
     if (!plan.Renamed(0)) {
         ShowTranslatedMessage(StayedPicturesText(plan.Stayed()));
         return;
@@ -269,12 +267,11 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
         wxString problem;
         std::vector<StayedPicture> stayed;
         ChangeMessages told;
-        const bool undone = UndoRename(Database, LastRename, told, &problem, &stayed);
+        const bool undone = UndoRename(Master.Database(), LastRename, told, &problem, &stayed);
         for (const wxString& text : told.texts)
             ShowTranslatedMessage(text);
         if (undone) {
-            if (RemoteMode)
-                RemoteDatabaseChanged = true;
+            Master.NoteChange();
             ForgetLastRename();
             if (!stayed.empty())
                 ShowTranslatedMessage(StayedPicturesText(stayed));

@@ -42,7 +42,7 @@ void Vardelo::OnRenumber(wxMouseEvent&)
                 const wxString extension = ShownExtension(CurrentFolder);
                 ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
                               extension, [&] {
-                                  return KeepNumbering(Database, CurrentFolderIndex,
+                                  return KeepNumbering(Master.Database(), CurrentFolderIndex,
                                                        {start, digits, static_cast<int>(entries.size()),
                                                         FileTypeOf("x" + extension)});
                               });
@@ -52,6 +52,6 @@ void Vardelo::OnRenumber(wxMouseEvent&)
     }
     PictureList->Clear();
     OpenPictureFolder(CurrentFolder);
-    AllSelected = false;
+    ListState.SetAllSelected(false);
     ResetSelection();
 }

@@ -110,7 +110,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
     bool recorded = false;
     bool failed = false;
     try {
-        Database.Begin();
+        Master.Database().Begin();
         for (const int listIndex : selection) {
             const wxString entry = PictureList->GetString(listIndex);
             PictureList->Deselect(listIndex);
@@ -131,7 +131,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 madeFolders.push_back(emailFolder);
             auto known = emailFolders.find(emailFolder);
             if (known == emailFolders.end()) {
-                const int index = RecordedFolderIndex(Database, CurrentMasterFolder, emailFolder);
+                const int index = RecordedFolderIndex(Master.Database(), Master.Current(), emailFolder);
                 if (index < 0) {
                     ShowMessage("The folder '*' could not be recorded in the database",
                                 MessageTokens().Star(emailFolder));
@@ -187,9 +187,9 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             madeCopies.push_back(emailFolder + fileName);
             ++EmailPictureCount;
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-            if (!HasFileRow(Database, EmailFolderIndex, fileName)) {
+            if (!HasFileRow(Master.Database(), EmailFolderIndex, fileName)) {
                 const wxString year = virtualList ? PathLeaf(folder).Left(4) : YearButton->GetLabel();
-                if (!InsertFileRecord(Database, year, fileName, MainFileType, ShownPictureDate,
+                if (!InsertFileRecord(Master.Database(), year, fileName, MainFileType, ShownPictureDate,
                                       EmailFolderIndex)) {
                     ShowMessage("The e-mail copies could not be recorded in the database");
                     failed = true;
@@ -200,15 +200,15 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             RefreshControlStates();
         }
         if (!failed) {
-            Database.Commit();
-            if (recorded && RemoteMode)
-                RemoteDatabaseChanged = true;
+            Master.Database().Commit();
+            if (recorded)
+                Master.NoteChange();
         }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
         failed = true;
     }
-    RollbackIfOpen(Database);
+    RollbackIfOpen(Master.Database());
     // The middle view showed the work going on: once it is over, it shows nothing more.
     FirstMiddleText->Clear();
     for (wxWindow* view : std::initializer_list<wxWindow*>{FirstMiddleBox, FirstMiddleView,
@@ -358,7 +358,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     const wxString fileName = PathLeaf(picture);
     const wxString kept = originals + fileName;
     try {
-        OriginalFolderIndex = RecordedFolderIndex(Database, CurrentMasterFolder, originals);
+        OriginalFolderIndex = RecordedFolderIndex(Master.Database(), Master.Current(), originals);
         if (OriginalFolderIndex < 0) {
             ShowMessage("The folder '*' could not be recorded in the database",
                         MessageTokens().Star(originals));
@@ -376,7 +376,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                 return;
             }
             const wxString year = PathLeaf(pictureFolder).Left(4);
-            if (!InsertFileRecord(Database, YearButton->GetLabel().empty() ? year
+            if (!InsertFileRecord(Master.Database(), YearButton->GetLabel().empty() ? year
                                                                             : YearButton->GetLabel(),
                                   fileName, type, ShownPictureDate, OriginalFolderIndex)) {
                 RemoveFile(kept);
@@ -384,8 +384,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                             "is not opened for editing");
                 return;
             }
-            if (RemoteMode)
-                RemoteDatabaseChanged = true;
+            Master.NoteChange();
         }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);

@@ -43,9 +43,9 @@ int Vardelo::RunFolderSelector(const wxString& title)
 
 void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFolder)
 {
-    if (MasterFolder.empty()) {
+    if (Master.Local().empty()) {
         EditSettings(false);
-        if (MasterFolder.empty())
+        if (Master.Local().empty())
             return;
     }
     const bool queryResultsWereShown = QueryResultsShown;
@@ -67,9 +67,9 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         if (preset.empty() && !CurrentFolder.empty() && wxFileName::DirExists(CurrentFolder))
             preset = CurrentFolder;
         const wxString labelBefore = YearButton->GetLabel();
-        const wxString root = RemoteMode ? RemoteMasterFolder : CurrentMasterFolder;
+        const wxString root = Master.RemoteMode() ? RemoteMasterFolder : Master.Current();
         FolderSelectorData->MasterFolder = root;
-        FolderSelectorData->Database = &Database;
+        FolderSelectorData->Database = &Master.Database();
         FolderSelectorData->PresetYear = yearLabel;
         FolderSelectorData->ChosenPath = preset;
         FolderSelectorData->ChosenYear.clear();
@@ -105,13 +105,13 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
         };
         int chosenIndex = -1;
         try {
-            chosenIndex = GetFolderIndexInside(Database, chosen, CurrentMasterFolder);
+            chosenIndex = GetFolderIndexInside(Master.Database(), chosen, Master.Current());
             if (chosenIndex == -1) {
                 // The folder's own files only: its sub-folders have rows of their own.
                 std::vector<DirectoryEntry> entries;
                 ListDirectory(chosen, entries);
-                Database.Begin();
-                const int index = InsertFolderRecord(Database, CurrentMasterFolder, chosen);
+                Master.Database().Begin();
+                const int index = InsertFolderRecord(Master.Database(), Master.Current(), chosen);
                 if (index == -1)
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + chosen);
                 for (const DirectoryEntry& e : entries) {
@@ -121,7 +121,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                     const wxString date = GetPictureDateText(chosen + e.name);
                     if (const wxString told = DropYearText(chosen + e.name, date); !told.empty())
                         ShowTranslatedMessage(told);
-                    if (!InsertFileRecord(Database, chosenYear, e.name, FileExtension(e.name).Upper(),
+                    if (!InsertFileRecord(Master.Database(), chosenYear, e.name, FileExtension(e.name).Upper(),
                                           date, index, nullptr, &reason)) {
                         // The insert rolled the folder's rows back.
                         keepShown();
@@ -132,10 +132,9 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                         return;
                     }
                 }
-                Database.Commit();
+                Master.Database().Commit();
                 chosenIndex = index;
-                if (RemoteMode)
-                    RemoteDatabaseChanged = true;
+                Master.NoteChange();
             }
         } catch (const wxSQLite3Exception& failure) {
             keepShown();
@@ -197,9 +196,9 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
         PictureList->IsEmpty())
         return;
     TakeListedFolderForViewers();
-    if (PicturePaths.IsEmpty())
+    if (ListState.Paths().IsEmpty())
         return;
-    SlideShowData->Database = &Database;
+    SlideShowData->Database = &Master.Database();
     SlideShowData->Matrix = nullptr;
     SlideShowData->NoMatrix = true;
     SlideShowData->StartIndex = -1;
@@ -214,9 +213,9 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
 void Vardelo::OnYear(wxCommandEvent&)
 {
     SavedYearLabel = YearButton->GetLabel();
-    if (MasterFolder.empty()) {
+    if (Master.Local().empty()) {
         EditSettings(false);
-        if (MasterFolder.empty())
+        if (Master.Local().empty())
             return;
     }
     YearSelectorData->Years = YearList;
@@ -275,11 +274,11 @@ void Vardelo::RunQuery(wxMouseEvent&)
         FoldersListWindow->Destroy();
     FoldersListWindow = nullptr;
 
-    if (!HasSubFolders(CurrentMasterFolder)) {
+    if (!HasSubFolders(Master.Current())) {
         const wxString tree = MasterFolderIndex >= 0
                                       && MasterFolderIndex < static_cast<int>(MasterFolderCombo->GetCount())
                                   ? MasterFolderCombo->GetString(static_cast<unsigned>(MasterFolderIndex))
-                                  : CurrentMasterFolder;
+                                  : Master.Current();
         wxString text = Translate("No pictures for '?'");
         text.Replace("?", tree);
         ShowTranslatedMessage(text);
@@ -289,8 +288,8 @@ void Vardelo::RunQuery(wxMouseEvent&)
     wxArrayString folderWords, captionWords, picturePaths, foundFolders;
     QueryDTX data;
     data.TreeName = MasterFolderCombo->IsShown() ? MasterFolderCombo->GetValue() : wxString();
-    data.Database = &Database;
-    data.TreeRoot = CurrentMasterFolder;
+    data.Database = &Master.Database();
+    data.TreeRoot = Master.Current();
     data.FileTypes = FileTypeList;
     data.Years = YearList;
     data.Trees = MasterFolderChoices;
@@ -307,7 +306,7 @@ void Vardelo::RunQuery(wxMouseEvent&)
     data.CopyFrom(dialog.Data);
     PictureList->Clear();
     ClearPictureViews();
-    PicturePaths = picturePaths;
+    ListState.SetPaths(picturePaths);
     ShownSearch = data.Criteria;
     ShownSearchRoots = data.SearchedRoots;
     FoundFolders = foundFolders;
@@ -316,9 +315,9 @@ void Vardelo::RunQuery(wxMouseEvent&)
     VirtualFolderMode = data.NoCaption;
     ShownFileType = data.FileType;
     CurrentExtension = "." + ShownFileType;
-    EntryCount = static_cast<int>(PicturePaths.GetCount());
+    EntryCount = static_cast<int>(ListState.Paths().GetCount());
 
-    if (!PicturePaths.IsEmpty()) {
+    if (!ListState.Paths().IsEmpty()) {
         VirtualFolderTitle = Translate("Virtual folder for:") + data.RangeLabel;
         if (FolderWords.IsEmpty())
             VirtualFolderTitle += "  " + Translate("(All folders)");
@@ -332,7 +331,7 @@ void Vardelo::RunQuery(wxMouseEvent&)
         FolderField->ChangeValue(VirtualFolderTitle);
         if (ShownFileType != MainFileType || VirtualFolderMode) {
             wxArrayString shown;
-            for (const wxString& path : PicturePaths)
+            for (const wxString& path : ListState.Paths())
                 shown.Add(AbbreviateFolderPath(BaseMasterFolder, path));
             PictureList->Append(shown);
         } else {
@@ -357,7 +356,7 @@ void Vardelo::RunQuery(wxMouseEvent&)
         FilesLabel->Show();
         EntryCount = static_cast<int>(PictureList->GetCount());
         // A viewer opened on the results fills the list when it ends; the count is the found one.
-        CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
+        CountField->SetValue(wxString::Format("%d", static_cast<int>(ListState.Paths().GetCount())));
         CountField->Show();
         Refresh();
         UiState = ControlState::QueryResults;

@@ -32,7 +32,7 @@ constexpr int EnlargedViewId = 10229;
 wxString Vardelo::PictureDateOf(const wxString& entry)
 {
     try {
-        wxSQLite3Statement query = Database.PrepareStatement(
+        wxSQLite3Statement query = Master.Database().PrepareStatement(
             "SELECT PictureDate FROM Files WHERE FileName = ? AND FolderIndex = ?");
         query.Bind(1, entry + "." + MainFileType);
         query.Bind(2, CurrentFolderIndex);
@@ -69,12 +69,7 @@ void Vardelo::ClearPreviews(bool middleViews)
 
 std::vector<wxString> Vardelo::ListEntries() const
 {
-    std::vector<wxString> entries;
-    const unsigned count = PictureList->GetCount();
-    entries.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        entries.push_back(PictureList->GetString(i));
-    return entries;
+    return ListState.Entries();
 }
 
 wxString Vardelo::PreviewPath(const wxString& entry)
@@ -83,7 +78,7 @@ wxString Vardelo::PreviewPath(const wxString& entry)
         return GetEntryPath(entry);
     // The copies in "Original" are of the main type.
     const wxString extension = ShownFileType == OriginalFolderName ? MainFileType : ShownFileType;
-    return BuildPicturePath(CurrentMasterFolder, FolderField->GetValue(), entry, extension);
+    return BuildPicturePath(Master.Current(), FolderField->GetValue(), entry, extension);
 }
 
 wxWindow* Vardelo::EnlargedViewWindow()
@@ -100,24 +95,16 @@ void Vardelo::OnSelectAll(wxCommandEvent&)
                         static_cast<wxWindow*>(FirstCaptionText), static_cast<wxWindow*>(FirstMiddleText),
                         static_cast<wxWindow*>(SecondMiddleText), static_cast<wxWindow*>(LastCaptionText)})
         w->Hide();
-    if (SelectAllPressed) {
-        AllSelected = false;
+    if (ListState.SelectAllPressed()) {
+        ListState.SetAllSelected(false);
         ResetSelection();
         return;
     }
-    AllSelected = true;
-    SelectedIndices.Clear();
-    const int count = static_cast<int>(PictureList->GetCount());
-    SelectedCount = count;
-    for (int i = 0; i < count; ++i) {
+    ListState.SelectAll();
+    for (int i = 0; i < ListState.Count(); ++i)
         PictureList->SetSelection(i);
-        SelectedIndices.Add(i);
-    }
-    FirstSelectedIndex = 0;
-    LastSelectedIndex = count - 1;
     Update();
     SelectAllButton->SetLabel(Translate("Unselect all"));
-    SelectAllPressed = true;
     UiState = ControlState::AllSelected;
     SetControlsState(UiState);
     Update();
@@ -126,7 +113,7 @@ void Vardelo::OnSelectAll(wxCommandEvent&)
 
 void Vardelo::OnListSelect(wxCommandEvent& event)
 {
-    AllSelected = false;
+    ListState.SetAllSelected(false);
     NameCorrectionButton->Show(GlobalNameCorrectionEnabled);
     Layout();
     if (!event.IsSelection()) {
@@ -139,17 +126,21 @@ void Vardelo::OnListSelect(wxCommandEvent& event)
     PictureList->SetFocus();
 }
 
+void Vardelo::TakeListSelection()
+{
+    wxArrayInt selected;
+    PictureList->GetSelections(selected);
+    ListState.TakeSelection(selected);
+}
+
 void Vardelo::UpdateSelection()
 {
-    PictureList->GetSelections(SelectedIndices);
-    SelectedCount = static_cast<int>(SelectedIndices.GetCount());
-    if (SelectedCount == 1)
+    wxArrayInt selected;
+    PictureList->GetSelections(selected);
+    ListState.FollowSelection(selected);
+    if (ListState.SelectedCount() == 1)
         NameCorrectionButton->Enable();
-    if (SelectedCount >= 1) {
-        FirstSelectedIndex = CurrentIndex = SelectedIndices[0];
-        LastSelectedIndex = SelectedIndices.Last();
-    }
-    if (SelectedCount == 0) {
+    if (ListState.SelectedCount() == 0) {
         UiState = ControlState::NoneSelected;
         SetControlsState(UiState);
         SelectAllButton->SetLabel(Translate("Select all"));
@@ -159,22 +150,19 @@ void Vardelo::UpdateSelection()
     // The views show the new selection from here on.
     PictureViewsCleared = false;
     ControlState state = ControlState::AllSelected;
-    // The list's own count: EntryCount also counts files the list does not show.
-    if (SelectedCount == static_cast<int>(PictureList->GetCount()) && SelectedCount >= 2) {
-        SelectAllPressed = true;
+    if (ListState.SelectAllPressed()) {
         SelectAllButton->SetLabel(Translate("Unselect all"));
     } else {
-        SelectAllPressed = false;
         SelectAllButton->SetLabel(Translate("Select all"));
-        state = SelectedCount == 1 ? ControlState::OneSelected : ControlState::SeveralSelected;
+        state = ListState.SelectedCount() == 1 ? ControlState::OneSelected : ControlState::SeveralSelected;
     }
     UiState = state;
     SetControlsState(UiState);
-    const wxString first = PictureList->GetString(FirstSelectedIndex);
+    const wxString first = PictureList->GetString(ListState.FirstSelected());
     if (FirstCaptionText->GetValue() != first)
         ShowFirstPicture(first);
-    if (SelectedCount > 1) {
-        const wxString last = PictureList->GetString(LastSelectedIndex);
+    if (ListState.SelectedCount() > 1) {
+        const wxString last = PictureList->GetString(ListState.LastSelected());
         if (LastCaptionText->GetValue() != last)
             ShowLastPicture(last);
     } else {
@@ -257,7 +245,7 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
         }
         // The entry asked for: the first one selected, unless the list changed since.
         wxString entry;
-        const int first = FirstSelectedIndex;
+        const int first = ListState.FirstSelected();
         if (first >= 0 && first < static_cast<int>(PictureList->GetCount()) &&
             PreviewPath(PictureList->GetString(first)) == picture->Path) {
             entry = PictureList->GetString(first);
@@ -336,16 +324,16 @@ void Vardelo::OnShowDate(wxCommandEvent&)
 
 void Vardelo::OnListDoubleClick(wxMouseEvent&)
 {
-    ListTopItem = PictureList->GetTopItem();
-    PictureList->GetSelections(SelectedIndices);
-    if (SelectedIndices.IsEmpty())
+    ListState.SetTopItem(PictureList->GetTopItem());
+    TakeListSelection();
+    if (ListState.Selected().IsEmpty())
         return;
-    CurrentIndex = SelectedIndices[0];
-    wxString path = GetEntryPath(PictureList->GetString(CurrentIndex));
+    ListState.SetCurrentIndex(ListState.Selected()[0]);
+    wxString path = GetEntryPath(PictureList->GetString(ListState.CurrentIndex()));
     if (ShownFileType == MainFileType) {
         EnlargePicture(path);
-        if (ListTopItem != -1)
-            PictureList->SetFirstItem(ListTopItem);
+        if (ListState.TopItem() != -1)
+            PictureList->SetFirstItem(ListState.TopItem());
         return;
     }
     if (!wxFileName::FileExists(path)) {
@@ -363,11 +351,11 @@ void Vardelo::OnListDoubleClick(wxMouseEvent&)
 void Vardelo::OnListRightClick(wxMouseEvent& event)
 {
     event.Skip();
-    if (SelectedIndices.GetCount() != 1) {
+    if (ListState.Selected().GetCount() != 1) {
         PresentMessage(Translate("Select a single picture"), wxString(), wxOK);
         return;
     }
-    const wxString entry = PictureList->GetString(SelectedIndices[0]);
+    const wxString entry = PictureList->GetString(ListState.Selected()[0]);
     const bool virtualEntry = entry.Contains(PathSeparator()) || QueryResultsShown;
     wxString caption;
     if (!virtualEntry) {
@@ -397,12 +385,12 @@ void Vardelo::OnListChar(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
-        if (SelectedCount == 1)
+        if (ListState.SelectedCount() == 1)
             DeleteSelectedPictures();
         return;
     }
     if ((key == WXK_LEFT || key == WXK_RIGHT) && event.GetModifiers() == wxMOD_CONTROL) {
-        if (SelectedCount == 1)
+        if (ListState.SelectedCount() == 1)
             RotatePicture(key == WXK_LEFT ? -90 : 90);
         return;
     }
@@ -414,15 +402,15 @@ void Vardelo::OnPreviewClick(wxMouseEvent&)
 {
     if (EnlargedOpen)
         return;
-    CurrentIndex = -1;
+    ListState.SetCurrentIndex(-1);
     const wxString shown = FirstCaptionText->GetValue();
     for (unsigned i = 0; i < PictureList->GetCount(); ++i) {
         if (PictureList->GetString(i).CmpNoCase(shown) == 0) {
-            CurrentIndex = static_cast<int>(i);
+            ListState.SetCurrentIndex(static_cast<int>(i));
             break;
         }
     }
-    ListTopItem = PictureList->GetTopItem();
+    ListState.SetTopItem(PictureList->GetTopItem());
     EnlargePicture(FirstPicturePath);
 }
 

@@ -139,21 +139,20 @@ bool Vardelo::OpenNewMasterFolder(const wxString& folder, bool clearView)
     }
     // The local copy of the remote database is left as it is: the panel works on the new
     // folder's own database from now on.
-    if (RemoteMode) {
-        NoteRemoteCopyChanges();
-        RemoteMode = false;
+    if (Master.RemoteMode()) {
+        Master.EndRemoteWork();
         RemoteButton->SetLabel(Translate("Remote computer"));
     }
     BaseMasterFolder = master;
-    MasterFolder = master;
-    CurrentMasterFolder = master;
-    BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
-    RemoteDatabaseCopyPath = MasterFolder + Translate("Remote") + DatabaseFileName;
+    Master.SetLocal(master);
+    Master.SetCurrent(master);
+    Master.SetBaseDatabasePath(BaseMasterFolder + DatabaseFileName);
+    Master.SetRemoteCopyPath(Master.Local() + Translate("Remote") + DatabaseFileName);
     YearList.Clear();
     FileTypeList.Clear();
-    OpenMasterDatabase(CurrentMasterFolder);
-    if (Database.IsOpen())
-        SynchronizeDatabase(Database, CurrentMasterFolder);
+    OpenMasterDatabase(Master.Current());
+    if (Master.IsOpen())
+        SynchronizeDatabase(Master.Database(), Master.Current());
     return true;
 }
 
@@ -238,21 +237,21 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
     // The current folder is shown again when one of its names is switched.
     bool currentFolderHolds = false;
     try {
-        for (const FileNameRow& row : ReadFileNameRowsHolding(Database, CaptionPartSeparator))
+        for (const FileNameRow& row : ReadFileNameRowsHolding(Master.Database(), CaptionPartSeparator))
             currentFolderHolds = currentFolderHolds || row.folderIndex == CurrentFolderIndex;
     } catch (const wxSQLite3Exception&) {
         // The switch reads the rows again and reports the failure.
     }
     const CaptionSwitchOutcome outcome =
-        SwitchAllCaptions(Database, CurrentMasterFolder, CaptionPartSeparator, prefixMode);
+        SwitchAllCaptions(Master.Database(), Master.Current(), CaptionPartSeparator, prefixMode);
     for (const wxString& text : outcome.renames.told.texts)
         ShowTranslatedMessage(text);
     if (outcome.renames.Failed()) {
         ShowTranslatedMessage("Switch failed");
         return false;
     }
-    if (RemoteMode && outcome.renames.renamed > 0)
-        RemoteDatabaseChanged = true;
+    if (outcome.renames.renamed > 0)
+        Master.NoteChange();
     // The switch that renamed gave its mode to the keeper before its journal went; the mode
     // is written before the summary in any case, so that names and settings never disagree.
     if (PrefixMode != prefixMode)
@@ -282,7 +281,7 @@ void Vardelo::EditSettings(bool settings)
             UiState = ControlState::MasterFolderOpen;
             SetControlsState(ControlState::MasterFolderOpen);
             const wxString master = EnsureTrailingSeparator(chosen);
-            if (master != MasterFolder) {
+            if (master != Master.Local()) {
                 if (OpenNewMasterFolder(master, false))
                     MasterFolderInitData->MasterFolder = master;
             } else {

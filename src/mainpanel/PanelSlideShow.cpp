@@ -51,7 +51,7 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
 {
     if (SlideShowWindow)
         return;
-    SlideShowData->Database = &Database;
+    SlideShowData->Database = &Master.Database();
     SlideShowData->Mode = 0;
     wxArrayInt selection;
     const int selected = PictureList->GetSelections(selection);
@@ -66,13 +66,13 @@ void Vardelo::OnSlideShow(wxCommandEvent&)
     } else {
         TakeListedFolderForViewers();
     }
-    if (PicturePaths.IsEmpty())
+    if (ListState.Paths().IsEmpty())
         return;
     SlideShowData->Matrix = nullptr;
     SlideShowData->NoMatrix = true;
     if (startIndex == -1) {
-        LastResult = ShowSlideShowWelcome(MatrixRows, CurrentMasterFolder,
-                                          static_cast<int>(PicturePaths.GetCount()));
+        LastResult = ShowSlideShowWelcome(MatrixRows, Master.Current(),
+                                          static_cast<int>(ListState.Paths().GetCount()));
         if (LastResult == wxID_CANCEL)
             return;
         SlideShowData->StartIndex = -1;
@@ -92,14 +92,14 @@ void Vardelo::TakeListedFolderForViewers()
 {
     ShowsRealFolder = true;
     const wxString field = FolderField->GetValue();
-    if (!CurrentMasterFolder.empty() && field.Contains(CurrentMasterFolder)) {
+    if (!Master.Current().empty() && field.Contains(Master.Current())) {
         FolderField->SetValue(PathLeaf(field));
         Refresh();
     }
     const wxString folderText = FolderField->GetValue();
-    PicturePaths.Clear();
+    ListState.ClearPaths();
     for (const wxString& entry : ListEntries())
-        PicturePaths.Add(GetEntryPath(entry));
+        ListState.AddPath(GetEntryPath(entry));
     SlideShowData->FolderName = EnsureTrailingSeparator(folderText);
     SlideShowData->FolderText = folderText;
     SlideShowFolderPath = ShownFolderPath();
@@ -110,14 +110,14 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     if (SlideShowWindow)
         return;
     QueryResultsShown = false;
-    if (MasterFolder.empty()) {
+    if (Master.Local().empty()) {
         EditSettings(false);
-        if (MasterFolder.empty())
+        if (Master.Local().empty())
             return;
     }
     FolderSelectorDTX& selector = *FolderSelectorData;
     selector = FolderSelectorDTX();
-    selector.MasterFolder = RemoteMode ? RemoteMasterFolder : CurrentMasterFolder;
+    selector.MasterFolder = Master.RemoteMode() ? RemoteMasterFolder : Master.Current();
     selector.Years = &YearList;
     selector.Font = PanelFont;
     {
@@ -145,7 +145,7 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
 
     try {
         wxString outdated;
-        ShownFileType = GetFolderFileType(Database, folder, &outdated);
+        ShownFileType = GetFolderFileType(Master.Database(), folder, &outdated);
         if (!outdated.empty())
             ShowTranslatedMessage(outdated);
     } catch (const wxSQLite3Exception& failure) {
@@ -168,28 +168,28 @@ void Vardelo::OnDirectSlideShow(wxCommandEvent&)
     }
     // The folder's own JPEG files in name order (the disk lists them in no useful order).
     std::vector<DirectoryEntry> entries;
-    PicturePaths.Clear();
+    ListState.ClearPaths();
     if (ListDirectory(folder, entries)) {
         for (const DirectoryEntry& entry : entries) {
             if (!entry.isFolder && !entry.name.StartsWith(".")
                 && IsMainTypeFile(entry.name))
-                PicturePaths.Add(folder + entry.name);
+                ListState.AddPath(folder + entry.name);
         }
     }
-    if (PicturePaths.IsEmpty()) {
+    if (ListState.Paths().IsEmpty()) {
         refuse();
         ShowMessage("No pictures in folder 'x?'.\nCheck its subfolders",
                     MessageTokens().X(StripTrailingSeparator(folder)));
         return;
     }
     LastResult = ShowSlideShowWelcome(MatrixRows, folder,
-                                      static_cast<int>(PicturePaths.GetCount()));
+                                      static_cast<int>(ListState.Paths().GetCount()));
     if (LastResult == wxID_CANCEL) {
         refuse();
         return;
     }
     ShowsRealFolder = true;
-    SlideShowData->Database = &Database;
+    SlideShowData->Database = &Master.Database();
     SlideShowData->StartIndex = -1;
     SlideShowData->Matrix = nullptr;
     SlideShowData->NoMatrix = true;
@@ -244,12 +244,12 @@ void Vardelo::StartSlideShow()
     data.Deleted = false;
     data.Moved = false;
     data.RealFolder = ShowsRealFolder;
-    data.Pictures = PicturePaths;
+    data.Pictures = ListState.Paths();
     data.Rows = MatrixRows;
     data.Mode = 0;
     if (!data.Database)
-        data.Database = &Database;
-    data.MasterFolder = CurrentMasterFolder;
+        data.Database = &Master.Database();
+    data.MasterFolder = Master.Current();
 
     auto* show = new SlideShow(this, wxString(), wxPoint(0, 0), data.WindowSize);
     SlideShowWindow = show;
@@ -281,15 +281,15 @@ void Vardelo::OnSlideShowReport()
         return;
     Reports.Forget(Viewer::SlideShow);
     // The show's list comes back unless the panel's was replaced meanwhile.
-    if (show && (SlideShowDeleted || SlideShowMoved) && PicturePaths == SlideShowData->Pictures)
-        PicturePaths = show->Data.Pictures;
-    if (RemoteMode && (SlideShowDeleted || SlideShowMoved || AllPicturesDeleted))
-        RemoteDatabaseChanged = true;
+    if (show && (SlideShowDeleted || SlideShowMoved) && ListState.Paths() == SlideShowData->Pictures)
+        ListState.SetPaths(show->Data.Pictures);
+    if (SlideShowDeleted || SlideShowMoved || AllPicturesDeleted)
+        Master.NoteChange();
 
     const wxString folder = ShowsRealFolder ? SlideShowFolderPath : wxString();
     if (AllPicturesDeleted) {
         PictureList->Clear();
-        PicturePaths.Clear();
+        ListState.ClearPaths();
         Refresh();
         if (!folder.empty() && FolderIsEmpty(folder)) {
             wxString removal = Translate("Delete folder '*'?");
@@ -319,9 +319,9 @@ void Vardelo::OnSlideShowReport()
             UiState = ControlState::FolderOpened;
         } else {
             PictureList->Clear();
-            for (const wxString& path : PicturePaths)
+            for (const wxString& path : ListState.Paths())
                 PictureList->Append(AbbreviateFolderPath(BaseMasterFolder, path));
-            CountField->SetValue(wxString::Format("%d", static_cast<int>(PicturePaths.GetCount())));
+            CountField->SetValue(wxString::Format("%d", static_cast<int>(ListState.Paths().GetCount())));
             CountField->Show();
             FilesLabel->SetLabel(MessageTokens().Star(ShownFileType).Apply(Translate("* files\nin folder:")));
             FilesLabel->Show();

@@ -140,7 +140,7 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
     Show();
 
     bool rebuild = false;
-    if (MasterFolder.empty() || !wxFileName::DirExists(MasterFolder)) {
+    if (Master.Local().empty() || !wxFileName::DirExists(Master.Local())) {
         const bool chosen = AskMasterFolderAtStartup(rebuild);
         if (!chosen) {
             PutPanelBeforeHelp();
@@ -188,10 +188,10 @@ bool Vardelo::ReadSettingsAtStartup()
             return false;
         }
         SettingsTaken = true;
-        MasterFolder = derived.MasterFolder;
-        CurrentMasterFolder = derived.CurrentMasterFolder;
-        RemoteDatabasePath = derived.RemoteDatabasePath;
-        RemoteDatabaseCopyPath = derived.RemoteDatabaseCopyPath;
+        Master.SetLocal(derived.MasterFolder);
+        Master.SetCurrent(derived.CurrentMasterFolder);
+        Master.SetRemoteDatabasePath(derived.RemoteDatabasePath);
+        Master.SetRemoteCopyPath(derived.RemoteDatabaseCopyPath);
         if (RemoteMasterFolder.empty())
             RemoteReachable = false;
         EmailClientName = derived.EmailClientName;
@@ -213,7 +213,7 @@ bool Vardelo::ReadSettingsAtStartup()
     }
 
     // A first run: the user is greeted and shown the quick start before anything is asked.
-    MasterFolder.clear();
+    Master.SetLocal(wxString());
     for (const SettingsValue value : FirstRunDefaults)
         ResetSettingsValue(*this, value);
     takeCaptionStyle();
@@ -294,12 +294,11 @@ bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
 
     MasterFolderInitData->MasterFolder = chosen;
     BaseMasterFolder = EnsureTrailingSeparator(chosen);
-    MasterFolder = BaseMasterFolder;
-    CurrentMasterFolder = BaseMasterFolder;
-    RemoteDatabaseCopyPath = MasterFolder + Translate("Remote") + DatabaseFileName;
+    Master.SetLocal(BaseMasterFolder);
+    Master.SetCurrent(BaseMasterFolder);
+    Master.SetRemoteCopyPath(Master.Local() + Translate("Remote") + DatabaseFileName);
     // The tables must exist before the rows are written: the rebuild follows the check.
-    rebuild = HasSubFolders(CurrentMasterFolder);
-    RemoteMode = false;
+    rebuild = HasSubFolders(Master.Current());
 
     SaveAppDataThread saver(this, SettingsFilePath);
     if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver))
@@ -314,14 +313,14 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 {
     MasterFolders.Clear();
     MasterFolders.Add("Principal");
-    if (HasSubFolders(MasterFolder)) {
+    if (HasSubFolders(Master.Local())) {
         ListMasterSubfolders(BaseMasterFolder, MasterFolders);
     } else {
         UiState = ControlState::NoMasterFolder;
         SetControlsState(ControlState::NoMasterFolder);
     }
 
-    BaseDatabasePath = BaseMasterFolder + DatabaseFileName;
+    Master.SetBaseDatabasePath(BaseMasterFolder + DatabaseFileName);
     // Another program working in the master folder keeps it: nothing here touches it.
     const bool claimed = ClaimMasterFolder(BaseMasterFolder);
     std::vector<wxString> unusable;
@@ -348,7 +347,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     // is asked about, never waited on without a word.
     AskInMessageBoxes questions;
     const DatabaseReadiness readiness =
-        ReadyDatabaseForStart(BaseDatabasePath, StartDatabaseWaitMs, questions);
+        ReadyDatabaseForStart(Master.BaseDatabasePath(), StartDatabaseWaitMs, questions);
     for (const wxString& text : readiness.Texts)
         ShowTranslatedMessage(text);
     wxString keptAside = readiness.KeptAside;
@@ -358,15 +357,15 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     }
     bool opened = false;
     if (claimed) try {
-        OpenPictureDatabase(Database, BaseDatabasePath);
+        Master.Open(Master.BaseDatabasePath());
         opened = true;
-        if (!CheckDatabaseTables(Database, PostfixesMoved))
+        if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
             ShowTranslatedMessage(DatabaseTablesFailedText());
-        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
+        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
             ShowTranslatedMessage(recovered);
         if (rebuild) {
             const RebuildOutcome rebuilt =
-                RebuildDatabase(Database, CurrentMasterFolder, FileTypeList, YearList);
+                RebuildDatabase(Master.Database(), Master.Current(), FileTypeList, YearList);
             for (const wxString& text : rebuilt.Texts)
                 ShowTranslatedMessage(text);
             if (!YearList.empty()) {
@@ -375,9 +374,9 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
             }
         }
 
-        ShownPictureDate = EarliestPictureDate(Database);
+        ShownPictureDate = EarliestPictureDate(Master.Database());
 
-        const long minutes = PatienceMinutes(ReadSecondsToLoad(Database));
+        const long minutes = PatienceMinutes(ReadSecondsToLoad(Master.Database()));
         if (minutes > 0) {
             LoadClock.Pause();
             wxString text = Translate("Patience: The application will be ready in less than * minutes.");
@@ -386,13 +385,13 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
             LoadClock.Resume();
         }
 
-        SynchronizeDatabase(Database, CurrentMasterFolder);
-        LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+        SynchronizeDatabase(Master.Database(), Master.Current());
+        LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
         // Told once the new database holds what the disk gave it.
         if (!keptAside.empty()) {
-            const long files = Database.ExecuteScalar("SELECT COUNT(*) FROM Files");
+            const long files = Master.Database().ExecuteScalar("SELECT COUNT(*) FROM Files");
             LoadClock.Pause();
-            ShowTranslatedMessage(ReplacedDatabaseText(BaseDatabasePath, keptAside, files));
+            ShowTranslatedMessage(ReplacedDatabaseText(Master.BaseDatabasePath(), keptAside, files));
             LoadClock.Resume();
             keptAside.clear();
         }
@@ -403,17 +402,17 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         KeepDrawableSizes(this);
         Layout();
 
-        RecordedVersion = RecordProgramVersion(Database, ProgramVersion);
+        RecordedVersion = RecordProgramVersion(Master.Database(), ProgramVersion);
 
-        if (!Database.TableExists("TableNumbers")) {
-            Database.ExecuteUpdate("CREATE TABLE TableNumbers (MaxId INTEGER,RecordedNumberOfRows INTEGER)");
-            Database.ExecuteUpdate("INSERT INTO TableNumbers (MaxId, RecordedNumberOfRows) VALUES (0, 0)");
+        if (!Master.Database().TableExists("TableNumbers")) {
+            Master.Database().ExecuteUpdate("CREATE TABLE TableNumbers (MaxId INTEGER,RecordedNumberOfRows INTEGER)");
+            Master.Database().ExecuteUpdate("INSERT INTO TableNumbers (MaxId, RecordedNumberOfRows) VALUES (0, 0)");
         }
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
     }
     if (!keptAside.empty())
-        ShowTranslatedMessage(ReplacedDatabaseText(BaseDatabasePath, keptAside, 0));
+        ShowTranslatedMessage(ReplacedDatabaseText(Master.BaseDatabasePath(), keptAside, 0));
 
     if (!YearList.empty()) {
         YearLabel = YearList.Last();
@@ -421,7 +420,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     }
 
     if (opened)
-        OpenMasterDatabase(CurrentMasterFolder);
+        OpenMasterDatabase(Master.Current());
 
     BuildCollectionRow();
 
@@ -433,7 +432,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         MasterFolderChoices = MasterFolderCombo->GetStrings();
     }
 
-    const ControlState ready = Database.IsOpen() && HasSubFolders(CurrentMasterFolder)
+    const ControlState ready = Master.IsOpen() && HasSubFolders(Master.Current())
                                    ? ControlState::MasterFolderOpen
                                    : ControlState::NoMasterFolder;
     UiState = ready;
@@ -457,9 +456,9 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
     LoadEndTime = NowIsoText();
     SecondsToLoad = static_cast<int32_t>(LoadClock.Time() / 1000);
-    if (Database.IsOpen()) {
+    if (Master.IsOpen()) {
         try {
-            WriteSecondsToLoad(Database, SecondsToLoad);
+            WriteSecondsToLoad(Master.Database(), SecondsToLoad);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
         }
@@ -470,7 +469,7 @@ bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
 {
     int error = 0;
     MasterFolderHeld = false;
-    switch (MasterLock.Take(MasterFolderLockPath(DatabasePathOf(masterFolder)), &error)) {
+    switch (Master.Claim(masterFolder, &error)) {
     case FolderLock::Result::Taken:
         return true;
     case FolderLock::Result::HeldElsewhere:
@@ -491,8 +490,8 @@ bool Vardelo::ClaimMasterFolder(const wxString& masterFolder)
 
 void Vardelo::TellDatabaseFailure(const wxSQLite3Exception& failure)
 {
-    RollbackIfOpen(Database);
-    ShowTranslatedMessage(DatabaseFailureText(failure, DatabasePathOf(CurrentMasterFolder)));
+    RollbackIfOpen(Master.Database());
+    ShowTranslatedMessage(DatabaseFailureText(failure, DatabasePathOf(Master.Current())));
 }
 
 void Vardelo::CentreListHeading()
@@ -547,32 +546,30 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         return;
     if (!ClaimMasterFolder(masterFolder)) {
         // The database open until now belongs to the master folder left.
-        if (Database.IsOpen())
-            Database.Close();
-        MasterLock.Release();
+        Master.Leave();
         return;
     }
     try {
-        OpenPictureDatabase(Database, DatabasePathOf(masterFolder));
+        Master.Open(DatabasePathOf(masterFolder));
         // The flag is this database's own, read by the check of the database just opened.
-        if (!CheckDatabaseTables(Database, PostfixesMoved))
+        if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
             ShowTranslatedMessage(DatabaseTablesFailedText());
-        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Database)); !recovered.empty())
+        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
             ShowTranslatedMessage(recovered);
-        ClearInterruptedTransfer(Database, masterFolder);
+        ClearInterruptedTransfer(Master.Database(), masterFolder);
         // Told once here: every change and folder read would fail on it without saying why.
         const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
         if (!journalProblem.empty())
             ShowTranslatedMessage(journalProblem);
         // The exchange works on rows: a further master folder's new database gets the rows of
         // its pictures first.
-        if (CurrentMasterFolder != BaseMasterFolder)
-            SynchronizeDatabase(Database, CurrentMasterFolder);
+        if (Master.Current() != BaseMasterFolder)
+            SynchronizeDatabase(Master.Database(), Master.Current());
         else
-            LoadFileTypesAndYears(Database, &FileTypeList, &YearList);
+            LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
         if (!PostfixesMoved) {
             const CaptionExchangeResult exchange =
-                ExchangeCaptionParts(Database, masterFolder, CaptionPartSeparator);
+                ExchangeCaptionParts(Master.Database(), masterFolder, CaptionPartSeparator);
             for (const wxString& text : exchange.told.texts)
                 ShowTranslatedMessage(text);
             PostfixesMoved = exchange.done;
@@ -596,8 +593,8 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         YearButton->SetLabel(Translate("Empty folder"));
         YearButton->UnsetToolTip();
     }
-    if (!CurrentFolder.StartsWith(CurrentMasterFolder) ||
-        !IsPathInside(CurrentFolder, CurrentMasterFolder))
+    if (!CurrentFolder.StartsWith(Master.Current()) ||
+        !IsPathInside(CurrentFolder, Master.Current()))
         CurrentFolder.clear();
     CountField->SetValue(wxString::Format("%ld", static_cast<long>(PictureList->GetCount())));
 }
@@ -642,33 +639,31 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
                         MessageTokens().Star(SettingsFilePath));
     }
 
-    if (RemoteMode) {
-        NoteRemoteCopyChanges();
+    if (Master.RemoteMode()) {
+        Master.NoteRemoteCopyChanges();
         // The copy goes back whole: nothing of it may still be open.
-        if (Database.IsOpen())
-            Database.Close();
+        Master.Close();
     }
-    if (RemoteReachable && RemoteDatabaseChanged) {
-        CopySource = RemoteDatabaseCopyPath;
-        CopyTarget = RemoteDatabasePath;
+    if (RemoteReachable && Master.RemoteChanged()) {
+        CopySource = Master.RemoteCopyPath();
+        CopyTarget = Master.RemoteDatabasePath();
         CopyIsMove = false;
-        const RemoteCopyBack copied = CopyBackRemoteDatabase(RemotePaths(), RemoteLock);
-        RemoteLock.Release();
+        const RemoteCopyBack copied = Master.CopyBackRemote();
         LastResult = copied == RemoteCopyBack::Copied ? CopyMoveDone : CopyMoveFailed;
         if (copied == RemoteCopyBack::HeldElsewhere)
             ShowMessage("The master folder '*' is open in another copy of Vardelo: its database "
                         "was not replaced.\n\nThe changes made here are kept in 'x?' and will be "
                         "copied back at the next exit",
-                        MessageTokens().Star(RemoteMasterFolder).X(RemoteDatabaseCopyPath));
+                        MessageTokens().Star(RemoteMasterFolder).X(Master.RemoteCopyPath()));
         else if (copied == RemoteCopyBack::Failed)
             ShowMessage("The database of the remote computer '*' could not be updated.\n\n"
                         "The changes are kept in 'x?' and will be copied back at the next exit",
-                        MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));
+                        MessageTokens().Star(Master.RemoteDatabasePath()).X(Master.RemoteCopyPath()));
         else if (copied == RemoteCopyBack::RemoteChanged)
             ShowMessage("The database of the remote computer '*' changed since it was copied to "
                         "this computer: it was not replaced.\n\nThe changes made here are kept "
                         "in 'x?'",
-                        MessageTokens().Star(RemoteDatabasePath).X(RemoteDatabaseCopyPath));
+                        MessageTokens().Star(Master.RemoteDatabasePath()).X(Master.RemoteCopyPath()));
     }
 
     // Only what the update itself wrote goes; the data folder keeps everything else.

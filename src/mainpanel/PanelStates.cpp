@@ -31,11 +31,11 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.prefixIsHint = PrefixField->GetValue() == PrefixHint;
     // A count of none, left by copies taken back, offers nothing to send.
     in.emailCountEmpty = EmailCountField->IsEmpty() || EmailCountField->GetValue() == "0";
-    in.listInNameOrder = ListInNameOrder;
+    in.listInNameOrder = ListState.InNameOrder();
     in.remoteReachable = RemoteReachable;
-    in.allSelected = AllSelected;
-    in.firstSelectedIndex = FirstSelectedIndex;
-    in.lastSelectedIndex = LastSelectedIndex;
+    in.allSelected = ListState.AllSelected();
+    in.firstSelectedIndex = ListState.FirstSelected();
+    in.lastSelectedIndex = ListState.LastSelected();
     in.shownFileType = ShownFileType;
     in.mainFileType = MainFileType;
     in.originalFolderName = OriginalFolderName;
@@ -54,7 +54,7 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.collectionShown = !CollectionNames.IsEmpty();
     in.searchTextEmpty = SearchField->IsEmpty() || SearchField->GetValue() == Translate("Search...");
     in.captionTextRefused = CaptionTextRefused;
-    in.selectedCount = SelectedCount;
+    in.selectedCount = ListState.SelectedCount();
     in.masterFolderHasYears = MasterFolderHasYears;
     in.slideShowRunning = SlideShowWindow.get() != nullptr;
     return in;

@@ -30,8 +30,8 @@ void Vardelo::SynchronizeDatabase(wxSQLite3Database& database, const wxString& m
             SynchronizeWithDisk(database, masterFolder, FileTypeList, YearList, services);
         for (const wxString& text : synced.Texts)
             ShowTranslatedMessage(text);
-        if (synced.Changed && RemoteMode)
-            RemoteDatabaseChanged = true;
+        if (synced.Changed)
+            Master.NoteChange();
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(database);
         ShowMessage("The database could not be brought in line with the disk:\n*",

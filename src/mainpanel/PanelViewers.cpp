@@ -36,7 +36,7 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     MatrixRequest = false;
     MatrixClosed = false;
     AllPicturesDeleted = false;
-    MatrixFolderPath = realFolder && !PicturePaths.IsEmpty() ? ParentFolder(PicturePaths[0])
+    MatrixFolderPath = realFolder && !ListState.Paths().IsEmpty() ? ParentFolder(ListState.Paths()[0])
                                                              : wxString();
     // A matrix left hidden from an earlier opening belongs to no slide show any more.
     if (PictureMatrixWindow && !SlideShowWindow)
@@ -47,11 +47,11 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     PictureMatrixWindow = matrix;
     PictureMatrixData = std::make_unique<PictureMatrixDTX>();
     PictureMatrixDTX& data = *PictureMatrixData;
-    data.Database = &Database;
-    data.MasterFolder = CurrentMasterFolder;
+    data.Database = &Master.Database();
+    data.MasterFolder = Master.Current();
     data.RealFolder = realFolder;
     data.Title = folderText;
-    data.Pictures = PicturePaths;
+    data.Pictures = ListState.Paths();
     data.ClickedIndex = -999;
     data.Rows = MatrixRows;
     data.WindowSize = ScreenSize;
@@ -79,7 +79,7 @@ void Vardelo::OnPictureMatrixReport()
     Reports.Forget(Viewer::Matrix);
     // The panel's list was replaced while the matrix was open (a search, an export, another
     // folder): what the matrix reports belongs to a list no longer shown.
-    if (PicturePaths != PictureMatrixData->Pictures) {
+    if (ListState.Paths() != PictureMatrixData->Pictures) {
         matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
         return;
@@ -91,10 +91,10 @@ void Vardelo::OnPictureMatrixReport()
     MatrixDeleted = data.Deleted;
     MatrixMoved = data.Moved;
     AllPicturesDeleted = data.AllDeleted;
-    PicturePaths = data.Pictures;
+    ListState.SetPaths(data.Pictures);
     MatrixRows = data.Rows;
-    if (RemoteMode && (MatrixDeleted || MatrixMoved))
-        RemoteDatabaseChanged = true;
+    if (MatrixDeleted || MatrixMoved)
+        Master.NoteChange();
     if (AllPicturesDeleted) {
         matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
@@ -113,8 +113,8 @@ void Vardelo::OnPictureMatrixReport()
     }
     if (PictureList->IsEmpty() || MatrixDeleted || MatrixMoved) {
         wxArrayString entries;
-        entries.reserve(PicturePaths.size());
-        for (const wxString& path : PicturePaths)
+        entries.reserve(ListState.Paths().size());
+        for (const wxString& path : ListState.Paths())
             entries.Add(data.RealFolder ? NameWithoutExtension(path)
                                         : AbbreviateFolderPath(BaseMasterFolder, path));
         PictureList->Freeze();
@@ -140,8 +140,8 @@ void Vardelo::OnPictureMatrixReport()
     if (data.RealFolder) {
         SlideShowData->FolderName = EnsureTrailingSeparator(data.Title);
         SlideShowData->FolderText = data.Title;
-        if (!PicturePaths.IsEmpty())
-            SlideShowFolderPath = ParentFolder(PicturePaths[0]);
+        if (!ListState.Paths().IsEmpty())
+            SlideShowFolderPath = ParentFolder(ListState.Paths()[0]);
     } else {
         SlideShowData->FolderName = "Virtual Folder";
         SlideShowData->FolderText = VirtualFolderTitle;
@@ -204,10 +204,10 @@ void Vardelo::OnEnlargedPictureReport()
         view->Hide();
     PictureList->SetSelection(wxNOT_FOUND);
     const int count = static_cast<int>(PictureList->GetCount());
-    if (CurrentIndex >= 0 && CurrentIndex < count)
-        PictureList->SetSelection(CurrentIndex);
-    if (ListTopItem >= 0 && ListTopItem < count)
-        PictureList->SetFirstItem(ListTopItem);
+    if (ListState.CurrentIndex() >= 0 && ListState.CurrentIndex() < count)
+        PictureList->SetSelection(ListState.CurrentIndex());
+    if (ListState.TopItem() >= 0 && ListState.TopItem() < count)
+        PictureList->SetFirstItem(ListState.TopItem());
     UiState = ControlState::OneSelected;
     SetControlsState(UiState);
     PictureList->SetFocus();

@@ -7,17 +7,18 @@
 #include "acquire/MasterFolderInit.h"
 #include "acquire/PicturesSources.h"
 #include "base/AppData.h"
-#include "base/RemoteDatabase.h"
 #include "base/SettingsFile.h"
 #include "filechanges/NamedLeftovers.h"
 #include "filechanges/RenamePlan.h"
 #include "mainpanel/ControlStates.h"
+#include "mainpanel/OpenMasterFolder.h"
+#include "mainpanel/PictureListEntries.h"
+#include "mainpanel/PictureListState.h"
 #include "mainpanel/VardeloDTX.h"
 #include "mainpanel/ViewerReports.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
-#include "platform/FolderLock.h"
 #include "platform/PathProbe.h"
 #include "search/Query.h"
 #include "search/Statistics.h"
@@ -151,10 +152,6 @@ public:
     virtual void OnRemoteCheckTimer(wxTimerEvent& event);
     virtual void OnRemoteComputer(wxCommandEvent& event);
     virtual void OnMasterFolderChoice(wxCommandEvent& event);
-    RemoteDatabasePaths RemotePaths() const;
-    // Marks the local copy of the remote database changed when its content differs from
-    // what was fetched.
-    void NoteRemoteCopyChanges();
 
     // ---- Screen layout (PanelLayout.cpp)
     bool AdjustLayout();
@@ -204,6 +201,8 @@ public:
     virtual void OnSelectAll(wxCommandEvent& event);
     virtual void OnListSelect(wxCommandEvent& event);
     void UpdateSelection();
+    // The list's state takes the indices the list shows selected.
+    void TakeListSelection();
     void ShowFirstPicture(const wxString& entry);
     void ShowLastPicture(const wxString& entry);
     // The previews are decoded off the GUI thread: view 0 the first, 1 the last; a newer
@@ -238,8 +237,7 @@ public:
     virtual void OnAcceptMove(wxCommandEvent& event);
     virtual void OnCancelMove(wxCommandEvent& event);
     bool CheckContiguousSelection();
-    int CountContiguousSelection(wxArrayInt& selection, int count);
-    void MoveSelection(wxArrayInt& selection, int direction, int target);
+    void MoveSelection(const wxArrayInt& selection, int direction, int target);
     // A plan of the list's renames carried out in the folder shown, with its rows.
     bool ApplyPlanInShownFolder(const ListRenamePlan& plan);
     void ApplyRenumber();
@@ -423,11 +421,8 @@ public:
     wxString LanguageCode;
     int32_t LanguageNumber = 0;
     std::unique_ptr<wxHtmlHelpController> HelpController;
-    // Held while the database of the current master folder is open; released after it.
-    FolderLock MasterLock;
-    wxSQLite3Database Database;
-    wxSQLite3ResultSet ResultSet;
-    wxString SqlText;
+    // The master folder worked on: its database, its lock and the remote copy.
+    OpenMasterFolder Master;
     ExifReader* ExifReaderObject = nullptr;
     NewVersion* NewVersionDialog = nullptr;
     // Clicking the splash closes it early: the reference then becomes null by itself.
@@ -487,11 +482,6 @@ public:
     wxString LanguageFolder;
     wxString CollectionsFolder;
     wxString SettingsFilePath;
-    wxString BaseDatabasePath;
-    wxString CurrentMasterFolder;
-    wxString MasterFolder;
-    wxString RemoteDatabasePath;
-    wxString RemoteDatabaseCopyPath;
     wxString ScratchPath;
 
     // ================= Fixed names and texts
@@ -525,8 +515,6 @@ public:
     wxFont SuperposedCaptionFont;
     CaptionStyle SlideShowCaptionStyle;
     bool RemoteReachable = false;
-    bool RemoteMode = false;
-    bool RemoteDatabaseChanged = false;
     wxString CopySource;
     wxString CopyTarget;
     bool CopyIsMove = false;
@@ -538,11 +526,6 @@ public:
     bool PostfixesMoved = false;
     // Looks for the remote master folder without holding the window on a hung mount.
     std::unique_ptr<PathProbe> RemoteProbe;
-    // The local copy of the remote database as it was when its work began.
-    FileFingerprint RemoteCopyFingerprint;
-    // Held on the remote master folder while its copy is open here, and after that for as
-    // long as the copy holds changes that have not gone back.
-    FolderLock RemoteLock;
 
     // ================= Layout
     wxSize ScreenSize;
@@ -578,14 +561,6 @@ public:
     // The master folder holds year folders to query.
     bool MasterFolderHasYears = true;
     int32_t EntryCount = 0;
-    wxArrayInt SelectedIndices;
-    int32_t SelectedCount = 0;
-    bool AllSelected = false;
-    bool SelectAllPressed = false;
-    int32_t FirstSelectedIndex = 0;
-    int32_t LastSelectedIndex = 0;
-    int32_t ListTopItem = 0;
-    int32_t CurrentIndex = 0;
     int32_t CurrentFolderIndex = 0;
     wxString CurrentFolderIndexText;
     wxString ShownFileType;
@@ -597,8 +572,6 @@ public:
     bool VirtualFolderMode = false;
     // The list holds a query's results, and the folder field VirtualFolderTitle.
     bool QueryResultsShown = false;
-    // The list is in name order, and the sort button offers "Sort by Date".
-    bool ListInNameOrder = false;
     wxString CurrentPrefix;
     bool MovePending = false;
     // The list when the pending move began, and the name each entry now bore then.
@@ -613,7 +586,6 @@ public:
     int32_t PreviewRequests = 0;
     wxString ShownPictureDate;
     wxString CurrentExtension;
-    wxArrayString PicturePaths;
     bool ShowsRealFolder = false;
     wxString VirtualFolderTitle;
     // The search behind the shown results, run again when the tools changed names under them.
@@ -706,6 +678,9 @@ public:
 
     wxBoxSizer* BoxC = nullptr;
     wxListBox* PictureList = nullptr;
+    // The picture list's selection, order, kept paths and numbers, over the control's entries.
+    PictureListEntries ListedEntries{PictureList};
+    PictureListState ListState{ListedEntries};
 
     wxStaticBox* MoveBox = nullptr;
     wxStaticBoxSizer* MoveBoxSizer = nullptr;

@@ -52,7 +52,7 @@ class PanelNewPicturesTest : public PanelFixture {
 protected:
     PanelNewPicturesTest()
     {
-        panel->MasterFolder = folder.Master();
+        panel->Master.SetLocal(folder.Master());
         panel->DataFolder = dataFolder.Path();
         panel->SettingsFilePath = dataFolder / "Vardelo5.ini";
         panel->OriginalFolderName = "Original";
@@ -84,8 +84,8 @@ protected:
 TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
 {
     const auto before = card.Snapshot();
-    panel->RemoteMode = true;
-    panel->RemoteDatabaseChanged = false;
+    panel->Master.BeginRemoteWork();
+    ASSERT_FALSE(panel->Master.RemoteChanged());
     // The first day: nothing recorded yet.
     panel->YearList.Clear();
     panel->ShowYearsOfMasterFolder();
@@ -114,7 +114,7 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     EXPECT_EQ(panel->YearButton->GetLabel(), "2008");
     EXPECT_TRUE(panel->QueryButton->IsEnabled());
     EXPECT_FALSE(panel->AutoRotatePictures);
-    EXPECT_TRUE(panel->RemoteDatabaseChanged);
+    EXPECT_TRUE(panel->Master.RemoteChanged());
     EXPECT_NE(panel->YearList.Index("2008"), wxNOT_FOUND);
     EXPECT_NE(panel->FileTypeList.Index("MOV"), wxNOT_FOUND);
     EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);

@@ -842,9 +842,9 @@ protected:
     {
         names = AddPictures(3, 2, "  Beach", true);
         ShowFolder(names, 2);
-        panel->PicturePaths.Clear();
+        panel->ListState.ClearPaths();
         for (const wxString& entry : Entries())
-            panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+            panel->ListState.AddPath(folder.EventFolder() + entry + ".JPG");
         frame->SetSize(DisplayMetrics::Current().workArea.GetSize());
         frame->Centre();
         ProcessPending();
@@ -937,7 +937,7 @@ protected:
         names = AddPictures(3, 2, "  Beach", true);
         ShowFolder(names, 2);
         panel->BaseMasterFolder = folder.Master();
-        panel->MasterFolder = folder.Master();
+        panel->Master.SetLocal(folder.Master());
         frame->SetSize(DisplayMetrics::Current().workArea.GetSize());
         frame->Centre();
         WaitUntilPlaced(frame);

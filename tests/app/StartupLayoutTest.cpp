@@ -81,7 +81,7 @@ protected:
         }
         Vardelo* panel = frame->Panel;
         EXPECT_TRUE(RunToolkitUntil(
-            [&] { return panel->Database.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
+            [&] { return panel->Master.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
         // What the window manager answers to the window's size comes in after the start-up.
         RunToolkitUntil([] { return false; }, 300);
         seen.list = panel->PictureList->GetSize();
@@ -216,7 +216,7 @@ TEST_F(StartupLayout, TheFirstStartsHelpOpensInFrontAndLeavesThePanelUncovered)
         });
         watch.Start(50);
         EXPECT_TRUE(RunToolkitUntil(
-            [&] { return panel->Database.IsOpen() && !panel->StartupTimer.IsRunning(); }, 20000));
+            [&] { return panel->Master.IsOpen() && !panel->StartupTimer.IsRunning(); }, 20000));
         watch.Stop();
         EXPECT_TRUE(asked);
         EXPECT_TRUE(helpShown) << "no help while the master folder is asked for";
@@ -260,7 +260,7 @@ TEST_F(StartupLayout, AnOriginalViewLeavesTheMainWindowLaidOutAsAtTheStart)
         ASSERT_TRUE(frame);
         Vardelo* panel = frame->Panel;
         ASSERT_TRUE(RunToolkitUntil(
-            [&] { return panel->Database.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
+            [&] { return panel->Master.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
         RunToolkitUntil([] { return false; }, 500);
         const std::map<wxWindow*, wxRect> atStart = ControlPlaces(panel);
 
@@ -289,7 +289,7 @@ TEST_F(StartupLayout, SettingsApplyLeavesTheMainWindowLaidOutAsAtTheStart)
         ASSERT_TRUE(frame);
         Vardelo* panel = frame->Panel;
         ASSERT_TRUE(RunToolkitUntil(
-            [&] { return panel->Database.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
+            [&] { return panel->Master.IsOpen() && !panel->StartupTimer.IsRunning(); }, 10000));
         RunToolkitUntil([] { return false; }, 500);
         const std::map<wxWindow*, wxRect> atStart = ControlPlaces(panel);
         {

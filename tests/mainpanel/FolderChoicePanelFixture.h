@@ -56,10 +56,10 @@ protected:
             panel->SplashScreen = nullptr;
         }
         frame->Show();
-        OpenPictureDatabase(panel->Database, DatabasePathOf(folder.Master()));
-        panel->MasterFolder = folder.Master();
+        panel->Master.Open(DatabasePathOf(folder.Master()));
+        panel->Master.SetLocal(folder.Master());
         panel->BaseMasterFolder = folder.Master();
-        panel->CurrentMasterFolder = folder.Master();
+        panel->Master.SetCurrent(folder.Master());
         panel->CurrentFolder = folder.EventFolder();
         panel->FolderField->ChangeValue(folder.EventFolderName());
         panel->ShownFileType = "JPG";
@@ -75,7 +75,7 @@ protected:
     }
     ~FolderChoicePanelTest() override
     {
-        panel->Database.Close();
+        panel->Master.Close();
         delete frame;
         wxTranslations::Set(nullptr);
         if (hadDataDir_)

@@ -26,15 +26,15 @@ protected:
             panel_->SplashScreen = nullptr;
         }
         frame_->Show();
-        OpenPictureDatabase(panel_->Database, DatabasePathOf(master_.Master()));
+        panel_->Master.Open(DatabasePathOf(master_.Master()));
         bool moved = false;
-        CheckDatabaseTables(panel_->Database, moved);
-        panel_->CurrentMasterFolder = master_.Master();
+        CheckDatabaseTables(panel_->Master.Database(), moved);
+        panel_->Master.SetCurrent(master_.Master());
         panel_->ShownFileType = panel_->MainFileType;
     }
     void TearDown() override
     {
-        panel_->Database.Close();
+        panel_->Master.Close();
         delete frame_;
         // A panel's locale hands the translations back to the locale made before it; when
         // earlier tests destroyed their panels out of order, that one is gone already.

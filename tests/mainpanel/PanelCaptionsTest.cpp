@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PanelCaptions, CaptionCharactersAreCheckedAsTyped)
 {
-    panel->SelectedCount = 1;
+    panel->ListState.SetSelectedCount(1);
     const wxString refused = "./\\:*?\"<>|";
     for (const wxUniChar c : refused) {
         SCOPED_TRACE(wxString(c).ToStdString());
@@ -59,11 +59,11 @@ TEST_F(PanelCaptions, CaptionCharactersAreCheckedAsTyped)
         EXPECT_TRUE(panel->RenameButton->IsEnabled());
     }
     // Nothing selected: the caption alone does not offer a rename.
-    panel->SelectedCount = 0;
+    panel->ListState.SetSelectedCount(0);
     TypeText(panel->CaptionField, "Sea");
     EXPECT_FALSE(panel->RenameButton->IsEnabled());
     // An empty caption offers a rename only for a typed prefix and a selection.
-    panel->SelectedCount = 1;
+    panel->ListState.SetSelectedCount(1);
     panel->PrefixField->ChangeValue("Paris");
     TypeText(panel->CaptionField, "");
     EXPECT_TRUE(panel->RenameButton->IsEnabled());
@@ -181,7 +181,7 @@ TEST_F(PanelCaptions, SearchFindsTheNextEntryAndWrapsAround)
     }
     EXPECT_EQ(found, (std::vector<int>{0, 2, 4, 0}));
     EXPECT_EQ(panel->UiState, ControlState::OneSelected);
-    EXPECT_EQ(panel->FirstSelectedIndex, 0);
+    EXPECT_EQ(panel->ListState.FirstSelected(), 0);
 
     TypeText(panel->SearchField, "London");
     ClickButton(panel->SearchButton);

@@ -63,10 +63,10 @@ protected:
 
     void SortByDateAndBack(bool toDate)
     {
-        if (!panel->SelectAllPressed)
+        if (!panel->ListState.SelectAllPressed())
             PressButton(panel->SelectAllButton);
         PressButton(panel->SortButton);
-        EXPECT_EQ(panel->ListInNameOrder, !toDate);
+        EXPECT_EQ(panel->ListState.InNameOrder(), !toDate);
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
 {
     for (int i = 1; i <= 14; ++i)
         folder.AddJpegPicture(wxString::Format("%02d  Beach.JPG", i), DateOfNumber(i));
-    panel->MasterFolder = folder.Master();
+    panel->Master.SetLocal(folder.Master());
     panel->OpenPictureFolder(folder.EventFolder());
     panel->UiState = ControlState::FolderOpened;
     panel->SetControlsState(panel->UiState);

@@ -60,9 +60,9 @@ protected:
         panel->QueryResultsShown = true;
         panel->FolderField->ChangeValue("Virtual folder for: Sea");
         ShowFolder({"2013 07 14 Beach/01--Sea", "2014 01 02 Snow/07--Ski"}, 2);
-        panel->PicturePaths.Clear();
-        panel->PicturePaths.Add(folder.EventFolder() + "01--Sea.JPG");
-        panel->PicturePaths.Add(other + "07--Ski.JPG");
+        panel->ListState.ClearPaths();
+        panel->ListState.AddPath(folder.EventFolder() + "01--Sea.JPG");
+        panel->ListState.AddPath(other + "07--Ski.JPG");
     }
 
     wxCommandEvent click{wxEVT_BUTTON};

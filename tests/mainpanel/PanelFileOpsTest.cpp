@@ -191,9 +191,9 @@ TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
     folder.AddFile(other, "01  Anna.JPG", "2014:01:01 10:00:00", IndexOf(other));
     panel->QueryResultsShown = true;
     panel->FolderField->ChangeValue("Virtual folder for:(2013-2014)  (All folders) +   anna");
-    panel->PicturePaths.Clear();
-    panel->PicturePaths.Add(folder.EventFolder() + "01  Anna.JPG");
-    panel->PicturePaths.Add(other + "01  Anna.JPG");
+    panel->ListState.ClearPaths();
+    panel->ListState.AddPath(folder.EventFolder() + "01  Anna.JPG");
+    panel->ListState.AddPath(other + "01  Anna.JPG");
     ShowEntries({"2013 07 14 Beach/01  Anna", "2014 01 01 Snow/01  Anna"});
     Select({1});
 
@@ -203,8 +203,8 @@ TEST_F(PanelFileOpsTest, DeleteInSearchResultsRemovesTheEntrysOwnFile)
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
     EXPECT_EQ(folder.RowCount(IndexOf(other)), 0);
     EXPECT_EQ(folder.RowCount(), 2);
-    EXPECT_EQ(panel->PicturePaths.GetCount(), 1u);
-    EXPECT_EQ(panel->PicturePaths[0], folder.EventFolder() + "01  Anna.JPG");
+    EXPECT_EQ(panel->ListState.Paths().GetCount(), 1u);
+    EXPECT_EQ(panel->ListState.Paths()[0], folder.EventFolder() + "01  Anna.JPG");
     // No folder removal is offered in search results.
     for (const wxString& text : messages.Texts())
         EXPECT_FALSE(text.StartsWith("Delete folder")) << text;

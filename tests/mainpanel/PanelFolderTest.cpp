@@ -188,16 +188,16 @@ TEST_F(PanelFolder, ResetSelectionClearsTheSelectionAndTheViews)
 {
     panel_->PictureList->Append("01--a");
     panel_->PictureList->SetSelection(0);
-    panel_->SelectedIndices.Add(0);
-    panel_->SelectAllPressed = true;
+    panel_->ListState.TakeSelection(wxArrayInt(1, 0));
+    panel_->ListState.SetSelectAllPressed(true);
     panel_->SelectAllButton->SetLabel("Unselect all");
     panel_->FirstCaptionText->ChangeValue("caption");
     panel_->DeleteButton->Enable();
     panel_->ResetSelection();
     wxArrayInt selected;
     EXPECT_EQ(panel_->PictureList->GetSelections(selected), 0);
-    EXPECT_TRUE(panel_->SelectedIndices.empty());
-    EXPECT_FALSE(panel_->SelectAllPressed);
+    EXPECT_TRUE(panel_->ListState.Selected().empty());
+    EXPECT_FALSE(panel_->ListState.SelectAllPressed());
     EXPECT_EQ(panel_->SelectAllButton->GetLabel(), Translate("Select all"));
     EXPECT_TRUE(panel_->FirstCaptionText->IsEmpty());
     EXPECT_FALSE(panel_->FirstPictureView->IsShown());
@@ -252,22 +252,22 @@ TEST_F(PanelFolder, SynchronisationReadsNewFoldersThroughThePanelAndMarksTheRemo
     master_.AddFileRow(1, "01--a.JPG");
     const wxString trip = master_.EventFolder("2015 07 14 Trip");
     master_.Put(trip + "b.jpg");
-    panel_->RemoteMode = true;
+    panel_->Master.BeginRemoteWork();
     MessageRecorder messages;
-    panel_->SynchronizeDatabase(panel_->Database, master_.Master());
+    panel_->SynchronizeDatabase(panel_->Master.Database(), master_.Master());
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_TRUE(wxFileName::FileExists(trip + "01--b.JPG"));
     EXPECT_EQ(master_.RowNames(GetFolderIndex(master_.db, trip)), std::vector<wxString>{"01--b.JPG"});
-    EXPECT_TRUE(panel_->RemoteDatabaseChanged);
+    EXPECT_TRUE(panel_->Master.RemoteChanged());
     const std::vector<wxString> years = {"2014", "2015"};
     EXPECT_EQ(std::vector<wxString>(panel_->YearList.begin(), panel_->YearList.end()), years);
 
     master_.db.ExecuteUpdate(
         "CREATE TRIGGER Fail BEFORE DELETE ON Files BEGIN SELECT RAISE(ABORT, 'injected'); END");
     wxRemoveFile(trip + "01--b.JPG");
-    panel_->SynchronizeDatabase(panel_->Database, master_.Master());
+    panel_->SynchronizeDatabase(panel_->Master.Database(), master_.Master());
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith(
         "The database could not be brought in line with the disk:"));
-    EXPECT_TRUE(panel_->Database.GetAutoCommit());
+    EXPECT_TRUE(panel_->Master.Database().GetAutoCommit());
 }

@@ -89,7 +89,7 @@ TEST_F(PanelFolderTools, ARenamedFolderIsShownUnderItsNewName)
     EXPECT_EQ(panel->CurrentFolder, moved);
     EXPECT_EQ(Entries(), (std::vector<wxString>{"01--", "02--"}));
     wxSQLite3Statement row =
-        panel->Database.PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
+        panel->Master.Database().PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
     row.Bind(1, moved);
     EXPECT_EQ(row.ExecuteScalar(), 1);
     EXPECT_EQ(panel->RenameFolderDialog, nullptr);

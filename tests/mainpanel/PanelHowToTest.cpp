@@ -157,7 +157,8 @@ TEST_F(PanelHowTo, EveryStepNamesAControlOfTheWindowItLeadsTo)
     const std::set<wxString> elsewhere = {"Devices", "DCIM", "Save all", "Show Hidden Files",
                                           ".local"};
     TempDir master;
-    panel_->MasterFolder = panel_->CurrentMasterFolder = master.Path();
+    panel_->Master.SetLocal(master.Path());
+    panel_->Master.SetCurrent(master.Path());
     panel_->PictureList->Append("01--Anna");
     panel_->PictureList->SetSelection(0);
 

@@ -154,7 +154,7 @@ TEST_F(PanelMembers, FirstValuesOfTheMembers)
     EXPECT_EQ(panel_->LanguageCode, "en");
     EXPECT_TRUE(panel_->ProgramFolder.EndsWith("/"));
     EXPECT_EQ(panel_->LanguageFolder, panel_->ProgramFolder + "en/");
-    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_FALSE(panel_->Master.IsOpen());
     EXPECT_EQ(panel_->PanelFont.GetPointSize(), 12);
     EXPECT_EQ(panel_->GetFont().GetPointSize(), 12);
     for (const void* data : {static_cast<const void*>(panel_->AcquirePicturesData.get()),

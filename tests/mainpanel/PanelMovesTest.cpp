@@ -239,7 +239,7 @@ TEST_F(PanelMoves, ACancelKilledOnItsWayLeavesTheMoveOrTheOrderBefore)
         } else {
             ExpectFollowersOfTheFirstOrder();
         }
-        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Database)));
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Master.Database())));
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(PanelMoves, RenumberingGivesTheListOrderToTheNumbers)
     EXPECT_EQ(OriginalNumbers(), reversed);
     EXPECT_EQ(folder.RowCount(), 12);
     EXPECT_EQ(Entries(), Expected(12));
-    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->ListState.AllSelected());
     EXPECT_FALSE(panel->RenumberButton->IsEnabled());
     EXPECT_TRUE(messages.Messages().empty());
 }

@@ -47,9 +47,9 @@ TEST_F(PanelRecovery, AChangeCutShortIsUndoneWhenTheMasterFolderOpensOrAFolderIs
     const wxString to = folder.EventFolder() + "01--Lyon.JPG";
     for (const Moment& moment : moments) {
         SCOPED_TRACE(moment.name);
-        ChangeJournal journal(ChangeJournalPath(panel->Database));
+        ChangeJournal journal(ChangeJournalPath(panel->Master.Database()));
         journal.Add({from, to, wxString(),
-                     {JournalRows::Table::Files, {RowId(panel->Database, names[0] + ".JPG")},
+                     {JournalRows::Table::Files, {RowId(panel->Master.Database(), names[0] + ".JPG")},
                       names[0] + ".JPG", "01--Lyon.JPG"}});
         ASSERT_TRUE(journal.Write());
         ASSERT_TRUE(wxRenameFile(from, to, false));
@@ -59,7 +59,7 @@ TEST_F(PanelRecovery, AChangeCutShortIsUndoneWhenTheMasterFolderOpensOrAFolderIs
 
         EXPECT_TRUE(wxFileExists(from));
         EXPECT_FALSE(wxFileExists(to));
-        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Database)));
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Master.Database())));
         ASSERT_FALSE(messages.Texts().empty());
         EXPECT_EQ(messages.Texts()[0], "A change of names was cut short and has been put right: 0 "
                                        "new names completed, 1 former names given back.");
@@ -132,6 +132,6 @@ TEST_F(PanelRecovery, ASwitchCutShortLeavesTheModeAgreeingWithTheNames)
         EXPECT_NE(ReadWholeFile(SettingsFileInDataFolder())
                       .find(committed ? "\n[Captions]\nPostfix\n" : "\n[Captions]\nPrefix\n"),
                   std::string::npos);
-        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Database)));
+        EXPECT_FALSE(wxFileExists(ChangeJournalPath(panel->Master.Database())));
     }
 }

@@ -281,9 +281,9 @@ TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
     panel->PictureList->Clear();
     panel->PictureList->Append("2014 05 01 Rome/.../12  Rome -- Forum.JPG");
     panel->PictureList->Append("2013 07 14 Beach/.../02--.JPG");
-    panel->PicturePaths.Clear();
-    panel->PicturePaths.Add(other + "12  Rome -- Forum.JPG");
-    panel->PicturePaths.Add(folder.EventFolder() + "02--.JPG");
+    panel->ListState.ClearPaths();
+    panel->ListState.AddPath(other + "12  Rome -- Forum.JPG");
+    panel->ListState.AddPath(folder.EventFolder() + "02--.JPG");
     Select({0, 1});
     TypeText(panel->CaptionField, "Colosseum");
     ClickRename();
@@ -291,14 +291,14 @@ TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
     EXPECT_EQ(folder.Rows(otherIndex).at("12  Colosseum.JPG"), DateOfNumber(12));
     EXPECT_EQ(Disk()[1], "02  Colosseum.JPG");
     EXPECT_EQ(panel->CurrentPrefix, "");
-    EXPECT_EQ(panel->PicturePaths[0], other + "12  Colosseum.JPG");
+    EXPECT_EQ(panel->ListState.Paths()[0], other + "12  Colosseum.JPG");
     EXPECT_EQ(Entries()[0], "2014 05 01 Rome/.../12  Colosseum.JPG");
     EXPECT_TRUE(panel->VirtualFolderMode);
 
     // The prefix of the last picture renamed stays for the next rename.
     folder.AddFile(other, "13  Rome -- Baths.JPG", DateOfNumber(13), otherIndex, ReadWholeFile(FixtureJpegPath()));
     panel->PictureList->Append("2014 05 01 Rome/.../13  Rome -- Baths.JPG");
-    panel->PicturePaths.Add(other + "13  Rome -- Baths.JPG");
+    panel->ListState.AddPath(other + "13  Rome -- Baths.JPG");
     Select({2});
     ReleaseMouse(panel->PictureList, true);
     EXPECT_EQ(panel->CaptionField->GetValue(), "Rome -- Baths");

@@ -218,7 +218,7 @@ TEST_F(PanelRotateEmail, AFailedInsertRecordsNoCopyAndSaysSo)
     // Neither the copies' rows nor the folder's row were kept, nor the copies themselves.
     EXPECT_EQ(EmailFolderIndex(), -1);
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
-    EXPECT_TRUE(panel->Database.GetAutoCommit());
+    EXPECT_TRUE(panel->Master.Database().GetAutoCommit());
     ASSERT_FALSE(messages.Texts().empty());
     EXPECT_EQ(messages.Texts().back(), "The e-mail copies could not be recorded in the database");
     EXPECT_FALSE(wxFileName::FileExists(Email("01  Beach.JPG")));

@@ -138,7 +138,7 @@ TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolderInTheChosenVi
         EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
         EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
         EXPECT_FALSE(panel->FoldersListWindow);
-        EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
+        EXPECT_EQ(std::vector<wxString>(panel->ListState.Paths().begin(), panel->ListState.Paths().end()),
                   std::vector<wxString>{folder.EventFolder() + "01  Anna.JPG"});
         EXPECT_EQ(bool(panel->SlideShowWindow), mode == 1);
         EXPECT_EQ(bool(panel->PictureMatrixWindow), mode == 2);
@@ -277,7 +277,7 @@ TEST_F(PanelSelectFolderTest, PicturesFoundShowAsAVirtualFolderInTheChosenViewer
     for (const int mode : {1, 2}) {
         wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("ROAD sea", 0));
         // "All words": no picture holds both.
-        EXPECT_TRUE(panel->PicturePaths.IsEmpty());
+        EXPECT_TRUE(panel->ListState.Paths().IsEmpty());
 
         wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("road", mode));
         const wxString title = "Virtual folder for:(2013-2014)  (All folders) +   road";
@@ -285,7 +285,7 @@ TEST_F(PanelSelectFolderTest, PicturesFoundShowAsAVirtualFolderInTheChosenViewer
         EXPECT_EQ(panel->FolderField->GetValue(), title) << mode;
         EXPECT_EQ(panel->UiState, ControlState::QueryResults) << mode;
         EXPECT_TRUE(panel->QueryResultsShown) << mode;
-        EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
+        EXPECT_EQ(std::vector<wxString>(panel->ListState.Paths().begin(), panel->ListState.Paths().end()),
                   std::vector<wxString>{trip + "01  Road.JPG"})
             << mode;
         // Control state 19: the show and the export work on the pictures found.
@@ -367,7 +367,7 @@ TEST_F(PanelSelectFolderTest, TheCountShowsTheFoundPicturesWhileTheirMatrixIsOpe
 {
     wxTEST_DIALOG(RunQuery(), CaptionQueryAnswer("road", 2));
     ASSERT_TRUE(panel->PictureMatrixWindow);
-    EXPECT_EQ(panel->PicturePaths.GetCount(), 1u);
+    EXPECT_EQ(panel->ListState.Paths().GetCount(), 1u);
     EXPECT_EQ(panel->CountField->GetValue(), "1");
     EXPECT_TRUE(panel->CountField->IsShown());
 }
@@ -441,8 +441,8 @@ TEST_F(PanelSelectFolderTest, ACancelledSelectorOverSearchResultsKeepsThemShown)
     panel->VirtualFolderTitle = title;
     panel->FolderField->ChangeValue(title);
     panel->QueryResultsShown = true;
-    panel->PicturePaths.Clear();
-    panel->PicturePaths.Add(trip + "01  Road.JPG");
+    panel->ListState.ClearPaths();
+    panel->ListState.AddPath(trip + "01  Road.JPG");
     panel->PictureList->Clear();
     panel->PictureList->Append("2013 08 01 Trip/.../01  Road");
     panel->SavedYearLabel = "2013";

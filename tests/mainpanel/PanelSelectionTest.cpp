@@ -36,7 +36,7 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
 {
     Select({1});
     EXPECT_EQ(panel->UiState, ControlState::OneSelected);
-    EXPECT_EQ(panel->SelectedCount, 1);
+    EXPECT_EQ(panel->ListState.SelectedCount(), 1);
     WaitForPreviews();
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
     EXPECT_TRUE(panel->FirstPictureView->IsShown());
@@ -51,19 +51,19 @@ TEST_F(PanelSelection, OneSeveralNoneAndAllSelected)
     WaitForPreviews();
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "01  Beach");
     EXPECT_EQ(panel->LastCaptionText->GetValue(), "04  Beach");
-    EXPECT_EQ(panel->FirstSelectedIndex, 0);
-    EXPECT_EQ(panel->LastSelectedIndex, 3);
+    EXPECT_EQ(panel->ListState.FirstSelected(), 0);
+    EXPECT_EQ(panel->ListState.LastSelected(), 3);
 
     Select({0, 1, 2, 3});
     EXPECT_EQ(panel->UiState, ControlState::AllSelected);
-    EXPECT_TRUE(panel->SelectAllPressed);
+    EXPECT_TRUE(panel->ListState.SelectAllPressed());
     EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Unselect all");
 
     // Deselecting down to nothing clears both views.
     for (int i = 0; i < 4; ++i)
         ClickListEntry(panel->PictureList, i, false);
     EXPECT_EQ(panel->UiState, ControlState::NoneSelected);
-    EXPECT_EQ(panel->SelectedCount, 0);
+    EXPECT_EQ(panel->ListState.SelectedCount(), 0);
     EXPECT_TRUE(panel->FirstCaptionText->IsEmpty());
     EXPECT_FALSE(panel->FirstPictureView->IsShown());
     EXPECT_FALSE(panel->LastPictureView->IsShown());
@@ -83,17 +83,17 @@ TEST_F(PanelSelection, SelectAllButtonSelectsAndClears)
 {
     ClickButton(panel->SelectAllButton);
     EXPECT_EQ(panel->UiState, ControlState::AllSelected);
-    EXPECT_TRUE(panel->AllSelected);
+    EXPECT_TRUE(panel->ListState.AllSelected());
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 4);
     EXPECT_EQ(panel->SelectAllButton->GetLabel(), "Unselect all");
     ClickButton(panel->SelectAllButton);
-    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->ListState.AllSelected());
     EXPECT_FALSE(panel->SortButton->IsEnabled());
     // A selection the user makes clears the select-all state.
     ClickButton(panel->SelectAllButton);
     ClickListEntry(panel->PictureList, 2, false);
-    EXPECT_FALSE(panel->AllSelected);
+    EXPECT_FALSE(panel->ListState.AllSelected());
     EXPECT_EQ(panel->UiState, ControlState::SeveralSelected);
 }
 
@@ -241,7 +241,7 @@ TEST_F(PanelSelection, PreviewClickEnlargesTheFirstPicture)
     ReleaseMouse(panel->FirstPictureView);
     ASSERT_EQ(panel->Enlarged.size(), 1u);
     EXPECT_EQ(panel->Enlarged[0], folder.EventFolder() + "02  Beach.JPG");
-    EXPECT_EQ(panel->CurrentIndex, 1);
+    EXPECT_EQ(panel->ListState.CurrentIndex(), 1);
     panel->EnlargedOpen = true;
     ReleaseMouse(panel->FirstPictureView);
     EXPECT_EQ(panel->Enlarged.size(), 1u);
@@ -322,7 +322,7 @@ TEST_F(PanelSelection, DoubleClickEnlargesTheFirstSelectedPicture)
     panel->PictureList->ProcessWindowEvent(click);
     ASSERT_EQ(panel->Enlarged.size(), 1u);
     EXPECT_EQ(panel->Enlarged[0], folder.EventFolder() + "03  Beach.JPG");
-    EXPECT_EQ(panel->CurrentIndex, 2);
+    EXPECT_EQ(panel->ListState.CurrentIndex(), 2);
     // Nothing selected: nothing opens.
     Select({});
     panel->PictureList->ProcessWindowEvent(click);

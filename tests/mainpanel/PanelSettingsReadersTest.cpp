@@ -98,7 +98,7 @@ TEST_P(PanelSettingsReaders, AChangedValueReachesItsReader)
         {V::MasterFolder, true,
          [this](SettingsDTX& d) { d.Values.BaseMasterFolder = otherMaster.Path(); },
          [this] {
-             EXPECT_EQ(panel->CurrentMasterFolder, otherMaster.Path());
+             EXPECT_EQ(panel->Master.Current(), otherMaster.Path());
              EXPECT_TRUE(wxFileName::FileExists(DatabasePathOf(otherMaster.Path())));
          }},
         {V::RemoteMasterFolder, true,

@@ -86,11 +86,11 @@ protected:
     {
         MakePanel();
         panel_->BaseMasterFolder = master;
-        panel_->MasterFolder = master;
-        panel_->CurrentMasterFolder = master;
+        panel_->Master.SetLocal(master);
+        panel_->Master.SetCurrent(master);
         panel_->PrefixHint = "Prefix";
         ASSERT_TRUE(EnsureMasterDatabase(master).Ready);
-        OpenPictureDatabase(panel_->Database, DatabasePathOf(master));
+        panel_->Master.Open(DatabasePathOf(master));
     }
     bool SettingsFileWritten() const { return wxFileName::FileExists(Data("Vardelo5.ini")); }
 };
@@ -107,10 +107,10 @@ TEST_F(PanelSettings, MasterFolderFormOpensTheChosenFolderAndWritesTheSettings)
                   AnswerMasterFolder(StripTrailingSeparator(other.Path())));
 
     EXPECT_EQ(panel_->BaseMasterFolder, other.Path());
-    EXPECT_EQ(panel_->MasterFolder, other.Path());
-    EXPECT_EQ(panel_->CurrentMasterFolder, other.Path());
+    EXPECT_EQ(panel_->Master.Local(), other.Path());
+    EXPECT_EQ(panel_->Master.Current(), other.Path());
     EXPECT_EQ(panel_->MasterFolderInitData->MasterFolder, other.Path());
-    ASSERT_TRUE(panel_->Database.IsOpen());
+    ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(Column(other.Path() + "Vardelo5.db", "SELECT FileName FROM Files"),
               std::vector<std::string>{"01  Park.JPG"});
     EXPECT_EQ(panel_->YearButton->GetLabel(), "2016");
@@ -130,7 +130,7 @@ TEST_F(PanelSettings, CancelledMasterFolderFormChangesNothingButWritesTheSetting
     wxTEST_DIALOG(panel_->EditSettings(false), AnswerMasterFolder(wxString()));
 
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
-    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_EQ(panel_->Master.Current(), Master());
     EXPECT_EQ(panel_->UiState, ControlState::FolderOpened);
     ASSERT_TRUE(SettingsFileWritten());
     EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
@@ -147,10 +147,10 @@ TEST_F(PanelSettings, MasterFolderWhoseDatabaseCannotBeMadeKeepsTheOldOne)
                   AnswerMasterFolder(StripTrailingSeparator(other.Path())));
 
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
-    EXPECT_EQ(panel_->MasterFolder, Master());
-    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
-    EXPECT_TRUE(panel_->Database.IsOpen());
-    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), DatabasePathOf(Master()));
+    EXPECT_EQ(panel_->Master.Local(), Master());
+    EXPECT_EQ(panel_->Master.Current(), Master());
+    EXPECT_TRUE(panel_->Master.IsOpen());
+    EXPECT_EQ(panel_->Master.Database().GetDatabaseFilename("main"), DatabasePathOf(Master()));
     ASSERT_EQ(messages_.Texts().size(), 1u);
     EXPECT_TRUE(messages_.Texts()[0].StartsWith("The master folder '" + other.Path()));
     EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
@@ -273,7 +273,7 @@ TEST_F(PanelSettings, ANewBaseFolderIsOpenedAndAMissingOneKeepsTheOld)
     wxTEST_DIALOG(panel_->EditSettings(true),
                   AnswerSettings(wxID_OK, [&](SettingsDTX& d) { d.Values.BaseMasterFolder = other.Path(); }));
     EXPECT_EQ(panel_->BaseMasterFolder, other.Path());
-    EXPECT_EQ(panel_->CurrentMasterFolder, other.Path());
+    EXPECT_EQ(panel_->Master.Current(), other.Path());
     EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
     EXPECT_EQ(panel_->YearButton->GetLabel(), "2017");
     EXPECT_EQ(Column(other.Path() + "Vardelo5.db", "SELECT FileName FROM Files"),

@@ -52,9 +52,9 @@ TEST_F(PanelSlideShowTest, OneSelectedPictureStartsTheShowThereWithoutTheStartSc
     EXPECT_EQ(data.StartIndex, 1);
     EXPECT_TRUE(data.RealFolder);
     EXPECT_TRUE(data.NoMatrix);
-    EXPECT_EQ(data.Pictures, panel->PicturePaths);
-    ASSERT_EQ(panel->PicturePaths.GetCount(), 3u);
-    EXPECT_EQ(panel->PicturePaths[2], PathOf(2));
+    EXPECT_EQ(data.Pictures, panel->ListState.Paths());
+    ASSERT_EQ(panel->ListState.Paths().GetCount(), 3u);
+    EXPECT_EQ(panel->ListState.Paths()[2], PathOf(2));
     EXPECT_EQ(data.FolderText, folder.EventFolderName());
     EXPECT_FALSE(data.Ended);
     EXPECT_TRUE(panel->Reports.Awaits(Viewer::SlideShow));
@@ -85,7 +85,9 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     panel->SlideShowWindow->Close(true);
     EXPECT_TRUE(panel->SlideShowWindow->Data.Ended);
     ASSERT_TRUE(wxRemoveFile(PathOf(1)));
-    panel->PicturePaths.RemoveAt(1);
+    wxArrayString left = panel->ListState.Paths();
+    left.RemoveAt(1);
+    panel->ListState.SetPaths(left);
     panel->SlideShowDeleted = true;
     Tick();
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::SlideShow));
@@ -106,7 +108,7 @@ TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
         ClickButton(panel->SlideShowButton);
         ASSERT_TRUE(panel->SlideShowWindow);
         panel->SlideShowWindow->Close(true);
-        for (const wxString& path : panel->PicturePaths) {
+        for (const wxString& path : panel->ListState.Paths()) {
             if (wxFileName::FileExists(path))
                 wxRemoveFile(path);
         }
@@ -114,7 +116,7 @@ TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
             ASSERT_TRUE(WriteTextFile(folder.EventFolder() + ".hidden", "x"));
         else
             wxRemoveFile(folder.EventFolder() + ".hidden");
-        panel->PicturePaths.Clear();
+        panel->ListState.ClearPaths();
         panel->AllPicturesDeleted = true;
         messages.QueueAnswer(wxYES);
         Tick();
@@ -161,7 +163,7 @@ private:
 
 TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
 {
-    panel->MasterFolder = folder.Master();
+    panel->Master.SetLocal(folder.Master());
     const int movIndex = folder.AddSubFolder("MOV");
     folder.AddFile(folder.EventFolder() + "MOV/", "01--.MOV", "2013:07:14 10:00:00", movIndex);
     folder.AddSubFolder("Empty");
@@ -199,14 +201,14 @@ TEST_F(PanelSlideShowTest, DirectShowRefusesFoldersWithoutJpegPictures)
 
 TEST_F(PanelSlideShowTest, DirectShowRunsOverTheFolderInNameOrder)
 {
-    panel->MasterFolder = folder.Master();
+    panel->Master.SetLocal(folder.Master());
     panel->PictureList->Clear();
     wxTEST_DIALOG(ClickButton(panel->DirectSlideShowButton), PickFolder(folder.EventFolder()),
                   wxExpectDismissableModal<SlideShowWelcome>(wxID_OK));
     ASSERT_TRUE(panel->SlideShowWindow);
-    ASSERT_EQ(panel->PicturePaths.GetCount(), 3u);
+    ASSERT_EQ(panel->ListState.Paths().GetCount(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(panel->PicturePaths[i], PathOf(i));
+        EXPECT_EQ(panel->ListState.Paths()[i], PathOf(i));
     EXPECT_EQ(panel->SlideShowWindow->Data.FolderText, folder.EventFolderName());
     EXPECT_EQ(panel->SlideShowFolderPath, folder.EventFolder());
     EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
@@ -264,10 +266,10 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         messages.Clear();
-        panel->PicturePaths.Clear();
+        panel->ListState.ClearPaths();
         for (int i = 0; i < 3; ++i)
-            panel->PicturePaths.Add(PathOf(i));
-        panel->PicturePaths.Add(broken);
+            panel->ListState.AddPath(PathOf(i));
+        panel->ListState.AddPath(broken);
         panel->ShowsRealFolder = true;
         panel->SlideShowData->StartIndex = 0;
         panel->StartSlideShow();
@@ -367,5 +369,5 @@ TEST_F(PanelSlideShowTest, TheKeyboardComesBackToTheShowFromItsMatrix)
     // The panel lets the ended show go.
     EXPECT_TRUE(RunToolkitUntil([&] { return !show || show->IsClosed(); }));
     EXPECT_TRUE(wxFileName::FileExists(PathOf(1)));
-    EXPECT_EQ(panel->PicturePaths.GetCount(), 3u);
+    EXPECT_EQ(panel->ListState.Paths().GetCount(), 3u);
 }

@@ -114,7 +114,7 @@ TEST_F(PanelStartLog, AFirstRunLeavesNothingInTheToolkitsLog)
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
     SettleWindows();
     const std::string log = capture.Text();
-    ASSERT_TRUE(panel_->Database.IsOpen());
+    ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(Complaints(log), "");
 }
 

@@ -42,9 +42,8 @@ protected:
             p.CollectionNames.Add("Anna");
         p.ShowListOrder(in.listInNameOrder);
         p.RemoteReachable = in.remoteReachable;
-        p.AllSelected = in.allSelected;
-        p.FirstSelectedIndex = in.firstSelectedIndex;
-        p.LastSelectedIndex = in.lastSelectedIndex;
+        p.ListState.SetAllSelected(in.allSelected);
+        p.ListState.SetSelectionBounds(in.firstSelectedIndex, in.lastSelectedIndex);
         p.ShownFileType = in.shownFileType;
         p.RawType = in.rawType;
         p.JpgEditor = in.jpgEditor;

@@ -59,7 +59,7 @@ TEST_F(PanelStatisticsTest, TheChosenPartOfTheCollectionIsShown)
     wxTEST_DIALOG(panel->ShowStatistics(click), LookAtStatistics(&shown, &database),
                   AnswerSelector(decade));
     EXPECT_EQ(shown, decade);
-    EXPECT_EQ(database, &panel->Database);
+    EXPECT_EQ(database, &panel->Master.Database());
     EXPECT_EQ(panel->StatisticsDialog, nullptr);
 }
 

@@ -59,9 +59,9 @@ protected:
 TEST_P(ViewerClosedByTheUser, TheMatrixClosedWithItsCloseBox)
 {
     ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
-    panel->PicturePaths.Clear();
+    panel->ListState.ClearPaths();
     for (const wxString& entry : Entries())
-        panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+        panel->ListState.AddPath(folder.EventFolder() + entry + ".JPG");
     panel->ScreenSize = wxSize(1000, 700);
     panel->OpenPictureMatrix(folder.EventFolderName(), true);
     wxWeakRef<PictureMatrix> matrix = panel->PictureMatrixWindow;
@@ -79,7 +79,7 @@ TEST_P(ViewerClosedByTheUser, TheMatrixClosedWithItsCloseBox)
     EXPECT_TRUE(panel->MatrixDeleted);
     EXPECT_EQ(Entries(), (std::vector<wxString>{"02  Beach", "03  Beach"}));
     EXPECT_EQ(panel->CountField->GetValue(), "2");
-    EXPECT_EQ(panel->PicturePaths.GetCount(), 2u);
+    EXPECT_EQ(panel->ListState.Paths().GetCount(), 2u);
     EXPECT_FALSE(panel->PictureMatrixWindow);
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::Matrix));
     ProcessPending();
@@ -123,8 +123,8 @@ TEST_P(ViewerClosedByTheUser, TheSlideShowEndedWithEscape)
 TEST_P(ViewerClosedByTheUser, TheEnlargedViewClosedWithItsCloseBox)
 {
     ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
-    panel->CurrentIndex = 2;
-    panel->ListTopItem = 0;
+    panel->ListState.SetCurrentIndex(2);
+    panel->ListState.SetTopItem(0);
     panel->Vardelo::EnlargePicture(folder.EventFolder() + "03  Beach.JPG");
     EnlargedPicture* view = panel->EnlargedPictureWindow;
     ASSERT_NE(view, nullptr);

@@ -30,9 +30,9 @@ protected:
     void OpenMatrixOn(const std::vector<wxString>& names)
     {
         ShowFolder(names, 2);
-        panel->PicturePaths.Clear();
+        panel->ListState.ClearPaths();
         for (const wxString& entry : Entries())
-            panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+            panel->ListState.AddPath(folder.EventFolder() + entry + ".JPG");
         panel->ScreenSize = wxSize(1000, 700);
         panel->OpenPictureMatrix(folder.EventFolderName(), true);
         matrix = panel->PictureMatrixWindow;
@@ -59,7 +59,7 @@ TEST_F(PanelViewers, AThumbnailClickedStartsTheShowThere)
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::Matrix));
     EXPECT_EQ(panel->SlideShowData->StartIndex, 3);
     EXPECT_EQ(panel->SlideShowData->Matrix, matrix);
-    EXPECT_EQ(panel->SlideShowData->Pictures, panel->PicturePaths);
+    EXPECT_EQ(panel->SlideShowData->Pictures, panel->ListState.Paths());
     EXPECT_TRUE(panel->ShowsRealFolder);
     EXPECT_FALSE(matrix->IsShown());
     EXPECT_EQ(panel->PictureMatrixWindow, matrix);
@@ -91,10 +91,10 @@ TEST_F(PanelViewers, MovedInTheMatrixRefillsTheList)
     const std::vector<wxString> entries = {"01  Sunset", "02  Beach", "03  Dunes", "04  Harbour"};
     EXPECT_EQ(Entries(), entries);
     EXPECT_EQ(panel->CountField->GetValue(), "4");
-    ASSERT_EQ(panel->PicturePaths.size(), 4u);
+    ASSERT_EQ(panel->ListState.Paths().size(), 4u);
     for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(panel->PicturePaths[i], folder.EventFolder() + entries[i] + ".JPG");
-        EXPECT_TRUE(wxFileName::FileExists(panel->PicturePaths[i]));
+        EXPECT_EQ(panel->ListState.Paths()[i], folder.EventFolder() + entries[i] + ".JPG");
+        EXPECT_TRUE(wxFileName::FileExists(panel->ListState.Paths()[i]));
     }
 }
 
@@ -163,8 +163,8 @@ TEST_F(PanelViewers, AllDeletedRemovesTheMatrixFolderWithItsRows)
 TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
 {
     ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
-    panel->CurrentIndex = 1;
-    panel->ListTopItem = 0;
+    panel->ListState.SetCurrentIndex(1);
+    panel->ListState.SetTopItem(0);
     panel->Vardelo::EnlargePicture(folder.EventFolder() + "01  Beach.JPG");
     EnlargedPicture* first = panel->EnlargedPictureWindow;
     ASSERT_NE(first, nullptr);
@@ -195,9 +195,9 @@ TEST_F(PanelViewers, OneEnlargedViewForEveryPicture)
 TEST_F(PanelViewers, AVirtualFolderRefillsItsListWithShortPlaces)
 {
     ShowFolder(AddPictures(3, 2, "  Beach", true), 2);
-    panel->PicturePaths.Clear();
+    panel->ListState.ClearPaths();
     for (const wxString& entry : Entries())
-        panel->PicturePaths.Add(folder.EventFolder() + entry + ".JPG");
+        panel->ListState.AddPath(folder.EventFolder() + entry + ".JPG");
     panel->BaseMasterFolder = folder.Master();
     panel->ShowsRealFolder = false;
     panel->ScreenSize = wxSize(1000, 700);
@@ -222,7 +222,7 @@ TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
 {
     OpenMatrixOn(4);
     Tick();
-    panel->PicturePaths.Clear();
+    panel->ListState.ClearPaths();
     matrix->ClickCell(3, true);
     matrix->MoveToBar(0);
     ASSERT_TRUE(matrix->Data.Moved);
@@ -234,7 +234,7 @@ TEST_F(PanelViewers, TheListClearedUnderAnOpenMatrix)
     EXPECT_FALSE(wxFileName::FileExists(folder.EventFolder() + "01  Beach.JPG"));
     ReleaseMouseOnCell(*matrix, 1);
     Tick();
-    EXPECT_TRUE(panel->PicturePaths.IsEmpty());
+    EXPECT_TRUE(panel->ListState.Paths().IsEmpty());
     EXPECT_FALSE(panel->PictureMatrixWindow);
     EXPECT_FALSE(panel->SlideShowWindow);
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::Matrix));

@@ -145,9 +145,9 @@ TEST_F(RemoteFolder, RoundTripKeepsTheChangesAndCopiesThemBackAtExit)
     ASSERT_TRUE(panel_->RemoteButton->IsEnabled());
 
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
-    EXPECT_EQ(panel_->CurrentMasterFolder, Remote());
-    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("RemoteVardelo5.db"));
+    ASSERT_TRUE(panel_->Master.RemoteMode());
+    EXPECT_EQ(panel_->Master.Current(), Remote());
+    EXPECT_EQ(panel_->Master.Database().GetDatabaseFilename("main"), Master("RemoteVardelo5.db"));
     EXPECT_EQ(panel_->RemoteButton->GetLabel(), "This computer");
     EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk - Remote computer");
     EXPECT_FALSE(panel_->MasterFolderCombo->IsEnabled());
@@ -155,20 +155,20 @@ TEST_F(RemoteFolder, RoundTripKeepsTheChangesAndCopiesThemBackAtExit)
               std::vector<wxString>{"2014"});
 
     // Work on the copy that is not a move still counts as a change.
-    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+    panel_->Master.Database().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
                                    "VALUES (2, 2016, 'made here/')");
     Switch();
-    EXPECT_FALSE(panel_->RemoteMode);
-    EXPECT_TRUE(panel_->RemoteDatabaseChanged);
-    EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
-    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_FALSE(panel_->Master.RemoteMode());
+    EXPECT_TRUE(panel_->Master.RemoteChanged());
+    EXPECT_EQ(panel_->Master.Database().GetDatabaseFilename("main"), Master("Vardelo5.db"));
+    EXPECT_EQ(panel_->Master.Current(), Master());
     EXPECT_EQ(panel_->RemoteButton->GetLabel(), "Remote computer");
     EXPECT_EQ(panel_->NamesOnDiskLabel->GetLabel(), "Names on disk - This computer");
     EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled() || panel_->MasterFolderChoices.empty());
 
     // Back to the remote computer: the copy with its changes is worked on, not replaced.
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
+    ASSERT_TRUE(panel_->Master.RemoteMode());
     EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
     EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 1);
 
@@ -184,7 +184,7 @@ TEST_F(RemoteFolder, AnUnchangedCopyIsNotCopiedBack)
     StartWithRemote();
     TickUntilAnswered();
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
+    ASSERT_TRUE(panel_->Master.RemoteMode());
     Switch();
     // The other computer works on its database meanwhile.
     {
@@ -193,7 +193,7 @@ TEST_F(RemoteFolder, AnUnchangedCopyIsNotCopiedBack)
         db.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES "
                          "(7, 2020, 'made there/')");
     }
-    EXPECT_FALSE(panel_->RemoteDatabaseChanged);
+    EXPECT_FALSE(panel_->Master.RemoteChanged());
     // A second visit brings the newer remote database.
     Switch();
     EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
@@ -208,7 +208,7 @@ TEST_F(RemoteFolder, AFailedCopyBackIsToldAndTheCopyKept)
     StartWithRemote();
     TickUntilAnswered();
     Switch();
-    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+    panel_->Master.Database().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
                                    "VALUES (2, 2016, 'made here/')");
     Unplug();
     ClosePanel();
@@ -224,9 +224,9 @@ TEST_F(RemoteFolder, AFailedCopyBackIsToldAndTheCopyKept)
     RunStartup();
     TickUntilAnswered();
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
+    ASSERT_TRUE(panel_->Master.RemoteMode());
     EXPECT_EQ(FolderRows(Master("RemoteVardelo5.db")), 2);
-    EXPECT_TRUE(panel_->RemoteDatabaseChanged);
+    EXPECT_TRUE(panel_->Master.RemoteChanged());
     ClosePanel();
     EXPECT_EQ(FolderRows(Remote("Vardelo5.db")), 2);
     EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
@@ -238,10 +238,10 @@ TEST_F(RemoteFolder, TheCopyInUseIsMarkedFromTheStartAndAChangedRemoteIsNotRepla
     StartWithRemote();
     TickUntilAnswered();
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
+    ASSERT_TRUE(panel_->Master.RemoteMode());
     // Work committed now survives a run that dies before its exit.
     EXPECT_TRUE(wxFileName::FileExists(RemoteCopyPendingMarkerPath(Data())));
-    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+    panel_->Master.Database().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
                                    "VALUES (2, 2016, 'made here/')");
     // The other computer works on its database meanwhile.
     {
@@ -266,7 +266,7 @@ TEST_F(RemoteFolder, AMarkerThatCannotBeWrittenIsTold)
     TickUntilAnswered();
     ASSERT_TRUE(MakeFolders(RemoteCopyPendingMarkerPath(Data())));
     Switch();
-    EXPECT_TRUE(panel_->RemoteMode);
+    EXPECT_TRUE(panel_->Master.RemoteMode());
     EXPECT_TRUE(ShownStartingWith("The note that the copy '" + Master("RemoteVardelo5.db") +
                                   "' of the remote database is in use could not be written"));
 }
@@ -295,8 +295,8 @@ TEST_F(RemoteFolder, AMissingRemoteDatabaseChangesNothing)
             Unplug();
         PressButton(panel_->RemoteButton);
         EXPECT_EQ(messages_.Texts(), std::vector<wxString>{c.message});
-        EXPECT_FALSE(panel_->RemoteMode);
-        EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+        EXPECT_FALSE(panel_->Master.RemoteMode());
+        EXPECT_EQ(panel_->Master.Database().GetDatabaseFilename("main"), Master("Vardelo5.db"));
         EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
         EXPECT_NE(panel_->UiState, ControlState::OtherWindowWorking);
         for (wxWindow* tool : std::initializer_list<wxWindow*>{
@@ -331,8 +331,8 @@ TEST_F(RemoteFolder, AnotherProgramOnTheRemoteFolderKeepsItUntouched)
         EXPECT_EQ(messages_.Texts(),
                   std::vector<wxString>{"The master folder '" + Remote() + "' is open in another copy of "
                                         "Vardelo: nothing is changed in it here. Close the other copy first"});
-        EXPECT_FALSE(panel_->RemoteMode);
-        EXPECT_EQ(panel_->Database.GetDatabaseFilename("main"), Master("Vardelo5.db"));
+        EXPECT_FALSE(panel_->Master.RemoteMode());
+        EXPECT_EQ(panel_->Master.Database().GetDatabaseFilename("main"), Master("Vardelo5.db"));
         EXPECT_FALSE(wxFileName::Exists(Master("RemoteVardelo5.db")));
         EXPECT_FALSE(wxFileName::Exists(RemoteCopyPendingMarkerPath(Data())));
         EXPECT_TRUE(panel_->MasterFolderCombo->IsEnabled() || panel_->MasterFolderChoices.empty());
@@ -342,21 +342,21 @@ TEST_F(RemoteFolder, AnotherProgramOnTheRemoteFolderKeepsItUntouched)
 
     // Once the other has ended: held while open here, let go when nothing is left to copy back.
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
+    ASSERT_TRUE(panel_->Master.RemoteMode());
     EXPECT_FALSE(RunningChild(holder).Started());
     Switch();
-    ASSERT_FALSE(panel_->RemoteMode);
+    ASSERT_FALSE(panel_->Master.RemoteMode());
     {
         RunningChild other(holder);
         EXPECT_TRUE(other.Started());
     }
     // Changes not yet copied back keep it held after the switch back.
     Switch();
-    ASSERT_TRUE(panel_->RemoteMode);
-    panel_->Database.ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
+    ASSERT_TRUE(panel_->Master.RemoteMode());
+    panel_->Master.Database().ExecuteUpdate("INSERT INTO Folders (FolderIndex, FolderYear, FolderName) "
                                    "VALUES (2, 2016, 'made here/')");
     Switch();
-    ASSERT_TRUE(panel_->RemoteDatabaseChanged);
+    ASSERT_TRUE(panel_->Master.RemoteChanged());
     EXPECT_FALSE(RunningChild(holder).Started());
 
     // The lock lost (its file removed on the share) and taken by another program: the exit

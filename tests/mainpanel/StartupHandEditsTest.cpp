@@ -70,7 +70,7 @@ TEST_F(StartupHandEdits, NamesOfAnyKindKeepTheirRowsOverManyStarts)
         messages_.Clear();
         MakePanel();
         RunStartup();
-        ASSERT_TRUE(panel_->Database.IsOpen());
+        ASSERT_TRUE(panel_->Master.IsOpen());
         ClosePanel();
         EXPECT_FALSE(running_);
 
@@ -123,7 +123,7 @@ TEST_F(StartupHandEdits, ASettingsFileThatCannotBeReadWholeIsKeptAsideAndTheUser
     EXPECT_EQ(written.SlideInterval, 5000);
     EXPECT_EQ(written.JpgEditor, "/usr/bin/gimp");
     EXPECT_EQ(panel_->SlideInterval, 5000);
-    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_TRUE(panel_->Master.IsOpen());
     ClosePanel();
     EXPECT_FALSE(running_);
     EXPECT_EQ(ReadSettings().SlideInterval, 5000);

@@ -164,7 +164,7 @@ TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
         << help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
 
     EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
-    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_FALSE(panel_->Master.IsOpen());
     EXPECT_TRUE(panel_->SettingsButton->IsEnabled());
     for (wxWindow* off : std::initializer_list<wxWindow*>{panel_->QueryButton, panel_->YearButton,
                                                           panel_->FolderButton,
@@ -182,8 +182,8 @@ TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master()), 2100));
 
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
-    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
-    ASSERT_TRUE(panel_->Database.IsOpen());
+    EXPECT_EQ(panel_->Master.Current(), Master());
+    ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_TRUE(wxFileName::FileExists(Master("Vardelo5.db")));
     // The new master folder's rows were made from its disk.
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files"),
@@ -266,7 +266,7 @@ TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
     EXPECT_FALSE(Shown(Welcome));
     EXPECT_TRUE(panel_->SettingsRead);
     EXPECT_EQ(panel_->CurrentFolder, beach);
-    ASSERT_TRUE(panel_->Database.IsOpen());
+    ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
               std::vector<std::string>{"5.0101"});
     EXPECT_EQ(panel_->RecordedVersion, "5.0101");
@@ -441,7 +441,7 @@ TEST_F(Startup, ADatabaseThatCannotBeOpenedIsToldAndLeavesOnlyTheSettings)
     RunStartup();
     EXPECT_TRUE(Shown("The database '" + Master("Vardelo5.db") + "' could not be created"));
     EXPECT_TRUE(ShownStartingWith("Database error: "));
-    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_FALSE(panel_->Master.IsOpen());
     EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
     ClosePanel();
     EXPECT_FALSE(running_);
@@ -472,7 +472,7 @@ TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
     MakePanel();
     RunStartup();
     EXPECT_TRUE(ShownStartingWith("The master folder '" + Master()));
-    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_FALSE(panel_->Master.IsOpen());
     EXPECT_EQ(panel_->UiState, ControlState::NoMasterFolder);
     EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db")), database);
     EXPECT_EQ(ReadWholeFile(journal), "Vardelo change journal\n");
@@ -486,7 +486,7 @@ TEST_F(Startup, AMasterFolderOpenInAnotherProgramIsLeftToIt)
     MakePanel();
     RunStartup();
     EXPECT_FALSE(ShownStartingWith("The master folder '"));
-    ASSERT_TRUE(panel_->Database.IsOpen());
+    ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
               std::vector<std::string>{"5.0101"});
     ClosePanel();
@@ -558,7 +558,7 @@ TEST_F(Startup, ADamagedDatabaseIsToldOnceKeptAsideAndReplaced)
         << told[0];
     EXPECT_TRUE(told[0].EndsWith("it holds 1 file.")) << told[0];
     EXPECT_EQ(ReadWholeFile(Master("Vardelo5.db.unreadable")), damaged);
-    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(ReadWholeFile(EventFolder("2015 07 14 Beach") + "01  Beach.JPG"), "picture");
     ClosePanel();
 }
@@ -621,7 +621,7 @@ TEST_F(Startup, AFurtherMasterFoldersDamagedDatabaseIsToldOnceKeptAsideAndReplac
     EXPECT_EQ(ReadWholeFile(Master("Family/Vardelo5.db.unreadable")), damaged);
     EXPECT_FALSE(wxFileName::Exists(Master("Vardelo5.db.unreadable")));
     EXPECT_EQ(ProbeDatabase(Master("Family/Vardelo5.db"), 50), DatabaseAccess::Usable);
-    EXPECT_TRUE(panel_->Database.IsOpen());
+    EXPECT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(ReadWholeFile(Master("Family/2010s/2016/2016 05 01 Park/01  Park.JPG")), "park");
     ClosePanel();
 }
@@ -648,7 +648,7 @@ TEST_F(Startup, ADatabaseHeldByAnotherProgramIsAskedAboutAndNoQuits)
     EXPECT_TRUE(messages_.Texts()[0].StartsWith("Another program holds the database '" +
                                                 Master("Vardelo5.db") + "'"));
     EXPECT_EQ(messages_.Messages()[0].style, wxYES_NO);
-    EXPECT_FALSE(panel_->Database.IsOpen());
+    EXPECT_FALSE(panel_->Master.IsOpen());
     for (int i = 0; i < 20 && running_; ++i)
         ProcessPending();
     EXPECT_FALSE(running_);
@@ -743,7 +743,7 @@ TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
         wxCommandEvent pick(wxEVT_COMBOBOX, panel_->MasterFolderCombo->GetId());
         pick.SetInt(1);
         panel_->OnMasterFolderChoice(pick);
-        EXPECT_EQ(panel_->CurrentMasterFolder, Master("Family/"));
+        EXPECT_EQ(panel_->Master.Current(), Master("Family/"));
         EXPECT_EQ(panel_->MasterFolderIndex, 1);
         EXPECT_TRUE(wxFileName::FileExists(family + "02  Cake -- Tom.JPG")) << round;
         EXPECT_FALSE(wxFileName::FileExists(family + "02  Tom -- Cake.JPG")) << round;
@@ -751,7 +751,7 @@ TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
         panel_->MasterFolderCombo->SetSelection(0);
         pick.SetInt(0);
         panel_->OnMasterFolderChoice(pick);
-        EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+        EXPECT_EQ(panel_->Master.Current(), Master());
         EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG")) << round;
         EXPECT_FALSE(panel_->YearList.empty());
     }
@@ -763,7 +763,7 @@ TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)
     wxCommandEvent same(wxEVT_COMBOBOX, panel_->MasterFolderCombo->GetId());
     panel_->OnMasterFolderChoice(same);
     EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
-    EXPECT_EQ(panel_->CurrentMasterFolder, Master());
+    EXPECT_EQ(panel_->Master.Current(), Master());
 }
 
 // The other master folder's list starts empty: the tools over a list go off with it.
@@ -786,7 +786,7 @@ TEST_F(Startup, AnotherMasterFolderLeavesNoToolOnOverTheEmptiedList)
     pick.SetInt(1);
     pick.SetEventObject(panel_->MasterFolderCombo);
     panel_->MasterFolderCombo->ProcessWindowEvent(pick);
-    ASSERT_EQ(panel_->CurrentMasterFolder, Master("Family/"));
+    ASSERT_EQ(panel_->Master.Current(), Master("Family/"));
     EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
     for (wxWindow* tool : std::initializer_list<wxWindow*>{
              panel_->SelectAllButton, panel_->SlideShowButton, panel_->ExportButton,

@@ -87,10 +87,10 @@ protected:
     // leads to its picture.
     void ExpectResultsShownAs(const wxString& fileName)
     {
-        EXPECT_EQ(std::vector<wxString>(panel->PicturePaths.begin(), panel->PicturePaths.end()),
+        EXPECT_EQ(std::vector<wxString>(panel->ListState.Paths().begin(), panel->ListState.Paths().end()),
                   (std::vector<wxString>{folder.EventFolder() + fileName, garden + fileName}));
         std::vector<wxString> shown;
-        for (const wxString& path : panel->PicturePaths)
+        for (const wxString& path : panel->ListState.Paths())
             shown.push_back(AbbreviateFolderPath(folder.Master(), path));
         EXPECT_EQ(Entries(), shown);
         EXPECT_EQ(panel->FolderField->GetValue(), title);
@@ -113,14 +113,14 @@ protected:
 TEST_F(PanelMaintenanceTest, NothingToMaintainWithoutSubFoldersOrDatabase)
 {
     TempDir empty;
-    panel->CurrentMasterFolder = empty.Path();
+    panel->Master.SetCurrent(empty.Path());
     panel->MasterFolderIndex = 3; // the combo box is empty
     wxMouseEvent click = RightUp();
     panel->RunMaintenance(click);
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"No pictures for '" + empty.Path() + "'"}));
 
     messages.Clear();
-    panel->CurrentMasterFolder = folder.Master();
+    panel->Master.SetCurrent(folder.Master());
     panel->UiState = ControlState::NoMasterFolder;
     panel->RunMaintenance(click);
     EXPECT_TRUE(messages.Texts().empty());
@@ -136,10 +136,9 @@ TEST_F(PanelMaintenanceTest, AfterARebuildThePanelReadsItsFolderAgain)
     folder.Db().ExecuteUpdate("UPDATE Folders SET FolderIndex = 40");
     folder.Db().ExecuteUpdate("UPDATE Files SET FolderIndex = 40");
     panel->CurrentFolderIndex = 40;
-    panel->RemoteMode = true;
-    panel->RemoteDatabaseCopyPath = DatabasePathOf(folder.Master());
-    panel->RemoteCopyFingerprint = FingerprintOf(panel->RemoteDatabaseCopyPath);
-    panel->RemoteDatabaseChanged = false;
+    panel->Master.SetRemoteCopyPath(DatabasePathOf(folder.Master()));
+    panel->Master.BeginRemoteWork();
+    ASSERT_FALSE(panel->Master.RemoteChanged());
     panel->YearList.Clear();
 
     WhenShown(Maintenance::DialogId, [](wxWindow* dialog) {
@@ -151,10 +150,10 @@ TEST_F(PanelMaintenanceTest, AfterARebuildThePanelReadsItsFolderAgain)
 
     EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
     EXPECT_EQ(panel->YearList, wxArrayString(1, "2013"));
-    EXPECT_EQ(panel->CurrentFolderIndex, GetFolderIndex(panel->Database, folder.EventFolder()));
+    EXPECT_EQ(panel->CurrentFolderIndex, GetFolderIndex(panel->Master.Database(), folder.EventFolder()));
     EXPECT_NE(panel->CurrentFolderIndex, 40);
     EXPECT_EQ(Entries(), entries);
-    EXPECT_TRUE(panel->RemoteDatabaseChanged);
+    EXPECT_TRUE(panel->Master.RemoteChanged());
     EXPECT_EQ(panel->MaintenanceDialog, nullptr);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("Elapsed time"));
@@ -215,7 +214,7 @@ TEST_F(PanelMaintenanceTest, AfterASearchTheCommaPairCorrectionShowsTheResultsRe
 {
     ShowSearchResults();
     panel->PictureList->Set(
-        wxArrayString(1, AbbreviateFolderPath(folder.Master(), panel->PicturePaths[0])));
+        wxArrayString(1, AbbreviateFolderPath(folder.Master(), panel->ListState.Paths()[0])));
     Select({0});
     wxString proposed;
     WhenShown(GlobalNameCorrection::DialogId, [&proposed](wxWindow* dialog) {

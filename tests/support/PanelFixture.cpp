@@ -26,8 +26,8 @@ PanelFixture::PanelFixture()
         panel->SplashScreen = nullptr;
     }
     frame->Show();
-    OpenPictureDatabase(panel->Database, DatabasePathOf(folder.Master()));
-    panel->CurrentMasterFolder = folder.Master();
+    panel->Master.Open(DatabasePathOf(folder.Master()));
+    panel->Master.SetCurrent(folder.Master());
     panel->CurrentFolder = folder.EventFolder();
     panel->FolderField->ChangeValue(folder.EventFolderName());
     panel->ShownFileType = "JPG";
@@ -42,7 +42,7 @@ PanelFixture::PanelFixture()
 
 PanelFixture::~PanelFixture()
 {
-    panel->Database.Close();
+    panel->Master.Close();
     // Deleted now, not at the next idle time: the panel's locale must go before the next
     // panel's comes, or the translations would be left pointing into a deleted locale.
     delete frame;
