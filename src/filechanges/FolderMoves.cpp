@@ -170,8 +170,10 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFold
                 stale.ExecuteUpdate();
                 stale.Reset();
                 if (files[k].rowIds.empty()) {
-                    if (!InsertFileRecord(db, fileYear, name, FileExtension(name),
-                                          GetPictureDateText(m.to), m.toFolder))
+                    const wxString date = GetPictureDateText(m.to);
+                    told.Add(DropYearText(m.to, date));
+                    if (!InsertFileRecord(db, fileYear, name, FileExtension(name), date,
+                                          m.toFolder))
                         return false;
                     continue;
                 }

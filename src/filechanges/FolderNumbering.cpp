@@ -553,6 +553,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 continue;
             }
             const wxString date = GetPictureDateText(folder + finalName);
+            result.told.Add(DropYearText(folder + finalName, date));
             if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
                                   &writeError))
                 return false;
@@ -571,7 +572,9 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 if (!TakenIntoList(*filter, name, sizes[i]))
                     continue;
                 if (undated[i]) {
-                    WriteDate(db, rowIds[i], GetPictureDateText(folder + name));
+                    const wxString date = GetPictureDateText(folder + name);
+                    result.told.Add(DropYearText(folder + name, date));
+                    WriteDate(db, rowIds[i], date);
                     changed = true;
                 }
                 result.listed.push_back(NameWithoutExtension(name));

@@ -924,6 +924,22 @@ TEST(FolderNumbering, AReadKilledWhileSettingAStrayAsideLeavesFilesAndRowsAgreei
 
 // What a folder read hands back for each way it can end, with the very texts its window shows,
 // in order; it shows nothing itself. A kept leftover is named once for the window's memory.
+// A picture that only a "Drop" year folder dates is named to the user, as the windows name
+// one they show; the read itself shows nothing.
+TEST(FolderNumbering, APictureDatedByADropYearFolderIsToldWithItsPath)
+{
+    NumberingFolder f;
+    f.folder = f.Master() + "2010s/Drop/Unsorted/";
+    MakeFolders(f.folder);
+    f.Put(f.folder + "a.jpg", "a");
+    MessageRecorder messages;
+    const FolderReadResult read = ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr);
+    EXPECT_FALSE(read.databaseFailed);
+    ASSERT_EQ(read.told.texts.size(), 1u);
+    EXPECT_EQ(read.told.texts[0], "Year = Drop " + f.folder + read.added.at(0).second);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
 {
     enum class Fault { None, JournalBlocked, RenameFails, RowsRefused, NoExtension, EarlierChange, Leftover };
