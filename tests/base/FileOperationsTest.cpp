@@ -42,9 +42,24 @@ bool CopyAndTell(const wxString& source, const wxString& target)
 
 } // namespace
 
+namespace {
+
+enum class Kind { Writable, ReadOnly, Missing, Folder };
+
+// Puts what a case names at `path`: a file, a read-only file, nothing or a folder.
+bool LayOut(Kind kind, const wxString& path)
+{
+    if ((kind == Kind::Writable || kind == Kind::ReadOnly) && !WriteTextFile(path, "x"))
+        return false;
+    if (kind == Kind::ReadOnly && chmod(path.fn_str(), 0444) != 0)
+        return false;
+    return kind != Kind::Folder || MakeFolders(path);
+}
+
+} // namespace
+
 TEST(RemoveFileChecked, AsksOnlyForProtectedFiles)
 {
-    enum class Kind { Writable, ReadOnly, Missing, Folder };
     struct Case {
         const char* name;
         Kind kind;
@@ -64,15 +79,7 @@ TEST(RemoveFileChecked, AsksOnlyForProtectedFiles)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const wxString path = dir / "01  Lake.JPG";
-        if (c.kind == Kind::Writable || c.kind == Kind::ReadOnly) {
-            ASSERT_TRUE(WriteTextFile(path, "x"));
-        }
-        if (c.kind == Kind::ReadOnly) {
-            ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
-        }
-        if (c.kind == Kind::Folder) {
-            ASSERT_TRUE(MakeFolders(path));
-        }
+        ASSERT_TRUE(LayOut(c.kind, path));
         MessageRecorder recorder;
         recorder.QueueAnswer(c.answer);
         EXPECT_EQ(RemoveAndTell(path, c.ask ? Question : ""), c.result);
@@ -115,7 +122,6 @@ private:
 // What a removal returns, and what it asks on the way.
 TEST(RemoveFileChecked, ReturnsWhatBecameOfTheFile)
 {
-    enum class Kind { Writable, ReadOnly, Missing, Folder };
     struct Case {
         const char* name;
         Kind kind;
@@ -136,15 +142,7 @@ TEST(RemoveFileChecked, ReturnsWhatBecameOfTheFile)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const wxString path = dir / "01  Lake.JPG";
-        if (c.kind == Kind::Writable || c.kind == Kind::ReadOnly) {
-            ASSERT_TRUE(WriteTextFile(path, "x"));
-        }
-        if (c.kind == Kind::ReadOnly) {
-            ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
-        }
-        if (c.kind == Kind::Folder) {
-            ASSERT_TRUE(MakeFolders(path));
-        }
+        ASSERT_TRUE(LayOut(c.kind, path));
         MessageRecorder recorder;
         RecordedAnswers answers(c.yes);
         EXPECT_EQ(RemoveFileChecked(path, c.answerer ? &answers : nullptr, Question), c.outcome);
