@@ -171,7 +171,7 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFold
                 stale.Reset();
                 if (files[k].rowIds.empty()) {
                     const wxString date = GetPictureDateText(m.to);
-                    told.Add(DropYearText(m.to, date));
+                    batch.Told().Add(DropYearText(m.to, date));
                     if (!InsertFileRecord(db, fileYear, name, FileExtension(name), date,
                                           m.toFolder))
                         return false;

@@ -82,6 +82,26 @@ TEST_F(FolderMovesTest, TheFilesGoWithTheirRowsAndATakenNameKeepsItsFileAtHome)
     EXPECT_FALSE(JournalLeft());
 }
 
+// A file that gets its row in a folder only a "Drop" year folder dates is named to the user
+// through what the move hands back; the move itself shows nothing.
+TEST_F(FolderMovesTest, AFileDatedByADropYearFolderIsToldWithItsPath)
+{
+    const wxString drop = f.Master() + "2010s/Drop/Unsorted/";
+    ASSERT_TRUE(wxFileName::Mkdir(drop, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const int dropIndex = InsertFolderRecord(f.Db(), f.Master(), drop);
+    f.AddFile(f.EventFolder(), "03--Sand.JPG", wxString(), -1, "no picture data");
+
+    std::vector<bool> moved;
+    ChangeMessages told;
+    const std::vector<FolderMove> moves{
+        {f.EventFolder() + "03--Sand.JPG", drop + "03--Sand.JPG", f.FolderIndex(), dropIndex}};
+    EXPECT_EQ(MoveFilesWithRows(f.Db(), f.Master(), moves, "2013", moved, told),
+              BatchOutcome::Done);
+    EXPECT_EQ(moved, std::vector<bool>{true});
+    EXPECT_EQ(told.texts, std::vector<wxString>{"Year = Drop " + drop + "03--Sand.JPG"});
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 // A row that cannot be moved puts every file back where its rows still say it is.
 TEST_F(FolderMovesTest, ARowThatCannotMovePutsEveryFileBack)
 {
