@@ -124,7 +124,7 @@ private:
     {
         event.Skip();
         Vardelo* panel = frame_->Panel;
-        if (reported_ || !panel || panel->LoadEndTime.empty())
+        if (reported_ || !panel || panel->Startup.LoadEndTime.empty())
             return;
         reported_ = true;
         std::printf("shown: %.0f ms after the process started; folder %s with %u pictures; "

@@ -159,19 +159,19 @@ void Vardelo::SearchNext(wxCommandEvent&)
 {
     PictureList->SetSelection(wxNOT_FOUND);
     ListState.ClearSelection();
-    SearchText = SearchField->GetValue();
-    if (SearchText.empty())
+    const wxString searchText = SearchField->GetValue();
+    if (searchText.empty())
         return;
-    const int found = NextSearchMatch(ListEntries(), SearchText, LastSearchText, SearchIndex);
-    LastSearchText = SearchText;
+    const int found = NextSearchMatch(ListEntries(), searchText, ListFind.LastText, ListFind.Index);
+    ListFind.LastText = searchText;
     if (found < 0) {
-        LastSearchText.clear();
+        ListFind.LastText.clear();
         return;
     }
     PictureList->SetFirstItem(found);
     PictureList->SetSelection(found);
     UpdateSelection();
-    SearchIndex = found;
+    ListFind.Index = found;
 }
 
 int Vardelo::FindListItem(const wxString& text, int startIndex)

@@ -149,26 +149,26 @@ void Vardelo::CreateControls()
     MainGrid->Add(FolderField, wxGBPosition(0, 1), wxGBSpan(1, 1), TBL | CV | CH | Fix, 5);
 
     // ---- Box B: master-folder choice and the general buttons
-    BoxB = new wxBoxSizer(wxHORIZONTAL);
-    MainGrid->Add(BoxB, wxGBPosition(0, 2), wxGBSpan(1, 4), TBL | CV | AR | Fix, 5);
+    wxBoxSizer* boxB = new wxBoxSizer(wxHORIZONTAL);
+    MainGrid->Add(boxB, wxGBPosition(0, 2), wxGBSpan(1, 4), TBL | CV | AR | Fix, 5);
     MasterFolderCombo = new wxComboBox(this, ID_MASTER_FOLDER_COMBO, wxString(),
                                        wxDefaultPosition, wxSize(-1, 32), 0, nullptr,
                                        wxCB_READONLY, wxDefaultValidator, "comboBox");
     MasterFolderCombo->SetFont(NamedFont(11, "Tahoma", true));
     MasterFolderCombo->Disable();
-    BoxB->Add(MasterFolderCombo, 0, TBL | CV | Fix | Res, 5);
+    boxB->Add(MasterFolderCombo, 0, TBL | CV | Fix | Res, 5);
     QueryButton = NewButton(this, ID_QUERY_BUTTON, "Query");
     SetTip(QueryButton, "Left click - Search\nRight click - Statistics");
-    BoxB->Add(QueryButton, 0, All | CV | Fix, 5);
+    boxB->Add(QueryButton, 0, All | CV | Fix, 5);
     SettingsButton = NewButton(this, ID_SETTINGS_BUTTON, "Settings");
     SetTip(SettingsButton, "Left click - Settings\nRight click - Pictures base maintenance");
-    BoxB->Add(SettingsButton, 0, All | CV | Fix, 5);
+    boxB->Add(SettingsButton, 0, All | CV | Fix, 5);
     AboutButton = NewButton(this, ID_ABOUT_BUTTON, "About");
-    BoxB->Add(AboutButton, 0, All | CV | Fix, 5);
+    boxB->Add(AboutButton, 0, All | CV | Fix, 5);
     HowToButton = NewButton(this, ID_HOW_TO_BUTTON, "How to", wxBU_EXACTFIT);
-    BoxB->Add(HowToButton, 0, All | CV, 5);
+    boxB->Add(HowToButton, 0, All | CV, 5);
     HelpButton = NewButton(this, ID_HELP_BUTTON, "Help");
-    BoxB->Add(HelpButton, 0, All | CV | Fix, 5);
+    boxB->Add(HelpButton, 0, All | CV | Fix, 5);
 
     // ---- Names-on-disk label
     NamesOnDiskLabel = new wxStaticText(this, ID_NAMES_ON_DISK_LABEL, Translate("Names on disk"),
@@ -216,12 +216,12 @@ void Vardelo::CreateControls()
     RenameBoxSizer->Add(QuitButton, 0, TBL | CH | Fix | Res, 3);
 
     // ---- Box C: the picture list
-    BoxC = new wxBoxSizer(wxHORIZONTAL);
-    MainGrid->Add(BoxC, wxGBPosition(2, 1), wxGBSpan(1, 1), All | CH, 5);
+    wxBoxSizer* boxC = new wxBoxSizer(wxHORIZONTAL);
+    MainGrid->Add(boxC, wxGBPosition(2, 1), wxGBSpan(1, 1), All | CH, 5);
     PictureList = new wxListBox(this, ID_PICTURE_LIST, wxDefaultPosition, wxDefaultSize, 0,
                                 nullptr, wxLB_EXTENDED | wxLB_HSCROLL | wxFULL_REPAINT_ON_RESIZE,
                                 wxDefaultValidator, "listBox");
-    BoxC->Add(PictureList, 0, TBL, 10);
+    boxC->Add(PictureList, 0, TBL, 10);
 
     // ---- Move box
     MoveBox = NewBox(this, ID_MOVE_BOX, "Move", true);
@@ -265,45 +265,45 @@ void Vardelo::CreateControls()
 
     // ---- Captions box
     CaptionsBox = NewBox(this, ID_CAPTIONS_BOX, "Captions", true);
-    CaptionsBoxSizer = new wxStaticBoxSizer(CaptionsBox, wxVERTICAL);
-    MainGrid->Add(CaptionsBoxSizer, wxGBPosition(3, 0), wxGBSpan(1, 3), All, 5);
-    CaptionsGrid = NewGridBag();
-    CaptionsBoxSizer->Add(CaptionsGrid, 0, wxBOTTOM | CH, 0);
+    wxStaticBoxSizer* captionsBoxSizer = new wxStaticBoxSizer(CaptionsBox, wxVERTICAL);
+    MainGrid->Add(captionsBoxSizer, wxGBPosition(3, 0), wxGBSpan(1, 3), All, 5);
+    wxGridBagSizer* captionsGrid = NewGridBag();
+    captionsBoxSizer->Add(captionsGrid, 0, wxBOTTOM | CH, 0);
     PrefixField = NewText(CaptionsBox, ID_PREFIX_FIELD, Translate("Prefix"), 0);
-    CaptionsGrid->Add(PrefixField, wxGBPosition(0, 0), wxGBSpan(1, 2), TLR | CV | Fix | Res, 3);
+    captionsGrid->Add(PrefixField, wxGBPosition(0, 0), wxGBSpan(1, 2), TLR | CV | Fix | Res, 3);
     ClearCaptionButton = NewImageButton(CaptionsBox, ID_CLEAR_CAPTION_BUTTON, "Del.xpm",
                                         "DelDisabled.xpm");
-    CaptionsGrid->Add(ClearCaptionButton, wxGBPosition(0, 2), wxGBSpan(1, 1),
+    captionsGrid->Add(ClearCaptionButton, wxGBPosition(0, 2), wxGBSpan(1, 1),
                       LR | CV | CH | Fix | Res, 5);
     CaptionField = NewText(CaptionsBox, ID_CAPTION_FIELD, wxString(), wxTE_PROCESS_ENTER);
     CaptionField->Disable();
-    CaptionsGrid->Add(CaptionField, wxGBPosition(0, 3), wxGBSpan(1, 1), BLR | CV | Fix | Res, 5);
+    captionsGrid->Add(CaptionField, wxGBPosition(0, 3), wxGBSpan(1, 1), BLR | CV | Fix | Res, 5);
     SearchField = NewText(CaptionsBox, ID_SEARCH_FIELD, Translate("Search..."), 0);
     SearchField->Disable();
-    CaptionsGrid->Add(SearchField, wxGBPosition(1, 0), wxGBSpan(1, 1), TLR | CV | Fix | Res, 3);
+    captionsGrid->Add(SearchField, wxGBPosition(1, 0), wxGBSpan(1, 1), TLR | CV | Fix | Res, 3);
     SearchButton = NewImageButton(CaptionsBox, ID_SEARCH_BUTTON, "SearchGo1.xpm",
                                   "SearchGo1Disabled.xpm");
-    CaptionsGrid->Add(SearchButton, wxGBPosition(1, 1), wxGBSpan(1, 1),
+    captionsGrid->Add(SearchButton, wxGBPosition(1, 1), wxGBSpan(1, 1),
                       LR | CV | CH | Fix | Res, 5);
     ClearCaptionsButton = NewImageButton(CaptionsBox, ID_CLEAR_CAPTIONS_BUTTON, "Del.xpm",
                                          "DelDisabled.xpm");
-    CaptionsGrid->Add(ClearCaptionsButton, wxGBPosition(1, 2), wxGBSpan(1, 1),
+    captionsGrid->Add(ClearCaptionsButton, wxGBPosition(1, 2), wxGBSpan(1, 1),
                       LR | CV | CH | Fix | Res, 5);
     CaptionsCombo = new wxComboBox(CaptionsBox, ID_CAPTIONS_COMBO, wxString(), wxDefaultPosition,
                                    wxDefaultSize, 0, nullptr, wxCB_READONLY, wxDefaultValidator,
                                    "comboBox");
     CaptionsCombo->SetBackgroundColour(ReadOnlyBackground);
     CaptionsCombo->Disable();
-    CaptionsGrid->Add(CaptionsCombo, wxGBPosition(1, 3), wxGBSpan(1, 1), BLR | CV | Fix | Res, 5);
-    CaptionsGrid->Add(new wxBoxSizer(wxHORIZONTAL), wxGBPosition(0, 4), wxGBSpan(1, 1),
+    captionsGrid->Add(CaptionsCombo, wxGBPosition(1, 3), wxGBSpan(1, 1), BLR | CV | Fix | Res, 5);
+    captionsGrid->Add(new wxBoxSizer(wxHORIZONTAL), wxGBPosition(0, 4), wxGBSpan(1, 1),
                       All | CV | CH, 5);
 
     // ---- Collection box
     CollectionBox = NewBox(this, wxID_ANY, "Corvane", false);
-    CollectionBoxSizer = new wxStaticBoxSizer(CollectionBox, wxHORIZONTAL);
-    MainGrid->Add(CollectionBoxSizer, wxGBPosition(4, 0), wxGBSpan(1, 3), All | CV | Fix, 5);
+    wxStaticBoxSizer* collectionBoxSizer = new wxStaticBoxSizer(CollectionBox, wxHORIZONTAL);
+    MainGrid->Add(collectionBoxSizer, wxGBPosition(4, 0), wxGBSpan(1, 3), All | CV | Fix, 5);
     BoxD = new wxBoxSizer(wxVERTICAL);
-    CollectionBoxSizer->Add(BoxD, 0, All | CV, 5);
+    collectionBoxSizer->Add(BoxD, 0, All | CV, 5);
     CollectionButton = NewButton(CollectionBox, ID_COLLECTION_BUTTON, "M", wxBU_EXACTFIT);
     CollectionButton->SetFont(NamedFont(11, "Tahoma", true));
     SetTip(CollectionButton,
@@ -313,22 +313,22 @@ void Vardelo::CreateControls()
                                            "DelDisabled.xpm");
     BoxD->Add(CloseCollectionButton, 0, TBR | CH | Fix | Res, 2);
     CollectionRowsGrid = NewGridBag();
-    CollectionBoxSizer->Add(CollectionRowsGrid, 0, All | CV | Fix, 5);
+    collectionBoxSizer->Add(CollectionRowsGrid, 0, All | CV | Fix, 5);
 
     // ---- Picture views
     PictureViewsGrid = NewGridBag();
     MainGrid->Add(PictureViewsGrid, wxGBPosition(2, 3), wxGBSpan(3, 2), TBR | CH, 5);
 
     FirstBox = NewBox(this, wxID_ANY, wxString(), false);
-    FirstBoxSizer = new wxStaticBoxSizer(FirstBox, wxVERTICAL);
-    PictureViewsGrid->Add(FirstBoxSizer, wxGBPosition(0, 0), wxGBSpan(1, 1),
+    wxStaticBoxSizer* firstBoxSizer = new wxStaticBoxSizer(FirstBox, wxVERTICAL);
+    PictureViewsGrid->Add(firstBoxSizer, wxGBPosition(0, 0), wxGBSpan(1, 1),
                           TB | CV | CH | Fix | Res, 5);
     FirstPictureView = NewPictureView(FirstBox, ID_FIRST_PICTURE_VIEW);
-    FirstBoxSizer->Add(FirstPictureView, 0, All | CH | Fix | Res, 5);
+    firstBoxSizer->Add(FirstPictureView, 0, All | CH | Fix | Res, 5);
     FirstCaptionText = NewPictureText(FirstBox, ID_FIRST_CAPTION_TEXT, "Arial", false);
-    FirstBoxSizer->Add(FirstCaptionText, 0, All | CH | Fix | Res, 5);
+    firstBoxSizer->Add(FirstCaptionText, 0, All | CH | Fix | Res, 5);
     FirstDateText = NewPictureText(FirstBox, ID_FIRST_DATE_TEXT, "Arial", true);
-    FirstBoxSizer->Add(FirstDateText, 0, All | CH | Fix | Res, 5);
+    firstBoxSizer->Add(FirstDateText, 0, All | CH | Fix | Res, 5);
 
     MiddleViewsGrid = NewGridBag();
     PictureViewsGrid->Add(MiddleViewsGrid, wxGBPosition(1, 0), wxGBSpan(1, 1),
@@ -355,73 +355,73 @@ void Vardelo::CreateControls()
     SecondMiddleBoxSizer->Add(SecondMiddleText, 0, All | CH | Fix, 5);
 
     LastBox = NewBox(this, wxID_ANY, wxString(), false);
-    LastBoxSizer = new wxStaticBoxSizer(LastBox, wxVERTICAL);
-    PictureViewsGrid->Add(LastBoxSizer, wxGBPosition(2, 0), wxGBSpan(1, 1),
+    wxStaticBoxSizer* lastBoxSizer = new wxStaticBoxSizer(LastBox, wxVERTICAL);
+    PictureViewsGrid->Add(lastBoxSizer, wxGBPosition(2, 0), wxGBSpan(1, 1),
                           TB | CV | CH | Fix | Res, 5);
     LastPictureView = NewPictureView(LastBox, ID_LAST_PICTURE_VIEW);
-    LastBoxSizer->Add(LastPictureView, 0, All | CH | Fix | Res, 5);
+    lastBoxSizer->Add(LastPictureView, 0, All | CH | Fix | Res, 5);
     LastCaptionText = NewPictureText(LastBox, ID_LAST_CAPTION_TEXT, "Arial", true);
-    LastBoxSizer->Add(LastCaptionText, 0, All | CH | Fix | Res, 5);
+    lastBoxSizer->Add(LastCaptionText, 0, All | CH | Fix | Res, 5);
     LastDateText = NewPictureText(LastBox, ID_LAST_DATE_TEXT, "Tahoma", true);
-    LastBoxSizer->Add(LastDateText, 0, All | CH | Fix | Res, 5);
+    lastBoxSizer->Add(LastDateText, 0, All | CH | Fix | Res, 5);
 
     // ---- Box E: photo and e-mail tools
-    BoxE = new wxBoxSizer(wxVERTICAL);
-    MainGrid->Add(BoxE, wxGBPosition(2, 5), wxGBSpan(3, 1), TBR | AR, 5);
+    wxBoxSizer* boxE = new wxBoxSizer(wxVERTICAL);
+    MainGrid->Add(boxE, wxGBPosition(2, 5), wxGBSpan(3, 1), TBR | AR, 5);
     PhotoBox = NewBox(this, ID_PHOTO_BOX, "Photo", true);
-    PhotoBoxSizer = new wxStaticBoxSizer(PhotoBox, wxVERTICAL);
-    BoxE->Add(PhotoBoxSizer, 0, TBR | CH, 5);
+    wxStaticBoxSizer* photoBoxSizer = new wxStaticBoxSizer(PhotoBox, wxVERTICAL);
+    boxE->Add(photoBoxSizer, 0, TBR | CH, 5);
     RotateClockwiseButton = NewImageButton(PhotoBox, ID_ROTATE_CLOCKWISE_BUTTON, "Rotate90.xpm",
                                            "Rotate90Disabled.xpm");
     SetTip(RotateClockwiseButton, "Rotate picture clockwise 90 degrees\n(CTRL + Right arrow)");
-    PhotoBoxSizer->Add(RotateClockwiseButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(RotateClockwiseButton, 0, All | CH | Fix | Res, 5);
     FlipButton = NewImageButton(PhotoBox, ID_FLIP_BUTTON, "Rotate180.xpm",
                                 "Rotate180Disabled.xpm");
     SetTip(FlipButton, "Flip picture");
-    PhotoBoxSizer->Add(FlipButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(FlipButton, 0, All | CH | Fix | Res, 5);
     DeleteButton = NewImageButton(PhotoBox, ID_DELETE_BUTTON, "Del.xpm", "DelDisabled.xpm");
     SetTip(DeleteButton, "Delete selection\n(Del or CTRL + Del)");
-    PhotoBoxSizer->Add(DeleteButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(DeleteButton, 0, All | CH | Fix | Res, 5);
     RotateCounterClockwiseButton = NewImageButton(PhotoBox, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON,
                                                   "Rotate270.xpm", "Rotate270Disabled.xpm");
     SetTip(RotateCounterClockwiseButton,
            "Rotate picture counter-clockwise 90 degrees\n(CTRL + Left arrow)");
-    PhotoBoxSizer->Add(RotateCounterClockwiseButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(RotateCounterClockwiseButton, 0, All | CH | Fix | Res, 5);
     RestoreButton = NewImageButton(PhotoBox, ID_RESTORE_BUTTON, "Restore.xpm",
                                    "RestoreDisabled.xpm");
     SetTip(RestoreButton, "Restore picture to initial folder");
-    PhotoBoxSizer->Add(RestoreButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(RestoreButton, 0, All | CH | Fix | Res, 5);
     ShowDateButton = NewImageButton(PhotoBox, ID_SHOW_DATE_BUTTON, "ShowDate.xpm",
                                     "ShowDateDisabled.xpm");
     ShowDateButton->SetBitmapPressed(FindEmbeddedBitmap("HideDate.xpm"));
     SetTip(ShowDateButton, "Show picture date");
-    PhotoBoxSizer->Add(ShowDateButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(ShowDateButton, 0, All | CH | Fix | Res, 5);
     InsertDateButton = NewImageButton(PhotoBox, ID_INSERT_DATE_BUTTON, "InsertDate.xpm",
                                       "InsertDateDisabled.xpm");
     SetTip(InsertDateButton, "Insert date");
-    PhotoBoxSizer->Add(InsertDateButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(InsertDateButton, 0, All | CH | Fix | Res, 5);
     ExternalEditorButton = NewImageButton(PhotoBox, ID_EXTERNAL_EDITOR_BUTTON, "Retouch.xpm",
                                           "RetouchDiabled.xpm");
     SetTip(ExternalEditorButton, "Picture editing in external application");
-    PhotoBoxSizer->Add(ExternalEditorButton, 0, All | CH | Fix | Res, 5);
+    photoBoxSizer->Add(ExternalEditorButton, 0, All | CH | Fix | Res, 5);
 
     EmailBox = NewBox(this, ID_EMAIL_BOX, "Email", true);
-    EmailBoxSizer = new wxStaticBoxSizer(EmailBox, wxVERTICAL);
-    BoxE->Add(EmailBoxSizer, 0, All | CH | Res, 5);
+    wxStaticBoxSizer* emailBoxSizer = new wxStaticBoxSizer(EmailBox, wxVERTICAL);
+    boxE->Add(emailBoxSizer, 0, All | CH | Res, 5);
     EmailCountField = NewText(EmailBox, ID_EMAIL_COUNT_FIELD, wxString(),
                               wxTE_READONLY | wxTE_CENTRE);
     EmailCountField->SetForegroundColour(ReadOnlyText);
     EmailCountField->Disable();
-    EmailBoxSizer->Add(EmailCountField, 0, All | CH | Fix | Res, 5);
+    emailBoxSizer->Add(EmailCountField, 0, All | CH | Fix | Res, 5);
     PrepareEmailButton = NewImageButton(EmailBox, ID_PREPARE_EMAIL_BUTTON, "MailReduction.xpm",
                                         "MailReductionDisabled.xpm");
     SetTip(PrepareEmailButton, "Prepare pictures for email");
-    EmailBoxSizer->Add(PrepareEmailButton, 0, All | CH | Fix | Res, 5);
+    emailBoxSizer->Add(PrepareEmailButton, 0, All | CH | Fix | Res, 5);
     SendEmailButton = NewImageButton(EmailBox, ID_SEND_EMAIL_BUTTON, "Mail.xpm",
                                      "MailDisabled.xpm");
     SetTip(SendEmailButton,
            "Left click - Send the pictures in Email folder\nRight click - Show Email folder");
-    EmailBoxSizer->Add(SendEmailButton, 0, All | CH | Fix | Res, 5);
+    emailBoxSizer->Add(SendEmailButton, 0, All | CH | Fix | Res, 5);
 
     // ---- Hidden helpers, in no sizer
     NewNamesList = new wxListBox(this, ID_NEW_NAMES_LIST, wxDefaultPosition, wxDefaultSize, 0,
@@ -438,5 +438,5 @@ void Vardelo::CreateControls()
 
     BindControlHandlers();
 
-    LoadStartTime = wxDateTime::Now().Format("%Y-%m-%dT%H:%M:%S");
+    Startup.LoadStartTime = wxDateTime::Now().Format("%Y-%m-%dT%H:%M:%S");
 }

@@ -50,20 +50,20 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
         Master.Current().empty() || !Master.IsOpen())
         return;
     const PanelOperation operation(*this);
-    if (!RenameFolderData)
-        RenameFolderData = std::make_unique<RenameFolderDTX>();
-    RenameFolderData->Database = &Master.Database();
-    RenameFolderData->MasterFolder = Master.Current();
-    RenameFolderData->FolderPath = BuildFolderPath(Master.Current(), FolderField->GetValue());
-    RenameFolderDialog = new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition,
+    if (!Dating.RenameFolderData)
+        Dating.RenameFolderData = std::make_unique<RenameFolderDTX>();
+    Dating.RenameFolderData->Database = &Master.Database();
+    Dating.RenameFolderData->MasterFolder = Master.Current();
+    Dating.RenameFolderData->FolderPath = BuildFolderPath(Master.Current(), FolderField->GetValue());
+    Dating.RenameFolderWindow = new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition,
                                           wxSize(400, 300));
-    RenameFolderDialog->Data.CopyFrom(*RenameFolderData);
-    LastResult = RenameFolderDialog->ShowModal();
+    Dating.RenameFolderWindow->Data.CopyFrom(*Dating.RenameFolderData);
+    LastResult = Dating.RenameFolderWindow->ShowModal();
     if (LastResult == wxID_OK) {
-        RenameFolderData->CopyFrom(RenameFolderDialog->Data);
+        Dating.RenameFolderData->CopyFrom(Dating.RenameFolderWindow->Data);
         // The last rename's undo names paths that no longer exist.
         ForgetLastRename();
-        CurrentFolder = EnsureTrailingSeparator(RenameFolderData->FolderPath);
+        CurrentFolder = EnsureTrailingSeparator(Dating.RenameFolderData->FolderPath);
         const wxString name = PathLeaf(CurrentFolder);
         FolderField->SetValue(name);
         YearButton->SetLabel(name.Left(4));
@@ -73,8 +73,8 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
         SynchronizeDatabase(Master.Database(), Master.Current());
         LoadFolder(CurrentFolder);
     }
-    RenameFolderDialog->Destroy();
-    RenameFolderDialog = nullptr;
+    Dating.RenameFolderWindow->Destroy();
+    Dating.RenameFolderWindow = nullptr;
 }
 
 void Vardelo::OnInsertDate(wxMouseEvent&)
@@ -137,30 +137,30 @@ void Vardelo::EditPictureDate(bool cameraDatesMayChange)
     // The dialog lets every event through while its worker dates the pictures: the panel's
     // timers and offers wait meanwhile.
     const PanelOperation operation(*this);
-    if (!PictureDateData)
-        PictureDateData = std::make_unique<PictureDateDialogDTX>();
-    PictureDateData->Database = &Master.Database();
-    PictureDateData->MasterFolder = Master.Current();
-    PictureDateData->DateLength = int(ExifDateLength);
-    PictureDateData->KeepOriginals = KeepOriginalPictures;
-    PictureDateData->Names = &names;
-    PictureDateData->FolderPath = folder;
-    PictureDateData->Dates = &dates;
-    PictureDateData->Force = cameraDatesMayChange;
-    PictureDateData->Font = PanelFont;
-    PictureDateDialogWindow = new PictureDateDialog(this, Translate("Picture date dialog"),
+    if (!Dating.PictureDateData)
+        Dating.PictureDateData = std::make_unique<PictureDateDialogDTX>();
+    Dating.PictureDateData->Database = &Master.Database();
+    Dating.PictureDateData->MasterFolder = Master.Current();
+    Dating.PictureDateData->DateLength = int(ExifDateLength);
+    Dating.PictureDateData->KeepOriginals = KeepOriginalPictures;
+    Dating.PictureDateData->Names = &names;
+    Dating.PictureDateData->FolderPath = folder;
+    Dating.PictureDateData->Dates = &dates;
+    Dating.PictureDateData->Force = cameraDatesMayChange;
+    Dating.PictureDateData->Font = PanelFont;
+    Dating.PictureDateWindow = new PictureDateDialog(this, Translate("Picture date dialog"),
                                                     wxDefaultPosition, wxSize(400, 300));
-    PictureDateDialogWindow->Data.CopyFrom(*PictureDateData);
-    const int result = PictureDateDialogWindow->ShowModal();
+    Dating.PictureDateWindow->Data.CopyFrom(*Dating.PictureDateData);
+    const int result = Dating.PictureDateWindow->ShowModal();
     ResetSelection();
     // The dialog's state ends: the open folder's comes back before a new selection.
     UiState = ShownListState();
     SetControlsState(UiState);
-    PictureDateDialogWindow->Destroy();
-    PictureDateDialogWindow = nullptr;
+    Dating.PictureDateWindow->Destroy();
+    Dating.PictureDateWindow = nullptr;
     // The lists live here only for the dialog.
-    PictureDateData->Names = nullptr;
-    PictureDateData->Dates = nullptr;
+    Dating.PictureDateData->Names = nullptr;
+    Dating.PictureDateData->Dates = nullptr;
     if (result == wxID_OK)
         Master.NoteChange();
 

@@ -10,10 +10,10 @@ void Vardelo::ShowStatistics(wxMouseEvent&)
 {
     if (!Master.IsOpen())
         return;
-    StatisticsData = std::make_unique<StatisticsDTX>();
-    StatisticsData->Database = &Master.Database();
-    StatisticsData->MasterFolder = Master.Current();
-    StatisticsData->ChooseFolder = [this](wxWindow* parent) {
+    StatisticsView.Data = std::make_unique<StatisticsDTX>();
+    StatisticsView.Data->Database = &Master.Database();
+    StatisticsView.Data->MasterFolder = Master.Current();
+    StatisticsView.Data->ChooseFolder = [this](wxWindow* parent) {
         FolderSelector selector(parent, Translate("Picture folder selector"));
         selector.Data.Years = &YearList;
         selector.Data.MasterFolder = Master.Current();
@@ -23,15 +23,15 @@ void Vardelo::ShowStatistics(wxMouseEvent&)
         selector.Data.Database = &Master.Database();
         return selector.ShowModal() == wxID_OK ? selector.Data.ChosenPath : wxString();
     };
-    StatisticsData->LanguageId = LanguageNumber;
-    StatisticsData->Font = PanelFont;
-    StatisticsDialog = new Statistics(this, Translate("Statistics"), wxDefaultPosition,
+    StatisticsView.Data->LanguageId = LanguageNumber;
+    StatisticsView.Data->Font = PanelFont;
+    StatisticsView.Window = new Statistics(this, Translate("Statistics"), wxDefaultPosition,
                                       wxSize(600, -1));
-    StatisticsDialog->Data.CopyFrom(*StatisticsData);
-    StatisticsDialog->ShowModal();
-    StatisticsDialog->Destroy();
-    StatisticsDialog = nullptr;
-    StatisticsData.reset();
+    StatisticsView.Window->Data.CopyFrom(*StatisticsView.Data);
+    StatisticsView.Window->ShowModal();
+    StatisticsView.Window->Destroy();
+    StatisticsView.Window = nullptr;
+    StatisticsView.Data.reset();
 }
 
 void Vardelo::OnHowTo(wxCommandEvent&)

@@ -88,12 +88,12 @@ bool Vardelo::AdjustLayout()
                                                            CaptionsCombo})
         tool->Show();
 
-    SmallTextFont = FirstMiddleText->GetFont();
-    SmallTextFont.SetPointSize(7);
+    wxFont smallTextFont = FirstMiddleText->GetFont();
+    smallTextFont.SetPointSize(7);
     for (wxWindow* text : std::initializer_list<wxWindow*>{FirstCaptionText, FirstDateText,
                                                            LastCaptionText, LastDateText,
                                                            FirstMiddleText, SecondMiddleText})
-        text->SetFont(SmallTextFont);
+        text->SetFont(smallTextFont);
 
     PictureViewsGrid->Layout();
     ExternalEditorButton->Show(!JpgEditor.empty());

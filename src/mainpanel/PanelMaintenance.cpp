@@ -38,8 +38,8 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     // The tools run workers and rename folders under the panel: nothing else of it may run.
     const PanelOperation operation(*this);
     TakeListSelection();
-    MaintenanceData = std::make_unique<MaintenanceDTX>();
-    MaintenanceDTX& data = *MaintenanceData;
+    MaintenanceTools.Data = std::make_unique<MaintenanceDTX>();
+    MaintenanceDTX& data = *MaintenanceTools.Data;
     data.Database = &Master.Database();
     data.MasterFolder = Master.Current();
     data.ProgramFolder = ProgramFolder;
@@ -58,21 +58,21 @@ void Vardelo::RunMaintenance(wxMouseEvent&)
     data.FirstSelected = ListState.Selected().IsEmpty() ? -1 : ListState.Selected()[0];
     data.LastSelected = ListState.Selected().GetCount() < 2 ? -1 : ListState.Selected().Last();
 
-    MaintenanceDialog = new Maintenance(this, Maintenance::DialogId,
+    MaintenanceTools.Window = new Maintenance(this, Maintenance::DialogId,
                                         Translate("Pictures base maintenance"), wxDefaultPosition,
                                         wxSize(400, 300));
-    MaintenanceDialog->Data.CopyFrom(data);
-    MaintenanceDialog->ShowModal();
-    data.CopyFrom(MaintenanceDialog->Data);
+    MaintenanceTools.Window->Data.CopyFrom(data);
+    MaintenanceTools.Window->ShowModal();
+    data.CopyFrom(MaintenanceTools.Window->Data);
 
     // The tools renamed files and a rebuild renumbers the rows: what the panel knew of the
     // shown folder is read again, and the last rename can no longer be undone.
     Master.NoteRemoteCopyChanges();
     ForgetLastRename();
     ShowYearsOfMasterFolder();
-    MaintenanceDialog->Destroy();
-    MaintenanceDialog = nullptr;
-    MaintenanceData.reset();
+    MaintenanceTools.Window->Destroy();
+    MaintenanceTools.Window = nullptr;
+    MaintenanceTools.Data.reset();
     ReadShownAgain();
 }
 

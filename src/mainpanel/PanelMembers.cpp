@@ -99,7 +99,6 @@ Vardelo::~Vardelo()
 
 void Vardelo::InitMembers()
 {
-    FolderSelectorDialog = nullptr;
     SplashScreen = nullptr;
 
     PanelFont = MainPanelFont();
@@ -169,17 +168,10 @@ void Vardelo::LoadCatalogues()
 
 void Vardelo::InitDialogData()
 {
-    AcquirePicturesData = std::make_unique<AcquirePicturesDTX>();
-    EnlargedPictureData = std::make_unique<EnlargedPictureDTX>();
     SlideShowData = std::make_unique<SlideShowDTX>();
-    SelectTargetData = std::make_unique<SelectTargetDTX>();
-    EmailClientData = std::make_unique<EmailClientDTX>();
-    RenameFolderData = std::make_unique<RenameFolderDTX>();
     MasterFolderInitData = std::make_unique<MasterFolderInitDTX>();
-    YearSelectorData = std::make_unique<YearSelectorDTX>();
     FolderSelectorData = std::make_unique<FolderSelectorDTX>();
-    MaintenanceData = std::make_unique<MaintenanceDTX>();
-    PicturesSourcesData = std::make_unique<PicturesSourcesDTX>();
+    MaintenanceTools.Data = std::make_unique<MaintenanceDTX>();
 
     EmailFolderName = "Email";
     CollectionFolderName = "Corvane";

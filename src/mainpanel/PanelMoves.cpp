@@ -101,8 +101,8 @@ bool Vardelo::CheckContiguousSelection()
         MovePending = true;
         ListState.SetTopItem(PictureList->GetTopItem());
         // What Cancel move puts back.
-        MoveStartEntries = ListEntries();
-        MoveFormerNames = MoveStartEntries;
+        Moves.StartEntries = ListEntries();
+        Moves.FormerNames = Moves.StartEntries;
     }
     return true;
 }
@@ -111,9 +111,9 @@ void Vardelo::OnMoveUp1(wxCommandEvent&)
 {
     if (!CheckContiguousSelection())
         return;
-    MoveDirection = MoveUp;
-    MoveTarget = ListState.Selected()[0] - 1;
-    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
+    Moves.Direction = MoveUp;
+    Moves.Target = ListState.Selected()[0] - 1;
+    MoveSelection(ListState.Selected(), Moves.Direction, Moves.Target);
     ApplyRenumber();
 }
 
@@ -121,9 +121,9 @@ void Vardelo::OnMoveUp10(wxCommandEvent&)
 {
     if (!CheckContiguousSelection())
         return;
-    MoveDirection = MoveUp;
-    MoveTarget = ListState.Selected()[0] - 10;
-    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
+    Moves.Direction = MoveUp;
+    Moves.Target = ListState.Selected()[0] - 10;
+    MoveSelection(ListState.Selected(), Moves.Direction, Moves.Target);
     UiState = ControlState::MovedTenUp;
     SetControlsState(UiState);
 }
@@ -132,9 +132,9 @@ void Vardelo::OnMoveDown10(wxCommandEvent&)
 {
     if (!CheckContiguousSelection())
         return;
-    MoveDirection = MoveDown;
-    MoveTarget = ListState.Selected().Last() + 11;
-    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
+    Moves.Direction = MoveDown;
+    Moves.Target = ListState.Selected().Last() + 11;
+    MoveSelection(ListState.Selected(), Moves.Direction, Moves.Target);
     UiState = ControlState::MovedTenDown;
     SetControlsState(UiState);
 }
@@ -143,9 +143,9 @@ void Vardelo::OnMoveDown1(wxCommandEvent&)
 {
     if (!CheckContiguousSelection())
         return;
-    MoveDirection = MoveDown;
-    MoveTarget = ListState.Selected().Last() + 2;
-    MoveSelection(ListState.Selected(), MoveDirection, MoveTarget);
+    Moves.Direction = MoveDown;
+    Moves.Target = ListState.Selected().Last() + 2;
+    MoveSelection(ListState.Selected(), Moves.Direction, Moves.Target);
     ApplyRenumber();
 }
 
@@ -155,29 +155,29 @@ void Vardelo::TargetedMove(wxCommandEvent&)
         return;
     const std::vector<wxString> entries = ListEntries();
     const int width = LeadingDigitCount(entries.front());
-    SelectTargetData->LastNumber = entries.back().Left(width);
+    Moves.TargetData->LastNumber = entries.back().Left(width);
 
-    SelectTargetDialog = new SelectTarget;
-    SelectTargetDialog->Create(this, SelectTarget::DialogId, Translate("Targeted move"));
-    SelectTargetDialog->Data.CopyFrom(*SelectTargetData);
-    const int answer = SelectTargetDialog->ShowModal();
+    Moves.TargetDialog = new SelectTarget;
+    Moves.TargetDialog->Create(this, SelectTarget::DialogId, Translate("Targeted move"));
+    Moves.TargetDialog->Data.CopyFrom(*Moves.TargetData);
+    const int answer = Moves.TargetDialog->ShowModal();
     if (answer == wxID_CANCEL) {
-        SelectTargetDialog->Destroy();
-        SelectTargetDialog = nullptr;
+        Moves.TargetDialog->Destroy();
+        Moves.TargetDialog = nullptr;
         return;
     }
-    SelectTargetData->CopyFrom(SelectTargetDialog->Data);
-    SelectTargetDialog->Destroy();
-    SelectTargetDialog = nullptr;
+    Moves.TargetData->CopyFrom(Moves.TargetDialog->Data);
+    Moves.TargetDialog->Destroy();
+    Moves.TargetDialog = nullptr;
 
-    const wxString answerText = SelectTargetData->Target;
+    const wxString answerText = Moves.TargetData->Target;
     const int count = static_cast<int>(entries.size());
     int direction = MoveUp;
     int target = 0;
     if (answerText == "0") {
         direction = MoveUp;
         target = 0;
-    } else if (answerText == SelectTargetData->LastNumber) {
+    } else if (answerText == Moves.TargetData->LastNumber) {
         direction = MoveDown;
         target = count;
     } else {
@@ -192,8 +192,8 @@ void Vardelo::TargetedMove(wxCommandEvent&)
         target = ListState.TargetAfterNumber(number);
         direction = ListState.Selected()[0] < target ? MoveDown : MoveUp;
     }
-    MoveDirection = direction;
-    MoveTarget = target;
+    Moves.Direction = direction;
+    Moves.Target = target;
     MoveSelection(ListState.Selected(), direction, target);
     // The list is refilled without a selection: the move is over, as a one-place move is.
     ApplyRenumber();
@@ -207,7 +207,7 @@ void Vardelo::MoveSelection(const wxArrayInt& selection, int direction, int targ
     const ListRenamePlan plan = PlanMove(entries, selection[0],
                                          static_cast<int>(selection.GetCount()), direction, target);
     if (ApplyPlanInShownFolder(plan))
-        MoveFormerNames = FormerNamesAfter(plan, entries, MoveFormerNames);
+        Moves.FormerNames = FormerNamesAfter(plan, entries, Moves.FormerNames);
 }
 
 bool Vardelo::ApplyPlanInShownFolder(const ListRenamePlan& plan)
@@ -226,15 +226,15 @@ bool Vardelo::ApplyPlanInShownFolder(const ListRenamePlan& plan)
 void Vardelo::ApplyRenumber()
 {
     ClearPreviews(true);
-    RenumberRun(CurrentFolderIndexText, StoredMoveFirstIndex, StoredMoveFirstNumber, StoredMoveCount,
-                MoveDirection);
+    RenumberRun(CurrentFolderIndexText, Moves.StoredFirstIndex, Moves.StoredFirstNumber, Moves.StoredCount,
+                Moves.Direction);
     Master.NoteChange();
     ProgressGauge->Hide();
     if (ListState.TopItem() >= 0 && ListState.TopItem() < static_cast<int>(PictureList->GetCount()))
         PictureList->SetFirstItem(ListState.TopItem());
     MovePending = false;
-    MoveStartEntries.clear();
-    MoveFormerNames.clear();
+    Moves.StartEntries.clear();
+    Moves.FormerNames.clear();
     UiState = ControlState::NoneSelected;
     SetControlsState(UiState);
 }
@@ -249,10 +249,10 @@ void Vardelo::OnCancelMove(wxCommandEvent&)
     ListState.SetTopItem(PictureList->GetTopItem());
     // The pictures go back to their names and places, in one change as the move was made.
     const std::vector<wxString> entries = ListEntries();
-    if (MovePending && MoveFormerNames.size() == entries.size() && MoveFormerNames != entries)
-        ApplyPlanInShownFolder(PlanRestore(entries, MoveFormerNames, MoveStartEntries));
-    MoveStartEntries.clear();
-    MoveFormerNames.clear();
+    if (MovePending && Moves.FormerNames.size() == entries.size() && Moves.FormerNames != entries)
+        ApplyPlanInShownFolder(PlanRestore(entries, Moves.FormerNames, Moves.StartEntries));
+    Moves.StartEntries.clear();
+    Moves.FormerNames.clear();
     EntryCount = ReadFolder(ShownFolderPath(), true);
     if (ListState.TopItem() >= 0 && ListState.TopItem() < static_cast<int>(PictureList->GetCount()))
         PictureList->SetFirstItem(ListState.TopItem());

@@ -79,18 +79,18 @@ void Vardelo::AcquireNewPictures(wxCommandEvent&)
         }
         sourceName = "Camera";
     } else {
-        PicturesSourcesData->Result = -1;
-        PicturesSourcesData->KnownTypes = &FileTypeList;
+        NewPictures.SourcesData->Result = -1;
+        NewPictures.SourcesData->KnownTypes = &FileTypeList;
         PicturesSources sources(this, Translate("Pictures Sources"), wxDefaultPosition,
                                 wxSize(450, 300));
-        sources.Data.CopyFrom(*PicturesSourcesData);
+        sources.Data.CopyFrom(*NewPictures.SourcesData);
         if (sources.ShowModal() == wxID_CANCEL)
             return;
-        PicturesSourcesData->CopyFrom(sources.Data);
-        if (PicturesSourcesData->Result != 1 && PicturesSourcesData->Result != 2)
+        NewPictures.SourcesData->CopyFrom(sources.Data);
+        if (NewPictures.SourcesData->Result != 1 && NewPictures.SourcesData->Result != 2)
             return;
-        source = PicturesSourcesData->SourcePath;
-        sourceName = PicturesSourcesData->SourceFolderName;
+        source = NewPictures.SourcesData->SourcePath;
+        sourceName = NewPictures.SourcesData->SourceFolderName;
     }
     // Empty files of the source are passed over while it is listed; the source is only read.
     const wxString date = AskFolderDate(source);
@@ -109,7 +109,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     CountField->Clear();
     PictureList->Clear();
 
-    AcquirePicturesDTX& data = *AcquirePicturesData;
+    AcquirePicturesDTX& data = *NewPictures.Data;
     data.Database = &Master.Database();
     data.SourceFolder = sourceFolder;
     data.SourceName = sourceName;
@@ -130,11 +130,11 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     {
         AcquirePictures dialog(this, Translate("Copy pictures from source to computer"),
                                wxDefaultPosition, wxSize(800, 500));
-        AcquirePicturesDialog = &dialog;
+        NewPictures.Window = &dialog;
         dialog.Data.CopyFrom(data);
         code = dialog.ShowModal();
         data.CopyFrom(dialog.Data);
-        AcquirePicturesDialog = nullptr;
+        NewPictures.Window = nullptr;
     }
 
     const wxString destination = data.DestinationFolder;

@@ -114,7 +114,6 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
         for (const int listIndex : selection) {
             const wxString entry = PictureList->GetString(listIndex);
             PictureList->Deselect(listIndex);
-            CurrentPictureName = entry;
             const wxString path = GetEntryPath(entry);
             if (path.empty())
                 continue;
@@ -140,7 +139,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 }
                 known = emailFolders.emplace(emailFolder, index).first;
             }
-            EmailFolderIndex = known->second;
+            PhotoTools.EmailFolderIndex = known->second;
 
             bool tooLarge = false;
             LastPictureImage = LoadPictureFile(path, &tooLarge);
@@ -160,17 +159,18 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 Update();
             }
 
-            CompressionDone = false;
+            bool compressionDone = false;
+            int32_t exifSaveCode = 0;
             const wxString fileName = PathLeaf(path);
             CompressionThread compression(&LastPictureImage, folder, fileName, wxString(),
-                                          &ExifSaveCode, &CompressionDone);
+                                          &exifSaveCode, &compressionDone);
             if (compression.Create() != wxTHREAD_NO_ERROR || !RunAndWait(compression)) {
                 ShowMessage("Create Thread error");
                 break;
             }
-            if (ExifSaveCode != ExifSaveDone) {
+            if (exifSaveCode != ExifSaveDone) {
                 const wxString failure =
-                    CompressionErrorText(entry, static_cast<ExifSaveResult>(ExifSaveCode),
+                    CompressionErrorText(entry, static_cast<ExifSaveResult>(exifSaveCode),
                                          compression.Failure, path, compression.CopyPath);
                 if (!failure.empty())
                     ShowTranslatedMessage(failure);
@@ -187,10 +187,10 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             madeCopies.push_back(emailFolder + fileName);
             ++EmailPictureCount;
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-            if (!HasFileRow(Master.Database(), EmailFolderIndex, fileName)) {
+            if (!HasFileRow(Master.Database(), PhotoTools.EmailFolderIndex, fileName)) {
                 const wxString year = virtualList ? PathLeaf(folder).Left(4) : YearButton->GetLabel();
                 if (!InsertFileRecord(Master.Database(), year, fileName, MainFileType, ShownPictureDate,
-                                      EmailFolderIndex)) {
+                                      PhotoTools.EmailFolderIndex)) {
                     ShowMessage("The e-mail copies could not be recorded in the database");
                     failed = true;
                     break;
@@ -300,16 +300,16 @@ void Vardelo::ShowEmailFolder(wxMouseEvent&)
 
 void Vardelo::ChooseEmailClient()
 {
-    EmailClientDialog = new EmailClient(this, Translate("Email"), wxDefaultPosition,
+    PhotoTools.EmailClientDialog = new EmailClient(this, Translate("Email"), wxDefaultPosition,
                                         wxSize(400, 300));
-    EmailClientDialog->Data.CopyFrom(*EmailClientData);
-    if (EmailClientDialog->ShowModal() == wxID_OK) {
-        EmailClientData->CopyFrom(EmailClientDialog->Data);
-        EmailClientCommand = EmailClientData->CommandLine;
-        EmailClientName = EmailClientData->DisplayName;
+    PhotoTools.EmailClientDialog->Data.CopyFrom(*PhotoTools.EmailClientData);
+    if (PhotoTools.EmailClientDialog->ShowModal() == wxID_OK) {
+        PhotoTools.EmailClientData->CopyFrom(PhotoTools.EmailClientDialog->Data);
+        EmailClientCommand = PhotoTools.EmailClientData->CommandLine;
+        EmailClientName = PhotoTools.EmailClientData->DisplayName;
     }
-    EmailClientDialog->Destroy();
-    EmailClientDialog = nullptr;
+    PhotoTools.EmailClientDialog->Destroy();
+    PhotoTools.EmailClientDialog = nullptr;
     if (!EmailClientCommand.empty())
         WriteSettingsFile();
 }
@@ -358,8 +358,8 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     const wxString fileName = PathLeaf(picture);
     const wxString kept = originals + fileName;
     try {
-        OriginalFolderIndex = RecordedFolderIndex(Master.Database(), Master.Current(), originals);
-        if (OriginalFolderIndex < 0) {
+        PhotoTools.OriginalFolderIndex = RecordedFolderIndex(Master.Database(), Master.Current(), originals);
+        if (PhotoTools.OriginalFolderIndex < 0) {
             ShowMessage("The folder '*' could not be recorded in the database",
                         MessageTokens().Star(originals));
             return;
@@ -378,7 +378,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
             const wxString year = PathLeaf(pictureFolder).Left(4);
             if (!InsertFileRecord(Master.Database(), YearButton->GetLabel().empty() ? year
                                                                             : YearButton->GetLabel(),
-                                  fileName, type, ShownPictureDate, OriginalFolderIndex)) {
+                                  fileName, type, ShownPictureDate, PhotoTools.OriginalFolderIndex)) {
                 RemoveFile(kept);
                 ShowMessage("The kept copy could not be recorded in the database: the picture "
                             "is not opened for editing");

@@ -82,7 +82,7 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
             if (queryResultsWereShown) {
                 // The results stay in the list.
                 QueryResultsShown = true;
-                YearButton->SetLabel(SavedYearLabel);
+                YearButton->SetLabel(FolderSearch.SavedYearLabel);
             } else {
                 YearButton->SetLabel(labelBefore);
                 CurrentFolder = preset;
@@ -202,7 +202,7 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
     SlideShowData->Matrix = nullptr;
     SlideShowData->NoMatrix = true;
     SlideShowData->StartIndex = -1;
-    if (FoundFolderDisplay == 1) {
+    if (FolderSearch.Display == 1) {
         StartSlideShow();
     } else {
         SlideShowData->Rows = MatrixRows;
@@ -212,28 +212,28 @@ void Vardelo::OpenFoundFolder(const wxString& folder)
 
 void Vardelo::OnYear(wxCommandEvent&)
 {
-    SavedYearLabel = YearButton->GetLabel();
+    FolderSearch.SavedYearLabel = YearButton->GetLabel();
     if (Master.Local().empty()) {
         EditSettings(false);
         if (Master.Local().empty())
             return;
     }
-    YearSelectorData->Years = YearList;
+    FolderSearch.YearData->Years = YearList;
     const wxPoint corner = YearButton->GetPosition()
                            + wxPoint(YearButton->GetSize().x + 10, YearButton->GetSize().y + 28);
-    YearSelectorData->Anchor = YearButton->GetParent()->ClientToScreen(corner);
+    FolderSearch.YearData->Anchor = YearButton->GetParent()->ClientToScreen(corner);
     {
         YearSelector dialog;
         dialog.Create(this, Translate("Year selection"));
-        dialog.Data.CopyFrom(*YearSelectorData);
+        dialog.Data.CopyFrom(*FolderSearch.YearData);
         if (dialog.ShowModal() == wxID_OK) {
-            YearSelectorData->CopyFrom(dialog.Data);
-            YearButton->SetLabel(YearSelectorData->ChosenYear);
+            FolderSearch.YearData->CopyFrom(dialog.Data);
+            YearButton->SetLabel(FolderSearch.YearData->ChosenYear);
             EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
             CurrentFolder.clear();
-            SelectFolder(YearSelectorData->ChosenYear, wxString());
+            SelectFolder(FolderSearch.YearData->ChosenYear, wxString());
         } else {
-            YearButton->SetLabel(SavedYearLabel);
+            YearButton->SetLabel(FolderSearch.SavedYearLabel);
         }
     }
     QueryButton->SetLabel(Translate("Query"));
@@ -270,9 +270,9 @@ void Vardelo::RunQuery(wxMouseEvent&)
         ResetSelection();
     // A list of an earlier search goes first, or its folders would open under the new one.
     Reports.Forget(Viewer::FoundFolders);
-    if (FoldersListWindow)
-        FoldersListWindow->Destroy();
-    FoldersListWindow = nullptr;
+    if (FolderSearch.ListWindow)
+        FolderSearch.ListWindow->Destroy();
+    FolderSearch.ListWindow = nullptr;
 
     if (!HasSubFolders(Master.Current())) {
         const wxString tree = MasterFolderIndex >= 0
@@ -366,24 +366,24 @@ void Vardelo::RunQuery(wxMouseEvent&)
 
     ShownFileType = MainFileType;
     CurrentExtension = MainExtension;
-    FoundFolderDisplay = data.DisplayMode;
+    FolderSearch.Display = data.DisplayMode;
     MatrixRows = data.ThumbnailRows;
     if (FoundFolders.GetCount() == 1) {
         OpenFoundFolder(FoundFolders[0]);
     } else if (FoundFolders.GetCount() >= 2) {
-        FoundFolderNames.Clear();
-        FoundFolderChoice = LastFoundFolderChoice = -1;
+        FolderSearch.Names.Clear();
+        FolderSearch.Choice = FolderSearch.LastChoice = -1;
         FoundFolders.Sort();
         for (const wxString& folder : FoundFolders)
-            FoundFolderNames.Add(PathLeaf(folder));
+            FolderSearch.Names.Add(PathLeaf(folder));
         auto* list = new FoldersList;
         list->Create(this, FoldersList::DialogId, Translate("Folders for"), wxDefaultPosition,
                      wxSize(400, 300));
-        list->Data.FolderNames = &FoundFolderNames;
-        list->Data.SelectedIndex = &FoundFolderChoice;
+        list->Data.FolderNames = &FolderSearch.Names;
+        list->Data.SelectedIndex = &FolderSearch.Choice;
         list->Data.TitleWords = &FolderWords;
         list->Data.Anchor = ClientToScreen(wxPoint(GetSize().x, GetSize().y));
-        FoldersListWindow = list;
+        FolderSearch.ListWindow = list;
         Reports.Await(Viewer::FoundFolders, list->Report, [this] { OnQueryResultReport(); });
         list->Show();
     }
@@ -391,14 +391,14 @@ void Vardelo::RunQuery(wxMouseEvent&)
 
 void Vardelo::OnQueryResultReport()
 {
-    if (FoundFolderChoice == -1000) {
+    if (FolderSearch.Choice == -1000) {
         Reports.Forget(Viewer::FoundFolders);
         return;
     }
-    if (FoundFolderChoice == LastFoundFolderChoice || FoundFolderChoice < 0
-        || FoundFolderChoice >= static_cast<int>(FoundFolders.GetCount()))
+    if (FolderSearch.Choice == FolderSearch.LastChoice || FolderSearch.Choice < 0
+        || FolderSearch.Choice >= static_cast<int>(FoundFolders.GetCount()))
         return;
-    LastFoundFolderChoice = FoundFolderChoice;
+    FolderSearch.LastChoice = FolderSearch.Choice;
     PictureList->SetFocus();
-    OpenFoundFolder(FoundFolders[static_cast<size_t>(FoundFolderChoice)]);
+    OpenFoundFolder(FoundFolders[static_cast<size_t>(FolderSearch.Choice)]);
 }

@@ -45,8 +45,8 @@ wxString Vardelo::PictureDateOf(const wxString& entry)
 
 void Vardelo::ClearPreviews(bool middleViews)
 {
-    PreviewGenerations[0].Advance();
-    PreviewGenerations[1].Advance();
+    Previews.Generations[0].Advance();
+    Previews.Generations[1].Advance();
     FirstPictureView->Hide();
     FirstCaptionText->Clear();
     FirstDateText->Clear();
@@ -177,13 +177,13 @@ void Vardelo::UpdateSelection()
 
 bool Vardelo::PreviewsPending() const
 {
-    return PreviewRequests > 0;
+    return Previews.Requests > 0;
 }
 
 void Vardelo::RequestPreview(int view, const wxString& path)
 {
-    if (!PreviewLoader) {
-        PreviewLoader = std::make_unique<PictureLoader>(
+    if (!Previews.Loader) {
+        Previews.Loader = std::make_unique<PictureLoader>(
             [this](std::shared_ptr<LoadedPicture> picture) {
                 CallAfter([this, picture] { OnPreviewLoaded(picture); });
             },
@@ -193,10 +193,10 @@ void Vardelo::RequestPreview(int view, const wxString& path)
     request.Path = path;
     request.Box = LargePictureSize;
     request.Index = view;
-    PreviewGenerations[view].Advance();
-    request.Tag = PreviewGenerations[view].Current();
-    ++PreviewRequests;
-    PreviewLoader->RequestFirst(std::move(request));
+    Previews.Generations[view].Advance();
+    request.Tag = Previews.Generations[view].Current();
+    ++Previews.Requests;
+    Previews.Loader->RequestFirst(std::move(request));
 }
 
 namespace {
@@ -223,9 +223,9 @@ void TakeFirstPicture(Vardelo& panel, const wxString& entry, const wxString& pat
 
 void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
 {
-    --PreviewRequests;
+    --Previews.Requests;
     const int view = picture->Index;
-    if (view < 0 || view > 1 || !PreviewGenerations[view].IsCurrent(*picture))
+    if (view < 0 || view > 1 || !Previews.Generations[view].IsCurrent(*picture))
         return;
     // A last view cleared since the request shows nothing; clearing the first one makes its
     // request stale.
@@ -259,7 +259,7 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
         }
         if (entry.empty())
             return;
-        FirstPictureImage = picture->Image();
+        Previews.FirstImage = picture->Image();
         TakeFirstPicture(*this, entry, picture->Path);
     } else {
         LastPictureImage = picture->Image();

@@ -294,17 +294,17 @@ void Vardelo::EditSettings(bool settings)
         return;
     }
 
-    SettingsData = std::make_unique<SettingsDTX>();
-    FillSettingsData(*SettingsData);
-    SettingsDialog = new Settings(this, Translate("Vardelo Settings"));
-    SettingsDialog->Data.CopyFrom(*SettingsData);
-    LastResult = SettingsDialog->ShowModal();
-    SettingsData->CopyFrom(SettingsDialog->Data);
-    SettingsDialog->Destroy();
-    SettingsDialog = nullptr;
+    SettingsEditing.Data = std::make_unique<SettingsDTX>();
+    FillSettingsData(*SettingsEditing.Data);
+    SettingsEditing.Window = new Settings(this, Translate("Vardelo Settings"));
+    SettingsEditing.Window->Data.CopyFrom(*SettingsEditing.Data);
+    LastResult = SettingsEditing.Window->ShowModal();
+    SettingsEditing.Data->CopyFrom(SettingsEditing.Window->Data);
+    SettingsEditing.Window->Destroy();
+    SettingsEditing.Window = nullptr;
     if (LastResult == wxID_OK)
-        ApplySettingsData(*SettingsData);
-    SettingsData.reset();
+        ApplySettingsData(*SettingsEditing.Data);
+    SettingsEditing.Data.reset();
     WriteSettingsFile();
 }
 

@@ -225,9 +225,9 @@ int Vardelo::ShowSlideShowWelcome(int rows, const wxString&, int pictureCount)
 
 void Vardelo::StartSlideShow()
 {
-    SlideShowEnded = false;
-    SlideShowDeleted = false;
-    SlideShowMoved = false;
+    ShowChanges.Ended = false;
+    ShowChanges.Deleted = false;
+    ShowChanges.Moved = false;
     AllPicturesDeleted = false;
 
     SlideShowDTX& data = *SlideShowData;
@@ -271,19 +271,19 @@ void Vardelo::OnSlideShowReport()
     SetCursor(wxCursor(wxCURSOR_ARROW));
     if (show) {
         const SlideShowDTX& data = show->Data;
-        SlideShowEnded = SlideShowEnded || data.Ended;
-        SlideShowDeleted = SlideShowDeleted || data.Deleted;
-        SlideShowMoved = SlideShowMoved || data.Moved;
+        ShowChanges.Ended = ShowChanges.Ended || data.Ended;
+        ShowChanges.Deleted = ShowChanges.Deleted || data.Deleted;
+        ShowChanges.Moved = ShowChanges.Moved || data.Moved;
         AllPicturesDeleted = AllPicturesDeleted || data.AllDeleted;
     }
     // A window destroyed from elsewhere counts as ended.
-    if (!SlideShowEnded && show)
+    if (!ShowChanges.Ended && show)
         return;
     Reports.Forget(Viewer::SlideShow);
     // The show's list comes back unless the panel's was replaced meanwhile.
-    if (show && (SlideShowDeleted || SlideShowMoved) && ListState.Paths() == SlideShowData->Pictures)
+    if (show && (ShowChanges.Deleted || ShowChanges.Moved) && ListState.Paths() == SlideShowData->Pictures)
         ListState.SetPaths(show->Data.Pictures);
-    if (SlideShowDeleted || SlideShowMoved || AllPicturesDeleted)
+    if (ShowChanges.Deleted || ShowChanges.Moved || AllPicturesDeleted)
         Master.NoteChange();
 
     const wxString folder = ShowsRealFolder ? SlideShowFolderPath : wxString();
@@ -304,12 +304,12 @@ void Vardelo::OnSlideShowReport()
         }
         SetControlsState(ControlState::MasterFolderOpen);
         UiState = ControlState::MasterFolderOpen;
-    } else if (PictureList->IsEmpty() || SlideShowDeleted || SlideShowMoved) {
-        SlideShowDeleted = false;
-        SlideShowMoved = false;
+    } else if (PictureList->IsEmpty() || ShowChanges.Deleted || ShowChanges.Moved) {
+        ShowChanges.Deleted = false;
+        ShowChanges.Moved = false;
         FirstCaptionText->Clear();
         // A preview still on its way belongs to the list that goes.
-        PreviewGenerations[0].Advance();
+        Previews.Generations[0].Advance();
         if (ShowsRealFolder) {
             // Opened afresh, so that the list, its numbers and the current folder agree with
             // the disk.

@@ -110,7 +110,7 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
         return;
     }
     PanelOperation operation(*this);
-    MessagesOffTheClock messagesOffTheClock(LoadClock);
+    MessagesOffTheClock messagesOffTheClock(Startup.LoadClock);
     Hide();
     CountField->Hide();
 
@@ -122,7 +122,7 @@ void Vardelo::OnStartupTimer(wxTimerEvent&)
         SplashScreen->Destroy();
         SplashScreen = nullptr;
     }
-    SettingsRead = false;
+    Startup.SettingsRead = false;
 
     if (!ReadSettingsAtStartup())
         return;
@@ -179,7 +179,7 @@ bool Vardelo::ReadSettingsAtStartup()
     // Anything at the settings path counts: what cannot be read as a file blocks this run.
     if (wxFileName::Exists(SettingsFilePath)) {
         AppDataDerived derived;
-        SettingsRead = ReadAppData(SettingsFilePath, *this, derived);
+        Startup.SettingsRead = ReadAppData(SettingsFilePath, *this, derived);
         SettingsFileBlocked = derived.SettingsFileBlocked;
         if (SettingsFileBlocked) {
             ShowTranslatedMessage(SettingsFileBlockedText());
@@ -187,7 +187,7 @@ bool Vardelo::ReadSettingsAtStartup()
             Close();
             return false;
         }
-        SettingsTaken = true;
+        Startup.SettingsTaken = true;
         Master.SetLocal(derived.MasterFolder);
         Master.SetCurrent(derived.CurrentMasterFolder);
         Master.SetRemoteDatabasePath(derived.RemoteDatabasePath);
@@ -201,7 +201,7 @@ bool Vardelo::ReadSettingsAtStartup()
         if (derived.StartRemoteCheck)
             RemoteCheckTimer.Start(2000);
 
-        if (!SettingsRead) {
+        if (!Startup.SettingsRead) {
             CaptionsCombo->Clear();
             CaptionsCombo->Append(Translate("Available captions"));
             CaptionsCombo->SetValue(wxString());
@@ -218,12 +218,12 @@ bool Vardelo::ReadSettingsAtStartup()
         ResetSettingsValue(*this, value);
     takeCaptionStyle();
     PrefixHint = Translate("Prefix");
-    SettingsTaken = true;
-    LoadClock.Pause();
+    Startup.SettingsTaken = true;
+    Startup.LoadClock.Pause();
     ShowMessage("Welcome to Vardelo.\n\nPlease read at least the chapter 'A quick start' in the "
                 "upcoming Help file");
     OpenQuickStart(*HelpController);
-    LoadClock.Resume();
+    Startup.LoadClock.Resume();
     return true;
 }
 
@@ -250,11 +250,11 @@ void Vardelo::ReplaceUnreadableSettings(const std::vector<SettingsValue>& unread
     wxString names;
     for (const SettingsValue value : unread)
         names << "\n" << SettingsValueName(value);
-    LoadClock.Pause();
+    Startup.LoadClock.Pause();
     ShowMessage("The settings file could not be read whole; it was kept as '*'.\n\nThese "
                 "settings were reset to their defaults:x?",
                 MessageTokens().Star(keptAs).X(names));
-    LoadClock.Resume();
+    Startup.LoadClock.Resume();
     SaveAppDataThread saver(this, SettingsFilePath);
     if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver) || !saver.Written())
         ShowMessage("The settings could not be written to '*'",
@@ -270,7 +270,7 @@ bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
     YearList.Clear();
     YearButton->SetLabel(wxString());
 
-    LoadClock.Pause();
+    Startup.LoadClock.Pause();
     // The question belongs to the quick start when it is open: the window manager raises a
     // dialog's owner with it, and the help stays in front of the main window while it is asked.
     wxWindow* owner = this;
@@ -290,7 +290,7 @@ bool Vardelo::AskMasterFolderAtStartup(bool& rebuild)
         RefreshControlStates();
         return false;
     }
-    LoadClock.Resume();
+    Startup.LoadClock.Resume();
 
     MasterFolderInitData->MasterFolder = chosen;
     BaseMasterFolder = EnsureTrailingSeparator(chosen);
@@ -334,11 +334,11 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
     if (claimed)
         ensure(BaseMasterFolder);
     for (size_t i = 1; claimed && i < MasterFolders.size(); ++i) {
-        ScratchPath = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
-        MakeFolderPath(ScratchPath);
-        for (const wxString& text : ReadyFurtherDatabaseForStart(ScratchPath + DatabaseFileName).Texts)
+        const wxString further = FurtherMasterFolderPath(BaseMasterFolder, MasterFolders[i]);
+        MakeFolderPath(further);
+        for (const wxString& text : ReadyFurtherDatabaseForStart(further + DatabaseFileName).Texts)
             ShowTranslatedMessage(text);
-        ensure(ScratchPath);
+        ensure(further);
     }
     for (const wxString& path : unusable)
         ShowMessage("The database '*' could not be created", MessageTokens().Star(path));
@@ -378,11 +378,11 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
         const long minutes = PatienceMinutes(ReadSecondsToLoad(Master.Database()));
         if (minutes > 0) {
-            LoadClock.Pause();
+            Startup.LoadClock.Pause();
             wxString text = Translate("Patience: The application will be ready in less than * minutes.");
             text.Replace("*", wxString::Format("%ld", minutes));
             PresentMessage(text, Translate("Loading database"), wxOK | wxICON_INFORMATION);
-            LoadClock.Resume();
+            Startup.LoadClock.Resume();
         }
 
         SynchronizeDatabase(Master.Database(), Master.Current());
@@ -390,9 +390,9 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         // Told once the new database holds what the disk gave it.
         if (!keptAside.empty()) {
             const long files = Master.Database().ExecuteScalar("SELECT COUNT(*) FROM Files");
-            LoadClock.Pause();
+            Startup.LoadClock.Pause();
             ShowTranslatedMessage(ReplacedDatabaseText(Master.BaseDatabasePath(), keptAside, files));
-            LoadClock.Resume();
+            Startup.LoadClock.Resume();
             keptAside.clear();
         }
 
@@ -454,8 +454,8 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
 
     StartNewVersionCheck();
 
-    LoadEndTime = NowIsoText();
-    SecondsToLoad = static_cast<int32_t>(LoadClock.Time() / 1000);
+    Startup.LoadEndTime = NowIsoText();
+    SecondsToLoad = static_cast<int32_t>(Startup.LoadClock.Time() / 1000);
     if (Master.IsOpen()) {
         try {
             WriteSecondsToLoad(Master.Database(), SecondsToLoad);
@@ -606,9 +606,9 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
         event.Skip();
         return;
     }
-    if (ExitDone)
+    if (Startup.ExitDone)
         return;
-    ExitDone = true;
+    Startup.ExitDone = true;
 
     StartupTimer.Stop();
     NewVersionTimer.Stop();
@@ -632,7 +632,7 @@ void Vardelo::OnPanelDestroy(wxWindowDestroyEvent& event)
     delete ExifReaderObject;
     ExifReaderObject = nullptr;
 
-    if (SettingsTaken && !SettingsFileBlocked) {
+    if (Startup.SettingsTaken && !SettingsFileBlocked) {
         SaveAppDataThread saver(this, SettingsFilePath);
         if (saver.Create() != wxTHREAD_NO_ERROR || !RunAndWait(saver) || !saver.Written())
             ShowMessage("The settings could not be written to '*'",

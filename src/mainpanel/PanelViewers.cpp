@@ -31,12 +31,12 @@ bool HoldsNothing(const wxString& folder)
 
 void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
 {
-    MatrixMoved = false;
-    MatrixDeleted = false;
+    Viewers.MatrixMoved = false;
+    Viewers.MatrixDeleted = false;
     MatrixRequest = false;
     MatrixClosed = false;
     AllPicturesDeleted = false;
-    MatrixFolderPath = realFolder && !ListState.Paths().IsEmpty() ? ParentFolder(ListState.Paths()[0])
+    Viewers.MatrixFolderPath = realFolder && !ListState.Paths().IsEmpty() ? ParentFolder(ListState.Paths()[0])
                                                              : wxString();
     // A matrix left hidden from an earlier opening belongs to no slide show any more.
     if (PictureMatrixWindow && !SlideShowWindow)
@@ -45,8 +45,8 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
                             .GetClientArea();
     auto* matrix = new PictureMatrix(this, folderText, wxPoint(0, 0), area.GetSize());
     PictureMatrixWindow = matrix;
-    PictureMatrixData = std::make_unique<PictureMatrixDTX>();
-    PictureMatrixDTX& data = *PictureMatrixData;
+    Viewers.MatrixData = std::make_unique<PictureMatrixDTX>();
+    PictureMatrixDTX& data = *Viewers.MatrixData;
     data.Database = &Master.Database();
     data.MasterFolder = Master.Current();
     data.RealFolder = realFolder;
@@ -79,28 +79,28 @@ void Vardelo::OnPictureMatrixReport()
     Reports.Forget(Viewer::Matrix);
     // The panel's list was replaced while the matrix was open (a search, an export, another
     // folder): what the matrix reports belongs to a list no longer shown.
-    if (ListState.Paths() != PictureMatrixData->Pictures) {
+    if (ListState.Paths() != Viewers.MatrixData->Pictures) {
         matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
         return;
     }
-    PictureMatrixData->CopyFrom(matrix->Data);
-    const PictureMatrixDTX& data = *PictureMatrixData;
+    Viewers.MatrixData->CopyFrom(matrix->Data);
+    const PictureMatrixDTX& data = *Viewers.MatrixData;
     MatrixRequest = true;
     MatrixClosed = data.Closed;
-    MatrixDeleted = data.Deleted;
-    MatrixMoved = data.Moved;
+    Viewers.MatrixDeleted = data.Deleted;
+    Viewers.MatrixMoved = data.Moved;
     AllPicturesDeleted = data.AllDeleted;
     ListState.SetPaths(data.Pictures);
     MatrixRows = data.Rows;
-    if (MatrixDeleted || MatrixMoved)
+    if (Viewers.MatrixDeleted || Viewers.MatrixMoved)
         Master.NoteChange();
     if (AllPicturesDeleted) {
         matrix->DestroyWhenIdle();
         PictureMatrixWindow = nullptr;
         PictureList->Clear();
         Refresh();
-        const wxString folder = MatrixFolderPath;
+        const wxString folder = Viewers.MatrixFolderPath;
         if (!folder.empty() && IsFolderOrLinkToOne(folder) && HoldsNothing(folder)) {
             wxString question = Translate("Delete folder '*'?");
             question.Replace("'*'", wxString());
@@ -111,7 +111,7 @@ void Vardelo::OnPictureMatrixReport()
         }
         return;
     }
-    if (PictureList->IsEmpty() || MatrixDeleted || MatrixMoved) {
+    if (PictureList->IsEmpty() || Viewers.MatrixDeleted || Viewers.MatrixMoved) {
         wxArrayString entries;
         entries.reserve(ListState.Paths().size());
         for (const wxString& path : ListState.Paths())
@@ -160,7 +160,7 @@ void Vardelo::EnlargePicture(const wxString& picturePath)
     const wxPoint panel = ClientToScreen(wxPoint(0, 0));
     const wxSize size(listSize.x + 20, list.y + listSize.y - field.y - fieldSize.y);
     const wxPoint place(panel.x + list.x, panel.y + field.y + fieldSize.y);
-    EnlargedPictureDTX& data = *EnlargedPictureData;
+    EnlargedPictureDTX& data = *Viewers.EnlargedData;
     data.WindowSize = size;
     data.XPosition = place.x;
     data.Title = FirstCaptionText->GetValue();
@@ -192,8 +192,8 @@ void Vardelo::OnEnlargedPictureReport()
 {
     EnlargedPicture* view = EnlargedPictureWindow;
     if (view) {
-        EnlargedPictureData->CopyFrom(view->Data);
-        EnlargedOpen = EnlargedPictureData->IsOpen;
+        Viewers.EnlargedData->CopyFrom(view->Data);
+        EnlargedOpen = Viewers.EnlargedData->IsOpen;
     } else {
         EnlargedOpen = false;
     }

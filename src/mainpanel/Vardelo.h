@@ -11,11 +11,22 @@
 #include "filechanges/NamedLeftovers.h"
 #include "filechanges/RenamePlan.h"
 #include "mainpanel/ControlStates.h"
+#include "mainpanel/DatingTools.h"
+#include "mainpanel/DialogSlot.h"
+#include "mainpanel/FolderSearchState.h"
+#include "mainpanel/ListSearch.h"
+#include "mainpanel/NewPicturesState.h"
 #include "mainpanel/OpenMasterFolder.h"
+#include "mainpanel/PendingMove.h"
+#include "mainpanel/PhotoToolState.h"
 #include "mainpanel/PictureListEntries.h"
 #include "mainpanel/PictureListState.h"
+#include "mainpanel/PreviewState.h"
+#include "mainpanel/SlideShowChanges.h"
+#include "mainpanel/StartupState.h"
 #include "mainpanel/VardeloDTX.h"
 #include "mainpanel/ViewerReports.h"
+#include "mainpanel/ViewersState.h"
 #include "maintenance/Maintenance.h"
 #include "maintenance/PictureDateDialog.h"
 #include "maintenance/RenameFolder.h"
@@ -141,12 +152,12 @@ public:
     // behind it.
     void PutPanelBeforeHelp();
 
+    StartupState Startup;
+
     // ---- Operations of the panel (PanelOperation.h)
     // True while a PanelOperation of this panel lives: timers that open windows or change the
     // panel then wait for a later tick.
     bool OperationRunning() const;
-    // How many PanelOperation marks are alive; changed by them only.
-    int32_t OperationDepth = 0;
 
     // ---- Remote master folder (PanelRemote.cpp)
     virtual void OnRemoteCheckTimer(wxTimerEvent& event);
@@ -211,6 +222,7 @@ public:
     void OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture);
     // A preview was asked for and has not been shown yet.
     bool PreviewsPending() const;
+    PreviewState Previews;
     virtual void OnShowDate(wxCommandEvent& event);
     virtual void OnListDoubleClick(wxMouseEvent& event);
     virtual void OnListRightClick(wxMouseEvent& event);
@@ -243,6 +255,8 @@ public:
     void ApplyRenumber();
     void RenumberRun(const wxString& folderIndexText, int firstListIndex, int firstNumber,
                      int count, int direction);
+
+    PendingMove Moves;
 
     // ---- Copying, moving, deleting and restoring (PanelFileOps.cpp)
     virtual void OnMoveToFolder(wxCommandEvent& event);
@@ -286,6 +300,8 @@ public:
     // file could not be written.
     bool KeepPrefixMode(bool prefixMode);
 
+    DialogSlot<Settings, SettingsDTX> SettingsEditing;
+
     // ---- New pictures hand-off (PanelNewPictures.cpp)
     virtual void AcquireNewPictures(wxCommandEvent& event);
     // True when the dialog brought pictures into a folder of the master folder, which is then
@@ -293,6 +309,8 @@ public:
     bool RunAcquirePictures(const wxString& sourceFolder, const wxString& folderDateText,
                             const wxString& sourceName);
     wxString AskFolderDate(const wxString& sourceFolder);
+
+    NewPicturesState NewPictures;
 
     // ---- Collection rows (PanelCollections.cpp)
     void ShowCollection(const wxString& collectionFolder);
@@ -313,6 +331,8 @@ public:
     void ChooseEmailClient();
     virtual void OnExternalEditor(wxCommandEvent& event);
 
+    PhotoToolState PhotoTools;
+
     // ---- Slide show (PanelSlideShow.cpp)
     virtual void OnSlideShow(wxCommandEvent& event);
     virtual void OnDirectSlideShow(wxCommandEvent& event);
@@ -326,6 +346,8 @@ public:
     // the show changed it.
     wxString SlideShowFolderPath;
 
+    SlideShowChanges ShowChanges;
+
     // ---- Thumbnail matrix and enlarged view (PanelViewers.cpp)
     void OpenPictureMatrix(const wxString& folderText, bool realFolder);
     // The matrix was clicked or closed.
@@ -333,6 +355,8 @@ public:
     // The enlarged view was closed.
     void OnEnlargedPictureReport();
     virtual void EnlargePicture(const wxString& picturePath);
+
+    ViewersState Viewers;
 
     // ---- Folder, year and search selection (PanelSelectFolder.cpp)
     void SelectFolder(const wxString& yearLabel, const wxString& presetFolder);
@@ -344,14 +368,16 @@ public:
     // Runs the folder selector on FolderSelectorData under `title`; the data come back on
     // wxID_OK. Returns the end code.
     virtual int RunFolderSelector(const wxString& title);
-    // The window listing the folders a search found, while it is open.
-    wxWeakRef<wxWindow> FoldersListWindow;
+
+    FolderSearchState FolderSearch;
 
     // ---- Maintenance and global caption correction (PanelMaintenance.cpp)
     virtual void RunMaintenance(wxMouseEvent& event);
     virtual void RunGlobalNameCorrection(wxCommandEvent& event);
     // After a tool: the shown folder or search results read again, as they were shown.
     void ReadShownAgain();
+
+    DialogSlot<Maintenance, MaintenanceDTX> MaintenanceTools;
 
     // ---- Folder renaming and picture dates (PanelDating.cpp)
     virtual void RunRenameFolder(wxMouseEvent& event);
@@ -360,9 +386,13 @@ public:
     void EditPictureDate(bool cameraDatesMayChange);
     virtual void FixExifDateSeparators(wxMouseEvent& event);
 
+    DatingTools Dating;
+
     // ---- Statistics and how-to pages (PanelHandOffs.cpp)
     virtual void ShowStatistics(wxMouseEvent& event);
     virtual void OnHowTo(wxCommandEvent& event);
+
+    DialogSlot<Statistics, StatisticsDTX> StatisticsView;
 
     // ---- Caption fields, captions list and search (PanelCaptions.cpp)
     virtual void OnPrefixText(wxCommandEvent& event);
@@ -379,6 +409,8 @@ public:
     virtual void OnSearchLeaveWindow(wxMouseEvent& event);
     virtual void SearchNext(wxCommandEvent& event);
     int FindListItem(const wxString& text, int startIndex);
+
+    ListSearch ListFind;
 
     // ---- Renumbering a folder (PanelRenumber.cpp)
     virtual void OnRenumber(wxMouseEvent& event);
@@ -427,45 +459,17 @@ public:
     NewVersion* NewVersionDialog = nullptr;
     // Clicking the splash closes it early: the reference then becomes null by itself.
     wxWeakRef<wxSplashScreen> SplashScreen;
-    wxString LoadStartTime;
-    wxString LoadEndTime;
     int32_t SecondsToLoad = 0;
-    // Runs from the panel's birth; stopped while a start-up dialog waits for the user.
-    wxStopWatch LoadClock;
     wxFont PanelFont;
 
     // ================= Dialogs, windows and their data objects
-    AcquirePictures* AcquirePicturesDialog = nullptr;
-    std::unique_ptr<AcquirePicturesDTX> AcquirePicturesData;
     wxWeakRef<EnlargedPicture> EnlargedPictureWindow;
-    std::unique_ptr<EnlargedPictureDTX> EnlargedPictureData;
     wxWeakRef<SlideShow> SlideShowWindow;
     std::unique_ptr<SlideShowDTX> SlideShowData;
-    SelectTarget* SelectTargetDialog = nullptr;
-    std::unique_ptr<SelectTargetDTX> SelectTargetData;
-    EmailClient* EmailClientDialog = nullptr;
-    std::unique_ptr<EmailClientDTX> EmailClientData;
-    Settings* SettingsDialog = nullptr;
-    std::unique_ptr<SettingsDTX> SettingsData;
-    PictureDateDialog* PictureDateDialogWindow = nullptr;
-    std::unique_ptr<PictureDateDialogDTX> PictureDateData;
-    RenameFolder* RenameFolderDialog = nullptr;
-    std::unique_ptr<RenameFolderDTX> RenameFolderData;
     MasterFolderInit* MasterFolderInitDialog = nullptr;
     std::unique_ptr<MasterFolderInitDTX> MasterFolderInitData;
-    YearSelector* YearSelectorDialog = nullptr;
-    std::unique_ptr<YearSelectorDTX> YearSelectorData;
-    FolderSelector* FolderSelectorDialog = nullptr;
     std::unique_ptr<FolderSelectorDTX> FolderSelectorData;
-    Maintenance* MaintenanceDialog = nullptr;
-    std::unique_ptr<MaintenanceDTX> MaintenanceData;
-    Statistics* StatisticsDialog = nullptr;
-    std::unique_ptr<StatisticsDTX> StatisticsData;
-    std::unique_ptr<PicturesSourcesDTX> PicturesSourcesData;
     wxWeakRef<PictureMatrix> PictureMatrixWindow;
-    std::unique_ptr<PictureMatrixDTX> PictureMatrixData;
-    Query* QueryDialog = nullptr;
-    std::unique_ptr<QueryDTX> QueryData;
 
     // ================= Timers (owner the panel; ids in ControlIds.h)
     wxTimer StartupTimer;
@@ -482,7 +486,6 @@ public:
     wxString LanguageFolder;
     wxString CollectionsFolder;
     wxString SettingsFilePath;
-    wxString ScratchPath;
 
     // ================= Fixed names and texts
     wxString EmailFolderName;
@@ -491,14 +494,9 @@ public:
     wxString MainFileType;
     wxString MainExtension;
     wxString MainFilePattern;
-    wxString ProductFileStem = "Vardelo5";
     wxString ProductName = "Vardelo";
     wxString DatabaseFileName = "Vardelo5.db";
-    wxString DatabaseExtension = ".db";
-    wxString SettingsExtension = ".ini";
     wxString DownloadExtension;
-    wxString MacFolderFile = ".DS_Store";
-    wxString ThumbnailCacheFile = "Thumbs.db";
     wxString ManualDateText;
     wxString RecordedVersion;
     // Indexed by the number of digits (2 to 6); entries 0 and 1 stay empty.
@@ -518,11 +516,7 @@ public:
     wxString CopySource;
     wxString CopyTarget;
     bool CopyIsMove = false;
-    bool SettingsRead = false;
     bool SettingsFileBlocked = false;
-    // The start-up has read the settings or given them their first values: only then may the
-    // exit write them.
-    bool SettingsTaken = false;
     bool PostfixesMoved = false;
     // Looks for the remote master folder without holding the window on a hung mount.
     std::unique_ptr<PathProbe> RemoteProbe;
@@ -542,7 +536,6 @@ public:
     wxSize LargePictureSize;
     wxSize SmallPictureSize;
     int32_t CollectionTextHeight = 0;
-    wxFont SmallTextFont;
 
     // ================= Picture list and view state
     ControlState UiState = ControlState::AllOff;
@@ -574,16 +567,9 @@ public:
     bool QueryResultsShown = false;
     wxString CurrentPrefix;
     bool MovePending = false;
-    // The list when the pending move began, and the name each entry now bore then.
-    std::vector<wxString> MoveStartEntries;
-    std::vector<wxString> MoveFormerNames;
     bool PictureDateShown = false;
     wxString FirstPicturePath;
-    wxImage FirstPictureImage;
     wxImage LastPictureImage;
-    std::unique_ptr<PictureLoader> PreviewLoader;
-    RequestGeneration PreviewGenerations[2];
-    int32_t PreviewRequests = 0;
     wxString ShownPictureDate;
     wxString CurrentExtension;
     bool ShowsRealFolder = false;
@@ -593,30 +579,10 @@ public:
     std::vector<wxString> ShownSearchRoots;
     bool MatrixRequest = false;
     bool MatrixClosed = false;
-    bool MatrixDeleted = false;
-    bool MatrixMoved = false;
-    bool SlideShowEnded = false;
-    bool SlideShowDeleted = false;
-    bool SlideShowMoved = false;
     bool AllPicturesDeleted = false;
-    // The real folder the thumbnail matrix shows; empty for search results.
-    wxString MatrixFolderPath;
     int32_t MatrixRows = 3;
     bool EnlargedOpen = false;
     int32_t LastResult = 0;
-    wxString SearchText;
-    wxString LastSearchText;
-    int32_t SearchIndex = 0;
-    int32_t MoveDirection = 0;
-    int32_t MoveTarget = 0;
-    int32_t StoredMoveFirstIndex = 0;
-    int32_t StoredMoveFirstNumber = 0;
-    int32_t StoredMoveCount = 0;
-    wxString CurrentPictureName;
-    bool CompressionDone = false;
-    int32_t ExifSaveCode = 0;
-    int32_t EmailFolderIndex = 0;
-    int32_t OriginalFolderIndex = 0;
 
     // ================= Lists of the open master folder
     wxArrayString FileTypeList;
@@ -626,15 +592,9 @@ public:
     wxArrayString MasterFolderChoices;
     int32_t MasterFolderIndex = 0;
     wxArrayString CollectionNames;
-    wxString SavedYearLabel;
     wxArrayString CaptionWords;
     wxArrayString FolderWords;
     wxArrayString FoundFolders;
-    wxArrayString FoundFolderNames;
-    int32_t FoundFolderChoice = -1;
-    int32_t LastFoundFolderChoice = -1;
-    // The display the folder search was left with: 1 full screen, 2 thumbnails.
-    int32_t FoundFolderDisplay = 2;
 
     // The collection rows, in the order of their number n (built by the start-up).
     std::vector<wxBitmapButton*> CollectionButtons;
@@ -643,8 +603,6 @@ public:
     // False when the data folders could not be made: the panel then has no window and its
     // owner ends the program.
     bool DataFoldersCreated = false;
-    // True once the exit sequence ran; it runs once per panel.
-    bool ExitDone = false;
 
     // ================= Controls (ids in ControlIds.h) and named sizers
     wxGridBagSizer* MainGrid = nullptr;
@@ -652,7 +610,6 @@ public:
     wxTextCtrl* CountField = nullptr;
     wxStaticText* FilesLabel = nullptr;
     wxTextCtrl* FolderField = nullptr;
-    wxBoxSizer* BoxB = nullptr;
     wxComboBox* MasterFolderCombo = nullptr;
     wxButton* QueryButton = nullptr;
     wxButton* SettingsButton = nullptr;
@@ -676,7 +633,6 @@ public:
     wxButton* RemoteButton = nullptr;
     wxButton* QuitButton = nullptr;
 
-    wxBoxSizer* BoxC = nullptr;
     wxListBox* PictureList = nullptr;
     // The picture list's selection, order, kept paths and numbers, over the control's entries.
     PictureListEntries ListedEntries{PictureList};
@@ -697,8 +653,6 @@ public:
     wxButton* NameCorrectionButton = nullptr;
 
     wxStaticBox* CaptionsBox = nullptr;
-    wxStaticBoxSizer* CaptionsBoxSizer = nullptr;
-    wxGridBagSizer* CaptionsGrid = nullptr;
     wxTextCtrl* PrefixField = nullptr;
     wxBitmapButton* ClearCaptionButton = nullptr;
     wxTextCtrl* CaptionField = nullptr;
@@ -708,7 +662,6 @@ public:
     wxComboBox* CaptionsCombo = nullptr;
 
     wxStaticBox* CollectionBox = nullptr;
-    wxStaticBoxSizer* CollectionBoxSizer = nullptr;
     wxBoxSizer* BoxD = nullptr;
     wxButton* CollectionButton = nullptr;
     wxBitmapButton* CloseCollectionButton = nullptr;
@@ -716,7 +669,6 @@ public:
 
     wxGridBagSizer* PictureViewsGrid = nullptr;
     wxStaticBox* FirstBox = nullptr;
-    wxStaticBoxSizer* FirstBoxSizer = nullptr;
     wxStaticBitmap* FirstPictureView = nullptr;
     wxTextCtrl* FirstCaptionText = nullptr;
     wxTextCtrl* FirstDateText = nullptr;
@@ -730,14 +682,11 @@ public:
     wxStaticBitmap* SecondMiddleView = nullptr;
     wxTextCtrl* SecondMiddleText = nullptr;
     wxStaticBox* LastBox = nullptr;
-    wxStaticBoxSizer* LastBoxSizer = nullptr;
     wxStaticBitmap* LastPictureView = nullptr;
     wxTextCtrl* LastCaptionText = nullptr;
     wxTextCtrl* LastDateText = nullptr;
 
-    wxBoxSizer* BoxE = nullptr;
     wxStaticBox* PhotoBox = nullptr;
-    wxStaticBoxSizer* PhotoBoxSizer = nullptr;
     wxBitmapButton* RotateClockwiseButton = nullptr;
     wxBitmapButton* FlipButton = nullptr;
     wxBitmapButton* DeleteButton = nullptr;
@@ -747,7 +696,6 @@ public:
     wxBitmapButton* InsertDateButton = nullptr;
     wxBitmapButton* ExternalEditorButton = nullptr;
     wxStaticBox* EmailBox = nullptr;
-    wxStaticBoxSizer* EmailBoxSizer = nullptr;
     wxTextCtrl* EmailCountField = nullptr;
     wxBitmapButton* PrepareEmailButton = nullptr;
     wxBitmapButton* SendEmailButton = nullptr;
@@ -757,7 +705,11 @@ public:
     wxGauge* ProgressGauge = nullptr;
 
 private:
+    friend class PanelOperation;
+
     void BindControlHandlers();
+    // How many PanelOperation marks are alive; changed by them only.
+    int32_t OperationDepth = 0;
 
     wxDECLARE_CLASS(Vardelo);
     wxDECLARE_EVENT_TABLE();

@@ -72,8 +72,8 @@ protected:
     void WhenAcquiring(std::function<void(AcquirePictures&)> actions)
     {
         panel->CallAfter([this, actions] {
-            ASSERT_NE(panel->AcquirePicturesDialog, nullptr);
-            actions(*panel->AcquirePicturesDialog);
+            ASSERT_NE(panel->NewPictures.Window, nullptr);
+            actions(*panel->NewPictures.Window);
         });
     }
 
@@ -117,7 +117,7 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     EXPECT_TRUE(panel->Master.RemoteChanged());
     EXPECT_NE(panel->YearList.Index("2008"), wxNOT_FOUND);
     EXPECT_NE(panel->FileTypeList.Index("MOV"), wxNOT_FOUND);
-    EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);
+    EXPECT_EQ(panel->NewPictures.Window, nullptr);
     EXPECT_TRUE(ReadWholeFile(panel->SettingsFilePath).find("DoNotAutoRotatePictures") !=
                 std::string::npos);
     // Nothing on the card changed, its empty file included.
@@ -131,11 +131,11 @@ TEST_F(PanelNewPicturesTest, ACancelledDialogTakesNothingOver)
     ShowFolder(AddPictures(3, 2, "  Beach"), 2);
     Select({1});
     ASSERT_TRUE(panel->MoveToFolderButton->IsEnabled());
-    panel->AcquirePicturesData->DestinationFolder = "/elsewhere/2010s/2013/2013 x/";
+    panel->NewPictures.Data->DestinationFolder = "/elsewhere/2010s/2013/2013 x/";
     WhenAcquiring([](AcquirePictures& dialog) { ClickButton(dialog.CancelButton()); });
     PressNewPictures();
     EXPECT_EQ(panel->CurrentFolder, shown);
-    EXPECT_EQ(panel->AcquirePicturesDialog, nullptr);
+    EXPECT_EQ(panel->NewPictures.Window, nullptr);
     EXPECT_FALSE(wxDirExists(folder.Master() + "2000s"));
     // The list was emptied for the transfer: nothing works on it any more.
     EXPECT_EQ(panel->PictureList->GetCount(), 0u);

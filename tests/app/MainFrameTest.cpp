@@ -150,12 +150,12 @@ TEST_F(MainFrame, DestroyedChildIsNotThePanelsExit)
     auto* child = new wxButton(panel, wxID_ANY, "row");
     child->Destroy();
     ProcessPending();
-    EXPECT_FALSE(panel->ExitDone);
+    EXPECT_FALSE(panel->Startup.ExitDone);
     EXPECT_TRUE(frame_->Running);
     // A child that took the panel's id does not count either.
     auto* twin = new wxButton(panel, ID_PANEL, "twin");
     twin->Destroy();
-    EXPECT_FALSE(panel->ExitDone);
+    EXPECT_FALSE(panel->Startup.ExitDone);
     EXPECT_TRUE(frame_->Running);
 }
 

@@ -291,9 +291,9 @@ TEST_F(PanelControls, RenameIsTheDefaultButtonAndStartIsRecorded)
     EXPECT_EQ(frame_->GetDefaultItem(), panel_->RenameButton);
     wxDateTime start;
     wxString::const_iterator end;
-    ASSERT_TRUE(start.ParseFormat(panel_->LoadStartTime, "%Y-%m-%dT%H:%M:%S", &end))
-        << panel_->LoadStartTime;
-    EXPECT_TRUE(end == panel_->LoadStartTime.end());
+    ASSERT_TRUE(start.ParseFormat(panel_->Startup.LoadStartTime, "%Y-%m-%dT%H:%M:%S", &end))
+        << panel_->Startup.LoadStartTime;
+    EXPECT_TRUE(end == panel_->Startup.LoadStartTime.end());
     EXPECT_LT((wxDateTime::Now() - start).GetSeconds().ToLong(), 60);
 }
 

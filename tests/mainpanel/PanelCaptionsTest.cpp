@@ -187,5 +187,5 @@ TEST_F(PanelCaptions, SearchFindsTheNextEntryAndWrapsAround)
     ClickButton(panel->SearchButton);
     wxArrayInt selected;
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
-    EXPECT_TRUE(panel->LastSearchText.empty());
+    EXPECT_TRUE(panel->ListFind.LastText.empty());
 }

@@ -92,5 +92,5 @@ TEST_F(PanelFolderTools, ARenamedFolderIsShownUnderItsNewName)
         panel->Master.Database().PrepareStatement("SELECT COUNT(*) FROM Folders WHERE FolderName = ?");
     row.Bind(1, moved);
     EXPECT_EQ(row.ExecuteScalar(), 1);
-    EXPECT_EQ(panel->RenameFolderDialog, nullptr);
+    EXPECT_EQ(panel->Dating.RenameFolderWindow, nullptr);
 }

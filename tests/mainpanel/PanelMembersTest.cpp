@@ -150,20 +150,20 @@ TEST_F(PanelMembers, FirstValuesOfTheMembers)
     EXPECT_EQ(panel_->SuperposedCaptionFontSize, 15);
     EXPECT_EQ(panel_->SuperposedCaptionColor, wxColour(255, 0, 0));
     EXPECT_EQ(panel_->MatrixRows, 3);
-    EXPECT_EQ(panel_->FoundFolderChoice, -1);
+    EXPECT_EQ(panel_->FolderSearch.Choice, -1);
     EXPECT_EQ(panel_->LanguageCode, "en");
     EXPECT_TRUE(panel_->ProgramFolder.EndsWith("/"));
     EXPECT_EQ(panel_->LanguageFolder, panel_->ProgramFolder + "en/");
     EXPECT_FALSE(panel_->Master.IsOpen());
     EXPECT_EQ(panel_->PanelFont.GetPointSize(), 12);
     EXPECT_EQ(panel_->GetFont().GetPointSize(), 12);
-    for (const void* data : {static_cast<const void*>(panel_->AcquirePicturesData.get()),
+    for (const void* data : {static_cast<const void*>(panel_->NewPictures.Data.get()),
                              static_cast<const void*>(panel_->SlideShowData.get()),
                              static_cast<const void*>(panel_->FolderSelectorData.get()),
-                             static_cast<const void*>(panel_->MaintenanceData.get()),
-                             static_cast<const void*>(panel_->PicturesSourcesData.get())})
+                             static_cast<const void*>(panel_->MaintenanceTools.Data.get()),
+                             static_cast<const void*>(panel_->NewPictures.SourcesData.get())})
         EXPECT_NE(data, nullptr);
-    EXPECT_EQ(panel_->SettingsData, nullptr);
+    EXPECT_EQ(panel_->SettingsEditing.Data, nullptr);
     EXPECT_TRUE(wxFileName::DirExists(data_.Dir() / "Corvane/Egypt"));
 }
 

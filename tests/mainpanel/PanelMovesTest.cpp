@@ -59,8 +59,8 @@ protected:
     void TargetedMove(std::function<void(SelectTarget*)> answer)
     {
         panel->CallAfter([this, answer] {
-            ASSERT_NE(panel->SelectTargetDialog, nullptr);
-            answer(panel->SelectTargetDialog);
+            ASSERT_NE(panel->Moves.TargetDialog, nullptr);
+            answer(panel->Moves.TargetDialog);
         });
         ClickButton(panel->TargetButton);
     }
@@ -213,7 +213,7 @@ TEST_F(PanelMoves, ACancelKilledOnItsWayLeavesTheMoveOrTheOrderBefore)
 
         // What Cancel move runs, in a program killed on its way.
         const ListRenamePlan undo =
-            PlanRestore(Entries(), panel->MoveFormerNames, panel->MoveStartEntries);
+            PlanRestore(Entries(), panel->Moves.FormerNames, panel->Moves.StartEntries);
         ASSERT_TRUE(undo.ok);
         const ChildEnd end = RunInChild([&] {
             wxSQLite3Database db;
@@ -313,8 +313,8 @@ TEST_F(PanelMoves, TargetedMoves)
         Select({4, 5});
         TargetedMove(c.answer);
         EXPECT_EQ(OriginalNumbers(), c.order);
-        EXPECT_EQ(panel->SelectTargetDialog, nullptr);
-        EXPECT_EQ(panel->SelectTargetData->LastNumber, "020");
+        EXPECT_EQ(panel->Moves.TargetDialog, nullptr);
+        EXPECT_EQ(panel->Moves.TargetData->LastNumber, "020");
     }
     EXPECT_TRUE(messages.Messages().empty());
 }

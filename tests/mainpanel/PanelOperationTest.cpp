@@ -52,7 +52,7 @@ TEST_F(PanelOperationTest, TheStartUpWaitsForARunningOperation)
         wxTimerEvent tick(panel_->StartupTimer);
         panel_->OnStartupTimer(tick);
         EXPECT_TRUE(panel_->StartupTimer.IsRunning());
-        EXPECT_FALSE(panel_->SettingsTaken);
+        EXPECT_FALSE(panel_->Startup.SettingsTaken);
     }
     panel_->StartupTimer.Stop();
 }

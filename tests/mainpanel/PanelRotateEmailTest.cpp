@@ -132,7 +132,7 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     EXPECT_EQ(panel->PictureList->GetSelections(selected), 0);
     const int email = EmailFolderIndex();
     ASSERT_GE(email, 0);
-    EXPECT_EQ(panel->EmailFolderIndex, email);
+    EXPECT_EQ(panel->PhotoTools.EmailFolderIndex, email);
     const std::map<wxString, wxString> rows = folder.Rows(email);
     EXPECT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows.at("01  Beach.JPG"), GetPictureDateText(folder.EventFolder() + "01  Beach.JPG"));
@@ -437,7 +437,7 @@ TEST_F(PanelRotateEmail, TheEditorGetsThePictureAfterItsOriginalWasKeptOnce)
     EXPECT_EQ(ReadWholeFile(picture), before + "edited");
     const int originals = GetFolderIndex(folder.Db(), folder.EventFolder() + "Original/");
     ASSERT_GE(originals, 0);
-    EXPECT_EQ(panel->OriginalFolderIndex, originals);
+    EXPECT_EQ(panel->PhotoTools.OriginalFolderIndex, originals);
     EXPECT_EQ(folder.Rows(originals).count("02  Beach.JPG"), 1u);
     wxArrayInt selected;
     ASSERT_EQ(panel->PictureList->GetSelections(selected), 1);

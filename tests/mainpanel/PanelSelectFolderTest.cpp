@@ -137,7 +137,7 @@ TEST_F(PanelSelectFolderTest, OneFoundFolderOpensAsAnOrdinaryFolderInTheChosenVi
         EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
         EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
         EXPECT_EQ(panel->ListEntries(), std::vector<wxString>{"01  Anna"});
-        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_FALSE(panel->FolderSearch.ListWindow);
         EXPECT_EQ(std::vector<wxString>(panel->ListState.Paths().begin(), panel->ListState.Paths().end()),
                   std::vector<wxString>{folder.EventFolder() + "01  Anna.JPG"});
         EXPECT_EQ(bool(panel->SlideShowWindow), mode == 1);
@@ -180,7 +180,7 @@ TEST_F(PanelSelectFolderTest, AFoundSubFolderOpensAsTheSubFolderItIs)
         const wxString sub = folder.EventFolder() + c.folder + "/";
         folder.AddFile(sub, c.file, "2013:07:14 10:00:01", folder.AddSubFolder(c.folder));
         wxTEST_DIALOG(RunQuery(), QueryAnswer(c.word, 2, true));
-        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_FALSE(panel->FolderSearch.ListWindow);
         EXPECT_EQ(panel->CurrentFolder, folder.EventFolder() + c.currentFolder);
         EXPECT_EQ(panel->EmailFolderShown, c.email);
         EXPECT_EQ(panel->OriginalFolderShown, c.original);
@@ -199,8 +199,8 @@ TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntil
 {
     wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 2));
 
-    ASSERT_TRUE(panel->FoldersListWindow);
-    auto* list = dynamic_cast<FoldersList*>(panel->FoldersListWindow.get());
+    ASSERT_TRUE(panel->FolderSearch.ListWindow);
+    auto* list = dynamic_cast<FoldersList*>(panel->FolderSearch.ListWindow.get());
     ASSERT_NE(list, nullptr);
     ProcessPending();
     EXPECT_EQ(list->GetTitle(), "Folders for 'trip'");
@@ -219,12 +219,12 @@ TEST_F(PanelSelectFolderTest, SeveralFoundFoldersAreListedAndOpenedOneByOneUntil
     EXPECT_EQ(panel->CurrentFolder, trip);
 
     ClickButton(list->FindWindow(FoldersList::OkId));
-    EXPECT_EQ(panel->FoundFolderChoice, -1000);
+    EXPECT_EQ(panel->FolderSearch.Choice, -1000);
     PollFolderList();
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::FoundFolders));
     EXPECT_EQ(panel->CurrentFolder, trip);
     ProcessPending();
-    EXPECT_FALSE(panel->FoldersListWindow);
+    EXPECT_FALSE(panel->FolderSearch.ListWindow);
 }
 
 // A pick in the list of found folders and the list's close box reach the panel without a
@@ -234,7 +234,7 @@ TEST_F(PanelSelectFolderTest, APickAndTheCloseOfTheFolderListReachThePanelAfterA
     for (const bool underOperation : {false, true}) {
         SCOPED_TRACE(underOperation ? "under an operation" : "alone");
         wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 2));
-        auto* list = dynamic_cast<FoldersList*>(panel->FoldersListWindow.get());
+        auto* list = dynamic_cast<FoldersList*>(panel->FolderSearch.ListWindow.get());
         ASSERT_NE(list, nullptr);
         ProcessPending();
         // The two runs pick different folders, each other than the one shown.
@@ -262,12 +262,12 @@ TEST_F(PanelSelectFolderTest, APickAndTheCloseOfTheFolderListReachThePanelAfterA
             wxCloseEvent close(wxEVT_CLOSE_WINDOW, list->GetId());
             close.SetEventObject(list);
             list->ProcessWindowEvent(close);
-            EXPECT_EQ(panel->FoundFolderChoice, -1000);
+            EXPECT_EQ(panel->FolderSearch.Choice, -1000);
         });
         EXPECT_EQ(panel->Reports.Awaits(Viewer::FoundFolders), underOperation);
         ProcessPending();
         EXPECT_FALSE(panel->Reports.Awaits(Viewer::FoundFolders));
-        EXPECT_FALSE(panel->FoldersListWindow);
+        EXPECT_FALSE(panel->FolderSearch.ListWindow);
         EXPECT_EQ(panel->CurrentFolder, picked);
     }
 }
@@ -332,7 +332,7 @@ TEST_F(PanelSelectFolderTest, TheYearChosenOpensItsFoldersAndACancelKeepsTheLabe
 TEST_F(PanelSelectFolderTest, ANewSearchClosesTheListOfTheLastOne)
 {
     wxTEST_DIALOG(RunQuery(), QueryAnswer("trip", 2));
-    wxWeakRef<wxWindow> first = panel->FoldersListWindow;
+    wxWeakRef<wxWindow> first = panel->FolderSearch.ListWindow;
     ASSERT_TRUE(first);
     wxTEST_DIALOG(RunQuery(), QueryAnswer("", 0));
     ProcessPending();
@@ -445,7 +445,7 @@ TEST_F(PanelSelectFolderTest, ACancelledSelectorOverSearchResultsKeepsThemShown)
     panel->ListState.AddPath(trip + "01  Road.JPG");
     panel->PictureList->Clear();
     panel->PictureList->Append("2013 08 01 Trip/.../01  Road");
-    panel->SavedYearLabel = "2013";
+    panel->FolderSearch.SavedYearLabel = "2013";
     panel->YearButton->SetLabel("2014");
     panel->Answer.clear();
     panel->SelectFolder("2014", wxString());

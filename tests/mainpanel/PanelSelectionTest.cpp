@@ -167,7 +167,7 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
 
     Select({1});
     WaitForPreviews();
-    const wxImage shown = panel->FirstPictureImage;
+    const wxImage shown = panel->Previews.FirstImage;
     ASSERT_TRUE(shown.IsOk());
     Select({2});
     WaitForPreviews();
@@ -175,7 +175,7 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
     EXPECT_EQ(panel->FirstCaptionText->GetValue(), "02  Beach");
     EXPECT_EQ(panel->FirstPicturePath, folder.EventFolder() + "02  Beach.JPG");
     EXPECT_TRUE(panel->FirstPictureView->IsShown());
-    EXPECT_TRUE(panel->FirstPictureImage.IsSameAs(shown));
+    EXPECT_TRUE(panel->Previews.FirstImage.IsSameAs(shown));
     for (wxWindow* tool : tools)
         EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
     // The tools work on the picture the view shows.
@@ -212,7 +212,7 @@ TEST_F(PanelSelection, PreviewsAreUpright)
     ShowFolder({"01  Beach", "02  Beach", "03  Beach", "04  Beach", "05  Upright", "06  Turned"}, 2);
     Select({4, 5});
     WaitForPreviews();
-    const wxImage upright = panel->FirstPictureImage;
+    const wxImage upright = panel->Previews.FirstImage;
     const wxImage turned = panel->LastPictureImage;
     ASSERT_TRUE(upright.IsOk());
     ASSERT_EQ(turned.GetSize(), upright.GetSize());

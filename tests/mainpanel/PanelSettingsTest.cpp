@@ -181,8 +181,8 @@ TEST_F(PanelSettings, TheDialogIsFilledFromThePanelAndCancelKeepsEverythingButWr
 
     EXPECT_EQ(panel_->FontSize, 12);
     EXPECT_EQ(panel_->EmailClientCommand, "thunderbird");
-    EXPECT_EQ(panel_->SettingsData, nullptr);
-    EXPECT_EQ(panel_->SettingsDialog, nullptr);
+    EXPECT_EQ(panel_->SettingsEditing.Data, nullptr);
+    EXPECT_EQ(panel_->SettingsEditing.Window, nullptr);
     ASSERT_TRUE(SettingsFileWritten());
     EXPECT_EQ(ReadSettings().EmailClientCommand, "thunderbird");
 }

@@ -88,7 +88,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     wxArrayString left = panel->ListState.Paths();
     left.RemoveAt(1);
     panel->ListState.SetPaths(left);
-    panel->SlideShowDeleted = true;
+    panel->ShowChanges.Deleted = true;
     Tick();
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::SlideShow));
     ProcessPending();
@@ -96,7 +96,7 @@ TEST_F(PanelSlideShowTest, AShowThatDeletedAPictureReopensTheFolder)
     EXPECT_EQ(panel->PictureList->GetCount(), 2u);
     EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName());
     EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
-    EXPECT_FALSE(panel->SlideShowDeleted);
+    EXPECT_FALSE(panel->ShowChanges.Deleted);
 }
 
 TEST_F(PanelSlideShowTest, AllPicturesDeletedOffersToRemoveTheEmptyFolder)
@@ -316,7 +316,7 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
         ASSERT_TRUE(show);
         EXPECT_FALSE(show->IsClosed());
         EXPECT_FALSE(show->Data.Ended);
-        EXPECT_FALSE(panel->SlideShowEnded);
+        EXPECT_FALSE(panel->ShowChanges.Ended);
         std::vector<wxString> expected;
         if (c.goesOnAutomatically) {
             EXPECT_TRUE(RunUntil([&] { return !messages.Texts().empty(); }));
@@ -330,7 +330,7 @@ TEST_F(PanelSlideShowTest, AFailedDecodeUnderEachDialogKeepsTheShowGoing)
             Tick();
             return !show;
         }));
-        EXPECT_TRUE(panel->SlideShowEnded);
+        EXPECT_TRUE(panel->ShowChanges.Ended);
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(PanelStatisticsTest, TheChosenPartOfTheCollectionIsShown)
                   AnswerSelector(decade));
     EXPECT_EQ(shown, decade);
     EXPECT_EQ(database, &panel->Master.Database());
-    EXPECT_EQ(panel->StatisticsDialog, nullptr);
+    EXPECT_EQ(panel->StatisticsView.Window, nullptr);
 }
 
 } // namespace

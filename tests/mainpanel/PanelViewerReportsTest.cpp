@@ -76,7 +76,7 @@ TEST_P(ViewerClosedByTheUser, TheMatrixClosedWithItsCloseBox)
     CloseAndDeliver(Viewer::Matrix, [&] { PressCloseBox(*matrix); },
                     [&] { return panel->MatrixClosed; });
     EXPECT_TRUE(panel->MatrixRequest);
-    EXPECT_TRUE(panel->MatrixDeleted);
+    EXPECT_TRUE(panel->Viewers.MatrixDeleted);
     EXPECT_EQ(Entries(), (std::vector<wxString>{"02  Beach", "03  Beach"}));
     EXPECT_EQ(panel->CountField->GetValue(), "2");
     EXPECT_EQ(panel->ListState.Paths().GetCount(), 2u);
@@ -102,19 +102,19 @@ TEST_P(ViewerClosedByTheUser, TheSlideShowEndedWithEscape)
     PressShowKey(*show, WXK_DELETE);
     ASSERT_TRUE(show->Data.Deleted);
     ProcessPending();
-    EXPECT_TRUE(panel->SlideShowDeleted);
-    EXPECT_FALSE(panel->SlideShowEnded);
+    EXPECT_TRUE(panel->ShowChanges.Deleted);
+    EXPECT_FALSE(panel->ShowChanges.Ended);
     EXPECT_EQ(Entries().size(), 3u);
 
     CloseAndDeliver(Viewer::SlideShow, [&] { PressShowKey(*show, WXK_ESCAPE); },
-                    [&] { return panel->SlideShowEnded; });
+                    [&] { return panel->ShowChanges.Ended; });
     EXPECT_FALSE(panel->SlideShowWindow);
     EXPECT_FALSE(panel->Reports.Awaits(Viewer::SlideShow));
     // The pictures after the deleted one moved up one number.
     EXPECT_EQ(Entries(), (std::vector<wxString>{"01  Beach", "02  Beach"}));
     EXPECT_EQ(panel->CountField->GetValue(), "2");
     EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
-    EXPECT_FALSE(panel->SlideShowDeleted);
+    EXPECT_FALSE(panel->ShowChanges.Deleted);
     ProcessPending();
     EXPECT_FALSE(show);
 }

@@ -86,7 +86,7 @@ TEST_F(PanelViewers, MovedInTheMatrixRefillsTheList)
     ASSERT_TRUE(matrix->Data.Moved);
     matrix->Close();
     Tick();
-    EXPECT_TRUE(panel->MatrixMoved);
+    EXPECT_TRUE(panel->Viewers.MatrixMoved);
     // The numbers stay in place, the captions travel with their pictures.
     const std::vector<wxString> entries = {"01  Sunset", "02  Beach", "03  Dunes", "04  Harbour"};
     EXPECT_EQ(Entries(), entries);
@@ -210,7 +210,7 @@ TEST_F(PanelViewers, AVirtualFolderRefillsItsListWithShortPlaces)
     ASSERT_TRUE(matrix->Data.Deleted);
     matrix->Close();
     Tick();
-    EXPECT_TRUE(panel->MatrixDeleted);
+    EXPECT_TRUE(panel->Viewers.MatrixDeleted);
     const std::vector<wxString> entries = {"2013 07 14 Beach/02  Beach", "2013 07 14 Beach/03  Beach"};
     EXPECT_EQ(Entries(), entries);
 }

@@ -110,7 +110,7 @@ TEST_F(StartupHandEdits, ASettingsFileThatCannotBeReadWholeIsKeptAsideAndTheUser
 
     MakePanel();
     RunStartup();
-    EXPECT_FALSE(panel_->SettingsRead);
+    EXPECT_FALSE(panel_->Startup.SettingsRead);
     EXPECT_TRUE(Shown("The settings file could not be read whole; it was kept as '" +
                       Data("Vardelo5.ini.unreadable2") +
                       "'.\n\nThese settings were reset to their defaults:\nthe dating of "

@@ -85,7 +85,7 @@ TEST_F(Startup, TheFirstRunGreetsOnlyOnceTheMainWindowIsOnTheScreen)
     // A start-up that did not wait would ask for the master folder now.
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(wxString()).Optional());
     EXPECT_TRUE(messages_.Texts().empty());
-    EXPECT_FALSE(panel_->SettingsTaken);
+    EXPECT_FALSE(panel_->Startup.SettingsTaken);
     EXPECT_TRUE(panel_->StartupTimer.IsRunning());
     panel_->StartupTimer.Stop();
 
@@ -264,7 +264,7 @@ TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
     RunStartup();
 
     EXPECT_FALSE(Shown(Welcome));
-    EXPECT_TRUE(panel_->SettingsRead);
+    EXPECT_TRUE(panel_->Startup.SettingsRead);
     EXPECT_EQ(panel_->CurrentFolder, beach);
     ASSERT_TRUE(panel_->Master.IsOpen());
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT RecordedVersion FROM Version"),
@@ -309,7 +309,7 @@ TEST_F(Startup, TheOldVersionsSettingsAreTakenOverOnce)
 
     MakePanel();
     RunStartup();
-    EXPECT_TRUE(panel_->SettingsRead);
+    EXPECT_TRUE(panel_->Startup.SettingsRead);
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
     const std::string taken = ReadWholeFile(Data("Vardelo5.ini"));
     EXPECT_EQ(taken.find("utoStructure"), std::string::npos);

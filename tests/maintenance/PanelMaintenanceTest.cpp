@@ -124,7 +124,7 @@ TEST_F(PanelMaintenanceTest, NothingToMaintainWithoutSubFoldersOrDatabase)
     panel->UiState = ControlState::NoMasterFolder;
     panel->RunMaintenance(click);
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_EQ(panel->MaintenanceDialog, nullptr);
+    EXPECT_EQ(panel->MaintenanceTools.Window, nullptr);
 }
 
 TEST_F(PanelMaintenanceTest, AfterARebuildThePanelReadsItsFolderAgain)
@@ -154,7 +154,7 @@ TEST_F(PanelMaintenanceTest, AfterARebuildThePanelReadsItsFolderAgain)
     EXPECT_NE(panel->CurrentFolderIndex, 40);
     EXPECT_EQ(Entries(), entries);
     EXPECT_TRUE(panel->Master.RemoteChanged());
-    EXPECT_EQ(panel->MaintenanceDialog, nullptr);
+    EXPECT_EQ(panel->MaintenanceTools.Window, nullptr);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("Elapsed time"));
 }
