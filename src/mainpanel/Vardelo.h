@@ -104,9 +104,10 @@ struct CaptionStyle {
     int32_t FontSize = 0;
 };
 
-// Every member is public: the dialogs' data objects, the worker threads and the viewers read
-// and write them by name. Handlers are virtual so that a test can observe which one an event
-// reaches.
+// What several roles share is a member of the panel; what one role keeps between its handlers
+// is in that role's own object beside its functions (Moves, Previews, FolderSearch, ...), and
+// the picture list and the master folder keep theirs private. Handlers are virtual so that a
+// test can observe which one an event reaches.
 class Vardelo : public wxPanel, public AppData {
 public:
     Vardelo(wxWindow* parent, wxWindowID id = 10143, const wxPoint& pos = wxDefaultPosition,
