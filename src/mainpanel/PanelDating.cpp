@@ -54,9 +54,10 @@ void Vardelo::RunRenameFolder(wxMouseEvent&)
         Dating.RenameFolderData = std::make_unique<RenameFolderDTX>();
     Dating.RenameFolderData->Database = &Master.Database();
     Dating.RenameFolderData->MasterFolder = Master.Current();
-    Dating.RenameFolderData->FolderPath = BuildFolderPath(Master.Current(), FolderField->GetValue());
-    Dating.RenameFolderWindow = new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition,
-                                          wxSize(400, 300));
+    Dating.RenameFolderData->FolderPath =
+        BuildFolderPath(Master.Current(), FolderField->GetValue());
+    Dating.RenameFolderWindow =
+        new RenameFolder(this, Translate("Rename folder"), wxDefaultPosition, wxSize(400, 300));
     Dating.RenameFolderWindow->Data.CopyFrom(*Dating.RenameFolderData);
     LastResult = Dating.RenameFolderWindow->ShowModal();
     if (LastResult == wxID_OK) {

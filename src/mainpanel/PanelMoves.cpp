@@ -226,8 +226,8 @@ bool Vardelo::ApplyPlanInShownFolder(const ListRenamePlan& plan)
 void Vardelo::ApplyRenumber()
 {
     ClearPreviews(true);
-    RenumberRun(CurrentFolderIndexText, Moves.StoredFirstIndex, Moves.StoredFirstNumber, Moves.StoredCount,
-                Moves.Direction);
+    RenumberRun(CurrentFolderIndexText, Moves.StoredFirstIndex, Moves.StoredFirstNumber,
+                Moves.StoredCount, Moves.Direction);
     Master.NoteChange();
     ProgressGauge->Hide();
     if (ListState.TopItem() >= 0 && ListState.TopItem() < static_cast<int>(PictureList->GetCount()))

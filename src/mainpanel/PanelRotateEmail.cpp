@@ -358,7 +358,8 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     const wxString fileName = PathLeaf(picture);
     const wxString kept = originals + fileName;
     try {
-        PhotoTools.OriginalFolderIndex = RecordedFolderIndex(Master.Database(), Master.Current(), originals);
+        PhotoTools.OriginalFolderIndex =
+            RecordedFolderIndex(Master.Database(), Master.Current(), originals);
         if (PhotoTools.OriginalFolderIndex < 0) {
             ShowMessage("The folder '*' could not be recorded in the database",
                         MessageTokens().Star(originals));
@@ -376,9 +377,10 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                 return;
             }
             const wxString year = PathLeaf(pictureFolder).Left(4);
-            if (!InsertFileRecord(Master.Database(), YearButton->GetLabel().empty() ? year
-                                                                            : YearButton->GetLabel(),
-                                  fileName, type, ShownPictureDate, PhotoTools.OriginalFolderIndex)) {
+            const wxString recordedYear =
+                YearButton->GetLabel().empty() ? year : YearButton->GetLabel();
+            if (!InsertFileRecord(Master.Database(), recordedYear, fileName, type,
+                                  ShownPictureDate, PhotoTools.OriginalFolderIndex)) {
                 RemoveFile(kept);
                 ShowMessage("The kept copy could not be recorded in the database: the picture "
                             "is not opened for editing");

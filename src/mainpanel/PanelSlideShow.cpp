@@ -281,7 +281,8 @@ void Vardelo::OnSlideShowReport()
         return;
     Reports.Forget(Viewer::SlideShow);
     // The show's list comes back unless the panel's was replaced meanwhile.
-    if (show && (ShowChanges.Deleted || ShowChanges.Moved) && ListState.Paths() == SlideShowData->Pictures)
+    if (show && (ShowChanges.Deleted || ShowChanges.Moved) &&
+        ListState.Paths() == SlideShowData->Pictures)
         ListState.SetPaths(show->Data.Pictures);
     if (ShowChanges.Deleted || ShowChanges.Moved || AllPicturesDeleted)
         Master.NoteChange();

@@ -36,8 +36,9 @@ void Vardelo::OpenPictureMatrix(const wxString& folderText, bool realFolder)
     MatrixRequest = false;
     MatrixClosed = false;
     AllPicturesDeleted = false;
-    Viewers.MatrixFolderPath = realFolder && !ListState.Paths().IsEmpty() ? ParentFolder(ListState.Paths()[0])
-                                                             : wxString();
+    Viewers.MatrixFolderPath = realFolder && !ListState.Paths().IsEmpty()
+                                   ? ParentFolder(ListState.Paths()[0])
+                                   : wxString();
     // A matrix left hidden from an earlier opening belongs to no slide show any more.
     if (PictureMatrixWindow && !SlideShowWindow)
         PictureMatrixWindow->DestroyWhenIdle();
