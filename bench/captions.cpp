@@ -4,6 +4,7 @@
 // and the flushes of the folders changed (the journal's and the pictures').
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
+#include "base/UserQuestions.h"
 #include "mainpanel/CaptionFields.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/MovePlan.h"
@@ -29,6 +30,12 @@ namespace {
 
 constexpr int PictureCount = 1000;
 constexpr int Width = 4;
+
+// The bench's database is its own: held by another program, a step gives up and fails.
+class GiveUpWhenHeld : public UserQuestions {
+public:
+    bool Ask(const UserQuestion&) override { return false; }
+};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -124,7 +131,8 @@ bool Round(Figures& figures)
         caption.Add({k, folder, entries[k], CaptionedName(entries[k], Width, "Paris -- ", "Eiffel"),
                      folderIndex, {}});
     caption.SetMasterFolder(master.Path());
-    if (caption.Execute(db) != RenamePlan::Outcome::Done) {
+    GiveUpWhenHeld questions;
+    if (caption.Execute(db, questions) != RenamePlan::Outcome::Done) {
         std::fprintf(stderr, "caption failed: %s\n", static_cast<const char*>(caption.Problem().utf8_str()));
         return false;
     }
@@ -137,8 +145,9 @@ bool Round(Figures& figures)
     start = std::chrono::steady_clock::now();
     const ListRenamePlan move = PlanMove(entries, 0, 10, MoveDown, PictureCount);
     FileRenameBatch batch;
-    const BatchOutcome outcome = RenameFilesWithRows(
-        db, FilesOfPlan(move, folder, ".JPG", ReadFolderRowIds(db, folderIndex)), batch);
+    const BatchOutcome outcome =
+        RenameFilesWithRows(db, questions,
+                            FilesOfPlan(move, folder, ".JPG", ReadFolderRowIds(db, folderIndex)), batch);
     figures.move = Seconds(start);
     if (!move.ok || outcome != BatchOutcome::Done) {
         std::fprintf(stderr, "move failed\n");

@@ -24,7 +24,8 @@ bool ReadExchangeFlag(wxSQLite3Database& db)
 
 } // namespace
 
-CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,
+CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, UserQuestions& questions,
+                                           const wxString& masterFolder,
                                            const wxString& separator)
 {
     CaptionExchangeResult result;
@@ -109,7 +110,7 @@ CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString
     batch.SetChange({JournalChange::Kind::CaptionExchange});
     // The flag is set with the rows, in the same transaction; another program that did the
     // exchange meanwhile stops this one.
-    const BatchOutcome outcome = planned.Run(batch, nullptr, [&db] {
+    const BatchOutcome outcome = planned.Run(questions, batch, nullptr, [&db] {
         if (ReadExchangeFlag(db))
             return false;
         db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");

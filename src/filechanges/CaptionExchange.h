@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 struct CaptionExchangeResult {
@@ -40,8 +41,10 @@ struct CaptionExchangeResult {
 // each file without replacing and its row by id as one journaled change, the files that follow
 // a picture (PictureFollowers) taking its new name where they can, and sets the flag in
 // the same transaction, so that a kill leaves every name exchanged with the flag set or none.
-// Files are looked for only inside `masterFolder`. Must run while no transaction is open.
-CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, const wxString& masterFolder,
+// Files are looked for only inside `masterFolder`. Must run while no transaction is open;
+// `questions` is asked while another program holds the database.
+CaptionExchangeResult ExchangeCaptionParts(wxSQLite3Database& db, UserQuestions& questions,
+                                           const wxString& masterFolder,
                                            const wxString& separator);
 
 // What a finished exchange tells the user, translated: how many names it changed and how many

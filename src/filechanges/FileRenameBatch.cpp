@@ -3,7 +3,6 @@
 #include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/UserMessage.h"
-#include "base/UserQuestions.h"
 #include "filechanges/NameViews.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -451,8 +450,9 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
     return stop(BatchOutcome::DatabaseFailed);
 }
 
-BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
-                              const std::function<bool()>& updateRows, wxString* databaseError,
+BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                              FileRenameBatch& batch, const std::function<bool()>& updateRows,
+                              wxString* databaseError,
                               const std::function<bool()>& rowsWhileRenaming)
 {
     if (databaseError)
@@ -461,7 +461,6 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
     try {
         // A database held by another program is asked about before any file moves; given up,
         // nothing was changed and the user knows why.
-        AskInMessageBoxes questions;
         if (!BeginChangeOrAsk(db, questions))
             return BatchOutcome::JournalFailed;
     } catch (const wxSQLite3Exception& e) {
@@ -585,16 +584,17 @@ BatchOutcome RunFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithR
 
 } // namespace
 
-BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
-                                 FileRenameBatch& batch, wxString* databaseError,
+BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                                 const std::vector<FileWithRows>& files, FileRenameBatch& batch,
+                                 wxString* databaseError,
                                  const std::function<bool()>& moreRows,
                                  const std::vector<JournalRows>* told)
 {
     return RunFilesWithRows(db, files, batch, moreRows, told,
                             [&](const std::function<bool()>& rows,
                                 const std::function<bool()>& rowsWhileRenaming) {
-                                return RunBatchWithRows(db, batch, rows, databaseError,
-                                                        rowsWhileRenaming);
+                                return RunBatchWithRows(db, questions, batch, rows,
+                                                        databaseError, rowsWhileRenaming);
                             });
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 struct PlannedRename {
@@ -141,12 +142,13 @@ private:
 enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 
 // Runs the batch and then `updateRows` in one transaction of `db`: the transaction is begun
-// here and committed when both succeed. When a rename fails nothing is left changed; when
-// `updateRows` returns false or the database throws, the transaction is rolled back and the
-// files are put back. No database exception leaves this function; its text goes to
-// `databaseError`. A change cut short before, put right first, a journal that could not be
-// written, a full disk and the files that could not get their names back go to the batch's
-// Told.
+// here and committed when both succeed; while another program holds the database `questions`
+// is asked whether to try again, and given up nothing is changed (JournalFailed). When a
+// rename fails nothing is left changed; when `updateRows` returns false or the database
+// throws, the transaction is rolled back and the files are put back. No database exception
+// leaves this function; its text goes to `databaseError`. A change cut short before, put
+// right first, a journal that could not be written, a full disk and the files that could not
+// get their names back go to the batch's Told.
 // Before the first rename the batch's journal is written beside the database; it is removed
 // when the batch has ended, so that only a crash leaves it for the recovery. A switch of the
 // captions' mode gives its new mode to the mode keeper after the commit, before the journal
@@ -154,8 +156,8 @@ enum class BatchOutcome { Done, RenameFailed, DatabaseFailed, JournalFailed };
 // `rowsWhileRenaming`, when given, runs in the same transaction while the batch runs on a
 // thread of its own: it may only write rows that follow files which must reach their names
 // (those the batch cannot give up), and must touch nothing the batch uses.
-BatchOutcome RunBatchWithRows(wxSQLite3Database& db, FileRenameBatch& batch,
-                              const std::function<bool()>& updateRows,
+BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                              FileRenameBatch& batch, const std::function<bool()>& updateRows,
                               wxString* databaseError = nullptr,
                               const std::function<bool()>& rowsWhileRenaming = {});
 
@@ -211,8 +213,9 @@ struct FileWithRows {
 // `told`, when given, holds one entry per file: for a file whose rows the caller writes
 // itself in `moreRows`, the rows the journal is told of, so that the recovery finds them;
 // Table::None for a file whose `rowIds` are written here.
-BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, const std::vector<FileWithRows>& files,
-                                 FileRenameBatch& batch, wxString* databaseError = nullptr,
+BatchOutcome RenameFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                                 const std::vector<FileWithRows>& files, FileRenameBatch& batch,
+                                 wxString* databaseError = nullptr,
                                  const std::function<bool()>& moreRows = {},
                                  const std::vector<JournalRows>* told = nullptr);
 // The same in a transaction its caller began, run by RunBatchInTransaction with `tell`.

@@ -99,7 +99,8 @@ JournalRows RowsTold(const MovingFile& f)
 
 } // namespace
 
-BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
+BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                               const wxString& masterFolder,
                                const std::vector<FolderMove>& moves, const wxString& fileYear,
                                std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError, std::vector<StayedPicture>* stayed)
@@ -154,7 +155,7 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFold
     };
     FileRenameBatch batch;
     const BatchOutcome outcome = planned.Run(
-        batch, databaseError,
+        questions, batch, databaseError,
         [&] {
             wxSQLite3Statement stale =
                 db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ? AND FileName = ?");

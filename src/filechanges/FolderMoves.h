@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 struct FolderMove {
@@ -27,8 +28,10 @@ struct FolderMove {
 // followers move together or stay together, and the pictures that stayed because of one of
 // them are listed in `stayed`. Rows of the receiving folders that bear the name of a file
 // coming in describe no file: they go. `moved[i]` tells whether moves[i] was made. What the
-// user is to be told of the change goes to `told`.
-BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, const wxString& masterFolder,
+// user is to be told of the change goes to `told`; `questions` is asked while another
+// program holds the database.
+BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                               const wxString& masterFolder,
                                const std::vector<FolderMove>& moves, const wxString& fileYear,
                                std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError = nullptr,

@@ -195,12 +195,12 @@ std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& 
     return found == rows->second.end() ? std::vector<wxString>() : found->second;
 }
 
-BatchOutcome PlannedRenames::Run(FileRenameBatch& batch, wxString* databaseError,
-                                 const std::function<bool()>& moreRows)
+BatchOutcome PlannedRenames::Run(UserQuestions& questions, FileRenameBatch& batch,
+                                 wxString* databaseError, const std::function<bool()>& moreRows)
 {
     return RunWith(batch, [&](const std::vector<FileWithRows>& files,
                               const std::vector<JournalRows>* told) {
-        return RenameFilesWithRows(db_, files, batch, databaseError, moreRows, told);
+        return RenameFilesWithRows(db_, questions, files, batch, databaseError, moreRows, told);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 // A picture that kept its name, with the files that follow it, because one of them could not
@@ -78,10 +79,12 @@ public:
     bool IsFollower(size_t index) const { return !direct_[index]; }
 
     // Renames everything with `batch` (whose change the journal tells) and `moreRows` after the
-    // Files rows, in one transaction, as RenameFilesWithRows does; the folders listed for the
-    // plan are given to the batch. Of optional renames wanting a name that another rename of the
-    // plan wants too, none is tried when a required one wants it, else the first alone.
-    BatchOutcome Run(FileRenameBatch& batch, wxString* databaseError = nullptr,
+    // Files rows, in one transaction, as RenameFilesWithRows does, asking `questions` while the
+    // database is held; the folders listed for the plan are given to the batch. Of optional
+    // renames wanting a name that another rename of the plan wants too, none is tried when a
+    // required one wants it, else the first alone.
+    BatchOutcome Run(UserQuestions& questions, FileRenameBatch& batch,
+                     wxString* databaseError = nullptr,
                      const std::function<bool()>& moreRows = {});
     // The same in a transaction the caller began, through RunBatchInTransaction with `tell`:
     // `moreRows` runs after the planned rows as in Run.

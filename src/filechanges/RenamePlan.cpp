@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
+RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db, UserQuestions& questions)
 {
     record_ = RenameRecord();
     problem_.clear();
@@ -33,7 +33,7 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     }
     FileRenameBatch batch;
     wxString databaseError;
-    const BatchOutcome outcome = planned.Run(batch, &databaseError);
+    const BatchOutcome outcome = planned.Run(questions, batch, &databaseError);
     told_ = batch.Told();
     switch (outcome) {
     case BatchOutcome::RenameFailed:
@@ -81,8 +81,8 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db)
     return Outcome::Done;
 }
 
-bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, ChangeMessages& told,
-                wxString* problem, std::vector<StayedPicture>* stayed)
+bool UndoRename(wxSQLite3Database& db, UserQuestions& questions, const RenameRecord& record,
+                ChangeMessages& told, wxString* problem, std::vector<StayedPicture>* stayed)
 {
     PlannedRenames planned(db, wxString());
     std::vector<size_t> indexes;
@@ -96,7 +96,7 @@ bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, ChangeMessage
     }
     FileRenameBatch batch;
     wxString databaseError;
-    const BatchOutcome outcome = planned.Run(batch, &databaseError);
+    const BatchOutcome outcome = planned.Run(questions, batch, &databaseError);
     told = batch.Told();
     switch (outcome) {
     case BatchOutcome::Done:

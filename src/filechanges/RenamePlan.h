@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 struct CaptionTarget {
@@ -48,10 +49,11 @@ public:
     // Renames everything. TargetExists (a picture's new name is taken by another file) and
     // RenameFailed leave everything as it was; so does DatabaseFailed, after which the
     // transaction was rolled back and the files put back, and JournalFailed (the change's
-    // journal could not be written; Told says so). A companion file that cannot be
+    // journal could not be written, or another program held the database and `questions`
+    // answered No to trying again; Told says so). A companion file that cannot be
     // renamed keeps its name and its row, and so do its picture and the picture's other
     // companions (Stayed); the others go on.
-    Outcome Execute(wxSQLite3Database& db);
+    Outcome Execute(wxSQLite3Database& db, UserQuestions& questions);
     // After Execute: what the user is to be told of the change, before the window's own words.
     const ChangeMessages& Told() const { return told_; }
     // The path that stopped the rename, or the database's text.
@@ -85,7 +87,7 @@ private:
 // failure, which leaves everything as the rename left it; `problem` names the file or the
 // database's text. A picture one of whose companions cannot get its name back keeps its new
 // name with all its companions; it is listed in `stayed`. What the user is to be told of the
-// change goes to `told`.
-bool UndoRename(wxSQLite3Database& db, const RenameRecord& record, ChangeMessages& told,
-                wxString* problem = nullptr,
+// change goes to `told`; `questions` is asked while another program holds the database.
+bool UndoRename(wxSQLite3Database& db, UserQuestions& questions, const RenameRecord& record,
+                ChangeMessages& told, wxString* problem = nullptr,
                 std::vector<StayedPicture>* stayed = nullptr);

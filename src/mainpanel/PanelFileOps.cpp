@@ -183,10 +183,11 @@ void Vardelo::CopyMoveSelection(bool move)
         std::vector<bool> moved;
         wxString databaseError;
         ChangeMessages movesTold;
+        AskInMessageBoxes questions;
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
-                          : MoveFilesWithRows(Master.Database(), Master.Current(), moves, targetYear, moved,
-                                              movesTold, &databaseError, &stayed);
+                          : MoveFilesWithRows(Master.Database(), questions, Master.Current(), moves,
+                                              targetYear, moved, movesTold, &databaseError, &stayed);
         for (const wxString& text : movesTold.texts)
             ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::DatabaseFailed)

@@ -4,6 +4,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/MovePlan.h"
 #include "mainpanel/PanelOperation.h"
 
@@ -52,8 +53,9 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         FileRenameBatch batch;
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
+            AskInMessageBoxes questions;
             outcome = PlanWithFollowers(Master.Database(), plan, Master.Current(), folder, extension, folderIndex)
-                          .Run(batch, nullptr, moreRows);
+                          .Run(questions, batch, nullptr, moreRows);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }

@@ -4,6 +4,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "mainpanel/CaptionFields.h"
 #include "mainpanel/PanelOperation.h"
 #include "filechanges/RenamePlan.h"
@@ -141,7 +142,8 @@ int Vardelo::RenameSelection(const wxString& caption)
         ShowMessage(DatabaseRenameFailed);
         return 0;
     }
-    if (!Report(plan, plan.Execute(Master.Database())))
+    AskInMessageBoxes questions;
+    if (!Report(plan, plan.Execute(Master.Database(), questions)))
         return 0;
     Master.NoteChange();
     if (!plan.Stayed().empty())
@@ -224,7 +226,8 @@ void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName
     RenamePlan plan(extension);
     plan.SetMasterFolder(Master.Current());
     plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
-    if (!Report(plan, plan.Execute(Master.Database())))
+    AskInMessageBoxes questions;
+    if (!Report(plan, plan.Execute(Master.Database(), questions)))
         return;
     if (!plan.Record().Empty())
         Master.NoteChange();
@@ -267,7 +270,9 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
         wxString problem;
         std::vector<StayedPicture> stayed;
         ChangeMessages told;
-        const bool undone = UndoRename(Master.Database(), LastRename, told, &problem, &stayed);
+        AskInMessageBoxes questions;
+        const bool undone =
+            UndoRename(Master.Database(), questions, LastRename, told, &problem, &stayed);
         for (const wxString& text : told.texts)
             ShowTranslatedMessage(text);
         if (undone) {

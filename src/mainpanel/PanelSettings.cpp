@@ -10,6 +10,7 @@
 #include "base/SaveAppDataThread.h"
 #include "base/SettingsFile.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "maintenance/CaptionRenames.h"
 #include "platform/Paths.h"
 #include "platform/WindowFonts.h"
@@ -242,8 +243,9 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
     } catch (const wxSQLite3Exception&) {
         // The switch reads the rows again and reports the failure.
     }
-    const CaptionSwitchOutcome outcome =
-        SwitchAllCaptions(Master.Database(), Master.Current(), CaptionPartSeparator, prefixMode);
+    AskInMessageBoxes questions;
+    const CaptionSwitchOutcome outcome = SwitchAllCaptions(
+        Master.Database(), questions, Master.Current(), CaptionPartSeparator, prefixMode);
     for (const wxString& text : outcome.renames.told.texts)
         ShowTranslatedMessage(text);
     if (outcome.renames.Failed()) {

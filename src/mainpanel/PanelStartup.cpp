@@ -568,8 +568,9 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         else
             LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
         if (!PostfixesMoved) {
-            const CaptionExchangeResult exchange =
-                ExchangeCaptionParts(Master.Database(), masterFolder, CaptionPartSeparator);
+            AskInMessageBoxes questions;
+            const CaptionExchangeResult exchange = ExchangeCaptionParts(
+                Master.Database(), questions, masterFolder, CaptionPartSeparator);
             for (const wxString& text : exchange.told.texts)
                 ShowTranslatedMessage(text);
             PostfixesMoved = exchange.done;

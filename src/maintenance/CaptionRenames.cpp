@@ -55,7 +55,8 @@ std::vector<FileNameRow> ReadFileNameRowsHolding(wxSQLite3Database& db, const wx
     return ReadRows(query.ExecuteQuery());
 }
 
-CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
+CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& questions,
+                                        const wxString& masterFolder,
                                         const std::vector<CaptionRename>& renames,
                                         const std::function<bool()>& moreRows,
                                         const JournalChange& change)
@@ -174,7 +175,7 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& m
         return result;
     FileRenameBatch batch;
     batch.SetChange(change);
-    result.outcome = renaming.Run(batch, &result.problem, moreRows);
+    result.outcome = renaming.Run(questions, batch, &result.problem, moreRows);
     result.told = batch.Told();
     if (result.outcome == BatchOutcome::RenameFailed)
         result.problem = batch.FailedFrom();
@@ -216,8 +217,9 @@ std::vector<CaptionRename> PlanCaptionSwitch(const std::vector<FileNameRow>& row
     return renames;
 }
 
-CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
-                                       const wxString& separator, std::optional<bool> newPrefixMode)
+CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, UserQuestions& questions,
+                                       const wxString& masterFolder, const wxString& separator,
+                                       std::optional<bool> newPrefixMode)
 {
     CaptionSwitchOutcome result;
     std::vector<FileNameRow> rows;
@@ -233,7 +235,7 @@ CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& ma
     JournalChange change;
     if (newPrefixMode)
         change = {JournalChange::Kind::CaptionSwitch, *newPrefixMode};
-    result.renames = RenameCaptionFiles(db, masterFolder, renames, {}, change);
+    result.renames = RenameCaptionFiles(db, questions, masterFolder, renames, {}, change);
     return result;
 }
 

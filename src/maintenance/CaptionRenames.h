@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 struct FileNameRow {
@@ -61,9 +62,10 @@ struct CaptionRenameOutcome {
 // cannot, the whole change is put back. A row whose file is gone
 // but that bears its new name already (its file followed its picture) is neither renamed nor
 // counted. `moreRows` runs in the same transaction after the Files rows, and only when at
-// least one file is renamed. `change` is what the journal tells the change is. No database
-// exception leaves this function.
-CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, const wxString& masterFolder,
+// least one file is renamed. `change` is what the journal tells the change is. `questions` is
+// asked while another program holds the database. No database exception leaves this function.
+CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& questions,
+                                        const wxString& masterFolder,
                                         const std::vector<CaptionRename>& renames,
                                         const std::function<bool()>& moreRows = {},
                                         const JournalChange& change = {});
@@ -88,8 +90,8 @@ struct CaptionSwitchOutcome {
 };
 // With `newPrefixMode` the switch is the change of the captions' mode: the mode keeper gets
 // the new mode after the commit, within the change's journal.
-CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, const wxString& masterFolder,
-                                       const wxString& separator,
+CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, UserQuestions& questions,
+                                       const wxString& masterFolder, const wxString& separator,
                                        std::optional<bool> newPrefixMode = std::nullopt);
 
 // The translated lines that tell what a rename left alone (empty when nothing).

@@ -150,7 +150,7 @@ CaptionWordReplacement::CaptionWordReplacement(wxSQLite3Database& db,
                      });
 }
 
-bool CaptionWordReplacement::Step(size_t files)
+bool CaptionWordReplacement::Step(UserQuestions& questions, size_t files)
 {
     if (outcome_.Failed() || next_ >= renames_.size())
         return true;
@@ -168,8 +168,8 @@ bool CaptionWordReplacement::Step(size_t files)
                                           renames_.begin() + static_cast<std::ptrdiff_t>(end));
     const bool wordRow = renameWordRow_ && outcome_.renamed == 0;
     const CaptionRenameOutcome done =
-        !wordRow ? RenameCaptionFiles(db_, masterFolder_, part)
-                 : RenameCaptionFiles(db_, masterFolder_, part, [&] {
+        !wordRow ? RenameCaptionFiles(db_, questions, masterFolder_, part)
+                 : RenameCaptionFiles(db_, questions, masterFolder_, part, [&] {
                        wxSQLite3Statement update = db_.PrepareStatement(
                            "UPDATE Names SET Name = ?, Validated = 'Y' WHERE Name = ?");
                        update.Bind(1, replacement_);

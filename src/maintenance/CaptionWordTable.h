@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 // The words still to review, in alphabetical order (by character code).
@@ -77,8 +78,9 @@ public:
                            const wxString& word, const wxString& replacement, bool renameWordRow);
 
     // Renames the files of the next folders, at least one folder and, beyond it, no more than
-    // `files` files; true once every file is done or a step failed.
-    bool Step(size_t files);
+    // `files` files, asking `questions` while another program holds the database; true once
+    // every file is done or a step failed.
+    bool Step(UserQuestions& questions, size_t files);
     size_t Done() const { return next_; }
     size_t Total() const { return renames_.size(); }
     // The picture renamed last (its old name).

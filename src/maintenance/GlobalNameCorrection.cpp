@@ -1,6 +1,7 @@
 #include "maintenance/GlobalNameCorrection.h"
 
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
 #include "platform/FontMap.h"
@@ -106,7 +107,8 @@ void GlobalNameCorrection::OnApply(wxCommandEvent&)
         wxBusyCursor busy;
         try {
             renames = PlanCaptionReplacement(ReadFileNameRows(*Data.Database), TextToConvert, Converted);
-            outcome = RenameCaptionFiles(*Data.Database, Data.MasterFolder, renames);
+            AskInMessageBoxes questions;
+            outcome = RenameCaptionFiles(*Data.Database, questions, Data.MasterFolder, renames);
         } catch (const wxSQLite3Exception& e) {
             outcome.outcome = BatchOutcome::DatabaseFailed;
             outcome.problem = e.GetMessage();

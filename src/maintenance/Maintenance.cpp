@@ -3,6 +3,7 @@
 #include "base/DatabaseRebuild.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
 #include "maintenance/RepairDates.h"
@@ -209,7 +210,8 @@ void Maintenance::NormalizeLegends(wxCommandEvent&)
     CaptionRenameOutcome outcome;
     {
         wxBusyCursor busy;
-        outcome = RenameCaptionFiles(*Database, Data.MasterFolder, renames);
+        AskInMessageBoxes questions;
+        outcome = RenameCaptionFiles(*Database, questions, Data.MasterFolder, renames);
     }
     for (const wxString& text : outcome.told.texts)
         ShowTranslatedMessage(text);

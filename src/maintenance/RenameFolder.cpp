@@ -3,6 +3,7 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/PlannedRenames.h"
 #include "platform/FileSystem.h"
@@ -122,7 +123,8 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
            dateText + " " + caption + sep;
 }
 
-FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
+FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questions,
+                                   const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath,
                                    ChangeMessages& told)
@@ -163,7 +165,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master
     planned.AddFile({StripTrailingSeparator(from), StripTrailingSeparator(newPath), wxString(), false},
                     std::move(rows));
     FileRenameBatch batch;
-    const BatchOutcome outcome = planned.Run(batch, nullptr, [&] {
+    const BatchOutcome outcome = planned.Run(questions, batch, nullptr, [&] {
         UpdateRows(db, from, newPath, dateText.Left(4));
         return true;
     });
@@ -385,8 +387,10 @@ void RenameFolder::OnOk(wxCommandEvent&)
         return;
     wxString newPath;
     ChangeMessages told;
-    const FolderRenameResult result = MoveEventFolder(*Data.Database, Data.MasterFolder,
-                                                      Data.FolderPath, dateText, caption, newPath, told);
+    AskInMessageBoxes questions;
+    const FolderRenameResult result =
+        MoveEventFolder(*Data.Database, questions, Data.MasterFolder, Data.FolderPath, dateText,
+                        caption, newPath, told);
     for (const wxString& text : told.texts)
         ShowTranslatedMessage(text);
     switch (result) {

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxButton;
+class UserQuestions;
 class wxSQLite3Database;
 class wxStaticText;
 class wxTextCtrl;
@@ -56,8 +57,10 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 // or below the old path the new path and year, and their files the new year, in one
 // transaction, recorded in the change journal while it runs. A failure of the database moves
 // the folder back. `newPath` receives the new path (ending with a separator), `told` what the
-// window tells before its own words (FileRenameBatch::Told).
-FolderRenameResult MoveEventFolder(wxSQLite3Database& db, const wxString& master,
+// window tells before its own words (FileRenameBatch::Told). `questions` is asked while another
+// program holds the database.
+FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questions,
+                                   const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath,
                                    ChangeMessages& told);

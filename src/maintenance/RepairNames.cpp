@@ -1,6 +1,7 @@
 #include "maintenance/RepairNames.h"
 
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "maintenance/CaptionText.h"
 #include "maintenance/CaptionWordTable.h"
 #include "platform/FontMap.h"
@@ -394,8 +395,9 @@ void RepairNames::OnReplace(wxCommandEvent&)
 
 void RepairNames::ReplaceStep()
 {
+    AskInMessageBoxes questions;
     const bool finished =
-        RunStep(ItemsPerStep, [this](size_t n) { return Replacement->Step(n); });
+        RunStep(ItemsPerStep, [&](size_t n) { return Replacement->Step(questions, n); });
     if (!finished) {
         ShowProgress(static_cast<long>(Replacement->Done()), static_cast<long>(Replacement->Total()),
                      Replacement->LastName());

@@ -2,6 +2,7 @@
 
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "maintenance/CaptionRenames.h"
 #include "maintenance/CaptionText.h"
 #include "platform/FontMap.h"
@@ -114,7 +115,9 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
         return false;
     }
     if (*newName != fileName) {
-        const CaptionRenameOutcome outcome = RenameCaptionFiles(*database, Data.MasterFolder, renames);
+        AskInMessageBoxes questions;
+        const CaptionRenameOutcome outcome =
+            RenameCaptionFiles(*database, questions, Data.MasterFolder, renames);
         for (const wxString& text : outcome.told.texts)
             ShowTranslatedMessage(text);
         if (outcome.Failed() || outcome.renamed == 0) {

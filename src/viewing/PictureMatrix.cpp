@@ -802,9 +802,10 @@ void PictureMatrix::MoveToBar(int bar)
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
         try {
             const int folderIndex = GetFolderIndexInside(*Data.Database, folder, Data.MasterFolder);
+            AskInMessageBoxes questions;
             outcome = PlanWithFollowers(*Data.Database, plan, Data.MasterFolder, folder, "." + extension,
                                         folderIndex)
-                          .Run(batch);
+                          .Run(questions, batch);
         } catch (const wxSQLite3Exception&) {
             outcome = BatchOutcome::DatabaseFailed;
         }

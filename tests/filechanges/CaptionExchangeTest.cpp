@@ -4,6 +4,7 @@
 #include "filechanges/CaptionExchange.h"
 #include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/ShownChange.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ TEST(CaptionExchange, ExchangesFilesAndRowsOnceAndRecordsIt)
     f.AddPicture("0013  Beach.JPG");
     f.AddPicture("0014--Tom -- Sea.JPG");
 
-    const CaptionExchangeResult first = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult first = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                             f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(first.done);
     EXPECT_FALSE(first.alreadyDone);
     EXPECT_EQ(first.renamed, 2);
@@ -73,13 +75,15 @@ TEST(CaptionExchange, ExchangesFilesAndRowsOnceAndRecordsIt)
 
     // Opened again, on this connection or a new one: nothing changes any more.
     const auto before = WholeDatabase(f.db);
-    const CaptionExchangeResult second = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult second = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                              f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(second.done);
     EXPECT_TRUE(second.alreadyDone);
     EXPECT_EQ(second.renamed, 0);
     wxSQLite3Database other;
     OpenPictureDatabase(other, f.Path());
-    EXPECT_TRUE(ExchangeCaptionParts(other, f.dir.Path(), CaptionPartSeparator).alreadyDone);
+    EXPECT_TRUE(ExchangeCaptionParts(other, NoQuestions(),
+                                     f.dir.Path(), CaptionPartSeparator).alreadyDone);
     EXPECT_EQ(WholeDatabase(f.db), before);
     EXPECT_TRUE(f.OnDisk("0012  Beach -- Anna.JPG"));
 }
@@ -98,7 +102,8 @@ TEST(CaptionExchange, FilesItCannotRenameKeepTheirRowsAndNothingIsReplaced)
     f.AddPicture("03  Out -- Side.JPG", false, 2);
     f.AddPicture("04  Ok -- Fine.JPG");
 
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                         f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(r.leftAlone, 3);
@@ -119,7 +124,8 @@ TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                         f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.done);
     EXPECT_TRUE(f.db.GetAutoCommit());
@@ -131,8 +137,10 @@ TEST(CaptionExchange, ADatabaseFailurePutsTheFilesBackAndLeavesTheFlag)
 
     // Once the database works again the exchange is made, once.
     f.db.ExecuteUpdate("DROP TRIGGER refuse");
-    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator).renamed, 2);
-    EXPECT_EQ(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator).renamed, 0);
+    EXPECT_EQ(ExchangeCaptionParts(f.db, NoQuestions(),
+                                   f.dir.Path(), CaptionPartSeparator).renamed, 2);
+    EXPECT_EQ(ExchangeCaptionParts(f.db, NoQuestions(),
+                                   f.dir.Path(), CaptionPartSeparator).renamed, 0);
     EXPECT_TRUE(f.OnDisk("02  Sea -- Tom.JPG"));
 }
 
@@ -161,7 +169,8 @@ TEST(CaptionExchange, FilesThatCannotGoBackAreListed)
     f.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE UPDATE ON Files WHEN NEW.FileName LIKE '02%' "
                        "BEGIN SELECT occupy(); SELECT RAISE(ABORT, 'refused'); END");
     MessageRecorder messages;
-    const CaptionExchangeResult r = Shown(ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator));
+    const CaptionExchangeResult r =
+        Shown(ExchangeCaptionParts(f.db, NoQuestions(), f.dir.Path(), CaptionPartSeparator));
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.notPutBack, std::vector<wxString>{f.folder + "01  Beach -- Anna.JPG"});
     EXPECT_EQ(messages.Texts().size(), 1u);
@@ -177,8 +186,8 @@ TEST(CaptionExchange, EachDatabaseAnswersForItselfAcrossMasterFolders)
     b.AddPicture("01  Anna -- Beach.JPG");
     // The first is exchanged; switching to the second, back and forth, exchanges each once.
     for (int round = 0; round < 2; ++round) {
-        ExchangeCaptionParts(a.db, a.dir.Path(), CaptionPartSeparator);
-        ExchangeCaptionParts(b.db, b.dir.Path(), CaptionPartSeparator);
+        ExchangeCaptionParts(a.db, NoQuestions(), a.dir.Path(), CaptionPartSeparator);
+        ExchangeCaptionParts(b.db, NoQuestions(), b.dir.Path(), CaptionPartSeparator);
     }
     EXPECT_EQ(a.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
     EXPECT_EQ(b.Names(), (std::vector<TextRow>{{"01  Beach -- Anna.JPG"}}));
@@ -211,7 +220,8 @@ TEST(CaptionExchange, FollowersGoWithTheirPicturesAndStayWithThoseThatStay)
     WriteTextFile(f.folder + "Original/0012  Anna -- Beach.JPG", "original of 12");
     WriteTextFile(f.folder + "Original/0013  Tom -- Sea.JPG", "original of 13");
 
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                         f.dir.Path(), CaptionPartSeparator);
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.renamed, 2);
     EXPECT_EQ(r.leftAlone, 2);
@@ -246,7 +256,8 @@ TEST(CaptionExchange, AFollowerThatCannotBeRenamedKeepsItsPictureAndSaysWhy)
                    ? EIO
                    : 0;
     });
-    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, f.dir.Path(), CaptionPartSeparator);
+    const CaptionExchangeResult r = ExchangeCaptionParts(f.db, NoQuestions(),
+                                                         f.dir.Path(), CaptionPartSeparator);
     SetPathErrorHook({});
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.renamed, 1);

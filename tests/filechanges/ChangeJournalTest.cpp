@@ -17,6 +17,7 @@
 #include "support/KillChild.h"
 #include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -117,7 +118,7 @@ std::vector<Change> Changes()
              f.AddJpegPicture("0003  Paris.JPG", "2013:07:14 10:00:03");
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
-             Shown(RenameCaptionFiles(db, f.Master(),
+             Shown(RenameCaptionFiles(db, NoQuestions(), f.Master(),
                                       PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon")));
          },
          3, false},
@@ -128,7 +129,8 @@ std::vector<Change> Changes()
              f.AddJpegPicture("0002  Sun -- Sea.JPG", "2013:07:14 10:00:03");
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
-             Show(SwitchAllCaptions(db, f.Master(), CaptionPartSeparator).renames.told);
+             Show(SwitchAllCaptions(db, NoQuestions(),
+                                    f.Master(), CaptionPartSeparator).renames.told);
          },
          4, true},
         {"move in the list",
@@ -140,7 +142,7 @@ std::vector<Change> Changes()
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
              const ListRenamePlan plan = PlanMove({"01--Sea", "02--Sea", "03--Sea"}, 0, 1, MoveDown, 3);
              FileRenameBatch batch;
-             RenameFilesWithRows(db,
+             RenameFilesWithRows(db, NoQuestions(),
                                  FilesOfPlan(plan, f.EventFolder(), ".JPG",
                                              ReadFolderRowIds(db, f.FolderIndex())),
                                  batch);
@@ -156,7 +158,7 @@ std::vector<Change> Changes()
              // Listed by date: the second picture comes first and takes number 01.
              const ListRenamePlan plan = PlanRenumber({"02--Sea", "01--Sea"}, 1, 2);
              FileRenameBatch batch;
-             RenameFilesWithRows(db,
+             RenameFilesWithRows(db, NoQuestions(),
                                  FilesOfPlan(plan, f.EventFolder(), ".JPG",
                                              ReadFolderRowIds(db, f.FolderIndex())),
                                  batch);
@@ -184,7 +186,7 @@ std::vector<Change> Changes()
              f.AddJpegPicture("03  Hill.JPG", "2013:07:14 10:00:03");
          },
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
-             Shown(ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator));
+             Shown(ExchangeCaptionParts(db, NoQuestions(), f.Master(), CaptionPartSeparator));
          },
          2, false},
         {"folder renaming",
@@ -196,7 +198,8 @@ std::vector<Change> Changes()
          [](wxSQLite3Database& db, PictureFolderFixture& f) {
              wxString newPath;
              ChangeMessages told;
-             MoveEventFolder(db, f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath, told);
+             MoveEventFolder(db, NoQuestions(),
+                             f.Master(), f.EventFolder(), "2014 08 15", "Trip", newPath, told);
              Show(told);
          },
          1, false},
@@ -214,7 +217,7 @@ std::vector<Change> Changes()
                  moves.push_back({f.EventFolder() + name, ReceivingFolder(f) + name,
                                   f.FolderIndex(), to});
              std::vector<bool> moved;
-             MoveShown(db, f.Master(), moves, "2013", moved);
+             MoveShown(db, NoQuestions(), f.Master(), moves, "2013", moved);
          },
          4, false},
     };
@@ -519,7 +522,7 @@ TEST(ChangeJournal, ADamagedJournalIsKeptAsideAndTold)
         const Change change{
             "caption rename", nullptr,
             [](wxSQLite3Database& db, PictureFolderFixture& fixture) {
-                RenameCaptionFiles(db, fixture.Master(),
+                RenameCaptionFiles(db, NoQuestions(), fixture.Master(),
                                    PlanCaptionReplacement(ReadFileNameRows(db), "Paris", "Lyon"));
             },
             50, false};
@@ -613,7 +616,7 @@ TEST(ChangeJournal, ASwitchKilledAtAnyMomentLeavesNamesAndModeAgreeing)
                     return true;
                 });
             }
-            SwitchAllCaptions(db, f.Master(), CaptionPartSeparator, false);
+            SwitchAllCaptions(db, NoQuestions(), f.Master(), CaptionPartSeparator, false);
         });
         ASSERT_TRUE(end.killed);
         SetCaptionModeKeeper(keepIn);
@@ -646,7 +649,7 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(f.Master()));
             KillAtFaultPoint(site, committed ? 1 : 10);
-            ExchangeCaptionParts(db, f.Master(), CaptionPartSeparator);
+            ExchangeCaptionParts(db, NoQuestions(), f.Master(), CaptionPartSeparator);
         });
         ASSERT_TRUE(end.killed);
         RecoverAndShow(f.Db());
@@ -664,7 +667,8 @@ TEST(ChangeJournal, TheCaptionExchangeIsAllOrNothing)
         } else {
             EXPECT_EQ(after, before);
             EXPECT_EQ(flag, "false");
-            const CaptionExchangeResult again = ExchangeCaptionParts(f.Db(), f.Master(), CaptionPartSeparator);
+            const CaptionExchangeResult again =
+                ExchangeCaptionParts(f.Db(), NoQuestions(), f.Master(), CaptionPartSeparator);
             EXPECT_EQ(again.renamed, 30);
         }
     }

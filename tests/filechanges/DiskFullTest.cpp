@@ -9,6 +9,7 @@
 #include "filechanges/FolderNumbering.h"
 #include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 #include "support/SmallFileSystem.h"
 
@@ -71,7 +72,8 @@ TEST(DiskFull, ARenameOnAFullDiskIsPutBackWholeAndTheUserToldWhere)
 
         MessageRecorder messages;
         FileRenameBatch batch;
-        EXPECT_EQ(RenameFilesWithRows(db, files, batch), BatchOutcome::JournalFailed);
+        EXPECT_EQ(RenameFilesWithRows(db, NoQuestions(),
+                                      files, batch), BatchOutcome::JournalFailed);
         Show(batch.Told());
         EXPECT_EQ(PictureFolderFixture::FileNames(folder), names);
         std::vector<wxString> rows;

@@ -6,8 +6,10 @@
 #include "platform/FaultPoint.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
+#include "support/QuestionRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +134,7 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
     batch.Add({dir / "a", dir / "a2", wxString(), false});
     batch.Add({dir / "b", dir / "b2", wxString(), false});
     MessageRecorder messages;
-    const BatchOutcome outcome = RunBatchWithRows(db, batch, [&dir] {
+    const BatchOutcome outcome = RunBatchWithRows(db, NoQuestions(), batch, [&dir] {
         WriteTextFile(dir / "a", "someone else's file");
         return false;
     });
@@ -150,7 +152,8 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
     messages.Clear();
     FileRenameBatch clean;
     clean.Add({dir / "b", dir / "b3", wxString(), false});
-    EXPECT_EQ(RunBatchWithRows(db, clean, [] { return false; }), BatchOutcome::DatabaseFailed);
+    EXPECT_EQ(RunBatchWithRows(db, NoQuestions(),
+                               clean, [] { return false; }), BatchOutcome::DatabaseFailed);
     Show(clean.Told());
     EXPECT_EQ(ReadWholeFile(dir / "b"), "b");
     EXPECT_TRUE(messages.Texts().empty());
@@ -235,7 +238,8 @@ TEST(FileRenameBatch, ADatabaseHeldByAnotherProgramIsAskedAboutBeforeAnyFileMove
                 return int(wxYES);
             });
         FileRenameBatch batch;
-        const BatchOutcome outcome = RenameFilesWithRows(db, files, batch);
+        AskInMessageBoxes questions;
+        const BatchOutcome outcome = RenameFilesWithRows(db, questions, files, batch);
         SetMessagePresenter(previous);
         other.LetGo();
 
@@ -252,6 +256,64 @@ TEST(FileRenameBatch, ADatabaseHeldByAnotherProgramIsAskedAboutBeforeAnyFileMove
             EXPECT_EQ(RowNames(db), before);
             EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(DatabasePathOf(master))));
         }
+    }
+}
+
+// The question of a held database goes to the answerer the caller hands the batch, never to
+// a box, and names the database. Answered No, no file and no row changed and the batch is
+// JournalFailed; answered Yes once the other program let go, the batch is Done.
+TEST(FileRenameBatch, TheHeldDatabaseIsAskedThroughTheCallersAnswerer)
+{
+    const struct {
+        const char* name;
+        bool tryAgain;
+        BatchOutcome outcome;
+    } cases[] = {
+        {"answered No", false, BatchOutcome::JournalFailed},
+        {"answered Yes once the other program let go", true, BatchOutcome::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureFolderFixture f;
+        const std::vector<wxString> before = {"01  Sea.JPG", "02  Sea.JPG"};
+        const std::vector<wxString> after = {"01  Bay.JPG", "02  Bay.JPG"};
+        for (const wxString& name : before)
+            f.AddPicture(name, "2013:07:14 10:00:00");
+        const auto ids = ReadFolderRowIds(f.Db(), f.FolderIndex());
+        std::vector<FileWithRows> files;
+        for (size_t i = 0; i < before.size(); ++i)
+            files.push_back({{f.EventFolder() + before[i], f.EventFolder() + after[i], wxString(),
+                              false},
+                             ids.at(before[i]), after[i]});
+        const wxString database = f.Db().GetDatabaseFilename("main");
+
+        OtherWriter other(database);
+        std::vector<wxString> namesWhileAsked;
+        QuestionRecorder questions([&](const UserQuestion&) {
+            namesWhileAsked = PictureFolderFixture::FileNames(f.EventFolder());
+            if (c.tryAgain)
+                other.LetGo();
+            return c.tryAgain;
+        });
+        MessageRecorder messages;
+        FileRenameBatch batch;
+        const BatchOutcome outcome = RenameFilesWithRows(f.Db(), questions, files, batch);
+        other.LetGo();
+
+        ASSERT_EQ(questions.Asked().size(), 1u);
+        EXPECT_EQ(questions.Asked()[0].Kind, QuestionKind::YesNo);
+        EXPECT_EQ(questions.Asked()[0].Text,
+                  "Another program holds the database '" + database +
+                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
+                      "Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(namesWhileAsked, before);
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()), c.tryAgain ? after : before);
+        EXPECT_EQ(RowNames(f.Db()), c.tryAgain ? after : before);
+        EXPECT_TRUE(batch.Told().texts.empty());
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
     }
 }
 
@@ -312,7 +374,8 @@ TEST(FileRenameBatch, EachEndOfARunWithRowsLeavesItsTexts)
             FailPlatformCall("rename", 2, EIO);
         MessageRecorder messages;
         FileRenameBatch batch;
-        const BatchOutcome outcome = RenameFilesWithRows(f.Db(), files, batch, nullptr, [&] {
+        const BatchOutcome outcome = RenameFilesWithRows(f.Db(), NoQuestions(),
+                                                         files, batch, nullptr, [&] {
             // Another program takes an old name, then the rows fail.
             if (c.fault != Fault::CannotGoBack)
                 return true;

@@ -9,6 +9,7 @@
 #include "support/KillChild.h"
 #include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -66,7 +67,8 @@ TEST_F(FolderMovesTest, TheFilesGoWithTheirRowsAndATakenNameKeepsItsFileAtHome)
     InsertFileRecord(f.Db(), "2013", "01--Sea.JPG", "JPG", "a row without its file", receivingIndex);
 
     std::vector<bool> moved;
-    EXPECT_EQ(MoveShown(f.Db(), f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
+    EXPECT_EQ(MoveShown(f.Db(), NoQuestions(),
+                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
                                 "2013", moved),
               BatchOutcome::Done);
     EXPECT_EQ(moved, (std::vector<bool>{true, false, true}));
@@ -95,7 +97,7 @@ TEST_F(FolderMovesTest, AFileDatedByADropYearFolderIsToldWithItsPath)
     ChangeMessages told;
     const std::vector<FolderMove> moves{
         {f.EventFolder() + "03--Sand.JPG", drop + "03--Sand.JPG", f.FolderIndex(), dropIndex}};
-    EXPECT_EQ(MoveFilesWithRows(f.Db(), f.Master(), moves, "2013", moved, told),
+    EXPECT_EQ(MoveFilesWithRows(f.Db(), NoQuestions(), f.Master(), moves, "2013", moved, told),
               BatchOutcome::Done);
     EXPECT_EQ(moved, std::vector<bool>{true});
     EXPECT_EQ(told.texts, std::vector<wxString>{"Year = Drop " + drop + "03--Sand.JPG"});
@@ -109,7 +111,8 @@ TEST_F(FolderMovesTest, ARowThatCannotMovePutsEveryFileBack)
         f.AddJpegPicture(name, "2013:07:14 10:00:01");
     f.FailUpdatesContaining("Sand");
     std::vector<bool> moved;
-    EXPECT_EQ(MoveShown(f.Db(), f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
+    EXPECT_EQ(MoveShown(f.Db(), NoQuestions(),
+                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
                                 "2013", moved),
               BatchOutcome::DatabaseFailed);
     EXPECT_EQ(moved, (std::vector<bool>{false, false, false}));
@@ -243,7 +246,8 @@ TEST(FamilyMoves, APictureTakesItsFollowersIntoTheSameSubFoldersThere)
     const wxString& trip = t.trip;
     std::vector<bool> moved;
     std::vector<StayedPicture> stayed;
-    ASSERT_EQ(MoveShown(f.Db(), f.Master(), t.Moves(f.Db()), "2013", moved, nullptr, &stayed),
+    ASSERT_EQ(MoveShown(f.Db(), NoQuestions(),
+                        f.Master(), t.Moves(f.Db()), "2013", moved, nullptr, &stayed),
               BatchOutcome::Done);
     EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(stayed.empty());
@@ -304,7 +308,8 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
         std::vector<bool> moved;
         std::vector<StayedPicture> stayed;
         const BatchOutcome outcome =
-            MoveShown(t.f.Db(), t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+            MoveShown(t.f.Db(), NoQuestions(),
+                      t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
         SetPathErrorHook({});
         SetErrorHook({});
         ASSERT_EQ(outcome, BatchOutcome::Done);
@@ -346,7 +351,7 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
             OpenPictureDatabase(db, DatabasePathOf(t.f.Master()));
             KillAtFaultPoint(moment.site, moment.count);
             std::vector<bool> moved;
-            MoveShown(db, t.f.Master(), t.Moves(db), "2013", moved);
+            MoveShown(db, NoQuestions(), t.f.Master(), t.Moves(db), "2013", moved);
         });
         const std::string when = std::string("killed at ") + moment.site + " " + std::to_string(moment.count);
         ASSERT_TRUE(end.killed) << when;
@@ -365,7 +370,8 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
             std::vector<bool> moved;
             std::vector<StayedPicture> stayed;
             const BatchOutcome outcome =
-                MoveShown(t.f.Db(), t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+                MoveShown(t.f.Db(), NoQuestions(),
+                          t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
             SetErrorHook({});
             const std::string when = std::string(site) + " call " + std::to_string(k) + " failing";
             RecoverInterruptedChange(t.f.Db());

@@ -1,6 +1,7 @@
 #include "filechanges/MovePlan.h"
 
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
@@ -313,7 +314,7 @@ TEST(MovePlan, RowsFollowTheirFilesByIdentity)
     ASSERT_TRUE(plan.ok);
     FileRenameBatch batch;
     const auto files = FilesOfPlan(plan, f.EventFolder(), ".JPG", ReadFolderRowIds(f.Db(), f.FolderIndex()));
-    ASSERT_EQ(RenameFilesWithRows(f.Db(), files, batch), BatchOutcome::Done);
+    ASSERT_EQ(RenameFilesWithRows(f.Db(), NoQuestions(), files, batch), BatchOutcome::Done);
     const auto rows = f.Rows();
     ASSERT_EQ(rows.size(), 10u);
     // The old 006 and 007 are now 005 and 006, the old 005 is 007; the rest keep their dates.
@@ -341,7 +342,7 @@ TEST(MovePlan, AFailureOfTheRowsPutsTheFilesBack)
     ASSERT_TRUE(plan.ok);
     FileRenameBatch batch;
     wxString error;
-    EXPECT_EQ(RenameFilesWithRows(f.Db(), FilesOfPlan(plan, f.EventFolder(), ".JPG",
+    EXPECT_EQ(RenameFilesWithRows(f.Db(), NoQuestions(), FilesOfPlan(plan, f.EventFolder(), ".JPG",
                                                       ReadFolderRowIds(f.Db(), f.FolderIndex())),
                                   batch, &error),
               BatchOutcome::DatabaseFailed);
@@ -451,7 +452,8 @@ struct FollowersFolder : PictureFolderFixture {
     {
         FileRenameBatch batch;
         const BatchOutcome outcome =
-            PlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG", FolderIndex()).Run(batch);
+            PlanWithFollowers(Db(), plan, Master(), EventFolder(), ".JPG", FolderIndex())
+                .Run(NoQuestions(), batch);
         Show(batch.Told());
         return outcome;
     }

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
         if (!requiredFirst)
             required = addRequired();
         FileRenameBatch batch;
-        ASSERT_EQ(planned.Run(batch), BatchOutcome::Done);
+        ASSERT_EQ(planned.Run(NoQuestions(), batch), BatchOutcome::Done);
         EXPECT_TRUE(planned.Reached(required));
         EXPECT_EQ(ReadWholeFile(Path("Original/01  Beach.JPG")), "another original");
         EXPECT_EQ(ReadWholeFile(Path("Original/01--.JPG")), "original");
@@ -88,7 +89,7 @@ TEST_F(PlannedRenamesTest, PicturesBringTheirFollowersWithTheirRows)
     PlannedRenames planned(f.Db(), f.Master());
     AddPicture(planned, "01--.JPG", "01  Beach.JPG", true);
     FileRenameBatch batch;
-    ASSERT_EQ(planned.Run(batch), BatchOutcome::Done);
+    ASSERT_EQ(planned.Run(NoQuestions(), batch), BatchOutcome::Done);
     for (size_t i = 0; i < planned.Size(); ++i)
         EXPECT_TRUE(planned.Reached(i)) << planned.At(i).file.from;
     EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()), std::vector<wxString>{"01  Beach.JPG"});
@@ -191,7 +192,7 @@ TEST_F(PlannedRenamesTest, TheRowWorkSeesWhichFilesReachedTheirNames)
                                                     wxString(), "Moved.JPG"});
     std::vector<bool> seen;
     FileRenameBatch batch;
-    ASSERT_EQ(planned.Run(batch, nullptr, [&] {
+    ASSERT_EQ(planned.Run(NoQuestions(), batch, nullptr, [&] {
         seen = {planned.Reached(stays), planned.Reached(goes)};
         return true;
     }), BatchOutcome::Done);

@@ -6,6 +6,7 @@
 
 #include "platform/FaultPoint.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ bool UndoShown(wxSQLite3Database& db, const RenameRecord& record, wxString* prob
                std::vector<StayedPicture>* stayed = nullptr)
 {
     ChangeMessages told;
-    const bool undone = UndoRename(db, record, told, problem, stayed);
+    const bool undone = UndoRename(db, NoQuestions(), record, told, problem, stayed);
     Show(told);
     return undone;
 }
@@ -90,7 +91,7 @@ TEST_F(RenamePlanTest, CompanionFilesAreListedBelowTheSubFoldersOnly)
 TEST_F(RenamePlanTest, RenamesPicturesCompanionsAndRowsTogether)
 {
     RenamePlan plan = Plan({1, 2, 4}, "Paris -- ", "Eiffel");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done) << plan.Problem();
     EXPECT_EQ(plan.CompanionsRenamed(), 3);
 
     const Snapshot s = Take();
@@ -115,7 +116,7 @@ TEST_F(RenamePlanTest, ATakenTargetChangesNothing)
     f.AddFile(f.EventFolder(), "04  Beach.JPG", "");
     const Snapshot before = Take();
     RenamePlan plan = Plan({1, 2, 4}, "", "Beach");
-    EXPECT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::TargetExists);
+    EXPECT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::TargetExists);
     EXPECT_EQ(plan.Problem(), f.EventFolder() + "04  Beach.JPG");
     EXPECT_EQ(Take(), before);
 }
@@ -125,7 +126,7 @@ TEST_F(RenamePlanTest, ADatabaseFailurePutsEverythingBack)
     const Snapshot before = Take();
     f.FailUpdatesContaining("04  Beach");
     RenamePlan plan = Plan({1, 2, 4, 5}, "", "Beach");
-    EXPECT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::DatabaseFailed);
+    EXPECT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::DatabaseFailed);
     EXPECT_NE(plan.Problem().Find("injected failure"), wxNOT_FOUND) << plan.Problem();
     EXPECT_TRUE(f.Db().GetAutoCommit());
     EXPECT_EQ(Take(), before);
@@ -135,7 +136,7 @@ TEST_F(RenamePlanTest, ACompanionThatCannotBeRenamedKeepsItsNameAndRow)
 {
     f.AddFile(f.EventFolder() + "NEF/", "02  Beach.NEF", "");
     RenamePlan plan = Plan({1, 2}, "", "Beach");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     EXPECT_EQ(plan.CompanionsRenamed(), 2);
     const Snapshot s = Take();
     EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02  Beach.NEF",
@@ -166,7 +167,7 @@ TEST_F(RenamePlanTest, ACompanionTheSystemCannotRenameKeepsItsPictureAndSaysWhy)
     const Snapshot before = Take();
     failRenameOf(f.EventFolder() + "NEF/02--.NEF");
     RenamePlan plan = Plan({1, 2, 3}, "", "Beach");
-    const RenamePlan::Outcome outcome = plan.Execute(f.Db());
+    const RenamePlan::Outcome outcome = plan.Execute(f.Db(), NoQuestions());
     SetPathErrorHook({});
     ASSERT_EQ(outcome, RenamePlan::Outcome::Done);
     Snapshot s = Take();
@@ -185,7 +186,7 @@ TEST_F(RenamePlanTest, ACompanionTheSystemCannotRenameKeepsItsPictureAndSaysWhy)
 
     // The undo: the picture whose RAW file cannot get its name back keeps the new one with it.
     RenamePlan second = Plan({2}, "", "Sea");
-    ASSERT_EQ(second.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_EQ(second.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     failRenameOf(f.EventFolder() + "Original/02  Sea.JPG");
     std::vector<StayedPicture> stayed;
     wxString problem;
@@ -211,7 +212,7 @@ TEST_F(RenamePlanTest, UndoGivesNamesRowsAndDatesBack)
 {
     const Snapshot before = Take();
     RenamePlan plan = Plan({1, 2, 3}, "Rome -- ", "Forum");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     ASSERT_NE(Take(), before);
     wxString problem;
     ASSERT_TRUE(UndoShown(f.Db(), plan.Record(), &problem)) << problem;
@@ -221,7 +222,7 @@ TEST_F(RenamePlanTest, UndoGivesNamesRowsAndDatesBack)
 TEST_F(RenamePlanTest, UndoThatFailsLeavesTheRenameInPlace)
 {
     RenamePlan plan = Plan({1, 2}, "", "Beach");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     const Snapshot renamed = Take();
     f.FailUpdatesContaining("02--");
     wxString problem;
@@ -233,7 +234,7 @@ TEST_F(RenamePlanTest, RenamingToTheSameNameChangesNothing)
 {
     const Snapshot before = Take();
     RenamePlan plan = Plan({3}, "", "");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done);
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     EXPECT_TRUE(plan.Record().Empty());
     EXPECT_EQ(Take(), before);
 }
@@ -256,7 +257,7 @@ TEST_F(RenamePlanTest, CompanionsNeverRenameRowsOfFoldersOutsideTheMasterFolder)
     f.Db().Commit();
 
     RenamePlan plan = Plan({1}, "", "Beach");
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done) << plan.Problem();
 
     EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder() + "MOV/"),
               (std::vector<wxString>{"01  Beach.MOV"}));
@@ -278,7 +279,7 @@ TEST_F(RenamePlanTest, PicturesOfSeveralEventFoldersBringTheirOwnFollowers)
     plan.SetMasterFolder(f.Master());
     plan.Add({0, f.EventFolder(), "01--", "01  Sea", f.FolderIndex(), {}});
     plan.Add({1, hills, "01--", "01  Hills", hillsIndex, {}});
-    ASSERT_EQ(plan.Execute(f.Db()), RenamePlan::Outcome::Done) << plan.Problem();
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done) << plan.Problem();
     EXPECT_EQ(plan.CompanionsRenamed(), 3);
     const Snapshot s = Take();
     EXPECT_EQ(s.originals, std::vector<wxString>{"01  Sea.JPG"});

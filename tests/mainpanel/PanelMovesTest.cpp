@@ -4,6 +4,7 @@
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
 #include "support/KillChild.h"
+#include "support/NoQuestions.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
@@ -222,7 +223,7 @@ TEST_F(PanelMoves, ACancelKilledOnItsWayLeavesTheMoveOrTheOrderBefore)
             FileRenameBatch batch;
             PlanWithFollowers(db, undo, folder.Master(), folder.EventFolder(), ".JPG",
                               folder.FolderIndex())
-                .Run(batch);
+                .Run(NoQuestions(), batch);
         });
         ASSERT_TRUE(end.killed);
 

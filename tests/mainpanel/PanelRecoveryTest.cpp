@@ -5,6 +5,7 @@
 #include "maintenance/CaptionRenames.h"
 #include "platform/FileSystem.h"
 #include "support/KillChild.h"
+#include "support/NoQuestions.h"
 #include "support/PanelFixture.h"
 
 #include <wx/filefn.h>
@@ -119,7 +120,7 @@ TEST_F(PanelRecovery, ASwitchCutShortLeavesTheModeAgreeingWithTheNames)
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(folder.Master()));
             KillAtFaultPoint(site, committed ? 1 : 2);
-            SwitchAllCaptions(db, folder.Master(), CaptionPartSeparator, false);
+            SwitchAllCaptions(db, NoQuestions(), folder.Master(), CaptionPartSeparator, false);
         });
         ASSERT_TRUE(end.killed);
         messages.Clear();

@@ -6,6 +6,7 @@
 #include "filechanges/ChangeJournal.h"
 
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
 #include "support/TempDir.h"
 
@@ -49,7 +50,7 @@ protected:
     CaptionRenameOutcome Replace(const wxString& find, const wxString& replacement)
     {
         return RenameCaptionFiles(
-            folder.Db(), folder.Master(),
+            folder.Db(), NoQuestions(), folder.Master(),
             PlanCaptionReplacement(ReadFileNameRows(folder.Db()), find, replacement));
     }
 
@@ -156,7 +157,8 @@ TEST_F(CaptionRenamesTest, SwitchingAllCaptionsExchangesNamesThatHoldEachOther)
     folder.AddPicture("Odd -- Name.JPG", "2013:07:14 10:00:04");
     const auto before = RowIds();
 
-    const CaptionSwitchOutcome outcome = SwitchAllCaptions(folder.Db(), folder.Master(), CaptionPartSeparator);
+    const CaptionSwitchOutcome outcome = SwitchAllCaptions(folder.Db(), NoQuestions(),
+                                                           folder.Master(), CaptionPartSeparator);
     EXPECT_EQ(outcome.renames.outcome, BatchOutcome::Done);
     EXPECT_EQ(outcome.renames.renamed, 3);
     EXPECT_EQ(outcome.notSwitchable, 1);
@@ -260,7 +262,8 @@ protected:
     // "Pari" becomes "Paris" in the rows of `rows`.
     CaptionRenameOutcome ReplaceIn(const std::vector<FileNameRow>& rows)
     {
-        return RenameCaptionFiles(folder.Db(), folder.Master(), PlanCaptionReplacement(rows, "Pari", "Paris"));
+        return RenameCaptionFiles(folder.Db(), NoQuestions(),
+                                  folder.Master(), PlanCaptionReplacement(rows, "Pari", "Paris"));
     }
     std::vector<FileNameRow> RowsOf(int folderIndex)
     {

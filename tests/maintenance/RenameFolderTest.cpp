@@ -3,6 +3,7 @@
 #include "base/FolderRecords.h"
 
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
@@ -85,7 +86,8 @@ TEST_F(MoveEventFolderTest, AYearChangeCarriesTheSubFolderRowsAndFileYears)
     wxString newPath;
     ChangeMessages told;
     ASSERT_EQ(FolderRenameResult::Done,
-              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+              MoveEventFolder(folder.Db(), NoQuestions(),
+                              folder.Master(), folder.EventFolder(), "2021 07 14",
                               "Beach", newPath, told));
 
     const wxString moved = folder.Master() + "2020s/2021/2021 07 14 Beach/";
@@ -115,7 +117,8 @@ TEST_F(MoveEventFolderTest, AFailingUpdateMovesTheFolderBackAndChangesNoRow)
     wxString newPath;
     ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::DatabaseFailed,
-              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+              MoveEventFolder(folder.Db(), NoQuestions(),
+                              folder.Master(), folder.EventFolder(), "2021 07 14",
                               "Beach", newPath, told));
 
     EXPECT_TRUE(wxFileExists(folder.EventFolder() + "01  Sea.JPG"));
@@ -149,7 +152,8 @@ TEST_F(MoveEventFolderTest, TargetsThatExistAndCaptionsThatCannotBePathsChangeNo
         SCOPED_TRACE(c.caption);
         wxString newPath;
         ChangeMessages told;
-        EXPECT_EQ(c.result, MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(),
+        EXPECT_EQ(c.result, MoveEventFolder(folder.Db(), NoQuestions(),
+                                            folder.Master(), folder.EventFolder(),
                                             c.date, c.caption, newPath, told));
         EXPECT_TRUE(wxDirExists(folder.EventFolder()));
         EXPECT_EQ(rowsBefore, FolderRows(folder.Db()));
@@ -161,7 +165,8 @@ TEST_F(MoveEventFolderTest, AChangeOfLetterCaseAloneIsAllowed)
     wxString newPath;
     ChangeMessages told;
     ASSERT_EQ(FolderRenameResult::Done,
-              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2013 07 14",
+              MoveEventFolder(folder.Db(), NoQuestions(),
+                              folder.Master(), folder.EventFolder(), "2013 07 14",
                               "beach", newPath, told));
     EXPECT_TRUE(wxDirExists(folder.Master() + "2010s/2013/2013 07 14 beach"));
     EXPECT_EQ(folder.Master() + "2010s/2013/2013 07 14 beach/", FolderRows(folder.Db())[0][2]);
@@ -179,7 +184,8 @@ TEST_F(MoveEventFolderTest, AnOpenTransactionIsLeftToItsOwnerAndNothingMoves)
     wxString newPath;
     ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::TransactionOpen,
-              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+              MoveEventFolder(folder.Db(), NoQuestions(),
+                              folder.Master(), folder.EventFolder(), "2021 07 14",
                               "Beach", newPath, told));
     EXPECT_TRUE(wxDirExists(folder.EventFolder()));
     EXPECT_FALSE(wxDirExists(folder.Master() + "2020s"));
@@ -213,7 +219,8 @@ TEST_F(MoveEventFolderTest, AFolderThatCannotGoBackIsToldAndNotCalledUnchanged)
     wxString newPath;
     ChangeMessages told;
     EXPECT_EQ(FolderRenameResult::NotMovedBack,
-              MoveEventFolder(folder.Db(), folder.Master(), folder.EventFolder(), "2021 07 14",
+              MoveEventFolder(folder.Db(), NoQuestions(),
+                              folder.Master(), folder.EventFolder(), "2021 07 14",
                               "Beach", newPath, told));
     Show(told);
     const wxString moved = folder.Master() + "2020s/2021/2021 07 14 Beach";
