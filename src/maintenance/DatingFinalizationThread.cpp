@@ -6,7 +6,6 @@
 #include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/UserMessage.h"
-#include "base/UserQuestions.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -41,11 +40,10 @@ wxString RowFailureText(wxSQLite3Database& db, int code, const wxString& text, b
 
 // Runs `step` on the picture's rows in a write transaction of its own, committed when the
 // rows' statements succeeded and rolled back when one failed. `result` is what `step` gave.
-RowChange ChangeRows(wxSQLite3Database& db, PictureDateRow& row, const std::function<bool()>& step,
-                     bool& result, wxString& problem)
+RowChange ChangeRows(wxSQLite3Database& db, UserQuestions& questions, PictureDateRow& row,
+                     const std::function<bool()>& step, bool& result, wxString& problem)
 {
     try {
-        AskInMessageBoxes questions;
         if (!BeginChangeOrAsk(db, questions))
             return RowChange::GivenUp;
         result = step();
@@ -115,7 +113,7 @@ wxThread::ExitCode DatingFinalizationThread::Entry()
     return nullptr;
 }
 
-bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
+bool DatePictureAndRow(wxSQLite3Database* db, UserQuestions& questions, DatingJob& job,
                        const std::function<void(DatingJob&)>& write)
 {
     PictureDateRow row(db, job.FolderIndex, job.FileName);
@@ -131,7 +129,8 @@ bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
     // A row that cannot follow keeps the picture from taking the date.
     bool begun = false;
     wxString problem;
-    const RowChange readied = ChangeRows(*db, row, [&] { return row.Begin(); }, begun, problem);
+    const RowChange readied =
+        ChangeRows(*db, questions, row, [&] { return row.Begin(); }, begun, problem);
     if (readied != RowChange::Done || !begun) {
         job.Stop = true;
         const MessageTokens name = MessageTokens().X(NameOf(job));
@@ -152,7 +151,7 @@ bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
     // The picture holds its date now: a row that cannot take it stays without a date, which
     // the next reading of the folder takes from the picture.
     bool ended = false;
-    const RowChange followed =
-        ChangeRows(*db, row, [&] { return row.End(job.Dated, job.NewDate); }, ended, problem);
+    const RowChange followed = ChangeRows(
+        *db, questions, row, [&] { return row.End(job.Dated, job.NewDate); }, ended, problem);
     return !job.Dated || (followed == RowChange::Done && ended);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class UserQuestions;
 class wxSQLite3Database;
 
 // One picture's fields and the run's counters. The dialog fills the picture's fields before the
@@ -48,11 +49,11 @@ void FinishDating(DatingJob& job);
 // One picture of a dating run with its rows (see PictureDateRow): `write` does the picture's
 // FinishDating (on the worker, or itself), and the rows follow what the picture then holds.
 // Each change of the rows is a write transaction of its own, begun as every change begins one
-// (BeginChangeOrAsk): while another program holds the database the user is asked whether to
-// try again. When the rows cannot be readied, `write` is not called, the picture and its rows
-// stay as they were and `job.Stop` is set. False when a written date could not be given to a
-// row.
-bool DatePictureAndRow(wxSQLite3Database* db, DatingJob& job,
+// (BeginChangeOrAsk): while another program holds the database `questions` is asked whether
+// to try again, on the calling thread, never from within `write`. When the rows cannot be
+// readied, `write` is not called, the picture and its rows stay as they were and `job.Stop` is
+// set. False when a written date could not be given to a row.
+bool DatePictureAndRow(wxSQLite3Database* db, UserQuestions& questions, DatingJob& job,
                        const std::function<void(DatingJob&)>& write);
 
 class DatingFinalizationThread : public wxThread {

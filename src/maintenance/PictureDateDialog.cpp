@@ -5,6 +5,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/FittedTextField.h"
 #include "platform/WindowFonts.h"
 
@@ -506,8 +507,10 @@ void PictureDateDialog::DatePictures()
             ++AlreadyDatedCount;
             continue;
         }
-        // The worker exists only once the picture's rows are ready for its date.
-        if (!DatePictureAndRow(Data.Database, Job, [this](DatingJob&) { RunWorker(); }))
+        // The worker exists only once the picture's rows are ready for its date; the rows'
+        // questions are asked here, on the window's thread, never on the worker.
+        AskInMessageBoxes questions;
+        if (!DatePictureAndRow(Data.Database, questions, Job, [this](DatingJob&) { RunWorker(); }))
             ++RowFailures;
         if (Job.Stop) {
             StopText = Job.StopText;

@@ -19,6 +19,7 @@
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/NoQuestions.h"
 #include "support/TempDir.h"
 #include "support/TurnPicture.h"
 
@@ -272,7 +273,7 @@ TEST(InterruptedWrites, ADatingKilledBeforeARowTakesItsDateLeavesItToTheNextFold
                 job.FolderIndex = folderIndex;
                 job.NewDate = newDate;
                 job.OldDate = "2015:07:14 10:00:0" + std::to_string(i + 1);
-                DatePictureAndRow(m.db.get(), job, FinishDating);
+                DatePictureAndRow(m.db.get(), NoQuestions(), job, FinishDating);
             }
         });
         ASSERT_TRUE(end.killed);
@@ -321,7 +322,7 @@ TEST(InterruptedWrites, NoPictureTakesADateItsRowCannotFollow)
         job.FolderIndex = folderIndex;
         job.NewDate = newDate;
         job.OldDate = "2015:07:14 10:00:0" + std::to_string(i + 1);
-        DatePictureAndRow(m.db.get(), job, FinishDating);
+        DatePictureAndRow(m.db.get(), NoQuestions(), job, FinishDating);
         EXPECT_FALSE(job.Dated) << names[i];
     }
     EXPECT_EQ(job.DatedCount, 0);
