@@ -79,6 +79,28 @@ bool IsIdentifierChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// Where `word` stands in `code` as an identifier of its own: the offset just after it, each.
+std::vector<size_t> WordEnds(const std::string& code, const std::string& word)
+{
+    std::vector<size_t> ends;
+    for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at > 0 && IsIdentifierChar(code[at - 1])) ||
+            (end < code.size() && IsIdentifierChar(code[end])))
+            continue;
+        ends.push_back(end);
+    }
+    return ends;
+}
+
+// "name:line: word" for `word` at `at` in `code`.
+std::string Place(const std::string& name, const std::string& code, size_t at,
+                  const std::string& word)
+{
+    const long line = 1 + std::count(code.begin(), code.begin() + long(at), '\n');
+    return name + ":" + std::to_string(line) + ": " + word;
+}
+
 // "name:line: Speaker" for every call of a speaker in `source`.
 std::vector<std::string> SpeakerCalls(const std::string& name, const std::string& source)
 {
@@ -86,21 +108,30 @@ std::vector<std::string> SpeakerCalls(const std::string& name, const std::string
     std::vector<std::string> calls;
     for (const char* speaker : Speakers) {
         const std::string word = speaker;
-        for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
-            const size_t end = at + word.size();
-            if ((at > 0 && IsIdentifierChar(code[at - 1])) ||
-                (end < code.size() && IsIdentifierChar(code[end])))
-                continue;
+        for (const size_t end : WordEnds(code, word)) {
             size_t open = end;
             while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open])))
                 ++open;
             if (open >= code.size() || code[open] != '(')
                 continue;
-            const long line = 1 + std::count(code.begin(), code.begin() + long(at), '\n');
-            calls.push_back(name + ":" + std::to_string(line) + ": " + word);
+            calls.push_back(Place(name, code, end - word.size(), word));
         }
     }
     return calls;
+}
+
+// The answerer that asks in boxes is the windows' own: below them it is not even named.
+const char* const WindowsAnswerer = "AskInMessageBoxes";
+
+// "name:line: AskInMessageBoxes" for every use of the windows' answerer in `source`.
+std::vector<std::string> AnswererUses(const std::string& name, const std::string& source)
+{
+    const std::string code = CodeOnly(source);
+    const std::string word = WindowsAnswerer;
+    std::vector<std::string> uses;
+    for (const size_t end : WordEnds(code, word))
+        uses.push_back(Place(name, code, end - word.size(), word));
+    return uses;
 }
 
 std::string ReadSource(const std::filesystem::path& path)
@@ -136,6 +167,23 @@ TEST(EngineSilence, TheScanFindsCallsAndNothingElse)
         EXPECT_EQ(SpeakerCalls("f", c.source), c.calls) << c.source;
 }
 
+TEST(EngineSilence, TheAnswererScanFindsItsUsesAndNothingElse)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> uses;
+    } cases[] = {
+        {"AskInMessageBoxes questions;", {"f:1: AskInMessageBoxes"}},
+        {"x();\nif (!Run(db, AskInMessageBoxes()))", {"f:2: AskInMessageBoxes"}},
+        {"std::make_unique<AskInMessageBoxes>()", {"f:1: AskInMessageBoxes"}},
+        {"// AskInMessageBoxes questions;", {}},
+        {"const char* t = \"AskInMessageBoxes\";", {}},
+        {"MyAskInMessageBoxes a; AskInMessageBoxesToo b;", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnswererUses("f", c.source), c.uses) << c.source;
+}
+
 TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
 {
     const std::filesystem::path root = VARDELO_SOURCE_DIR "/src";
@@ -150,9 +198,15 @@ TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
             if (path.stem() == "UserMessage")
                 continue;
             ++scanned;
-            const std::vector<std::string> found =
-                SpeakerCalls(std::string(folder) + "/" + path.filename().string(), ReadSource(path));
+            const std::string name = std::string(folder) + "/" + path.filename().string();
+            const std::string source = ReadSource(path);
+            const std::vector<std::string> found = SpeakerCalls(name, source);
             calls.insert(calls.end(), found.begin(), found.end());
+            // Where the answerer is declared.
+            if (path.filename() == "UserQuestions.h")
+                continue;
+            const std::vector<std::string> answerers = AnswererUses(name, source);
+            calls.insert(calls.end(), answerers.begin(), answerers.end());
         }
     }
     EXPECT_GT(scanned, 40u);
