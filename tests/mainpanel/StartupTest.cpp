@@ -177,9 +177,13 @@ TEST_F(Startup, FirstRunGreetsOpensTheHelpAndStopsWithoutAMasterFolder)
 TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
 {
     EventFolder("2015 07 14 Beach");
+    // The user takes a while to answer: that time is not the program's. What is counted is
+    // measured against the whole time from the panel's birth, whatever this machine's speed.
+    constexpr long answerMs = 2100;
+    wxStopWatch sinceBirth;
     MakePanel();
-    // The user takes a while to answer: that time is not the program's.
-    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master()), 2100));
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master()), answerMs));
+    const long wholeMs = sinceBirth.Time();
 
     EXPECT_EQ(panel_->BaseMasterFolder, Master());
     EXPECT_EQ(panel_->Master.Current(), Master());
@@ -195,7 +199,9 @@ TEST_F(Startup, FirstRunWithAFolderCreatesItsDatabaseAndCountsOnlyTheLoading)
     EXPECT_NE(panel_->UiState, ControlState::NoMasterFolder);
     EXPECT_TRUE(panel_->YearButton->IsEnabled());
     EXPECT_EQ(panel_->PictureList->GetCount(), 0u);
-    EXPECT_LT(panel_->SecondsToLoad, 2);
+    // Counted whole seconds fit in the time the program worked; with the answer's wait counted
+    // too they would not.
+    EXPECT_LE(panel_->SecondsToLoad * 1000L, wholeMs - answerMs) << wholeMs;
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT SecondsToLoad FROM TableNumbers"),
               std::vector<std::string>{std::to_string(panel_->SecondsToLoad)});
     // The settings were written at once with the new master folder.
