@@ -6,6 +6,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -33,6 +34,25 @@ std::map<std::string, std::string> TreeContent(const wxString& root)
             content[relative] = ReadWholeFile(wxString::FromUTF8(it->path().string()));
     }
     return content;
+}
+
+// The toolkit places a list's rows in its idle time, later still on a loaded machine: the top
+// is read once it has stayed put for a while.
+int SettledTopItem(wxListBox* list)
+{
+    int last = list->GetTopItem();
+    wxStopWatch still;
+    RunToolkitUntil(
+        [&] {
+            const int now = list->GetTopItem();
+            if (now != last) {
+                last = now;
+                still.Start();
+            }
+            return still.Time() >= 300;
+        },
+        5000);
+    return last;
 }
 
 class PanelFileOpsTest : public FolderChoicePanelTest {
@@ -358,24 +378,20 @@ TEST_F(PanelFileOpsTest, CopyAndMoveKeepTheListsTop)
     }
     ShowEntries(entries);
     panel->PictureList->SetFirstItem(20);
-    ProcessPending();
+    SettledTopItem(panel->PictureList);
     Select({25, 30});
-    ProcessPending();
-    const int top = panel->PictureList->GetTopItem();
+    const int top = SettledTopItem(panel->PictureList);
     ASSERT_GT(top, 10);
     // The toolkit puts a list's first item where asked give or take a row.
     panel->CopyMoveSelection(false);
-    ProcessPending();
-    EXPECT_NEAR(panel->PictureList->GetTopItem(), top, 1);
+    EXPECT_NEAR(SettledTopItem(panel->PictureList), top, 1);
 
     Select({1, 30});
-    ProcessPending();
-    const int before = panel->PictureList->GetTopItem();
+    const int before = SettledTopItem(panel->PictureList);
     ASSERT_NEAR(before, top, 1);
     panel->CopyMoveSelection(true);
-    ProcessPending();
     // The entry above the top went: the same pictures stay in view.
-    EXPECT_NEAR(panel->PictureList->GetTopItem(), before - 1, 1);
+    EXPECT_NEAR(SettledTopItem(panel->PictureList), before - 1, 1);
     EXPECT_TRUE(wxFileName::FileExists(target + "02  Boat.JPG"));
     EXPECT_TRUE(wxFileName::FileExists(target + "31  Sea.JPG"));
 }
