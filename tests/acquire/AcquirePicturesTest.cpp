@@ -571,8 +571,7 @@ TEST_F(AcquirePicturesTest, TheCopiedListShowsTheLatestCopy)
     int top = -1, perPage = -1;
     const MessagePresenter recorder =
         SetMessagePresenter([&](const wxString&, const wxString&, long) {
-            ProcessPending();
-            top = list->GetTopItem();
+            top = SettledTopItem(list);
             perPage = list->GetCountPerPage();
             return static_cast<int>(wxOK);
         });

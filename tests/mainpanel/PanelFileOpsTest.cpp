@@ -6,7 +6,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -34,25 +33,6 @@ std::map<std::string, std::string> TreeContent(const wxString& root)
             content[relative] = ReadWholeFile(wxString::FromUTF8(it->path().string()));
     }
     return content;
-}
-
-// The toolkit places a list's rows in its idle time, later still on a loaded machine: the top
-// is read once it has stayed put for a while.
-int SettledTopItem(wxListBox* list)
-{
-    int last = list->GetTopItem();
-    wxStopWatch still;
-    RunToolkitUntil(
-        [&] {
-            const int now = list->GetTopItem();
-            if (now != last) {
-                last = now;
-                still.Start();
-            }
-            return still.Time() >= 300;
-        },
-        5000);
-    return last;
 }
 
 class PanelFileOpsTest : public FolderChoicePanelTest {

@@ -134,3 +134,20 @@ bool RunToolkitUntil(const std::function<bool()>& done, int milliseconds)
     }
     return true;
 }
+
+int SettledTopItem(wxListBox* list)
+{
+    int last = list->GetTopItem();
+    wxStopWatch still;
+    RunToolkitUntil(
+        [&] {
+            const int now = list->GetTopItem();
+            if (now != last) {
+                last = now;
+                still.Start();
+            }
+            return still.Time() >= 300;
+        },
+        5000);
+    return last;
+}

@@ -39,3 +39,6 @@ int RunModal(wxDialog& dialog, std::function<void()> actions);
 void ProcessPending();
 // Lets the toolkit run until `done` holds, for at most `milliseconds`; whether it holds.
 bool RunToolkitUntil(const std::function<bool()>& done, int milliseconds = 5000);
+// The list's first shown entry once the toolkit has stopped moving it: it places a list's rows
+// in its idle time, later still on a loaded machine.
+int SettledTopItem(wxListBox* list);
