@@ -381,3 +381,82 @@ TurnedJpeg TurnJpegImage(const unsigned char* data, size_t size, PictureTurn tur
     // damage, which the decoder tells.
     return ReencodeTurnedJpeg(data, size, turn);
 }
+
+namespace {
+
+// Holds what a recoding allocates, so that a longjmp out of libjpeg frees it all.
+struct Recoding {
+    jpeg_decompress_struct in {};
+    jpeg_compress_struct out {};
+    Errors inErrors {};
+    Errors outErrors {};
+    bool inMade = false;
+    bool outMade = false;
+    Destination destination {};
+
+    ~Recoding()
+    {
+        if (outMade)
+            jpeg_destroy_compress(&out);
+        if (inMade)
+            jpeg_destroy_decompress(&in);
+    }
+};
+
+bool Recode(Recoding& r, const unsigned char* data, size_t size, std::vector<unsigned char>& bytes)
+{
+    r.in.err = jpeg_std_error(&r.inErrors.manager);
+    r.inErrors.manager.error_exit = OnError;
+    r.inErrors.manager.emit_message = OnMessage;
+    if (setjmp(r.inErrors.jump))
+        return false;
+    jpeg_create_decompress(&r.in);
+    r.inMade = true;
+    jpeg_mem_src(&r.in, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&r.in, TRUE) != JPEG_HEADER_OK)
+        return false;
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&r.in);
+    if (!coefficients)
+        return false;
+
+    r.out.err = jpeg_std_error(&r.outErrors.manager);
+    r.outErrors.manager.error_exit = OnError;
+    if (setjmp(r.outErrors.jump))
+        return false;
+    jpeg_create_compress(&r.out);
+    r.outMade = true;
+    r.destination.manager.init_destination = InitDestination;
+    r.destination.manager.empty_output_buffer = GrowDestination;
+    r.destination.manager.term_destination = TermDestination;
+    r.destination.bytes = &bytes;
+    r.out.dest = &r.destination.manager;
+    jpeg_copy_critical_parameters(&r.in, &r.out);
+    r.out.optimize_coding = TRUE;
+    r.out.restart_interval = r.in.restart_interval;
+    r.out.write_JFIF_header = FALSE;
+    if (r.in.progressive_mode)
+        jpeg_simple_progression(&r.out);
+    jpeg_write_coefficients(&r.out, coefficients);
+    jpeg_finish_compress(&r.out);
+    jpeg_finish_decompress(&r.in);
+    return true;
+}
+
+} // namespace
+
+std::vector<unsigned char> OptimisedJpegCoding(const unsigned char* data, size_t size)
+{
+    std::vector<unsigned char> bytes;
+    if (CheckJpegHeaders(data, size) != JpegHeaderCheck::Accepted)
+        return bytes;
+    bool done = false;
+    try {
+        Recoding recoding;
+        done = Recode(recoding, data, size, bytes);
+    } catch (const std::bad_alloc&) {
+        done = false;
+    }
+    if (!done)
+        bytes.clear();
+    return bytes;
+}

@@ -62,3 +62,8 @@ TurnedJpeg TurnJpegImage(const unsigned char* data, size_t size, PictureTurn tur
 // The same, always decoded and encoded again: what a picture whose edge blocks cannot be turned
 // whole gets.
 TurnedJpeg ReencodeTurnedJpeg(const unsigned char* data, size_t size, PictureTurn turn);
+// The JPEG image held in `data` (from its SOI to its EOI) with its coefficients coded again
+// under Huffman tables made for them: every block stays as it was, and the bytes are fewer
+// than under the standard tables a transform writes. Empty when it cannot be read or
+// written.
+std::vector<unsigned char> OptimisedJpegCoding(const unsigned char* data, size_t size);

@@ -228,8 +228,9 @@ bool AppendImageSegments(Bytes& out, const Bytes& image)
 }
 
 // A whole JPEG held in memory (an EXIF thumbnail) turned, its own segments kept; empty when
-// it cannot be.
-Bytes TurnedWholeJpeg(const unsigned char* data, size_t size, PictureTurn turn)
+// it cannot be. It is coded under the standard tables of the transform when it fits in `room`
+// bytes, otherwise under tables made for its coefficients, which take fewer.
+Bytes TurnedThumbnail(const unsigned char* data, size_t size, PictureTurn turn, size_t room)
 {
     std::vector<JpegSegment> segments;
     const size_t end = JpegImageEnd(data, size, &segments);
@@ -242,15 +243,139 @@ Bytes TurnedWholeJpeg(const unsigned char* data, size_t size, PictureTurn turn)
     for (const JpegSegment& segment : segments)
         if (IsMetadata(segment.Marker))
             out.insert(out.end(), data + segment.Start, data + segment.End);
+    const size_t segmentsSize = out.size();
     if (!AppendImageSegments(out, turned.Bytes))
         return {};
-    return out;
+    if (out.size() <= room)
+        return out;
+    const Bytes optimised = OptimisedJpegCoding(turned.Bytes.data(), turned.Bytes.size());
+    Bytes smaller(out.begin(), out.begin() + long(segmentsSize));
+    if (optimised.empty() || !AppendImageSegments(smaller, optimised) ||
+        smaller.size() >= out.size())
+        return out;
+    return smaller;
+}
+
+// The bytes of a value of that TIFF type and count; 0 for a type TIFF does not know.
+uint64_t ValueBytes(uint16_t type, uint32_t count)
+{
+    static const uint8_t sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return type < sizeof sizes ? uint64_t(sizes[type]) * count : 0;
+}
+
+// The JPEGInterchangeFormat and JPEGInterchangeFormatLength entries of IFD1, when it has both.
+bool FindThumbnail(const Tiff& tiff, Tiff::Entry& offset, Tiff::Entry& length)
+{
+    uint32_t ifd1 = 0;
+    tiff.Directory(tiff.U32(4), &ifd1);
+    bool hasOffset = false, hasLength = false;
+    for (const Tiff::Entry& entry : tiff.Directory(ifd1)) {
+        if (entry.tag == 0x0201 && !hasOffset) {
+            offset = entry;
+            hasOffset = true;
+        } else if (entry.tag == 0x0202 && !hasLength) {
+            length = entry;
+            hasLength = true;
+        }
+    }
+    return hasOffset && hasLength;
+}
+
+// Makes `grow` bytes of room at `at` of the TIFF data that stands at `tiffAt` of `out`, moving
+// what follows and correcting every offset that points there. Only done when every byte behind
+// `at` belongs to a directory or to a value that the directories name and whose own content
+// holds no offsets: a maker note's offsets are its maker's, and many count from the TIFF
+// header. False, with nothing changed, otherwise.
+bool MakeRoomInTiff(Bytes& out, size_t tiffAt, uint32_t at, uint32_t grow)
+{
+    Tiff tiff(out.data() + tiffAt, out.size() - tiffAt);
+    struct Range {
+        uint64_t begin, end;
+    };
+    std::vector<Range> parts;
+    // The fields that hold offsets into the data.
+    std::vector<size_t> links = {4};
+    std::vector<uint32_t> pending = {tiff.U32(4)};
+    std::vector<uint32_t> seen;
+    while (!pending.empty()) {
+        const uint32_t directory = pending.back();
+        pending.pop_back();
+        if (directory == 0 || std::find(seen.begin(), seen.end(), directory) != seen.end())
+            continue;
+        if (seen.size() >= 16 || !tiff.Holds(directory, 2))
+            return false;
+        seen.push_back(directory);
+        uint32_t next = 0;
+        const std::vector<Tiff::Entry> entries = tiff.Directory(directory, &next);
+        const uint64_t linkAt = directory + 2 + uint64_t(tiff.U16(directory)) * 12;
+        if (entries.size() != tiff.U16(directory) || !tiff.Holds(linkAt, 4))
+            return false;
+        parts.push_back({directory, linkAt + 4});
+        links.push_back(size_t(linkAt));
+        pending.push_back(next);
+        for (const Tiff::Entry& entry : entries) {
+            const uint64_t size = ValueBytes(entry.type, entry.count);
+            if (size == 0 && entry.count != 0)
+                return false;
+            const bool pointer = entry.tag == 0x8769 || entry.tag == 0x8825 || entry.tag == 0xA005;
+            if (pointer) {
+                if (entry.count != 1 || (entry.type != 4 && entry.type != 13))
+                    return false;
+                links.push_back(entry.field);
+                pending.push_back(tiff.U32(entry.field));
+                continue;
+            }
+            // Values that are offsets themselves, or hold offsets of their own.
+            const bool holdsOffsets = entry.tag == 0x0111 || entry.tag == 0x0144 ||
+                                      entry.tag == 0x014A || entry.tag == 0x927C;
+            if (size <= 4) {
+                if (holdsOffsets && entry.tag != 0x927C && tiff.U32(entry.field) >= at)
+                    return false;
+                if (entry.tag == 0x0201 && (entry.type == 3 ? tiff.U16(entry.field)
+                                                            : tiff.U32(entry.field)) >= at)
+                    return false;
+                continue;
+            }
+            const uint32_t value = tiff.U32(entry.field);
+            if (!tiff.Holds(value, size))
+                return false;
+            if (value + size > at && (holdsOffsets || value < at))
+                return false;
+            parts.push_back({value, value + size});
+            links.push_back(entry.field);
+        }
+    }
+    // Every byte behind `at` is accounted for; only zeros (padding) may stand between parts.
+    std::sort(parts.begin(), parts.end(),
+              [](const Range& a, const Range& b) { return a.begin < b.begin; });
+    uint64_t covered = at;
+    for (const Range& part : parts) {
+        if (part.end <= at)
+            continue;
+        if (part.begin < at)
+            return false;
+        for (uint64_t i = covered; i < part.begin; ++i)
+            if (tiff.Data()[i] != 0)
+                return false;
+        covered = std::max(covered, part.end);
+    }
+    for (uint64_t i = covered; i < tiff.Size(); ++i)
+        if (tiff.Data()[i] != 0)
+            return false;
+    for (const size_t link : links) {
+        const uint32_t value = tiff.U32(link);
+        if (value >= at)
+            tiff.Put32(link, value + grow);
+    }
+    out.insert(out.begin() + long(tiffAt + at), grow, 0);
+    return true;
 }
 
 // The picture's EXIF segment (whole, from its 0xFF) changed to describe the turned picture:
-// orientation 1, pixel sizes swapped where the sides are, the thumbnail turned. A thumbnail
-// that grows stays in the segment when it is the segment's last part and the segment can
-// grow; a thumbnail that finds no room is left as it was.
+// orientation 1, pixel sizes swapped where the sides are, the thumbnail turned. A turned
+// thumbnail that is longer than the old one gets the room it needs: behind it, with the
+// offsets of what follows corrected, where the segment's structure is known; at the
+// segment's end otherwise. Only a thumbnail the segment cannot hold stays as it was.
 Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, PictureTurn turn)
 {
     Bytes out(bytes + segment.Start, bytes + segment.End);
@@ -288,36 +413,44 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
     }
     if (turn == PictureTurn::None || ifd1 == 0)
         return out;
-    const Tiff::Entry* offsetEntry = nullptr;
-    const Tiff::Entry* lengthEntry = nullptr;
-    const std::vector<Tiff::Entry> thumbnailEntries = tiff.Directory(ifd1);
-    for (const Tiff::Entry& entry : thumbnailEntries) {
-        if (entry.tag == 0x0201)
-            offsetEntry = &entry;
-        else if (entry.tag == 0x0202)
-            lengthEntry = &entry;
-    }
+    Tiff::Entry offsetEntry {}, lengthEntry {};
     uint32_t offset = 0, length = 0;
-    if (!offsetEntry || !lengthEntry || !tiff.Number(*offsetEntry, offset) ||
-        !tiff.Number(*lengthEntry, length) || length < 4 || !tiff.Holds(offset, length) ||
+    if (!FindThumbnail(tiff, offsetEntry, lengthEntry) || !tiff.Number(offsetEntry, offset) ||
+        !tiff.Number(lengthEntry, length) || length < 4 || !tiff.Holds(offset, length) ||
         offset < 8)
         return out;
-    const Bytes turned = TurnedWholeJpeg(tiff.Data() + offset, length, turn);
+    const Bytes turned = TurnedThumbnail(tiff.Data() + offset, length, turn, length);
     if (turned.empty())
         return out;
     if (turned.size() <= length) {
         std::memcpy(tiff.Data() + offset, turned.data(), turned.size());
         std::memset(tiff.Data() + offset + turned.size(), 0, length - turned.size());
-        tiff.SetNumber(*lengthEntry, uint32_t(turned.size()));
+        tiff.SetNumber(lengthEntry, uint32_t(turned.size()));
         return out;
     }
-    const size_t grownSize = tiffAt + offset + turned.size();
-    if (offset + length != tiff.Size() || grownSize - 2 > 0xFFFF ||
-        (lengthEntry->type == 3 && turned.size() > 0xFFFF))
+    const uint32_t grow = uint32_t(turned.size() - length);
+    const uint32_t thumbnailEnd = offset + length;
+    if (out.size() - 2 + grow > 0xFFFF)
         return out;
-    tiff.SetNumber(*lengthEntry, uint32_t(turned.size()));
-    out.resize(tiffAt + offset);
-    out.insert(out.end(), turned.begin(), turned.end());
+    if (thumbnailEnd == tiff.Size()) {
+        tiff.SetNumber(lengthEntry, uint32_t(turned.size()));
+        out.resize(tiffAt + offset);
+        out.insert(out.end(), turned.begin(), turned.end());
+    } else if (MakeRoomInTiff(out, tiffAt, thumbnailEnd, grow)) {
+        Tiff grown(out.data() + tiffAt, out.size() - tiffAt);
+        if (!FindThumbnail(grown, offsetEntry, lengthEntry))
+            return Bytes(bytes + segment.Start, bytes + segment.End);
+        std::copy(turned.begin(), turned.end(), out.begin() + long(tiffAt + offset));
+        grown.SetNumber(lengthEntry, uint32_t(turned.size()));
+    } else {
+        // Nothing behind the thumbnail moves: the turned one goes to the end of the segment.
+        if (out.size() - 2 + turned.size() > 0xFFFF)
+            return out;
+        std::memset(tiff.Data() + offset, 0, length);
+        tiff.SetNumber(offsetEntry, uint32_t(tiff.Size()));
+        tiff.SetNumber(lengthEntry, uint32_t(turned.size()));
+        out.insert(out.end(), turned.begin(), turned.end());
+    }
     out[2] = uint8_t((out.size() - 2) >> 8);
     out[3] = uint8_t(out.size() - 2);
     return out;

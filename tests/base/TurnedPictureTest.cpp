@@ -7,6 +7,7 @@
 #include "platform/TemporaryNames.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
+#include "support/LibjpegEncoding.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "support/TurnPicture.h"
@@ -169,23 +170,72 @@ Encoding Turned(Encoding encoding, PictureTurn turn)
     return encoding;
 }
 
-// A picture's bytes after the clockwise button turned them, without a message; empty when it
-// was not turned.
-Bytes TurnedClockwise(const Bytes& before)
-{
-    TempDir dir;
-    const wxString path = dir / "07  Lake.JPG";
-    MessageRecorder recorder;
-    if (!WriteBytes(path, before) || TurnAsButton(path, 90) != PictureTurnResult::Turned ||
-        !recorder.Texts().empty())
-        return {};
-    return ReadBytes(path);
-}
-
 uint32_t Get32(const Bytes& bytes, size_t at)
 {
     return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+
+// A 160 x 120 thumbnail with detail everywhere, coded as a camera codes it: under Huffman tables
+// made for it, or arithmetically (fewer bytes than any Huffman coding takes).
+Bytes CameraThumbnail(bool arithmetic)
+{
+    return EncodeWithLibjpeg(
+        160, 120, 3, JCS_RGB,
+        [arithmetic](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 90, TRUE);
+            // 4:2:2, as cameras sample: its blocks turn whole at 160 x 120.
+            info.comp_info[0].h_samp_factor = 2;
+            info.comp_info[0].v_samp_factor = 1;
+            info.optimize_coding = arithmetic ? FALSE : TRUE;
+            info.arith_code = arithmetic ? TRUE : FALSE;
+            info.write_JFIF_header = FALSE;
+        },
+        [](int y, JSAMPLE* row) {
+            unsigned noise = 2654435761u * unsigned(y + 1);
+            for (int x = 0; x < 160; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                row[3 * x] = JSAMPLE(x + ((noise >> 16) & 31));
+                row[3 * x + 1] = JSAMPLE(2 * y + ((noise >> 21) & 15));
+                row[3 * x + 2] = JSAMPLE((x * y) / 64 + ((noise >> 26) & 31));
+            }
+        });
+}
+
+// The thumbnail the picture's EXIF data holds.
+Bytes ThumbnailOf(const Bytes& picture)
+{
+    ExifReader reader;
+    reader.LoadFromMemory(picture.data(), picture.size());
+    if (reader.Info->ThumbnailSize <= 0)
+        return {};
+    return Bytes(reader.Info->Thumbnail, reader.Info->Thumbnail + reader.Info->ThumbnailSize);
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+// The length of the picture's first segment behind SOI.
+size_t FirstSegmentLength(const Bytes& picture)
+{
+    return size_t(picture[4]) << 8 | picture[5];
+}
+
+// A picture's bytes after a rotate button turned them, without a message; empty when it was
+// not turned.
+Bytes TurnedBy(const Bytes& before, int angle)
+{
+    TempDir dir;
+    const wxString path = dir / "07  Lake.JPG";
+    MessageRecorder recorder;
+    if (!WriteBytes(path, before) || TurnAsButton(path, angle) != PictureTurnResult::Turned ||
+        !recorder.Texts().empty())
+        return {};
+    return ReadBytes(path);
 }
 
 } // namespace
@@ -277,7 +327,7 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
     before.insert(before.end(), preview.begin(), preview.end());
     before.insert(before.end(), maker.begin(), maker.end());
 
-    const Bytes after = TurnedClockwise(before);
+    const Bytes after = TurnedBy(before, 90);
     ASSERT_FALSE(after.empty());
 
     // The segments, in their order: all as they were but EXIF and MPF, which describe the
@@ -407,7 +457,7 @@ TEST(TurnPictureFile, AProgressivePictureStaysProgressive)
 {
     for (const int side : {64, 70}) {
         SCOPED_TRACE(side);
-        const Bytes after = TurnedClockwise(ManyScanJpeg(side, side / 2, 1));
+        const Bytes after = TurnedBy(ManyScanJpeg(side, side / 2, 1), 90);
         ASSERT_FALSE(after.empty());
         std::vector<JpegSegment> segments;
         ASSERT_GT(JpegImageEnd(after.data(), after.size(), &segments), 0u);
@@ -415,4 +465,101 @@ TEST(TurnPictureFile, AProgressivePictureStaysProgressive)
                                 [](const JpegSegment& s) { return s.Marker == 0xC2; }));
         EXPECT_EQ(Decode(after).GetSize(), wxSize(side / 2, side));
     }
+}
+
+// A camera's thumbnail between the TIFF header and the directories, coded under tables the
+// camera made for it, comes out longer under the transform's standard tables: whatever the
+// turn, it is turned all the same, pixel for pixel as libjpeg-turbo turns it, and under tables
+// made for it again, so that the segment grows by less than the standard coding would need
+// (and not at all where the turn keeps its coefficients' statistics).
+TEST(TurnPictureFile, TurnsAThumbnailWhoseStandardCodingIsLonger)
+{
+    const Bytes thumbnail = CameraThumbnail(false);
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation)
+        for (const int angle : {90, 180, -90}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << " angle " << angle);
+            const PictureTurn turn = ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
+            const Bytes standard = LosslesslyTurned(thumbnail, turn);
+            ASSERT_GT(standard.size(), thumbnail.size());
+            ExifBuilder exif(ExifByteOrder::Motorola);
+            exif.Make("Pocketcam").Orientation(orientation).DateTimeOriginal("2004:02:03 04:05:06");
+            exif.Thumbnail(thumbnail).DirectoriesAfterThumbnail();
+            const Bytes before = JpegBuilder().Soi().Exif(exif).Image(64, 48).Data();
+
+            const Bytes after = TurnedBy(before, angle);
+            ASSERT_FALSE(after.empty());
+            const size_t grown = FirstSegmentLength(after) - FirstSegmentLength(before);
+            EXPECT_LT(grown, standard.size() - thumbnail.size());
+            if (!SwapsSides(turn))
+                EXPECT_EQ(grown, 0u);
+            ExifReader reader;
+            reader.LoadFromMemory(after.data(), after.size());
+            EXPECT_EQ(reader.Info->Orientation, 1);
+            EXPECT_STREQ(reader.Info->Make, "Pocketcam");
+            EXPECT_STREQ(reader.Info->DateTimeOriginal, "2004:02:03 04:05:06");
+            EXPECT_TRUE(SamePixels(Decode(ThumbnailOf(after)), Decode(standard)));
+        }
+}
+
+// A thumbnail that no Huffman coding fits in its old place gets the room it needs: behind it,
+// the directories and values it is followed by moved and every offset to them corrected; or,
+// where a maker note follows it (whose offsets are its maker's), at the segment's end, with
+// everything else where it stood.
+TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
+{
+    const Bytes thumbnail = CameraThumbnail(true);
+    const Bytes maker = {'N', 'i', 'k', 'o', 'n', 0, 2, 0, 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                         0, 1, 0, 1, 0, 3, 0, 0, 0, 1, 0, 7, 0, 0, 0, 0, 0, 0};
+    enum class Layout { Last, Before, BeforeMakerNote };
+    for (const Layout layout : {Layout::Last, Layout::Before, Layout::BeforeMakerNote})
+        for (const int angle : {90, 180, -90}) {
+            SCOPED_TRACE(testing::Message() << "layout " << int(layout) << " angle " << angle);
+            ExifBuilder exif(ExifByteOrder::Intel);
+            exif.Make("Pocketcam").Model("PC-7").Orientation(1);
+            exif.DateTimeOriginal("2004:02:03 04:05:06").Long(ExifDirectory::Exif, 0xA002, 64);
+            exif.Long(ExifDirectory::Exif, 0xA003, 48);
+            exif.Text(ExifDirectory::Interop, 0x0001, "R98");
+            exif.Rational(ExifDirectory::Ifd1, 0x011A, 72, 1);
+            if (layout == Layout::BeforeMakerNote)
+                exif.Value(ExifDirectory::Exif, 0x927C, ExifUndefined, uint32_t(maker.size()),
+                           maker);
+            exif.Thumbnail(thumbnail);
+            if (layout != Layout::Last)
+                exif.DirectoriesAfterThumbnail();
+            size_t tiff = 0;
+            const Bytes before = JpegBuilder().Soi().Exif(exif, &tiff).Image(64, 48).Data();
+
+            const Bytes after = TurnedBy(before, angle);
+            ASSERT_FALSE(after.empty());
+            const Bytes turned = ThumbnailOf(after);
+            ASSERT_GT(turned.size(), thumbnail.size());
+            EXPECT_TRUE(SamePixels(Decode(turned), Decode(LosslesslyTurned(thumbnail, AngleTurn(angle)))));
+            ExifReader reader;
+            reader.LoadFromMemory(after.data(), after.size());
+            EXPECT_STREQ(reader.Info->Make, "Pocketcam");
+            EXPECT_STREQ(reader.Info->Model, "PC-7");
+            EXPECT_STREQ(reader.Info->DateTimeOriginal, "2004:02:03 04:05:06");
+            EXPECT_EQ(reader.Info->Orientation, 1);
+            const size_t newTiff = tiff;
+            const size_t grown = FirstSegmentLength(after) - FirstSegmentLength(before);
+            if (layout == Layout::BeforeMakerNote) {
+                // Nothing moved but the thumbnail, which now ends the segment.
+                const size_t makerAt = tiff + exif.ValueOffset(ExifDirectory::Exif, 0x927C);
+                EXPECT_EQ(Bytes(after.begin() + long(makerAt), after.begin() + long(makerAt + maker.size())), maker);
+                EXPECT_EQ(grown, turned.size());
+                const long segmentEnd = long(4 + FirstSegmentLength(after));
+                EXPECT_EQ(Bytes(after.begin() + segmentEnd - long(turned.size()),
+                                after.begin() + segmentEnd),
+                          turned);
+            } else {
+                EXPECT_EQ(grown, turned.size() - thumbnail.size());
+            }
+            // The pixel sizes changed places where the sides did, wherever they now stand.
+            const bool swap = angle != 180;
+            const size_t shift = layout == Layout::Before ? grown : 0;
+            const size_t widthAt = newTiff + shift + exif.ValueOffset(ExifDirectory::Exif, 0xA002);
+            EXPECT_EQ(after[widthAt], swap ? 48 : 64);
+            const size_t interopAt = newTiff + shift + exif.ValueOffset(ExifDirectory::Interop, 0x0001);
+            EXPECT_EQ(std::string(after.begin() + long(interopAt), after.begin() + long(interopAt + 3)), "R98");
+        }
 }
