@@ -202,6 +202,44 @@ public:
         else
             Put32(entry.field, value);
     }
+    // A value of count 1 of any of TIFF's integer types: BYTE, SHORT, LONG and their signed
+    // forms.
+    bool Integer(const Entry& entry, int64_t& value) const
+    {
+        if (entry.count != 1)
+            return false;
+        switch (entry.type) {
+        case 1: value = data_[entry.field]; return true;
+        case 3: value = U16(entry.field); return true;
+        case 4: value = U32(entry.field); return true;
+        case 6: value = int8_t(data_[entry.field]); return true;
+        case 8: value = int16_t(U16(entry.field)); return true;
+        case 9: value = int32_t(U32(entry.field)); return true;
+        default: return false;
+        }
+    }
+    // True when the entry's type can hold the value.
+    static bool Fits(const Entry& entry, int64_t value)
+    {
+        switch (entry.type) {
+        case 1: return value >= 0 && value <= 0xFF;
+        case 3: return value >= 0 && value <= 0xFFFF;
+        case 4: return value >= 0 && value <= 0xFFFFFFFF;
+        case 6: return value >= -0x80 && value <= 0x7F;
+        case 8: return value >= -0x8000 && value <= 0x7FFF;
+        case 9: return value >= -0x80000000LL && value <= 0x7FFFFFFF;
+        default: return false;
+        }
+    }
+    void SetInteger(const Entry& entry, int64_t value)
+    {
+        if (entry.type == 1 || entry.type == 6)
+            data_[entry.field] = uint8_t(value);
+        else if (entry.type == 3 || entry.type == 8)
+            Put16(entry.field, uint32_t(value) & 0xFFFF);
+        else
+            Put32(entry.field, uint32_t(value));
+    }
 
 private:
     unsigned char* data_;
@@ -404,11 +442,11 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
             else if (entry.tag == 0xA003)
                 height = &entry;
         }
-        uint32_t w = 0, h = 0;
-        if (width && height && tiff.Number(*width, w) && tiff.Number(*height, h) &&
-            (width->type == 4 || h <= 0xFFFF) && (height->type == 4 || w <= 0xFFFF)) {
-            tiff.SetNumber(*width, h);
-            tiff.SetNumber(*height, w);
+        int64_t w = 0, h = 0;
+        if (width && height && tiff.Integer(*width, w) && tiff.Integer(*height, h) &&
+            Tiff::Fits(*width, h) && Tiff::Fits(*height, w)) {
+            tiff.SetInteger(*width, h);
+            tiff.SetInteger(*height, w);
         }
     }
     if (turn == PictureTurn::None || ifd1 == 0)

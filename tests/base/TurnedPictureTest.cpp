@@ -563,3 +563,47 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
             EXPECT_EQ(std::string(after.begin() + long(interopAt), after.begin() + long(interopAt + 3)), "R98");
         }
 }
+
+// Pixel sizes of every integer type TIFF allows change places, each in its own type.
+TEST(TurnPictureFile, SwapsPixelSizesOfEveryIntegerType)
+{
+    struct Case {
+        uint16_t widthType, heightType;
+    };
+    const Case cases[] = {{ExifShort, ExifShort}, {ExifLong, ExifLong}, {ExifSLong, ExifSLong},
+                          {ExifSShort, ExifSShort}, {ExifShort, ExifSLong}, {ExifSLong, ExifLong}};
+    for (const ExifByteOrder order : {ExifByteOrder::Intel, ExifByteOrder::Motorola})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.widthType << "/" << c.heightType << " "
+                                            << (order == ExifByteOrder::Motorola ? "MM" : "II"));
+            ExifBuilder exif(order);
+            // The value field: the value in the type's own size and the order's byte order,
+            // zeros behind it.
+            const auto field = [order](uint16_t type, uint32_t value) {
+                const size_t size = type == ExifShort || type == ExifSShort ? 2 : 4;
+                Bytes bytes(4, 0);
+                for (size_t i = 0; i < size; ++i)
+                    bytes[order == ExifByteOrder::Motorola ? size - 1 - i : i] =
+                        uint8_t(value >> (8 * i));
+                return bytes;
+            };
+            const auto value = [&field](uint16_t type, uint32_t number) {
+                Bytes bytes = field(type, number);
+                bytes.resize(type == ExifShort || type == ExifSShort ? 2 : 4);
+                return bytes;
+            };
+            exif.Make("Testcam").Orientation(1);
+            exif.Value(ExifDirectory::Exif, 0xA002, c.widthType, 1, value(c.widthType, 320));
+            exif.Value(ExifDirectory::Exif, 0xA003, c.heightType, 1, value(c.heightType, 213));
+            size_t tiff = 0;
+            const Bytes before = JpegBuilder().Soi().Exif(exif, &tiff).Image(64, 48).Data();
+            const Bytes after = TurnedBy(before, 90);
+            ASSERT_FALSE(after.empty());
+            const size_t widthAt = tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA002);
+            const size_t heightAt = tiff + exif.ValueOffset(ExifDirectory::Exif, 0xA003);
+            EXPECT_EQ(Bytes(after.begin() + long(widthAt), after.begin() + long(widthAt + 4)),
+                      field(c.widthType, 213));
+            EXPECT_EQ(Bytes(after.begin() + long(heightAt), after.begin() + long(heightAt + 4)),
+                      field(c.heightType, 320));
+        }
+}
