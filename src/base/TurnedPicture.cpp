@@ -7,6 +7,7 @@
 #include "base/JpegTurn.h"
 #include "base/PictureRewrite.h"
 #include "base/ReadOnlyPicture.h"
+#include "base/TurnedXmp.h"
 #include "base/UserMessage.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileAccess.h"
@@ -724,44 +725,64 @@ bool Turn::BuildHead(PictureTurn turn, int64_t exifAt)
     const auto isExif = [exifAt](const JpegSegment& segment) {
         return exifAt > 0 && segment.Start == size_t(exifAt) && segment.Marker == 0xE1;
     };
-    if (turn == PictureTurn::None) {
-        // The pixels stand as they are to be seen: only the orientation changes.
-        head_.assign(bytes, bytes + imageEnd_);
-        for (const JpegSegment& segment : segments_)
-            if (isExif(segment)) {
-                const Bytes edited = TurnedExifSegment(bytes, segment, turn);
-                std::copy(edited.begin(), edited.end(), head_.begin() + long(segment.Start));
-            }
-        return true;
-    }
-    const TurnedJpeg turned = TurnJpegImage(bytes, imageEnd_, turn);
-    if (!turned.Ok()) {
-        if (turned.Status == JpegTurnStatus::NoMemory)
-            NoMemory();
-        return false;
-    }
-    reencoded_ = turned.Status == JpegTurnStatus::Reencoded;
-    head_.reserve(turned.Bytes.size() + (size_t(1) << 16));
-    head_.assign({0xFF, 0xD8});
+    bool xmpSeen = false;
+    // The segment as the turned picture has it, or empty when it is kept as it is.
+    const auto edited = [&](const JpegSegment& segment) {
+        if (isExif(segment))
+            return TurnedExifSegment(bytes, segment, turn);
+        if (!xmpSeen && IsXmpSegment(bytes + segment.Start, segment.End - segment.Start)) {
+            xmpSeen = true;
+            return TurnedXmpSegment(bytes + segment.Start, segment.End - segment.Start,
+                                    SwapsSides(turn));
+        }
+        return Bytes();
+    };
     // Where the first MPF segment's TIFF header stood and stands, and where it ends now.
     size_t oldMpfTiff = 0, mpfTiff = 0, mpfEnd = 0;
-    for (const JpegSegment& segment : segments_) {
-        if (!IsMetadata(segment.Marker))
-            continue;
-        if (isExif(segment)) {
-            const Bytes edited = TurnedExifSegment(bytes, segment, turn);
-            head_.insert(head_.end(), edited.begin(), edited.end());
-            continue;
-        }
+    const auto noteMpf = [&](const JpegSegment& segment, size_t at) {
         if (mpfTiff == 0 && IsMpf(bytes, segment)) {
             oldMpfTiff = segment.DataStart() + 4;
-            mpfTiff = head_.size() + 8;
-            mpfEnd = head_.size() + (segment.End - segment.Start);
+            mpfTiff = at + 8;
+            mpfEnd = at + (segment.End - segment.Start);
         }
-        head_.insert(head_.end(), bytes + segment.Start, bytes + segment.End);
+    };
+    if (turn == PictureTurn::None) {
+        // The pixels stand as they are to be seen: only what describes them changes.
+        head_.reserve(imageEnd_ + (size_t(1) << 16));
+        size_t copied = 0;
+        for (const JpegSegment& segment : segments_) {
+            noteMpf(segment, head_.size() + (segment.Start - copied));
+            const Bytes changed = edited(segment);
+            if (changed.empty())
+                continue;
+            head_.insert(head_.end(), bytes + copied, bytes + segment.Start);
+            head_.insert(head_.end(), changed.begin(), changed.end());
+            copied = segment.End;
+        }
+        head_.insert(head_.end(), bytes + copied, bytes + imageEnd_);
+    } else {
+        const TurnedJpeg turned = TurnJpegImage(bytes, imageEnd_, turn);
+        if (!turned.Ok()) {
+            if (turned.Status == JpegTurnStatus::NoMemory)
+                NoMemory();
+            return false;
+        }
+        reencoded_ = turned.Status == JpegTurnStatus::Reencoded;
+        head_.reserve(turned.Bytes.size() + (size_t(1) << 16));
+        head_.assign({0xFF, 0xD8});
+        for (const JpegSegment& segment : segments_) {
+            if (!IsMetadata(segment.Marker))
+                continue;
+            noteMpf(segment, head_.size());
+            const Bytes changed = edited(segment);
+            if (changed.empty())
+                head_.insert(head_.end(), bytes + segment.Start, bytes + segment.End);
+            else
+                head_.insert(head_.end(), changed.begin(), changed.end());
+        }
+        if (!AppendImageSegments(head_, turned.Bytes))
+            return false;
     }
-    if (!AppendImageSegments(head_, turned.Bytes))
-        return false;
     if (mpfTiff != 0)
         CorrectMpfOffsets(head_, mpfTiff, mpfEnd, oldMpfTiff, imageEnd_);
     return true;

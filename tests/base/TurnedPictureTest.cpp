@@ -607,3 +607,46 @@ TEST(TurnPictureFile, SwapsPixelSizesOfEveryIntegerType)
                       field(c.heightType, 320));
         }
 }
+
+// The XMP packet says what the EXIF data says once the picture is turned: orientation 1, and
+// the pixel sizes of the stored pixels, every other byte of the packet as it was; the
+// picture's other segments are kept whole.
+TEST(TurnPictureFile, TheXmpPacketDescribesTheTurnedPicture)
+{
+    const auto packet = [](const char* orientation, const char* width, const char* height) {
+        return std::string("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                           "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://"
+                           "www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+                           " xmlns:tiff='http://ns.adobe.com/tiff/1.0/' xmlns:exif='http://"
+                           "ns.adobe.com/exif/1.0/' tiff:Orientation='") +
+               orientation + "'><tiff:ImageWidth>" + width + "</tiff:ImageWidth><tiff:ImageLength>" +
+               height + "</tiff:ImageLength><exif:PixelXDimension>" + width +
+               "</exif:PixelXDimension><exif:PixelYDimension>" + height +
+               "</exif:PixelYDimension></rdf:Description></rdf:RDF></x:xmpmeta>\n" +
+               std::string(60, ' ') + "\n<?xpacket end='w'?>";
+    };
+    struct Case {
+        uint16_t orientation;
+        int angle;
+        bool swapped;
+    };
+    for (const Case c : {Case{6, -90, false}, Case{6, 90, false}, Case{6, 180, true},
+                         Case{1, 90, true}, Case{8, 180, true}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " angle " << c.angle);
+        const std::string number = std::to_string(c.orientation);
+        ExifBuilder exif;
+        exif.Make("Testcam").Orientation(c.orientation);
+        JpegBuilder jpeg;
+        jpeg.Soi().Exif(exif).Xmp(packet(number.c_str(), "64", "48")).Comment("kept");
+        const Bytes before = jpeg.Image(64, 48).Data();
+        const Bytes after = TurnedBy(before, c.angle);
+        ASSERT_FALSE(after.empty());
+        const std::vector<Bytes> old = MetadataSegments(before);
+        const std::vector<Bytes> now = MetadataSegments(after);
+        ASSERT_EQ(now.size(), 3u);
+        const Bytes expected =
+            JpegBuilder().Xmp(packet("1", c.swapped ? "48" : "64", c.swapped ? "64" : "48")).Data();
+        EXPECT_EQ(now[1], expected);
+        EXPECT_EQ(now[2], old[2]);
+    }
+}
