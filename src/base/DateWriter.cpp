@@ -1,5 +1,6 @@
 #include "base/DateWriter.h"
 
+#include "base/AfcpTrailer.h"
 #include "base/ExifDateAddition.h"
 #include "base/ExifReader.h"
 #include "base/PictureNames.h"
@@ -322,8 +323,23 @@ DateWriteResult DateWrite::Add()
         if (!kept.empty())
             RemoveFile(kept);
     };
+    // The offsets of a trailer behind the image follow it; those of its fields that were read
+    // with the head are patched there.
+    std::vector<TailPatch> trailer;
+    for (TailPatch& patch : AfcpOffsetPatches(source_.Get(), picture_.st_size, int64_t(at),
+                                              int64_t(inserted))) {
+        const size_t inHead =
+            std::min(patch.Bytes.size(), bytes_.size() - std::min(bytes_.size(), size_t(patch.At)));
+        if (inHead > 0)
+            std::memcpy(written_.data() + size_t(patch.At) + inserted, patch.Bytes.data(),
+                        inHead);
+        if (inHead < patch.Bytes.size())
+            trailer.push_back({patch.At + int64_t(inHead),
+                               std::vector<unsigned char>(patch.Bytes.begin() + long(inHead),
+                                                          patch.Bytes.end())});
+    }
     switch (WritePictureCopy(temporary_, source_.Get(), picture_, NewMode(), written_.data(),
-                             written_.size(), bytes_.size(), error, "date.flushed")) {
+                             written_.size(), bytes_.size(), error, "date.flushed", trailer)) {
     case CopyWrite::Done: break;
     case CopyWrite::Failed:
         undoKept();

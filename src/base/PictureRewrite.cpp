@@ -18,11 +18,27 @@ namespace {
 // How many names "Original" is searched for a free one before a rewrite is refused.
 const int MaxOriginalNames = 999;
 
+// Whether the copy holds, from `copyAt` on, the picture's `tail` bytes from `tailAt` on with
+// the patches written over them.
+bool HoldsPatchedTail(int picture, int64_t tailAt, int copy, int64_t copyAt, int64_t tail,
+                      const std::vector<TailPatch>& patches, int& error)
+{
+    int64_t at = tailAt;
+    for (const TailPatch& patch : patches) {
+        if (!SameFileBytesAt(picture, at, copy, copyAt + (at - tailAt), patch.At - at) ||
+            !FileHoldsBytesAt(copy, copyAt + (patch.At - tailAt), patch.Bytes.data(),
+                              patch.Bytes.size(), &error))
+            return false;
+        at = patch.At + int64_t(patch.Bytes.size());
+    }
+    return SameFileBytesAt(picture, at, copy, copyAt + (at - tailAt), tailAt + tail - at);
+}
+
 } // namespace
 
 CopyWrite WritePictureCopy(const wxString& path, int picture, const struct stat& st, mode_t mode,
                            const unsigned char* head, size_t headSize, size_t tailAt, int& error,
-                           const char* flushed)
+                           const char* flushed, const std::vector<TailPatch>& patches)
 {
     error = 0;
     // Made with the picture's own mode, which the process's mask may narrow (then it is set).
@@ -50,6 +66,9 @@ CopyWrite WritePictureCopy(const wxString& path, int picture, const struct stat&
     // A picture that is all head has no tail to copy (nor a length to set behind it).
     ok = ok && (tail == 0 || CopyFileBytes(picture, int64_t(tailAt), file.Get(),
                                            int64_t(headSize), tail, &error));
+    for (const TailPatch& patch : patches)
+        ok = ok && WriteAllAt(file.Get(), patch.Bytes.data(), patch.Bytes.size(),
+                              int64_t(headSize) + (patch.At - int64_t(tailAt)), &error);
     // The picture did not grow while it was copied.
     struct stat now {};
     ok = ok && StatusOfFile(picture, now, &error) && now.st_size == st.st_size &&
@@ -63,8 +82,8 @@ CopyWrite WritePictureCopy(const wxString& path, int picture, const struct stat&
         ok = StatusOfFile(file.Get(), copy, &error);
         same = ok && copy.st_size == off_t(headSize) + tail &&
                FileHoldsBytesAt(file.Get(), 0, head, headSize, &error) &&
-               (tail == 0 || SameFileBytesAt(picture, int64_t(tailAt), file.Get(),
-                                             int64_t(headSize), tail));
+               (tail == 0 || HoldsPatchedTail(picture, int64_t(tailAt), file.Get(),
+                                              int64_t(headSize), tail, patches, error));
         ok = ok && (same || error == 0);
     }
     if (!file.Close() && ok && same) {

@@ -1,5 +1,6 @@
 #include "base/TurnedPicture.h"
 
+#include "base/AfcpTrailer.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
@@ -804,8 +805,12 @@ PictureTurnOutcome Turn::Write()
         if (!kept.empty())
             RemoveFile(kept);
     };
+    const std::vector<TailPatch> trailer =
+        AfcpOffsetPatches(source_.Get(), picture_.st_size, int64_t(imageEnd_),
+                          int64_t(head_.size()) - int64_t(imageEnd_));
     switch (WritePictureCopy(temporary_, source_.Get(), picture_, picture_.st_mode & 07777,
-                             head_.data(), head_.size(), imageEnd_, error, "save.flushed")) {
+                             head_.data(), head_.size(), imageEnd_, error, "save.flushed",
+                             trailer)) {
     case CopyWrite::Done:
         break;
     case CopyWrite::Failed: {

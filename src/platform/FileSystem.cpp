@@ -330,6 +330,29 @@ bool WriteAll(int fd, const void* data, size_t size, int* error)
     return true;
 }
 
+bool WriteAllAt(int fd, const void* data, size_t size, int64_t at, int* error)
+{
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const int injected = InjectedError("write");
+        const ssize_t n =
+            injected ? -1 : pwrite(fd, bytes + done, size - done, off_t(at) + off_t(done));
+        if (injected)
+            errno = injected;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            SetError(error, errno);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool IsSymbolicLink(const wxString& path)
 {
     wxScopedCharBuffer h;

@@ -65,6 +65,8 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
 // that takes nothing fails (EIO) rather than being tried forever. On failure errno, and
 // `error` when given, hold the cause. Tests can make it fail at "write".
 bool WriteAll(int fd, const void* data, size_t size, int* error = nullptr);
+// The same from byte `at` of the file on, whatever its position.
+bool WriteAllAt(int fd, const void* data, size_t size, int64_t at, int* error = nullptr);
 
 // True when the path names a symbolic link (not followed).
 bool IsSymbolicLink(const wxString& path);

@@ -1,3 +1,4 @@
+#include "base/DateWriter.h"
 #include "base/ExifReader.h"
 #include "base/JpegCodec.h"
 #include "base/JpegSegments.h"
@@ -649,4 +650,106 @@ TEST(TurnPictureFile, TheXmpPacketDescribesTheTurnedPicture)
         EXPECT_EQ(now[1], expected);
         EXPECT_EQ(now[2], old[2]);
     }
+}
+
+namespace {
+
+struct AfcpEntry {
+    std::string tag;
+    Bytes data;
+};
+
+// An AFCP trailer that begins at file position `at`: its header, its entries with the absolute
+// offsets of their data, the data, and the closing record that leads back to the header.
+Bytes AfcpTrailer(size_t at, bool bigEndian, const std::vector<AfcpEntry>& entries)
+{
+    const auto put = [bigEndian](Bytes& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(uint8_t(value >> (bigEndian ? 8 * (bytes - 1 - i) : 8 * i)));
+    };
+    const std::string signature = bigEndian ? "AXS!" : "AXS*";
+    Bytes out(signature.begin(), signature.end());
+    put(out, 1, 2);
+    put(out, uint32_t(entries.size()), 2);
+    put(out, 0, 4);
+    size_t data = at + 12 + 12 * entries.size();
+    for (const AfcpEntry& entry : entries) {
+        out.insert(out.end(), entry.tag.begin(), entry.tag.end());
+        put(out, uint32_t(entry.data.size()), 4);
+        put(out, uint32_t(data), 4);
+        data += entry.data.size();
+    }
+    for (const AfcpEntry& entry : entries)
+        out.insert(out.end(), entry.data.begin(), entry.data.end());
+    out.insert(out.end(), signature.begin(), signature.end());
+    put(out, uint32_t(at), 4);
+    put(out, 0, 4);
+    return out;
+}
+
+// Whether the file ends in an AFCP trailer whose closing record leads to its header and whose
+// entries lead to these data.
+testing::AssertionResult AfcpLeadsToItsData(const Bytes& file, bool bigEndian,
+                                            const std::vector<AfcpEntry>& entries)
+{
+    const auto get = [&file, bigEndian](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(file[at + size_t(i)]) << (bigEndian ? 24 - 8 * i : 8 * i);
+        return value;
+    };
+    const size_t header = get(file.size() - 8);
+    if (header + 12 > file.size() || std::memcmp(&file[header], bigEndian ? "AXS!" : "AXS*", 4) != 0)
+        return testing::AssertionFailure() << "the closing record leads to " << header;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const size_t offset = get(header + 12 + 12 * e + 8);
+        const Bytes& data = entries[e].data;
+        if (offset + data.size() > file.size() ||
+            !std::equal(data.begin(), data.end(), file.begin() + long(offset)))
+            return testing::AssertionFailure() << "entry " << e << " leads to " << offset;
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// An AFCP trailer's absolute offsets follow the bytes before it, after a turn and after an
+// added date; in either byte order, and for a trailer whose first fields are read with a
+// date's head and whose last ones are not.
+TEST(TurnPictureFile, AnAfcpTrailerFollowsTheBytesBeforeIt)
+{
+    Bytes large(300 << 10);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = uint8_t(i * 7);
+    const std::vector<AfcpEntry> small = {{"IPTC", Bytes{0x1C, 2, 120, 0, 4, 'L', 'a', 'k', 'e'}},
+                                          {"TEXT", Bytes{'d', 'u', 's', 'k'}}};
+    const std::vector<AfcpEntry> withLarge = {{"PrVw", large}, {"TEXT", Bytes{'d', 'u', 's', 'k'}}};
+    for (const bool bigEndian : {true, false})
+        for (const auto* entries : {&small, &withLarge}) {
+            SCOPED_TRACE(testing::Message() << (bigEndian ? "AXS!" : "AXS*") << " "
+                                            << entries->size() << " " << entries->front().tag);
+            CameraJpeg camera;
+            camera.orientation = 6;
+            Bytes picture = MakeCameraJpeg(camera);
+            const Bytes trailer = AfcpTrailer(picture.size(), bigEndian, *entries);
+            picture.insert(picture.end(), trailer.begin(), trailer.end());
+            ASSERT_TRUE(AfcpLeadsToItsData(picture, bigEndian, *entries));
+
+            TempDir dir;
+            const wxString path = dir / "07  Lake.JPG";
+            ASSERT_TRUE(WriteBytes(path, picture));
+            MessageRecorder recorder;
+            ASSERT_EQ(TurnAsButton(path, 90), PictureTurnResult::Turned);
+            const Bytes turned = ReadBytes(path);
+            EXPECT_NE(turned.size(), picture.size());
+            EXPECT_TRUE(AfcpLeadsToItsData(turned, bigEndian, *entries));
+
+            DateWriteRequest request;
+            request.PicturePath = path;
+            request.NewDate = "2013:07:14 10:11:12";
+            ASSERT_EQ(WritePictureDate(request).Outcome, DateWriteOutcome::Added);
+            const Bytes dated = ReadBytes(path);
+            EXPECT_GT(dated.size(), turned.size());
+            EXPECT_TRUE(AfcpLeadsToItsData(dated, bigEndian, *entries));
+        }
 }
