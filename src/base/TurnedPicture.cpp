@@ -477,9 +477,11 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
         out.resize(tiffAt + offset);
         out.insert(out.end(), turned.begin(), turned.end());
     } else if (MakeRoomInTiff(out, tiffAt, thumbnailEnd, grow)) {
+        // Every byte behind the thumbnail moved by the same step, its length entry too where
+        // its directory follows it.
         Tiff grown(out.data() + tiffAt, out.size() - tiffAt);
-        if (!FindThumbnail(grown, offsetEntry, lengthEntry))
-            return Bytes(bytes + segment.Start, bytes + segment.End);
+        if (lengthEntry.field >= thumbnailEnd)
+            lengthEntry.field += grow;
         std::copy(turned.begin(), turned.end(), out.begin() + long(tiffAt + offset));
         grown.SetNumber(lengthEntry, uint32_t(turned.size()));
     } else {

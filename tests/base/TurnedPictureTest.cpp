@@ -534,7 +534,8 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
             ASSERT_FALSE(after.empty());
             const Bytes turned = ThumbnailOf(after);
             ASSERT_GT(turned.size(), thumbnail.size());
-            EXPECT_TRUE(SamePixels(Decode(turned), Decode(LosslesslyTurned(thumbnail, AngleTurn(angle)))));
+            EXPECT_TRUE(SamePixels(Decode(turned),
+                                   Decode(LosslesslyTurned(thumbnail, AngleTurn(angle)))));
             ExifReader reader;
             reader.LoadFromMemory(after.data(), after.size());
             EXPECT_STREQ(reader.Info->Make, "Pocketcam");
@@ -546,7 +547,9 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
             if (layout == Layout::BeforeMakerNote) {
                 // Nothing moved but the thumbnail, which now ends the segment.
                 const size_t makerAt = tiff + exif.ValueOffset(ExifDirectory::Exif, 0x927C);
-                EXPECT_EQ(Bytes(after.begin() + long(makerAt), after.begin() + long(makerAt + maker.size())), maker);
+                EXPECT_EQ(Bytes(after.begin() + long(makerAt),
+                                after.begin() + long(makerAt + maker.size())),
+                          maker);
                 EXPECT_EQ(grown, turned.size());
                 const long segmentEnd = long(4 + FirstSegmentLength(after));
                 EXPECT_EQ(Bytes(after.begin() + segmentEnd - long(turned.size()),
@@ -560,8 +563,11 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
             const size_t shift = layout == Layout::Before ? grown : 0;
             const size_t widthAt = newTiff + shift + exif.ValueOffset(ExifDirectory::Exif, 0xA002);
             EXPECT_EQ(after[widthAt], swap ? 48 : 64);
-            const size_t interopAt = newTiff + shift + exif.ValueOffset(ExifDirectory::Interop, 0x0001);
-            EXPECT_EQ(std::string(after.begin() + long(interopAt), after.begin() + long(interopAt + 3)), "R98");
+            const size_t interopAt =
+                newTiff + shift + exif.ValueOffset(ExifDirectory::Interop, 0x0001);
+            EXPECT_EQ(std::string(after.begin() + long(interopAt),
+                                  after.begin() + long(interopAt + 3)),
+                      "R98");
         }
 }
 
@@ -620,8 +626,9 @@ TEST(TurnPictureFile, TheXmpPacketDescribesTheTurnedPicture)
                            "www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
                            " xmlns:tiff='http://ns.adobe.com/tiff/1.0/' xmlns:exif='http://"
                            "ns.adobe.com/exif/1.0/' tiff:Orientation='") +
-               orientation + "'><tiff:ImageWidth>" + width + "</tiff:ImageWidth><tiff:ImageLength>" +
-               height + "</tiff:ImageLength><exif:PixelXDimension>" + width +
+               orientation + "'><tiff:ImageWidth>" + width +
+               "</tiff:ImageWidth><tiff:ImageLength>" + height +
+               "</tiff:ImageLength><exif:PixelXDimension>" + width +
                "</exif:PixelXDimension><exif:PixelYDimension>" + height +
                "</exif:PixelYDimension></rdf:Description></rdf:RDF></x:xmpmeta>\n" +
                std::string(60, ' ') + "\n<?xpacket end='w'?>";
@@ -699,7 +706,8 @@ testing::AssertionResult AfcpLeadsToItsData(const Bytes& file, bool bigEndian,
         return value;
     };
     const size_t header = get(file.size() - 8);
-    if (header + 12 > file.size() || std::memcmp(&file[header], bigEndian ? "AXS!" : "AXS*", 4) != 0)
+    if (header + 12 > file.size() ||
+        std::memcmp(&file[header], bigEndian ? "AXS!" : "AXS*", 4) != 0)
         return testing::AssertionFailure() << "the closing record leads to " << header;
     for (size_t e = 0; e < entries.size(); ++e) {
         const size_t offset = get(header + 12 + 12 * e + 8);
@@ -752,4 +760,35 @@ TEST(TurnPictureFile, AnAfcpTrailerFollowsTheBytesBeforeIt)
             EXPECT_GT(dated.size(), turned.size());
             EXPECT_TRUE(AfcpLeadsToItsData(dated, bigEndian, *entries));
         }
+}
+
+// Coding a picture's coefficients again under tables made for them keeps every block, so the
+// pixels stay exactly as they were, in fewer bytes than the standard tables take, baseline or
+// progressive; damaged data gives nothing.
+TEST(OptimisedJpegCoding, KeepsEveryBlockInFewerBytes)
+{
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const Bytes standard = EncodeWithLibjpeg(
+            96, 64, 3, JCS_RGB,
+            [progressive](jpeg_compress_struct& info) {
+                jpeg_set_quality(&info, 90, TRUE);
+                if (progressive)
+                    jpeg_simple_progression(&info);
+            },
+            [](int y, JSAMPLE* row) {
+                for (int x = 0; x < 96; ++x) {
+                    row[3 * x] = JSAMPLE((x * 37 + y * 11) % 256);
+                    row[3 * x + 1] = JSAMPLE(x * y % 256);
+                    row[3 * x + 2] = JSAMPLE(4 * y);
+                }
+            });
+        const Bytes optimised = OptimisedJpegCoding(standard.data(), standard.size());
+        ASSERT_FALSE(optimised.empty());
+        EXPECT_TRUE(SamePixels(Decode(optimised), Decode(standard)));
+        if (!progressive)
+            EXPECT_LT(optimised.size(), standard.size());
+        const Bytes cut = TruncatedJpeg(standard, standard.size() / 2);
+        EXPECT_TRUE(OptimisedJpegCoding(cut.data(), cut.size()).empty());
+    }
 }

@@ -76,8 +76,9 @@ TEST(TurnedXmpSegment, SetsTheOrientationAndSwapsTheSizesInThePacketsOwnBytes)
         std::string after;
     };
     const Case cases[] = {
-        {"attributes, a quarter turn", Begin + fill(attributes, "6", "4032", "3024", "640", "480") + Padding(40) + End,
-         true, Begin + fill(attributes, "1", "3024", "4032", "480", "640") + Padding(40) + End},
+        {"attributes, a quarter turn",
+         Begin + fill(attributes, "6", "4032", "3024", "640", "480") + Padding(40) + End, true,
+         Begin + fill(attributes, "1", "3024", "4032", "480", "640") + Padding(40) + End},
         {"elements, a quarter turn, sizes of other lengths",
          Begin + fill(elements, "8", "4032", "480", "1024", "768") + Padding(40) + End, true,
          Begin + fill(elements, "1", "480", "4032", "768", "1024") + Padding(40) + End},
