@@ -80,10 +80,12 @@ bool ButtonCopy(const wxString& folder)
 
 bool WholeCopy(const wxString& folder)
 {
+    // The first image is held while the second is decoded, as the button held it.
     const wxString path = JoinPath(folder, Name);
-    if (!LoadPictureFile(path).IsOk())
+    wxImage image = LoadPictureFile(path);
+    if (!image.IsOk())
         return false;
-    const wxImage image = LoadPictureToShow(path).Image;
+    image = LoadPictureToShow(path).Image;
     return image.IsOk() && Compress(image, folder, wxDefaultSize);
 }
 
