@@ -13,8 +13,9 @@
 
 CompressionThread::CompressionThread(const wxImage* picture, const wxString& folder,
                                      const wxString& pictureName, const wxString& extension,
-                                     int32_t* exifSaveCode, bool* compressionDone)
-    : wxThread(wxTHREAD_JOINABLE), picture_(picture), folder_(folder),
+                                     int32_t* exifSaveCode, bool* compressionDone,
+                                     const wxSize& pictureSize)
+    : wxThread(wxTHREAD_JOINABLE), picture_(picture), pictureSize_(pictureSize), folder_(folder),
       fileName_(pictureName + extension), exifSaveCode_(exifSaveCode),
       compressionDone_(compressionDone)
 {
@@ -24,20 +25,23 @@ wxSize CompressionThread::ReducedSize(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return wxSize(0, 0);
-    if (width <= 1000 && height <= 1000)
+    if (width <= LongerSide && height <= LongerSide)
         return wxSize(width, height);
     if (width < height)
-        return wxSize(std::max<int64_t>(1, int64_t(width) * 1000 / height), 1000);
-    return wxSize(1000, std::max<int64_t>(1, int64_t(height) * 1000 / width));
+        return wxSize(std::max<int64_t>(1, int64_t(width) * LongerSide / height), LongerSide);
+    return wxSize(LongerSide, std::max<int64_t>(1, int64_t(height) * LongerSide / width));
 }
 
 wxThread::ExitCode CompressionThread::Entry()
 {
-    // A picture already within the size is saved at its own size, straight from its image.
+    // A picture already within the size is saved at its own size, straight from its image;
+    // the size of a larger one comes from the picture's own, whatever its image's.
     const wxImage* copy = picture_;
     wxImage reduced;
     if (picture_->IsOk()) {
-        const wxSize size = ReducedSize(picture_->GetWidth(), picture_->GetHeight());
+        const wxSize own =
+            pictureSize_.x > 0 && pictureSize_.y > 0 ? pictureSize_ : picture_->GetSize();
+        const wxSize size = ReducedSize(own.x, own.y);
         if (size != picture_->GetSize()) {
             reduced = picture_->Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_NORMAL);
             copy = &reduced;

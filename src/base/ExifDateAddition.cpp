@@ -4,9 +4,12 @@
 #include "base/JpegSegments.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -220,10 +223,14 @@ std::vector<unsigned char> IccProfileOf(const unsigned char* bytes, size_t size)
     return profile;
 }
 
-// The profile's description ('desc' tag) as ASCII: the text of a version 2 profile's
-// textDescriptionType, or every record of a version 4 profile's multiLocalizedUnicode (its
-// UTF-16 characters outside ASCII become '?'). Empty when it does not read.
-std::string IccDescription(const std::vector<unsigned char>& profile)
+// A tag's data in an ICC profile; empty when the profile has no such tag or its data lies
+// outside the profile.
+struct IccTagData {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+};
+
+IccTagData IccTag(const std::vector<unsigned char>& profile, const char* signature)
 {
     const size_t size = profile.size();
     if (size < 132)
@@ -232,39 +239,169 @@ std::string IccDescription(const std::vector<unsigned char>& profile)
     const uint64_t tags = BigEndian32(p + 128);
     for (uint64_t t = 0; t < tags && 132 + 12 * (t + 1) <= size; ++t) {
         const unsigned char* entry = p + 132 + 12 * t;
-        if (std::memcmp(entry, "desc", 4) != 0)
+        if (std::memcmp(entry, signature, 4) != 0)
             continue;
         const uint64_t at = BigEndian32(entry + 4);
         const uint64_t length = BigEndian32(entry + 8);
         if (length < 12 || at + length > size)
             return {};
-        const unsigned char* tag = p + at;
-        std::string text;
-        if (std::memcmp(tag, "desc", 4) == 0) {
-            const uint64_t count = BigEndian32(tag + 8);
-            if (12 + count <= length)
-                text.assign(reinterpret_cast<const char*>(tag + 12), size_t(count));
-        } else if (std::memcmp(tag, "mluc", 4) == 0 && length >= 16) {
-            const uint64_t records = BigEndian32(tag + 8);
-            const uint64_t recordSize = BigEndian32(tag + 12);
-            for (uint64_t r = 0; recordSize >= 12 && r < records &&
-                                 16 + recordSize * (r + 1) <= length;
-                 ++r) {
-                const unsigned char* record = tag + 16 + recordSize * r;
-                const uint64_t chars = BigEndian32(record + 4);
-                const uint64_t from = BigEndian32(record + 8);
-                if (from + chars > length)
-                    continue;
-                for (uint64_t c = 0; c + 1 < chars; c += 2)
-                    text.push_back(tag[from + c] == 0 && tag[from + c + 1] < 0x80
-                                       ? char(tag[from + c + 1])
-                                       : '?');
-                text.push_back('\n');
-            }
-        }
-        return text;
+        return {p + at, size_t(length)};
     }
     return {};
+}
+
+std::string WithoutTrailingBlanks(std::string text)
+{
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The profile's descriptions ('desc' tag) as ASCII: the text of a version 2 profile's
+// textDescriptionType, or each record of a version 4 profile's multiLocalizedUnicode (its
+// UTF-16 characters outside ASCII become '?'). None when it does not read.
+std::vector<std::string> IccDescriptions(const std::vector<unsigned char>& profile)
+{
+    const IccTagData desc = IccTag(profile, "desc");
+    const unsigned char* tag = desc.data;
+    const uint64_t length = desc.size;
+    std::vector<std::string> texts;
+    if (!tag)
+        return texts;
+    if (std::memcmp(tag, "desc", 4) == 0) {
+        const uint64_t count = BigEndian32(tag + 8);
+        if (12 + count <= length)
+            texts.push_back(WithoutTrailingBlanks(
+                std::string(reinterpret_cast<const char*>(tag + 12), size_t(count))));
+    } else if (std::memcmp(tag, "mluc", 4) == 0 && length >= 16) {
+        const uint64_t records = BigEndian32(tag + 8);
+        const uint64_t recordSize = BigEndian32(tag + 12);
+        for (uint64_t r = 0; recordSize >= 12 && r < records && 16 + recordSize * (r + 1) <= length;
+             ++r) {
+            const unsigned char* record = tag + 16 + recordSize * r;
+            const uint64_t chars = BigEndian32(record + 4);
+            const uint64_t from = BigEndian32(record + 8);
+            if (from + chars > length)
+                continue;
+            std::string text;
+            for (uint64_t c = 0; c + 1 < chars; c += 2)
+                text.push_back(tag[from + c] == 0 && tag[from + c + 1] < 0x80
+                                   ? char(tag[from + c + 1])
+                                   : '?');
+            texts.push_back(WithoutTrailingBlanks(text));
+        }
+    }
+    return texts;
+}
+
+double S15Fixed16(const unsigned char* p)
+{
+    return double(int32_t(BigEndian32(p))) / 65536.0;
+}
+
+// sRGB's transfer function, from encoded value to light.
+double SrgbLight(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+// True when the tag is a tone curve ('curv' or 'para') that follows sRGB's to within what a
+// table of 16 points or more gives.
+bool IsSrgbToneCurve(const IccTagData& curve)
+{
+    if (!curve.data)
+        return false;
+    const unsigned char* p = curve.data;
+    std::function<double(double)> light;
+    if (std::memcmp(p, "curv", 4) == 0) {
+        const uint64_t count = BigEndian32(p + 8);
+        if (count < 2 || 12 + 2 * count > curve.size)
+            return false;
+        const auto entry = [p](uint64_t i) {
+            return double(p[12 + 2 * i] << 8 | p[13 + 2 * i]) / 65535.0;
+        };
+        light = [count, entry](double value) {
+            const double at = value * double(count - 1);
+            const uint64_t i = std::min<uint64_t>(uint64_t(at), count - 2);
+            const double part = at - double(i);
+            return entry(i) * (1 - part) + entry(i + 1) * part;
+        };
+    } else if (std::memcmp(p, "para", 4) == 0) {
+        const int type = p[8] << 8 | p[9];
+        static const int Parameters[] = {1, 3, 4, 5, 7};
+        if (type > 4 || 12 + 4 * size_t(Parameters[type]) > curve.size)
+            return false;
+        double g[7] = {};
+        for (int i = 0; i < Parameters[type]; ++i)
+            g[i] = S15Fixed16(p + 12 + 4 * i);
+        light = [type, g](double x) {
+            const auto power = [&](double base) { return base > 0 ? std::pow(base, g[0]) : 0.0; };
+            switch (type) {
+            case 0: return power(x);
+            case 1: return x >= -g[2] / g[1] ? power(g[1] * x + g[2]) : 0.0;
+            case 2: return x >= -g[2] / g[1] ? power(g[1] * x + g[2]) + g[3] : g[3];
+            case 3: return x >= g[4] ? power(g[1] * x + g[2]) : g[3] * x;
+            default: return x >= g[4] ? power(g[1] * x + g[2]) + g[5] : g[3] * x + g[6];
+            }
+        };
+    } else {
+        return false;
+    }
+    for (int i = 0; i <= 256; ++i) {
+        const double value = i / 256.0;
+        if (!(std::fabs(light(value) - SrgbLight(value)) <= 0.003))
+            return false;
+    }
+    return true;
+}
+
+// True when the profile is a matrix and curves profile with sRGB's colorants (as adapted to
+// the profile connection space's D50) and sRGB's tone curves. A profile with tables of its own
+// is told by them, whatever its matrix says.
+bool HasSrgbColorimetry(const std::vector<unsigned char>& profile)
+{
+    if (profile.size() < 24 || std::memcmp(profile.data() + 20, "XYZ ", 4) != 0)
+        return false;
+    for (const char* table : {"A2B0", "A2B1", "A2B2"})
+        if (IccTag(profile, table).data)
+            return false;
+    static const struct {
+        const char* colorant;
+        const char* curve;
+        double xyz[3];
+    } Primaries[] = {
+        {"rXYZ", "rTRC", {0.4361, 0.2225, 0.0139}},
+        {"gXYZ", "gTRC", {0.3851, 0.7169, 0.0971}},
+        {"bXYZ", "bTRC", {0.1431, 0.0606, 0.7141}},
+    };
+    for (const auto& primary : Primaries) {
+        const IccTagData colorant = IccTag(profile, primary.colorant);
+        if (!colorant.data || colorant.size < 20 || std::memcmp(colorant.data, "XYZ ", 4) != 0)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            if (!(std::fabs(S15Fixed16(colorant.data + 8 + 4 * i) - primary.xyz[i]) <= 0.003))
+                return false;
+        if (!IsSrgbToneCurve(IccTag(profile, primary.curve)))
+            return false;
+    }
+    return true;
+}
+
+// The names the sRGB profiles in use give themselves.
+bool IsSrgbDescription(const std::string& text)
+{
+    static const char* const Names[] = {
+        "sRGB",
+        "sRGB IEC61966-2.1",
+        "sRGB IEC61966-2-1 black scaled",
+        "sRGB IEC61966-2-1 no black scaling",
+        "sRGB v4 ICC preference",
+        "sRGB2014",
+        "sRGB built-in",
+        "GIMP built-in sRGB",
+    };
+    return std::any_of(std::begin(Names), std::end(Names),
+                       [&](const char* name) { return text == name; });
 }
 
 } // namespace
@@ -275,12 +412,17 @@ uint16_t ExifColorSpaceOf(const unsigned char* bytes, size_t size)
     // Without a profile the colours are sRGB by the standard's own default.
     if (profile.empty())
         return ExifColorSpaceSrgb;
-    // A profile claims sRGB only when it is an RGB profile and its description says so; any
-    // other (Adobe RGB, Display P3, ProPhoto, grey, CMYK, one that does not read) is told as
-    // uncalibrated, as cameras do for Adobe RGB: sRGB said of other colours misleads every
-    // reader that trusts it, uncalibrated sends it to the profile.
-    if (profile.size() >= 20 && std::memcmp(profile.data() + 16, "RGB ", 4) == 0 &&
-        IccDescription(profile).find("sRGB") != std::string::npos)
+    // A profile is sRGB only when it is an RGB profile that names itself as one of sRGB's own
+    // or whose colorants and tone curves are sRGB's. A name that merely holds "sRGB" says
+    // nothing (e-sRGB, "sRGB-like"); any other profile (Adobe RGB, Display P3, ProPhoto, grey,
+    // CMYK, one that does not read) is told as uncalibrated, as cameras do for Adobe RGB: sRGB
+    // said of other colours misleads every reader that trusts it, uncalibrated sends it to the
+    // profile.
+    if (profile.size() < 20 || std::memcmp(profile.data() + 16, "RGB ", 4) != 0)
+        return ExifColorSpaceUncalibrated;
+    const std::vector<std::string> descriptions = IccDescriptions(profile);
+    if (std::any_of(descriptions.begin(), descriptions.end(), IsSrgbDescription) ||
+        HasSrgbColorimetry(profile))
         return ExifColorSpaceSrgb;
     return ExifColorSpaceUncalibrated;
 }

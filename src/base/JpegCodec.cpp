@@ -813,10 +813,29 @@ wxImage DecodePicture(const unsigned char* data, size_t size, JpegDecodeMode mod
 
 wxImage LoadPictureFile(const wxString& path, bool* tooLarge)
 {
+    wxSize fullSize;
+    return LoadPictureFileToFit(path, 0, 0, fullSize, tooLarge);
+}
+
+wxImage LoadPictureFileToFit(const wxString& path, int boxWidth, int boxHeight, wxSize& fullSize,
+                             bool* tooLarge)
+{
+    fullSize = wxSize(0, 0);
     std::vector<unsigned char> bytes;
     if (!ReadPictureBytes(path, bytes, tooLarge))
         return wxImage();
-    return DecodePicture(bytes.data(), bytes.size());
+    wxImage image;
+    if (IsJpegData(bytes.data(), bytes.size())) {
+        const JpegDecoding decoding =
+            DecodeJpeg(bytes.data(), bytes.size(), image, boxWidth, boxHeight);
+        if (decoding.Ok())
+            fullSize = wxSize(decoding.FullWidth, decoding.FullHeight);
+        return image;
+    }
+    image = DecodePicture(bytes.data(), bytes.size());
+    if (image.IsOk())
+        fullSize = image.GetSize();
+    return image;
 }
 
 PictureToShow LoadPictureToShow(const wxString& path)

@@ -115,6 +115,12 @@ wxImage DecodePicture(const unsigned char* data, size_t size,
 // The same for a picture file as ReadPictureBytes reads it; every decoder of the program goes
 // through one of the two.
 wxImage LoadPictureFile(const wxString& path, bool* tooLarge = nullptr);
+// The same, a JPEG decoded with the DCT scaled down as far as its fit into the box allows (as
+// DecodeJpeg takes the box), so that a picture made smaller is never decoded whole; other
+// types at their full size. `fullSize` receives the picture's own size as stored, (0, 0) when
+// it did not decode.
+wxImage LoadPictureFileToFit(const wxString& path, int boxWidth, int boxHeight, wxSize& fullSize,
+                             bool* tooLarge = nullptr);
 struct PictureToShow {
     wxImage Image;
     // What the user is told, translated: the picture is too large to be read; empty: nothing.

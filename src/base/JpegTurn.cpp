@@ -46,16 +46,32 @@ const PictureTurn AllTurns[] = {
 };
 
 
-bool IsProgressive(const unsigned char* data, size_t size)
+// What the frame header (the first one, before the first scan) says of a JPEG.
+struct Frame {
+    bool Found = false;
+    bool Progressive = false;
+    int Width = 0;
+    int Height = 0;
+};
+
+Frame FrameOf(const unsigned char* data, size_t size)
 {
-    // The frame header's marker tells; it stands before the first scan.
+    Frame frame;
     JpegSegmentWalk walk(data, size);
     for (JpegSegment segment; walk.Next(segment);) {
         const uint8_t m = segment.Marker;
-        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
-            return m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+        if (m < 0xC0 || m > 0xCF || m == 0xC4 || m == 0xC8 || m == 0xCC)
+            continue;
+        if (segment.DataSize() >= 5) {
+            const unsigned char* p = data + segment.DataStart();
+            frame.Found = true;
+            frame.Progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+            frame.Height = p[1] << 8 | p[2];
+            frame.Width = p[3] << 8 | p[4];
+        }
+        break;
     }
-    return false;
+    return frame;
 }
 
 struct Errors {
@@ -87,18 +103,19 @@ TurnedJpeg LosslessTurn(const unsigned char* data, size_t size, PictureTurn turn
     transform.op = TurboTransformOf(turn);
     // The picture's own segments are put back by the caller, edited where they describe it.
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE |
-                        (IsProgressive(data, size) ? TJXOPT_PROGRESSIVE : 0);
+                        (FrameOf(data, size).Progressive ? TJXOPT_PROGRESSIVE : 0);
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     const int failed = tjTransform(handle, data, static_cast<unsigned long>(size), 1, &out,
                                    &outSize, &transform, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
-    int width = 0, height = 0, subsampling = 0, colours = 0;
-    if (!failed && out &&
-        tjDecompressHeader3(handle, out, outSize, &width, &height, &subsampling, &colours) == 0) {
+    // The output is read back by its frame header alone: TurboJPEG's own header reader knows
+    // only the samplings it can name, and a 4:1:1 picture turned is sampled 1x4.
+    const Frame frame = !failed && out ? FrameOf(out, outSize) : Frame();
+    if (frame.Found && frame.Width > 0 && frame.Height > 0) {
         try {
             result.Bytes.assign(out, out + outSize);
-            result.Width = width;
-            result.Height = height;
+            result.Width = frame.Width;
+            result.Height = frame.Height;
             result.Status = JpegTurnStatus::Lossless;
         } catch (const std::bad_alloc&) {
             result.Status = JpegTurnStatus::NoMemory;

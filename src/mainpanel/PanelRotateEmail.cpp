@@ -20,6 +20,7 @@
 #include "platform/WorkerWait.h"
 #include "settings/MailPrograms.h"
 #include "settings/QuitApp.h"
+#include "viewing/PictureLoader.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -141,8 +142,12 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             }
             PhotoTools.EmailFolderIndex = known->second;
 
+            // Decoded once, no larger than the copy needs: the copy is made from the image
+            // the middle view shows.
             bool tooLarge = false;
-            LastPictureImage = LoadPictureFile(path, &tooLarge);
+            wxSize pictureSize;
+            const wxSize box = CompressionThread::CopyBox();
+            LastPictureImage = LoadPictureFileToFit(path, box.x, box.y, pictureSize, &tooLarge);
             if (tooLarge) {
                 ShowTranslatedMessage(PictureTooLargeText(path));
                 continue;
@@ -163,7 +168,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             int32_t exifSaveCode = 0;
             const wxString fileName = PathLeaf(path);
             CompressionThread compression(&LastPictureImage, folder, fileName, wxString(),
-                                          &exifSaveCode, &compressionDone);
+                                          &exifSaveCode, &compressionDone, pictureSize);
             if (compression.Create() != wxTHREAD_NO_ERROR || !RunAndWait(compression)) {
                 ShowMessage("Create Thread error");
                 break;
@@ -229,22 +234,23 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
     RefreshControlStates();
 }
 
+// The picture being copied, already decoded into LastPictureImage, in the first middle view.
 void Vardelo::ShowEmailPicture(const wxString& entry)
 {
     if (ShownFileType != MainFileType)
         return;
     FirstPicturePath = GetEntryPath(entry);
-    PictureToShow shown = LoadPictureToShow(FirstPicturePath);
-    if (!shown.Text.empty())
-        ShowTranslatedMessage(shown.Text);
-    LastPictureImage = std::move(shown.Image);
     if (!LastPictureImage.IsOk())
         return;
-    const wxImage scaled =
-        SmallPictureSize.x > 0 && SmallPictureSize.y > 0
-            ? ScaleImageToFit(LastPictureImage, SmallPictureSize.x, SmallPictureSize.y)
-            : LastPictureImage;
-    FirstMiddleView->SetBitmap(wxBitmap(scaled));
+    // Upright, as the viewers show it; the copy keeps the picture's own layout and orientation.
+    const int orientation = PictureOrientation(FirstPicturePath);
+    const bool sidesSwap = orientation >= 5 && orientation <= 8;
+    const wxSize box =
+        sidesSwap ? wxSize(SmallPictureSize.y, SmallPictureSize.x) : SmallPictureSize;
+    const wxImage scaled = box.x > 0 && box.y > 0
+                               ? ScaleImageToFit(LastPictureImage, box.x, box.y)
+                               : LastPictureImage;
+    FirstMiddleView->SetBitmap(wxBitmap(OrientedImage(scaled, orientation)));
     if (SmallPictureSize.x > 0 && SmallPictureSize.y > 0)
         FirstMiddleView->SetMinSize(SmallPictureSize);
     FirstMiddleBox->Show();

@@ -10,15 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// Read from the file's sections up to the start of scan only.
-int OrientationOf(const wxString& path)
+int PictureOrientation(const wxString& path)
 {
     ExifReader reader;
     reader.Load(path);
     return reader.Info ? reader.Info->Orientation : 0;
 }
+
+namespace {
 
 bool SwapsSides(int orientation)
 {
@@ -264,7 +263,7 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     result->Box = request.Box;
     result->Tag = request.Tag;
     result->Index = request.Index;
-    const int orientation = OrientationOf(request.Path);
+    const int orientation = PictureOrientation(request.Path);
     // The box as the stored picture stands, before it is turned upright.
     const wxSize storedBox =
         SwapsSides(orientation) ? wxSize(request.Box.y, request.Box.x) : request.Box;

@@ -100,6 +100,9 @@ wxImage UnreadablePicture(int side);
 // The image turned and mirrored as an EXIF orientation (1 to 8) says, so that it shows
 // upright; any other value leaves it as it is.
 wxImage OrientedImage(const wxImage& image, int orientation);
+// A picture file's EXIF orientation, read from its sections up to the start of scan only; 0
+// when it cannot be read.
+int PictureOrientation(const wxString& path);
 
 // Decodes one request on the calling thread (any thread). JPEGs are read from the file a block
 // at a time, decoded with the DCT scaled to the size shown and fitted while their rows arrive,

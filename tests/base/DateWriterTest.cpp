@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -735,10 +737,27 @@ void Put32(Bytes& out, size_t at, uint32_t value)
         out[at + size_t(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-// A profile of `colourSpace` described as `description`: in a version 2 textDescriptionType,
-// or in a version 4 multiLocalizedUnicode (UTF-16, an English and a German record). An empty
-// description gives a profile without a 'desc' tag.
-Bytes DescribedProfile(const std::string& colourSpace, const std::string& description, bool v4)
+// A profile of `colourSpace` holding `tags` (signature and data), in their order.
+Bytes ProfileWithTags(const std::string& colourSpace,
+                      const std::vector<std::pair<std::string, Bytes>>& tags)
+{
+    Bytes profile = IccProfile(132 + 12 * tags.size(), colourSpace);
+    Put32(profile, 128, uint32_t(tags.size()));
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const size_t entry = 132 + 12 * t;
+        std::memcpy(profile.data() + entry, tags[t].first.data(), 4);
+        Put32(profile, entry + 4, uint32_t(profile.size()));
+        Put32(profile, entry + 8, uint32_t(tags[t].second.size()));
+        profile.insert(profile.end(), tags[t].second.begin(), tags[t].second.end());
+        profile.resize((profile.size() + 3) / 4 * 4);
+    }
+    Put32(profile, 0, uint32_t(profile.size()));
+    return profile;
+}
+
+// A 'desc' tag saying `description`: a version 2 textDescriptionType, or a version 4
+// multiLocalizedUnicode (UTF-16, a German and an English record).
+Bytes DescriptionTag(const std::string& description, bool v4)
 {
     Bytes tag;
     const auto text = [&](const std::string& s, size_t at) {
@@ -767,23 +786,101 @@ Bytes DescribedProfile(const std::string& colourSpace, const std::string& descri
         Put32(tag, 8, uint32_t(description.size() + 1));
         std::memcpy(tag.data() + 12, description.data(), description.size());
     }
-    Bytes profile = IccProfile(144, colourSpace);
-    if (!description.empty()) {
-        Put32(profile, 128, 1);
-        std::memcpy(profile.data() + 132, "desc", 4);
-        Put32(profile, 136, uint32_t(profile.size()));
-        Put32(profile, 140, uint32_t(tag.size()));
-        profile.insert(profile.end(), tag.begin(), tag.end());
+    return tag;
+}
+
+// A profile of `colourSpace` described as `description`; an empty description gives a
+// profile without a 'desc' tag.
+Bytes DescribedProfile(const std::string& colourSpace, const std::string& description, bool v4)
+{
+    if (description.empty())
+        return ProfileWithTags(colourSpace, {});
+    return ProfileWithTags(colourSpace, {{"desc", DescriptionTag(description, v4)}});
+}
+
+uint32_t S15Fixed16(double value)
+{
+    return uint32_t(int32_t(std::lround(value * 65536)));
+}
+
+Bytes XyzTag(const std::array<double, 3>& xyz)
+{
+    Bytes tag(20, 0);
+    std::memcpy(tag.data(), "XYZ ", 4);
+    for (int i = 0; i < 3; ++i)
+        Put32(tag, 8 + 4 * size_t(i), S15Fixed16(xyz[size_t(i)]));
+    return tag;
+}
+
+// A 'curv' table of `points` entries of the transfer function `light`.
+Bytes CurveTable(int points, double (*light)(double))
+{
+    Bytes tag(12 + 2 * size_t(points), 0);
+    std::memcpy(tag.data(), "curv", 4);
+    Put32(tag, 8, uint32_t(points));
+    for (int i = 0; i < points; ++i) {
+        const long value = std::lround(light(double(i) / (points - 1)) * 65535);
+        tag[12 + 2 * size_t(i)] = uint8_t(value >> 8);
+        tag[13 + 2 * size_t(i)] = uint8_t(value);
     }
-    Put32(profile, 0, uint32_t(profile.size()));
-    return profile;
+    return tag;
+}
+
+// A 'para' curve of function type 3, Y = (aX + b)^g above d and cX below: sRGB's own form.
+Bytes ParametricCurve(double g, double a, double b, double c, double d)
+{
+    Bytes tag(12 + 5 * 4, 0);
+    std::memcpy(tag.data(), "para", 4);
+    tag[9] = 3;
+    const double parameters[] = {g, a, b, c, d};
+    for (size_t i = 0; i < 5; ++i)
+        Put32(tag, 12 + 4 * i, S15Fixed16(parameters[i]));
+    return tag;
+}
+
+double SrgbLight(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double Gamma22Light(double value)
+{
+    return std::pow(value, 2.2);
+}
+
+// sRGB's colorants adapted to D50, as the sRGB profiles hold them, and Adobe RGB's.
+const std::array<std::array<double, 3>, 3> SrgbColorants = {
+    {{0.436066, 0.222488, 0.013916}, {0.385147, 0.716873, 0.097076},
+     {0.143066, 0.060608, 0.714096}}};
+const std::array<std::array<double, 3>, 3> AdobeRgbColorants = {
+    {{0.609741, 0.311111, 0.019470}, {0.205276, 0.625671, 0.060867},
+     {0.149185, 0.063217, 0.744568}}};
+
+// An RGB matrix and curves profile named `description`, of these colorants, the same tone
+// curve for each of its three channels, and `more` tags after them.
+Bytes MatrixProfile(const std::string& description,
+                    const std::array<std::array<double, 3>, 3>& colorants, const Bytes& curve,
+                    const std::vector<std::pair<std::string, Bytes>>& more = {})
+{
+    std::vector<std::pair<std::string, Bytes>> tags = {
+        {"desc", DescriptionTag(description, false)},
+        {"rXYZ", XyzTag(colorants[0])},
+        {"gXYZ", XyzTag(colorants[1])},
+        {"bXYZ", XyzTag(colorants[2])},
+        {"rTRC", curve},
+        {"gTRC", curve},
+        {"bTRC", curve},
+    };
+    tags.insert(tags.end(), more.begin(), more.end());
+    return ProfileWithTags("RGB ", tags);
 }
 
 } // namespace
 
 // The Exif directory a date brings says sRGB only of a picture whose colours are sRGB: one
-// without a profile or with an sRGB one; a picture with another profile (Adobe RGB, Display P3,
-// a grey one, one without a description) is said uncalibrated. Both ways of adding the
+// without a profile, or with a profile named as one of sRGB's own or holding sRGB's colorants
+// and tone curves; a picture with another profile (Adobe RGB, Display P3, e-sRGB, a grey one,
+// one without a description, one whose name merely holds "sRGB") is said uncalibrated. Both ways of adding the
 // directory, as exiv2 reads them.
 TEST(DateWriterTest, AnAddedExifDirectoryDeclaresSrgbOnlyOfSrgbPictures)
 {
@@ -801,6 +898,27 @@ TEST(DateWriterTest, AnAddedExifDirectoryDeclaresSrgbOnlyOfSrgbPictures)
         {"Display P3, version 4", DescribedProfile("RGB ", "Display P3", true), "Uncalibrated"},
         {"RGB without a description", DescribedProfile("RGB ", "", false), "Uncalibrated"},
         {"a grey one named sRGB", DescribedProfile("GRAY", "sRGB gray", false), "Uncalibrated"},
+        {"sRGB, black scaled", DescribedProfile("RGB ", "sRGB IEC61966-2-1 black scaled", false),
+         "sRGB"},
+        {"sRGB built-in, version 4", DescribedProfile("RGB ", "sRGB built-in", true), "sRGB"},
+        {"e-sRGB", DescribedProfile("RGB ", "Artifex Software esRGB ICCProfile", false),
+         "Uncalibrated"},
+        {"a name that merely holds sRGB",
+         DescribedProfile("RGB ", "Wide gamut, not sRGB", true), "Uncalibrated"},
+        {"sRGB's colorants and curve tables under another name",
+         MatrixProfile("Monitor", SrgbColorants, CurveTable(1024, SrgbLight)), "sRGB"},
+        {"sRGB's colorants and parametric curves under another name",
+         MatrixProfile("Monitor", SrgbColorants,
+                       ParametricCurve(2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045)),
+         "sRGB"},
+        {"sRGB's colorants with gamma 2.2",
+         MatrixProfile("Monitor", SrgbColorants, CurveTable(1024, Gamma22Light)), "Uncalibrated"},
+        {"Adobe RGB's colorants with sRGB's curves",
+         MatrixProfile("Monitor", AdobeRgbColorants, CurveTable(1024, SrgbLight)), "Uncalibrated"},
+        {"sRGB's matrix behind tables of its own",
+         MatrixProfile("Monitor", SrgbColorants, CurveTable(1024, SrgbLight),
+                       {{"A2B0", Bytes(32, 0)}}),
+         "Uncalibrated"},
     };
     for (const auto& c : cases) {
         for (const bool withExif : {false, true}) {

@@ -2,8 +2,11 @@
 // programs started are stand-in scripts that record the arguments they receive.
 #include "support/PanelFixture.h"
 
+#include "base/CompressionThread.h"
 #include "base/ExifReader.h"
+#include "base/ExifSave.h"
 #include "base/FolderRecords.h"
+#include "base/JpegCodec.h"
 #include "base/PictureNames.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
@@ -22,6 +25,8 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +206,76 @@ TEST_F(PanelRotateEmail, CopiesAreReducedToTheSizeButNeverEnlarged)
         ExifReader reader;
         reader.Load(Email(name + ".JPG"));
         EXPECT_EQ(reader.Info->Orientation, 6) << name;
+    }
+}
+
+// The copy is made from one decoding, scaled down by the decoder, and comes out as the copy
+// from the picture decoded whole did: the picture's own layout and orientation, the size
+// reduced from the picture's own (a panorama whose decoded image would round to one row more
+// included), the same pixels where nothing was scaled and nearly so where something was; the
+// middle view shows the picture upright.
+TEST_F(PanelRotateEmail, TheCopyFromOneScaledDecodingIsTheCopyFromTheWholePicture)
+{
+    const struct {
+        const char* name;
+        int width, height;
+        double meanDifference;
+    } cases[] = {
+        {"01  Small", 640, 480, 0},
+        {"02  Large", 2000, 1500, 3},
+        {"03  Panorama", 1142, 228, 3},
+    };
+    std::vector<wxString> names;
+    for (const auto& c : cases) {
+        names.push_back(c.name);
+        const Bytes bytes =
+            MakeCameraJpeg(CameraJpeg{c.width, c.height, "2013:07:14 10:01:00", 6});
+        folder.AddFile(folder.EventFolder(), wxString(c.name) + ".JPG", DateOfNumber(1), -1,
+                       std::string(bytes.begin(), bytes.end()));
+    }
+    ShowFolder(names, 2);
+    panel->SmallPictureSize = wxSize(160, 120);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Select({int(i)});
+        Prepare();
+        ASSERT_TRUE(messages.Texts().empty()) << messages.Texts()[0];
+        // Upright: a portrait fitted into the view's box.
+        const wxBitmap shown = panel->FirstMiddleView->GetBitmap();
+        EXPECT_EQ(shown.GetHeight(), 120);
+        EXPECT_LT(shown.GetWidth(), shown.GetHeight());
+
+        // The copy of before: the whole picture reduced.
+        TempDir before;
+        const wxString picture = folder.EventFolder() + c.name + ".JPG";
+        ASSERT_TRUE(WriteTextFile(before / (wxString(c.name) + ".JPG"), ReadWholeFile(picture)));
+        ASSERT_TRUE(MakeFolders(before / "Email"));
+        const wxImage whole = LoadPictureFile(picture);
+        int32_t code = -1;
+        bool done = false;
+        CompressionThread compression(&whole, before.Path(), wxString(c.name) + ".JPG",
+                                      wxString(), &code, &done);
+        ASSERT_EQ(compression.Create(), wxTHREAD_NO_ERROR);
+        ASSERT_EQ(compression.Run(), wxTHREAD_NO_ERROR);
+        compression.Wait();
+        ASSERT_EQ(code, ExifSaveDone);
+
+        const wxString copyPath = Email(wxString(c.name) + ".JPG");
+        const wxImage copy = LoadPictureFile(copyPath);
+        const wxImage was = LoadPictureFile(before / ("Email/" + wxString(c.name) + ".JPG"));
+        ASSERT_TRUE(copy.IsOk());
+        ASSERT_TRUE(was.IsOk());
+        EXPECT_EQ(copy.GetSize(), CompressionThread::ReducedSize(c.width, c.height));
+        ASSERT_EQ(copy.GetSize(), was.GetSize());
+        ExifReader reader;
+        reader.Load(copyPath);
+        EXPECT_EQ(reader.Info->Orientation, 6);
+        double sum = 0;
+        const size_t bytes = size_t(copy.GetWidth()) * copy.GetHeight() * 3;
+        for (size_t b = 0; b < bytes; ++b)
+            sum += std::abs(int(copy.GetData()[b]) - int(was.GetData()[b]));
+        EXPECT_LE(sum / double(bytes), c.meanDifference);
     }
 }
 
