@@ -4,12 +4,15 @@
 #include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <cerrno>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -97,7 +100,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         wxSQLite3Statement insert = db.PrepareStatement(
             "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
         insert.Bind(1, index);
-        insert.Bind(2, folderPath.Mid(masterFolder.length() + 6, 4));
+        insert.Bind(2, RecordedYearOf(masterFolder, folderPath));
         insert.Bind(3, folderPath);
         insert.ExecuteUpdate();
         return index;
@@ -107,6 +110,29 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         RollbackIfOpen(db);
         return -1;
     }
+}
+
+wxString RecordedYearOf(const wxString& masterFolder, const wxString& folderPath)
+{
+    // Below the master folder: the decade folder ("2010s"), then the year folder.
+    return folderPath.Mid(EnsureTrailingSeparator(masterFolder).length() + 6, 4);
+}
+
+void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                        const wxString& filePath)
+{
+    const wxString folder = ParentFolder(filePath);
+    int folderIndex = GetFolderIndexInside(db, folder, masterFolder);
+    int writeError = 0;
+    wxString reason;
+    if (folderIndex < 0)
+        folderIndex = InsertFolderRecord(db, masterFolder, folder, &writeError);
+    if (folderIndex < 0 ||
+        !InsertFileRecord(db, RecordedYearOf(masterFolder, folder), PathLeaf(filePath),
+                          FileTypeOf(filePath), GetPictureDateText(filePath), folderIndex,
+                          &writeError, &reason))
+        throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
+                                 reason.empty() ? "InsertFolderRecord " + folder : reason);
 }
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
