@@ -127,12 +127,26 @@ void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
     wxString reason;
     if (folderIndex < 0)
         folderIndex = InsertFolderRecord(db, masterFolder, folder, &writeError);
-    if (folderIndex < 0 ||
-        !InsertFileRecord(db, RecordedYearOf(masterFolder, folder), PathLeaf(filePath),
-                          FileTypeOf(filePath), GetPictureDateText(filePath), folderIndex,
-                          &writeError, &reason))
+    if (folderIndex < 0)
         throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
-                                 reason.empty() ? "InsertFolderRecord " + folder : reason);
+                                 "InsertFolderRecord " + folder);
+    const wxString year = RecordedYearOf(masterFolder, folder);
+    const wxString name = PathLeaf(filePath);
+    const wxString type = FileTypeOf(filePath);
+    const wxString date = GetPictureDateText(filePath);
+    // A row left by a file of that name that went is the new file's: one row per file.
+    wxSQLite3Statement update = db.PrepareStatement(
+        "UPDATE Files SET FileYear = ?, FileType = ?, PictureDate = ? "
+        "WHERE FolderIndex = ? AND FileName = ?");
+    update.Bind(1, year);
+    update.Bind(2, type);
+    update.Bind(3, date);
+    update.Bind(4, folderIndex);
+    update.Bind(5, name);
+    if (update.ExecuteUpdate() > 0)
+        return;
+    if (!InsertFileRecord(db, year, name, type, date, folderIndex, &writeError, &reason))
+        throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR, reason);
 }
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,
