@@ -32,6 +32,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -145,8 +146,13 @@ TransferNote::~TransferNote()
     Remove();
 }
 
-void TransferNote::Wrote(const wxString& folder)
+void TransferNote::Wrote(const wxString& folder, const std::vector<wxString>& files,
+                         const std::vector<wxString>& originals)
 {
+    for (const wxString& file : files)
+        text_ << "F\t" << file << "\n";
+    for (const wxString& original : originals)
+        text_ << "O\t" << original << "\n";
     Add({folder}, false);
 }
 
@@ -439,6 +445,16 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
     return ok;
 }
 
+// Where one file of the transfer goes.
+struct PlannedCopy {
+    size_t file = 0; // its position in the list
+    wxString name;   // its name on the source, readable
+    wxString type;
+    bool mainType = false;
+    wxString folder; // empty when its sub-folder cannot be had
+    wxString newName;
+};
+
 // One transfer's state: what it made, so that a failure can take all of it back.
 class Transfer {
 public:
@@ -462,15 +478,19 @@ public:
     bool committing = false;
 
 private:
+    // Every file's folder and new name, before anything is made.
+    std::vector<PlannedCopy> Plan(const std::vector<wxString>& files, const wxString& destination,
+                                  const TransferOrder& order);
     int FolderRow(const wxString& folder);
+    // The sub-folder's path; empty when something else is in its way.
+    static wxString SubFolderPath(const wxString& folder, const wxString& name);
     // The sub-folder, made when missing; empty when it cannot be had.
     wxString SubFolder(const wxString& folder, const wxString& name);
     // True when a file (or its kept original) of that name is there already.
     bool NameTaken(const wxString& folder, const wxString& newName) const;
     bool Copy(const wxString& from, const wxString& to);
-    // Records a copy; the date text it was given.
-    wxString Record(const wxString& path, const wxString& name, const wxString& type, int row,
-                    const wxString& date = wxString());
+    // Records a copy.
+    void Record(const wxString& path, const wxString& name, const wxString& type, int row);
     // The picture turned by its orientation, its untouched original kept when asked.
     bool CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
                     int orientation);
@@ -487,9 +507,8 @@ private:
     std::vector<wxString> createdFolders_;
     std::optional<TransferNote> ownNote_;
     TransferNote& note_;
-    // The untouched original of the picture being handled, recorded with its copy's date.
+    // The untouched original of the picture being handled.
     wxString original_;
-    int originalRow_ = -1;
 };
 
 int Transfer::FolderRow(const wxString& folder)
@@ -515,14 +534,22 @@ bool Transfer::NameTaken(const wxString& folder, const wxString& newName) const
            PathExists(JoinPath(folder + settings_.originalFolderName, newName));
 }
 
-wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
+wxString Transfer::SubFolderPath(const wxString& folder, const wxString& name)
 {
     if (!IsSafePathComponent(name))
         return wxString();
     const wxString path = JoinPath(folder, name);
+    if (!IsFolderOrLinkToOne(path) && PathExists(path))
+        return wxString();
+    return path + PathSeparator();
+}
+
+wxString Transfer::SubFolder(const wxString& folder, const wxString& name)
+{
+    if (SubFolderPath(folder, name).empty())
+        return wxString();
+    const wxString path = JoinPath(folder, name);
     if (!IsFolderOrLinkToOne(path)) {
-        if (PathExists(path))
-            return wxString();
         // Noted before it is made: a kill right after must not leave it unknown.
         note_.Made({path});
         if (!MakeFolder(path, nullptr, false))
@@ -544,20 +571,15 @@ bool Transfer::Copy(const wxString& from, const wxString& to)
     return true;
 }
 
-wxString Transfer::Record(const wxString& path, const wxString& name, const wxString& type,
-                          int row, const wxString& date)
+void Transfer::Record(const wxString& path, const wxString& name, const wxString& type, int row)
 {
-    wxString text = date;
-    if (text.empty()) {
-        text = GetPictureDateText(path);
-        if (const wxString told = DropYearText(path, text); !told.empty())
-            ShowTranslatedMessage(told);
-    }
+    const wxString text = GetPictureDateText(path);
+    if (const wxString told = DropYearText(path, text); !told.empty())
+        ShowTranslatedMessage(told);
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
         throw RecordFailure{error > 0 ? SystemReasonText(error) : reason};
-    return text;
 }
 
 bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
@@ -570,7 +592,6 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         const wxString original = originals.empty() ? wxString() : originals + newName;
         if (!original.empty() && Copy(from, original)) {
             original_ = original;
-            originalRow_ = FolderRow(originals);
         } else {
             // Without its original a picture is not re-encoded.
             turn = false;
@@ -614,11 +635,72 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
     return copied;
 }
 
+std::vector<PlannedCopy> Transfer::Plan(const std::vector<wxString>& files,
+                                        const wxString& destination, const TransferOrder& order)
+{
+    std::vector<wxString> formats;
+    for (size_t i = 0; i < types_.Size(); ++i)
+        formats.push_back(NumberFormatFor(types_.highest[i] + types_.counts[i]));
+    const int total = static_cast<int>(files.size());
+    // The numbered name (without extension) each picture got, for its companions.
+    std::vector<wxString> numbered(files.size());
+    // The names given so far: taken as much as the files on the disk.
+    std::set<wxString> given;
+    const auto taken = [&](const wxString& folder, const wxString& newName) {
+        return NameTaken(folder, newName) || given.count(folder + newName) > 0;
+    };
+    std::vector<PlannedCopy> plan;
+    for (int step = 0; step < total; ++step) {
+        PlannedCopy copy;
+        copy.file = order.files[step];
+        const wxString& source = files[copy.file];
+        // A name that is not UTF-8 is copied under its Latin-1 reading, which keeps every byte.
+        copy.name = ReadableFileName(PathLeaf(source));
+        copy.type = FileTypeOf(copy.name);
+        copy.mainType = copy.type == settings_.mainType;
+        const int typeIndex = types_.IndexOf(copy.type);
+        const int picture = order.pictureOf[copy.file];
+        copy.folder = copy.mainType ? destination : SubFolderPath(destination, copy.type);
+        // A companion bears its picture's number, in the picture's width.
+        const int formatIndex = picture >= 0 ? types_.IndexOf(settings_.mainType) : typeIndex;
+        const wxString format = formatIndex >= 0 ? formats[formatIndex] : NumberFormatFor(total);
+        // In an existing event folder the numbers go on after its last one, and a name that a
+        // file already has is passed over: a copy never takes a stored picture's place.
+        int number =
+            (formatIndex >= 0 ? types_.highest[formatIndex] : 0) + order.positions[copy.file];
+        const auto nameFor = [&](int n) {
+            return wxString::Format(format, n) + NameWithoutExtension(copy.name) + "." +
+                   copy.type;
+        };
+        copy.newName = picture >= 0 ? numbered[picture] + "." + copy.type : nameFor(number);
+        while (!copy.folder.empty() && taken(copy.folder, copy.newName))
+            copy.newName = nameFor(++number);
+        numbered[copy.file] = NameWithoutExtension(copy.newName);
+        if (!copy.folder.empty())
+            given.insert(copy.folder + copy.newName);
+        plan.push_back(copy);
+    }
+    return plan;
+}
+
 void Transfer::Run(const std::vector<wxString>& files, const wxString& destination)
 {
+    const TransferOrder order = OrderTransfer(files, settings_.mainType);
+    const std::vector<PlannedCopy> plan = Plan(files, destination, order);
+    // Every file the transfer is to make is noted before the first is made, with the original
+    // each picture may keep, so that the next start knows all that a kill left.
+    std::vector<wxString> planned, originals;
+    for (const PlannedCopy& copy : plan) {
+        if (copy.folder.empty())
+            continue;
+        planned.push_back(copy.folder + copy.newName);
+        if (copy.mainType && settings_.keepOriginals && settings_.autoRotate)
+            originals.push_back(
+                JoinPath(copy.folder + settings_.originalFolderName, copy.newName));
+    }
     // A new event folder has no row yet: this transfer made it, and its row comes with the
     // copies.
-    note_.Wrote(destination);
+    note_.Wrote(destination, planned, originals);
     if (!note_.Lists(destination) &&
         GetFolderIndexInside(db_, destination, settings_.masterFolder) < 0)
         note_.Made({destination});
@@ -627,44 +709,23 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
         handling = ReadableFileName(PathLeaf(files.front()));
     db_.Begin();
     outcome_.folderIndex = FolderRow(destination);
-
-    std::vector<wxString> formats;
-    for (size_t i = 0; i < types_.Size(); ++i)
-        formats.push_back(NumberFormatFor(types_.highest[i] + types_.counts[i]));
     outcome_.copiedPerType.assign(types_.Size(), 0);
     const int total = static_cast<int>(files.size());
-    const TransferOrder order = OrderTransfer(files, settings_.mainType);
-    // The numbered name (without extension) each picture got, for its companions.
-    std::vector<wxString> numbered(files.size());
 
     for (int step = 0; step < total; ++step) {
         if (observer_.Interrupted()) {
             outcome_.interrupted = true;
             break;
         }
-        const size_t i = order.files[step];
-        const wxString& source = files[i];
-        // A name that is not UTF-8 is copied under its Latin-1 reading, which keeps every byte.
-        const wxString name = ReadableFileName(PathLeaf(source));
-        const wxString type = FileTypeOf(name);
+        const PlannedCopy& copy = plan[step];
+        const wxString& source = files[copy.file];
+        const wxString& name = copy.name;
+        const wxString& type = copy.type;
+        const wxString& newName = copy.newName;
         const int typeIndex = types_.IndexOf(type);
-        const int picture = order.pictureOf[i];
-        const bool mainType = type == settings_.mainType;
-        const wxString folder = mainType ? destination : SubFolder(destination, type);
-        // A companion bears its picture's number, in the picture's width.
-        const int formatIndex = picture >= 0 ? types_.IndexOf(settings_.mainType) : typeIndex;
-        const wxString format = formatIndex >= 0 ? formats[formatIndex] : NumberFormatFor(total);
-        // In an existing event folder the numbers go on after its last one, and a name that a
-        // file already has is passed over: a copy never takes a stored picture's place.
-        int number = (formatIndex >= 0 ? types_.highest[formatIndex] : 0) + order.positions[i];
-        const auto nameFor = [&](int n) {
-            return wxString::Format(format, n) + NameWithoutExtension(name) + "." + type;
-        };
-        wxString newName =
-            picture >= 0 ? numbered[picture] + "." + type : nameFor(number);
-        while (!folder.empty() && NameTaken(folder, newName))
-            newName = nameFor(++number);
-        numbered[i] = NameWithoutExtension(newName);
+        const bool mainType = copy.mainType;
+        const wxString folder = copy.folder.empty() || mainType ? copy.folder
+                                                                : SubFolder(destination, type);
         handling = ParentFolder(source) + name;
         observer_.FileStarted(step + 1, total, newName);
 
@@ -683,9 +744,10 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
                                       : CopyTurned(source, folder, newName, orientation);
             if (copied) {
                 handling = newName;
-                const wxString date = Record(target, newName, type, row);
+                Record(target, newName, type, row);
+                // Its row is the one a rebuild from the disk gives it.
                 if (!original_.empty())
-                    Record(original_, newName, type, originalRow_, date);
+                    RecordFileAsOnDisk(db_, settings_.masterFolder, original_);
             } else if (!original_.empty()) {
                 // An original without its copy would lie there unrecorded.
                 RemoveFile(original_);
@@ -798,8 +860,11 @@ wxString TransferNotePath(const wxString& databaseFile)
     return ParentFolder(databaseFile) + "." + PathLeaf(databaseFile) + "-transfer";
 }
 
-bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder)
+bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder,
+                              wxString* told)
 {
+    if (told)
+        told->clear();
     const wxString notePath = NoteOf(db);
     // A note being written when the program was killed: the note before it, if any, holds.
     if (!notePath.empty()) {
@@ -816,16 +881,27 @@ bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolde
         return true;
     std::vector<wxString> wrote;
     std::vector<wxString> made;
+    std::vector<wxString> planned;
+    std::vector<wxString> originals;
     for (const wxString& line : lines) {
-        const wxString folder = StripTrailingSeparator(line.Mid(2));
-        if (line.length() < 3 || line[1] != '\t' || !IsPathInside(folder, masterFolder)
-            || StripTrailingSeparator(masterFolder) == folder)
+        const wxString path = StripTrailingSeparator(line.Mid(2));
+        if (line.length() < 3 || line[1] != '\t' || !IsPathInside(path, masterFolder)
+            || StripTrailingSeparator(masterFolder) == path)
             continue;
         if (line[0] == 'D' || line[0] == 'M')
-            wrote.push_back(folder);
+            wrote.push_back(path);
         if (line[0] == 'M')
-            made.push_back(folder);
+            made.push_back(path);
+        // The leftovers of a file's copy lie in its own folder.
+        if (line[0] == 'F' || line[0] == 'O')
+            wrote.push_back(StripTrailingSeparator(ParentFolder(path)));
+        if (line[0] == 'F')
+            planned.push_back(path);
+        if (line[0] == 'O')
+            originals.push_back(path);
     }
+    std::sort(wrote.begin(), wrote.end());
+    wrote.erase(std::unique(wrote.begin(), wrote.end()), wrote.end());
     for (const wxString& folder : wrote) {
         std::vector<DirectoryEntry> entries;
         if (IsSymbolicLink(folder) || !ListDirectory(folder, entries))
@@ -836,8 +912,20 @@ bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolde
                 temporaries.push_back(entry.name);
         ClearLeftoverTemporaries(EnsureTrailingSeparator(folder), temporaries);
     }
-    // Sub-folders were noted after their event folder: the deepest go first.
     bool whole = true;
+    // Every name noted was free when the transfer began: what lies there now it made. An
+    // original kept for a picture that never took its name belongs to no picture.
+    for (const wxString& original : originals) {
+        const wxString picture =
+            ParentFolder(StripTrailingSeparator(ParentFolder(original))) + PathLeaf(original);
+        if (IsRegularFile(original, false) && !PathExists(picture))
+            whole = RemoveFile(original) && whole;
+    }
+    long brought = 0;
+    for (const wxString& file : planned)
+        if (IsMainTypeFile(file) && IsRegularFile(file, false))
+            ++brought;
+    // Sub-folders were noted after their event folder: the deepest go first.
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         std::vector<DirectoryEntry> entries;
         if (IsSymbolicLink(*it) || !ListDirectory(*it, entries))
@@ -851,6 +939,14 @@ bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolde
         }
         whole = RemoveEmptyFolder(*it) && whole;
     }
+    // A note of a transfer that had begun its copies: the user hears once what it came to.
+    if (told && !planned.empty())
+        *told = MessageTokens()
+                    .X(brought)
+                    .Plural(brought)
+                    .Apply(Translate("The last transfer of new pictures was cut short: it "
+                                     "brought in x? pictures?. The pictures it did not bring in "
+                                     "are still on their source and can be transferred again."));
     if (whole)
         RemoveFile(notePath);
     return whole;

@@ -82,8 +82,9 @@ StoredComparison CompareWithFolder(const std::vector<wxString>& sourceFiles,
 bool IsOwnEventFolder(const wxString& masterFolder, const wxString& path);
 
 // The note a transfer keeps beside the database while it runs (TransferNotePath): the folders
-// it writes to and those it made, each noted before it is made, so that what a killed transfer
-// left is cleared at the next start. The note goes with this object, or at Remove.
+// it writes to and those it made, and the files it is to make with the originals it may keep,
+// each noted before it is made, so that what a killed transfer left is cleared at the next
+// start. The note goes with this object, or at Remove.
 class TransferNote {
 public:
     explicit TransferNote(wxSQLite3Database& db);
@@ -91,7 +92,10 @@ public:
     TransferNote(const TransferNote&) = delete;
     TransferNote& operator=(const TransferNote&) = delete;
 
-    void Wrote(const wxString& folder);
+    // The folder written to, with the files the transfer is to make there or below it and
+    // the untouched originals it may keep for them in "Original".
+    void Wrote(const wxString& folder, const std::vector<wxString>& files = {},
+               const std::vector<wxString>& originals = {});
     void Made(const std::vector<wxString>& folders);
     // The folder is noted as made.
     bool Lists(const wxString& folder) const;
@@ -200,8 +204,12 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
 wxString TransferNotePath(const wxString& databaseFile);
 
 // Clears what a transfer cut short left behind, by its note: the hidden temporaries of its
-// copies in the folders it wrote to, then the folders it made that are empty and have no
-// Folders row, deepest first. Only folders inside `masterFolder` are touched. The note goes
-// afterwards, and so does a temporary of the note that a kill left; true when nothing of it
-// was left.
-bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder);
+// copies in the folders it wrote to, the untouched originals it kept whose picture did not
+// come, then the folders it made that are empty and have no Folders row, deepest first. The
+// pictures it brought in whole stay, for the next reading of their folder to record. Only
+// folders inside `masterFolder` are touched. The note goes afterwards, and so does a
+// temporary of the note that a kill left; true when nothing of it was left. `told`, when
+// given, receives what the user is told once (translated): that the last transfer was cut
+// short and how many pictures it brought in; empty without such a transfer.
+bool ClearInterruptedTransfer(wxSQLite3Database& db, const wxString& masterFolder,
+                              wxString* told = nullptr);

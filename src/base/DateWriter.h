@@ -27,10 +27,9 @@ struct DateWriteRequest {
     // Empty: the picture holds no date, and one is added.
     wxString OldDate;
     // Before a date is added, keep the untouched picture in the sub-folder "Original" of its
-    // folder (created when missing), under its own name or, when that is taken by another
-    // file, the first free "<name> (2).JPG", "<name> (3).JPG"... A copy there that is already
-    // byte for byte the picture is enough. An existing file there is never replaced; when no
-    // copy can be kept the date is not added.
+    // folder (created when missing) under its own name, unless "Original" holds a file of that
+    // name already, which stays as it is (see KeepOriginalPicture); when no copy can be kept
+    // the date is not added.
     bool KeepOriginal = false;
 };
 

@@ -78,8 +78,13 @@ bool IsMainTypeFile(const wxString& fileName)
 wxString DatingFolderOf(const wxString& filePath)
 {
     const wxString folder = ParentFolder(filePath);
+    const wxString leaf = PathLeaf(folder);
+    // The untouched copies in "Original" and the copies in "Email" are dated as their
+    // pictures are.
+    if (leaf == "Original" || leaf == "Email")
+        return ParentFolder(folder);
     const wxString type = FileTypeOf(filePath);
-    if (!type.empty() && PictureExtension(PathLeaf(folder)) == type)
+    if (!type.empty() && PictureExtension(leaf) == type)
         return ParentFolder(folder);
     return folder;
 }

@@ -4,12 +4,15 @@
 #include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
+#include <cerrno>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -97,7 +100,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         wxSQLite3Statement insert = db.PrepareStatement(
             "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
         insert.Bind(1, index);
-        insert.Bind(2, folderPath.Mid(masterFolder.length() + 6, 4));
+        insert.Bind(2, RecordedYearOf(masterFolder, folderPath));
         insert.Bind(3, folderPath);
         insert.ExecuteUpdate();
         return index;
@@ -107,6 +110,43 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         RollbackIfOpen(db);
         return -1;
     }
+}
+
+wxString RecordedYearOf(const wxString& masterFolder, const wxString& folderPath)
+{
+    // Below the master folder: the decade folder ("2010s"), then the year folder.
+    return folderPath.Mid(EnsureTrailingSeparator(masterFolder).length() + 6, 4);
+}
+
+void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                        const wxString& filePath)
+{
+    const wxString folder = ParentFolder(filePath);
+    int folderIndex = GetFolderIndexInside(db, folder, masterFolder);
+    int writeError = 0;
+    wxString reason;
+    if (folderIndex < 0)
+        folderIndex = InsertFolderRecord(db, masterFolder, folder, &writeError);
+    if (folderIndex < 0)
+        throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
+                                 "InsertFolderRecord " + folder);
+    const wxString year = RecordedYearOf(masterFolder, folder);
+    const wxString name = PathLeaf(filePath);
+    const wxString type = FileTypeOf(filePath);
+    const wxString date = GetPictureDateText(filePath);
+    // A row left by a file of that name that went is the new file's: one row per file.
+    wxSQLite3Statement update = db.PrepareStatement(
+        "UPDATE Files SET FileYear = ?, FileType = ?, PictureDate = ? "
+        "WHERE FolderIndex = ? AND FileName = ?");
+    update.Bind(1, year);
+    update.Bind(2, type);
+    update.Bind(3, date);
+    update.Bind(4, folderIndex);
+    update.Bind(5, name);
+    if (update.ExecuteUpdate() > 0)
+        return;
+    if (!InsertFileRecord(db, year, name, type, date, folderIndex, &writeError, &reason))
+        throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR, reason);
 }
 
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,

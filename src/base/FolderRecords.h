@@ -28,6 +28,16 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError = nullptr);
 
+// The year the rows of a folder below the master folder take: the name of its year folder.
+wxString RecordedYearOf(const wxString& masterFolder, const wxString& folderPath);
+
+// Records the file at `filePath` as a rebuild from disk records it: under the own Folders row
+// of the folder it lies in (recorded first when it has none), with the year of its year
+// folder, its type (FileTypeOf) and its date (GetPictureDateText). A failure passes as
+// wxSQLite3Exception (SQLITE_FULL for a full disk).
+void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
+                        const wxString& filePath);
+
 // Records one file. On a failure the caller's transaction is rolled back and the result is
 // false, with the cause in `writeError` as above and the database's words in `reason`.
 bool InsertFileRecord(wxSQLite3Database& db, const wxString& fileYear, const wxString& fileName,

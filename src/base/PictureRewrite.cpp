@@ -15,9 +15,6 @@
 
 namespace {
 
-// How many names "Original" is searched for a free one before a rewrite is refused.
-const int MaxOriginalNames = 999;
-
 // Whether the copy holds, from `copyAt` on, the picture's `tail` bytes from `tailAt` on with
 // the patches written over them.
 bool HoldsPatchedTail(int picture, int64_t tailAt, int copy, int64_t copyAt, int64_t tail,
@@ -107,27 +104,13 @@ bool KeepOriginalPicture(const wxString& picturePath, wxString& kept, int& error
         error = error != 0 ? error : ENOTDIR;
         return false;
     }
-    // Originals are not renamed with their pictures: the picture's name there may well be
-    // another picture's original, which must stay as it is.
-    const wxString leaf = PathLeaf(picturePath);
-    const bool dotted = leaf.find('.') != wxString::npos;
-    const wxString stem = dotted ? leaf.BeforeLast('.') : leaf;
-    const wxString extension = dotted ? "." + leaf.AfterLast('.') : wxString();
-    for (int n = 1; n <= MaxOriginalNames; ++n) {
-        const wxString name = n == 1 ? leaf : wxString::Format("%s (%d)%s", stem, n, extension);
-        const wxString copy = JoinPath(folder, name);
-        if (PathExists(copy)) {
-            if (SameFileBytes(copy, picturePath))
-                return true;
-            continue;
-        }
-        if (CopyNoReplace(picturePath, copy, &error)) {
-            kept = copy;
-            return true;
-        }
-        if (error != EEXIST)
-            return false;
-    }
-    error = EEXIST;
-    return false;
+    // A file of the picture's name there is its untouched version, which goes with it
+    // wherever it goes: it is kept as it is, and nothing more is.
+    const wxString copy = JoinPath(folder, PathLeaf(picturePath));
+    if (IsRegularFile(copy, false))
+        return true;
+    if (!CopyNoReplace(picturePath, copy, &error))
+        return false;
+    kept = copy;
+    return true;
 }

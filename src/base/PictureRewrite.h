@@ -33,9 +33,8 @@ CopyWrite WritePictureCopy(const wxString& path, int picture, const struct stat&
                            const char* flushed, const std::vector<TailPatch>& patches = {});
 
 // Keeps the untouched picture in the sub-folder "Original" of its folder (made when missing),
-// under its own name or, when that is taken by another file, the first free "<name> (2).JPG",
-// "<name> (3).JPG"... A copy there that is already byte for byte the picture is enough (then
-// `kept` stays empty). An existing file there is never replaced. False when no copy can be
-// kept (`error` says why); `kept` is the new copy, for its caller to remove when the rewrite
-// fails.
+// under its own name. "Original" keeps the first version of a picture: when it already holds a
+// file of that name, that file stays as it is and no copy is made (then `kept` stays empty).
+// Anything else in the way fails. False when no copy can be kept (`error` says why); `kept` is
+// the new copy, for its caller to record, or to remove when the rewrite fails.
 bool KeepOriginalPicture(const wxString& picturePath, wxString& kept, int& error);

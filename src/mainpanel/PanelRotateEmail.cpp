@@ -10,8 +10,10 @@
 #include "base/JpegCodec.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/RecordedTurn.h"
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
@@ -86,7 +88,13 @@ void Vardelo::RotatePicture(int degrees)
     request.PicturePath = path;
     request.Angle = degrees;
     request.KeepOriginal = KeepOriginalPictures;
-    const PictureTurnOutcome outcome = TurnPictureFile(request);
+    AskInMessageBoxes questions;
+    const RecordedTurnOutcome recorded =
+        TurnRecordedPicture(Master.IsOpen() ? &Master.Database() : nullptr, questions,
+                            Master.Current(), request);
+    const PictureTurnOutcome& outcome = recorded.Turn;
+    if (recorded.Recorded)
+        Master.NoteChange();
     LastResult = static_cast<int32_t>(outcome.Result);
     if (!outcome.Message.empty())
         ShowTranslatedMessage(outcome.Message);
@@ -382,11 +390,13 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                             MessageTokens().Star(originals));
                 return;
             }
-            const wxString year = PathLeaf(pictureFolder).Left(4);
-            const wxString recordedYear =
-                YearButton->GetLabel().empty() ? year : YearButton->GetLabel();
-            if (!InsertFileRecord(Master.Database(), recordedYear, fileName, type,
-                                  ShownPictureDate, PhotoTools.OriginalFolderIndex)) {
+            // Its row is the one a rebuild from the disk gives it.
+            try {
+                Master.Database().Begin();
+                RecordFileAsOnDisk(Master.Database(), Master.Current(), kept);
+                Master.Database().Commit();
+            } catch (const wxSQLite3Exception&) {
+                RollbackIfOpen(Master.Database());
                 RemoveFile(kept);
                 ShowMessage("The kept copy could not be recorded in the database: the picture "
                             "is not opened for editing");

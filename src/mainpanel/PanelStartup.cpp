@@ -363,6 +363,9 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
             ShowTranslatedMessage(DatabaseTablesFailedText());
         if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
             ShowTranslatedMessage(recovered);
+        // Before the disk is compared with the rows: what a transfer cut short left without
+        // its picture must not be recorded.
+        ClearTransferCutShort(Master.Current());
         if (rebuild) {
             const RebuildOutcome rebuilt =
                 RebuildDatabase(Master.Database(), Master.Current(), FileTypeList, YearList);
@@ -539,6 +542,14 @@ void Vardelo::ListMasterSubfolders(const wxString& baseMasterFolder, wxArrayStri
     ListFurtherMasterFolders(baseMasterFolder, list);
 }
 
+void Vardelo::ClearTransferCutShort(const wxString& masterFolder)
+{
+    wxString told;
+    ClearInterruptedTransfer(Master.Database(), masterFolder, &told);
+    if (!told.empty())
+        ShowTranslatedMessage(told);
+}
+
 void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
 {
     PanelOperation operation(*this);
@@ -556,7 +567,7 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
             ShowTranslatedMessage(DatabaseTablesFailedText());
         if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
             ShowTranslatedMessage(recovered);
-        ClearInterruptedTransfer(Master.Database(), masterFolder);
+        ClearTransferCutShort(masterFolder);
         // Told once here: every change and folder read would fail on it without saying why.
         const wxString journalProblem = JournalPathProblem(DatabasePathOf(masterFolder));
         if (!journalProblem.empty())

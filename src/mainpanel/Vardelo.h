@@ -134,6 +134,8 @@ public:
     virtual void DestroyOnEvent(wxCloseEvent& event);
     virtual void DestroyOnEvent(wxCommandEvent& event);
     void OpenMasterDatabase(const wxString& masterFolder);
+    // Clears what a transfer cut short left in the master folder and tells what it came to.
+    void ClearTransferCutShort(const wxString& masterFolder);
     // Takes the lock of the master folder before its database is opened, keeping the one held
     // when it cannot; false (the user told) when another program has the folder open.
     bool ClaimMasterFolder(const wxString& masterFolder);

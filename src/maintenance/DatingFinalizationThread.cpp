@@ -3,6 +3,7 @@
 #include "base/DatabaseAccess.h"
 #include "base/DateWriter.h"
 #include "base/DiskFull.h"
+#include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/UserMessage.h"
@@ -84,6 +85,7 @@ void FinishDating(DatingJob& job)
 {
     job.Dated = false;
     job.Error.clear();
+    job.OriginalPath.clear();
     if (KeepsCameraDate(job)) {
         ++job.CameraDatedCount;
         return;
@@ -94,8 +96,10 @@ void FinishDating(DatingJob& job)
     request.OldDate = job.OldDate;
     request.KeepOriginal = job.KeepOriginals;
     const DateWriteResult result = WritePictureDate(request);
-    if (result.OriginalKept)
+    if (result.OriginalKept) {
         ++job.OriginalsCount;
+        job.OriginalPath = result.OriginalPath;
+    }
     if (result.Written()) {
         job.Dated = true;
         ++job.DatedCount;
@@ -152,6 +156,13 @@ bool DatePictureAndRow(wxSQLite3Database* db, UserQuestions& questions, DatingJo
     // the next reading of the folder takes from the picture.
     bool ended = false;
     const RowChange followed = ChangeRows(
-        *db, questions, row, [&] { return row.End(job.Dated, job.NewDate); }, ended, problem);
+        *db, questions, row,
+        [&] {
+            const bool taken = row.End(job.Dated, job.NewDate);
+            if (!job.OriginalPath.empty() && row.FailureCode() == 0)
+                RecordFileAsOnDisk(*db, job.MasterFolder, job.OriginalPath);
+            return taken;
+        },
+        ended, problem);
     return !job.Dated || (followed == RowChange::Done && ended);
 }

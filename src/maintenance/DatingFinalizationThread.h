@@ -21,9 +21,13 @@ struct DatingJob {
     bool Force = false;
     int DateLength = 19;
     bool KeepOriginals = false;
+    // For the row of a kept original.
+    wxString MasterFolder;
 
     // Outcome of the picture.
     bool Dated = false;
+    // The untouched copy kept in "Original", empty when none was made.
+    wxString OriginalPath;
     wxString Error;
     // The run must stop at this picture, which was left as it was with its row: its row could
     // not be readied (another program holds the database and the user gave up, the disk is
@@ -47,7 +51,8 @@ bool KeepsCameraDate(const DatingJob& job);
 void FinishDating(DatingJob& job);
 
 // One picture of a dating run with its rows (see PictureDateRow): `write` does the picture's
-// FinishDating (on the worker, or itself), and the rows follow what the picture then holds.
+// FinishDating (on the worker, or itself), and the rows follow what the picture then holds;
+// an original it kept is recorded with them (RecordFileAsOnDisk).
 // Each change of the rows is a write transaction of its own, begun as every change begins one
 // (BeginChangeOrAsk): while another program holds the database `questions` is asked whether
 // to try again, on the calling thread, never from within `write`. When the rows cannot be

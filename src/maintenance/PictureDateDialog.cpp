@@ -480,6 +480,7 @@ void PictureDateDialog::DatePictures()
     Job.Force = Data.Force;
     Job.DateLength = Data.DateLength > 0 ? Data.DateLength : 19;
     Job.KeepOriginals = Data.KeepOriginals;
+    Job.MasterFolder = Data.MasterFolder;
     AlreadyDatedCount = 0;
     RowFailures = 0;
     StopText.clear();

@@ -6,6 +6,7 @@
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
+#include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -523,6 +524,18 @@ bool RepairDates::WriteDate()
     }
     if (!result.Written() || !Data.Database)
         return true;
+    if (result.OriginalKept) {
+        try {
+            Data.Database->Begin();
+            RecordFileAsOnDisk(*Data.Database, Data.Folder, result.OriginalPath);
+            Data.Database->Commit();
+        } catch (const wxSQLite3Exception&) {
+            RollbackIfOpen(*Data.Database);
+            ShowMessage("The untouched copy of '*' kept in \"Original\" could not be recorded "
+                        "in the database",
+                        MessageTokens().Star(PathLeaf(path)));
+        }
+    }
     // A folder or a picture without its row keeps the old date in the search and statistics.
     if (!taken)
         ShowMessage("The picture '*' was dated, but the database did not take its date",

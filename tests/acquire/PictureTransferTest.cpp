@@ -14,6 +14,7 @@
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/RebuiltRows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -690,6 +691,93 @@ TEST_F(TransferTest, ATransferKilledAtItsFirstWriteLeavesNothingAfterTheNextStar
         if (!c.recorded) {
             ASSERT_TRUE(wxMkdir(event));
         }
+    }
+}
+
+// A card whose third picture is turned with its original kept, the transfer killed at each
+// moment from the original's being in place to the turned copy's taking its name, and once
+// the turned picture stands: the next start removes an original whose picture did not come,
+// keeps the pictures brought in whole, and tells once how many they are. The folder read that
+// follows records what stays, as a rebuild would.
+TEST_F(TransferTest, AKillAroundATurnedPictureLeavesNoOriginalWithoutItsPicture)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    struct Case {
+        const char* site;
+        int count;
+        bool turnedCame; // "03--IMG_0003.JPG" stands when the process dies
+        long brought;
+    };
+    const Case cases[] = {
+        {"copy.written", 4, false, 2}, // the copy to turn, before it takes its hidden name
+        {"save.flushed", 1, false, 2}, // the turned bytes, beside the copy to turn
+        {"transfer.turned", 1, false, 2},
+        {"copy.written", 5, true, 3},  // the next picture's first copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.site) + " " + std::to_string(c.count));
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database own;
+            OpenPictureDatabase(own, DatabasePathOf(master.Path()));
+            KillAtFaultPoint(c.site, c.count);
+            TypeTable types;
+            types.CountFiles(files, nullptr);
+            TransferObserver quiet;
+            ExifReader ownReader;
+            TransferPictures(own, files, event, types, settings, quiet, ownReader);
+        });
+        ASSERT_TRUE(end.killed);
+        // What the kill left: the untouched original, and the turned picture or not.
+        ASSERT_TRUE(wxFileExists(event + "Original/03--IMG_0003.JPG"));
+        ASSERT_EQ(wxFileExists(event + "03--IMG_0003.JPG"), c.turnedCame);
+        EXPECT_EQ(Rows().size(), 0u);
+
+        // The next start, with a database of its own as a new program has, twice.
+        wxString told;
+        {
+            wxSQLite3Database next;
+            OpenPictureDatabase(next, DatabasePathOf(master.Path()));
+            EXPECT_TRUE(ClearInterruptedTransfer(next, master.Path(), &told));
+            wxString again;
+            EXPECT_TRUE(ClearInterruptedTransfer(next, master.Path(), &again));
+            EXPECT_TRUE(again.empty()) << again;
+        }
+        EXPECT_EQ(told, wxString::Format("The last transfer of new pictures was cut short: it "
+                                         "brought in %ld pictures. The pictures it did not bring "
+                                         "in are still on their source and can be transferred "
+                                         "again.",
+                                         c.brought));
+        EXPECT_FALSE(wxFileExists(TransferNotePath(DatabasePathOf(master.Path()))));
+        std::vector<wxString> pictures = {"01--IMG_0001.JPG", "02--IMG_0002.JPG"};
+        if (c.turnedCame) {
+            pictures.push_back("03--IMG_0003.JPG");
+            pictures.push_back("Original");
+            EXPECT_EQ(SortedFolderEntries(event + "Original"),
+                      std::vector<wxString>{"03--IMG_0003.JPG"});
+            EXPECT_EQ(ReadWholeFile(event + "Original/03--IMG_0003.JPG"),
+                      ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+        }
+        EXPECT_EQ(SortedFolderEntries(event), pictures);
+
+        // As the start reads every folder that holds a file without its row.
+        for (const wxString& folder : {event, event + "Original/"}) {
+            if (!wxDirExists(folder))
+                continue;
+            const FolderReadResult read =
+                Shown(ReadAndNumberFolder(db, master.Path(), folder, nullptr));
+            ASSERT_FALSE(read.databaseFailed || read.renameFailed);
+        }
+        const std::map<wxString, DiskRow> rows = RecordedFileRows(db, master.Path());
+        EXPECT_EQ(rows, RebuiltFileRows(master.Path()));
+        for (const auto& [path, row] : rows)
+            EXPECT_FALSE(path.Contains("Original/") && !c.turnedCame) << path;
+
+        ASSERT_TRUE(RemoveTree(StripTrailingSeparator(event)));
+        ASSERT_TRUE(wxMkdir(event));
+        db.ExecuteUpdate("DELETE FROM Files");
+        db.ExecuteUpdate("DELETE FROM Folders");
     }
 }
 

@@ -544,28 +544,26 @@ TEST(DateWriterTest, AReadOnlyPictureIsLeftAlone)
     }
 }
 
-// Originals are not renamed with their pictures: "Original/<name>" may be another picture's.
-TEST(DateWriterTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
+// "Original/<name>" is the picture's own untouched version, which went with it: it stays, and
+// no second original is kept beside it.
+TEST(DateWriterTest, AnOriginalOfThePicturesNameStaysAndNoOtherIsKept)
 {
     TempDir dir;
     const wxString path = dir / "14  Beach.JPG";
     CameraJpeg picture;
     picture.make.clear();
     ASSERT_TRUE(WriteCameraJpeg(path, picture));
-    const Bytes untouched = ReadBytes(path);
     ASSERT_TRUE(wxMkdir(dir / "Original"));
-    const Bytes other = MakeCameraJpeg(CameraJpeg{32, 24, "2011:01:01 00:00:00"});
-    ASSERT_TRUE(WriteBytes(dir / "Original/14  Beach.JPG", other));
-    ASSERT_TRUE(WriteBytes(dir / "Original/14  Beach (2).JPG", other));
+    const Bytes first = MakeCameraJpeg(CameraJpeg{32, 24, "2011:01:01 00:00:00"});
+    ASSERT_TRUE(WriteBytes(dir / "Original/14  Beach.JPG", first));
 
     const DateWriteResult result = Write(path, "", true);
 
     EXPECT_EQ(DateWriteOutcome::Added, result.Outcome);
-    EXPECT_TRUE(result.OriginalKept);
-    EXPECT_EQ(result.OriginalPath, dir / "Original/14  Beach (3).JPG");
-    EXPECT_EQ(untouched, ReadBytes(dir / "Original/14  Beach (3).JPG"));
-    EXPECT_EQ(other, ReadBytes(dir / "Original/14  Beach.JPG"));
-    EXPECT_EQ(other, ReadBytes(dir / "Original/14  Beach (2).JPG"));
+    EXPECT_FALSE(result.OriginalKept);
+    EXPECT_TRUE(result.OriginalPath.empty());
+    EXPECT_EQ(first, ReadBytes(dir / "Original/14  Beach.JPG"));
+    EXPECT_EQ(std::vector<wxString>{"14  Beach.JPG"}, SortedFolderEntries(dir / "Original"));
     EXPECT_STREQ(NewDate, ReadExif(path).DateTimeOriginal);
 }
 
@@ -587,7 +585,7 @@ TEST(DateWriterTest, AnOriginalThatIsAlreadyThePictureIsEnough)
     EXPECT_EQ(std::vector<wxString>{"15  Scan.JPG"}, SortedFolderEntries(dir / "Original"));
 }
 
-TEST(DateWriterTest, NoFreeOriginalNameRefusesTheAddition)
+TEST(DateWriterTest, SomethingElseUnderTheOriginalsNameRefusesTheAddition)
 {
     TempDir dir;
     const wxString path = dir / "16  Full.JPG";
@@ -595,15 +593,14 @@ TEST(DateWriterTest, NoFreeOriginalNameRefusesTheAddition)
     picture.make.clear();
     ASSERT_TRUE(WriteCameraJpeg(path, picture));
     const Bytes untouched = ReadBytes(path);
-    // A folder in the way of every name: none can take the copy.
+    // A folder in the way: no copy can be kept there, and none is kept elsewhere.
     ASSERT_TRUE(wxMkdir(dir / "Original"));
     ASSERT_TRUE(wxMkdir(dir / "Original/16  Full.JPG"));
-    for (int n = 2; n <= 999; ++n)
-        ASSERT_TRUE(wxMkdir(dir / wxString::Format("Original/16  Full (%d).JPG", n)));
 
     EXPECT_EQ(DateWriteOutcome::Failed, Write(path, "", true).Outcome);
     EXPECT_EQ(untouched, ReadBytes(path));
     EXPECT_EQ(std::vector<wxString>({"16  Full.JPG", "Original"}), SortedFolderEntries(dir.Path()));
+    EXPECT_EQ(std::vector<wxString>{"16  Full.JPG"}, SortedFolderEntries(dir / "Original"));
 }
 
 // A month or a day that does not exist is refused before anything is written: the picture

@@ -370,9 +370,9 @@ TEST(TurnPictureFile, KeepsEverySegmentAndTheBytesAfterTheImageWithTheirOffsets)
               preview);
 }
 
-// With the originals kept, the untouched picture goes to "Original" first, under a free name
-// when its own is taken by another file.
-TEST(TurnPictureFile, KeepsTheUntouchedPictureInOriginalFirst)
+// With the originals kept, the untouched picture goes to "Original" first; a picture whose
+// original is there already keeps that one, the very first version, and no other is made.
+TEST(TurnPictureFile, KeepsTheUntouchedPictureInOriginalOnce)
 {
     TempDir dir;
     const wxString path = dir / "07  Lake.JPG";
@@ -380,19 +380,24 @@ TEST(TurnPictureFile, KeepsTheUntouchedPictureInOriginalFirst)
     camera.orientation = 6;
     const Bytes before = MakeCameraJpeg(camera);
     ASSERT_TRUE(WriteBytes(path, before));
-    ASSERT_TRUE(MakeFolders(dir / "Original"));
-    ASSERT_TRUE(WriteTextFile(dir / "Original/07  Lake.JPG", "another picture's original"));
     MessageRecorder recorder;
     PictureTurnRequest request;
     request.PicturePath = path;
     request.Angle = 90;
     request.KeepOriginal = true;
-    const PictureTurnOutcome outcome = TurnPictureFile(request);
-    ASSERT_EQ(outcome.Result, PictureTurnResult::Turned) << outcome.Message;
-    EXPECT_EQ(outcome.OriginalPath, dir / "Original/07  Lake (2).JPG");
-    EXPECT_EQ(ReadBytes(dir / "Original/07  Lake (2).JPG"), before);
-    EXPECT_EQ(ReadWholeFile(dir / "Original/07  Lake.JPG"), "another picture's original");
-    EXPECT_NE(ReadBytes(path), before);
+    const PictureTurnOutcome first = TurnPictureFile(request);
+    ASSERT_EQ(first.Result, PictureTurnResult::Turned) << first.Message;
+    EXPECT_EQ(first.OriginalPath, dir / "Original/07  Lake.JPG");
+    const Bytes turnedOnce = ReadBytes(path);
+    EXPECT_NE(turnedOnce, before);
+
+    const PictureTurnOutcome second = TurnPictureFile(request);
+    ASSERT_EQ(second.Result, PictureTurnResult::Turned) << second.Message;
+    EXPECT_TRUE(second.OriginalPath.empty());
+    EXPECT_NE(ReadBytes(path), turnedOnce);
+    EXPECT_EQ(ReadBytes(dir / "Original/07  Lake.JPG"), before);
+    EXPECT_EQ(SortedFolderEntries(dir / "Original"), std::vector<wxString>{"07  Lake.JPG"});
+    EXPECT_TRUE(recorder.Texts().empty());
 }
 
 // Pictures whose first segment is not EXIF, and pictures without EXIF, are turned; one

@@ -1,9 +1,12 @@
+#include "acquire/PictureTransfer.h"
+#include "base/ExifReader.h"
 #include "base/PictureNames.h"
 #include "filechanges/ChangeJournal.h"
 #include "base/PictureDatabase.h"
 #include "base/SettingsFile.h"
 #include "maintenance/CaptionRenames.h"
 #include "platform/FileSystem.h"
+#include "support/CameraCard.h"
 #include "support/KillChild.h"
 #include "support/NoQuestions.h"
 #include "support/PanelFixture.h"
@@ -68,6 +71,44 @@ TEST_F(PanelRecovery, AChangeCutShortIsUndoneWhenTheMasterFolderOpensOrAFolderIs
             EXPECT_EQ(Entries(), names);
         }
     }
+}
+
+// A transfer cut short is told once when the master folder opens: how many pictures it
+// brought in.
+TEST_F(PanelRecovery, ATransferCutShortIsToldOnceWhenTheMasterFolderOpens)
+{
+    CameraCard card;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    wxString event, year;
+    ASSERT_TRUE(CreateEventFolderChain(folder.Master(), "2013 08 01 Card", event, year));
+    const ChildEnd end = RunInChild([&] {
+        wxSQLite3Database own;
+        OpenPictureDatabase(own, DatabasePathOf(folder.Master()));
+        // The third picture's copy is whole, but not under its name yet.
+        KillAtFaultPoint("copy.written", 3);
+        TransferSettings settings;
+        settings.masterFolder = folder.Master();
+        settings.fileYear = "2013";
+        TypeTable types;
+        types.CountFiles(files, nullptr);
+        TransferObserver quiet;
+        ExifReader reader;
+        TransferPictures(own, files, event, types, settings, quiet, reader);
+    });
+    ASSERT_TRUE(end.killed);
+    messages.Clear();
+
+    panel->OpenMasterDatabase(folder.Master());
+
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The last transfer of new pictures was cut short: it brought "
+                                    "in 2 pictures. The pictures it did not bring in are still "
+                                    "on their source and can be transferred again."});
+    EXPECT_EQ(PictureFolderFixture::FileNames(event),
+              (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG"}));
+    messages.Clear();
+    panel->OpenMasterDatabase(folder.Master());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 // A folder or a link where the journal must be written is told once when the master folder

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "settings/MailPrograms.h"
 #include "support/JpegBuilder.h"
+#include "support/RebuiltRows.h"
 #include "support/WindowDriver.h"
 #include "support/XdgScope.h"
 
@@ -708,4 +709,85 @@ TEST_F(PanelRotateEmail, ARotateButtonTurnsThePictureAsShownAndKeepsTheOriginal)
     const wxImage turned(picture);
     EXPECT_EQ(turned.GetSize(), wxSize(64, 48));
     EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), before);
+}
+
+// Two turns keep one untouched copy, the very first version, and its row is there as soon as
+// the first turn ends: the row a rebuild from the disk writes.
+TEST_F(PanelRotateEmail, TwoTurnsKeepOneUntouchedOriginalRecordedAtOnce)
+{
+    CameraJpeg camera;
+    camera.orientation = 6;
+    camera.dateTimeOriginal = DateOfNumber(1);
+    const Bytes bytes = MakeCameraJpeg(camera);
+    const std::string before(bytes.begin(), bytes.end());
+    folder.AddFile(folder.EventFolder(), "01  Beach.JPG", DateOfNumber(1), -1, before);
+    ShowFolder({"01  Beach"}, 2);
+    panel->FirstCaptionText->ChangeValue("01  Beach");
+    panel->KeepOriginalPictures = true;
+    const wxString kept = "2010s/2013/2013 07 14 Beach/Original/01  Beach.JPG";
+
+    panel->Vardelo::RotatePicture(90);
+    std::map<wxString, DiskRow> rows = RecordedFileRows(folder.Db(), folder.Master());
+    ASSERT_EQ(rows.count(kept), 1u);
+    EXPECT_EQ(rows, RebuiltFileRows(folder.Master()));
+    const std::string turned = ReadWholeFile(folder.EventFolder() + "01  Beach.JPG");
+    EXPECT_NE(turned, before);
+
+    panel->Vardelo::RotatePicture(90);
+    EXPECT_NE(ReadWholeFile(folder.EventFolder() + "01  Beach.JPG"), turned);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original"),
+              std::vector<wxString>{"01  Beach.JPG"});
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), before);
+    rows = RecordedFileRows(folder.Db(), folder.Master());
+    EXPECT_EQ(rows.count(kept), 1u);
+    EXPECT_EQ(rows, RebuiltFileRows(folder.Master()));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A kept original whose row the database refuses is no kept original: the picture gets its
+// untouched bytes back and the user hears why it was not turned.
+TEST_F(PanelRotateEmail, ATurnWhoseOriginalCannotBeRecordedLeavesThePictureAsItWas)
+{
+    CameraJpeg camera;
+    camera.orientation = 6;
+    const Bytes bytes = MakeCameraJpeg(camera);
+    const std::string before(bytes.begin(), bytes.end());
+    folder.AddFile(folder.EventFolder(), "01  Beach.JPG", DateOfNumber(1), -1, before);
+    ShowFolder({"01  Beach"}, 2);
+    panel->FirstCaptionText->ChangeValue("01  Beach");
+    panel->KeepOriginalPictures = true;
+    folder.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files "
+        "BEGIN SELECT RAISE(ABORT, 'no room for originals'); END");
+
+    panel->Vardelo::RotatePicture(90);
+
+    EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "01  Beach.JPG"), before);
+    EXPECT_TRUE(PictureFolderFixture::FileNames(folder.EventFolder() + "Original").empty());
+    EXPECT_EQ(folder.RowCount(), 1);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].Contains("no room for originals")) << messages.Texts()[0];
+    EXPECT_TRUE(messages.Texts()[0].EndsWith("Picture '01  Beach' was left unturned, as it was."))
+        << messages.Texts()[0];
+    EXPECT_TRUE(folder.Db().GetAutoCommit());
+}
+
+// The outside editor's kept original gets the row a rebuild writes, whatever year the year
+// button shows.
+TEST_F(PanelRotateEmail, TheEditorsKeptOriginalIsRecordedAsARebuildRecordsIt)
+{
+    const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString record = outside / "arguments";
+    panel->JpgEditor = xdg.Program("PhotoTool", RecordingScript(record));
+    panel->YearButton->SetLabel("2026");
+    Select({1});
+    Edit();
+    ASSERT_TRUE(wxFileName::FileExists(record));
+
+    const wxString kept = "2010s/2013/2013 07 14 Beach/Original/02  Beach.JPG";
+    const std::map<wxString, DiskRow> rows = RecordedFileRows(folder.Db(), folder.Master());
+    ASSERT_EQ(rows.count(kept), 1u);
+    EXPECT_EQ(rows.at(kept), RebuiltFileRows(folder.Master()).at(kept));
+    EXPECT_EQ(rows.at(kept).year, "2013");
 }

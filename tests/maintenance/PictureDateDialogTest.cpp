@@ -6,6 +6,7 @@
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/RebuiltRows.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
 
@@ -558,27 +559,39 @@ TEST_F(PictureDateDialogTest, ReadOnlyAndBrokenPicturesStayAsTheyWere)
               std::vector<wxString>{"01  P.JPG"});
 }
 
-// Originals are not renamed with their pictures: the name may be another picture's original.
-TEST_F(PictureDateDialogTest, ATakenOriginalNameKeepsTheOriginalUnderAFreeOne)
+// "Original" keeps one untouched copy per picture, the very first version: a picture whose
+// copy is there already keeps that one, and a picture dated twice keeps the copy of the first
+// dating. A copy kept has its row as soon as the dating ends, the row a rebuild writes.
+TEST_F(PictureDateDialogTest, TwoDatingsKeepOneUntouchedOriginalPerPictureWithItsRow)
 {
-    AddPictures({{"", ""}});
-    const std::string untouched = ReadWholeFile(Path(1));
+    AddPictures({{"", ""}, {"", ""}});
+    const std::string first = ReadWholeFile(Path(1));
     ASSERT_TRUE(MakeFolders(folder.EventFolder() + "Original"));
-    ASSERT_TRUE(WriteTextFile(folder.EventFolder() + "Original/01  P.JPG", "another picture"));
-    ObservedDateDialog* dialog = Open(false);
-    dialog->Data.KeepOriginals = true;
-    RunModal(*dialog, [&] {
-        TypeText(Field(dialog, PictureDateDialog::YearId), "2018");
-        ClickButton(Ok(dialog));
-    });
-    dialog->Destroy();
+    ASSERT_TRUE(WriteTextFile(folder.EventFolder() + "Original/02  P.JPG", "kept by a turn"));
+    for (const char* year : {"2018", "2019"}) {
+        SCOPED_TRACE(year);
+        ObservedDateDialog* dialog = Open(false);
+        dialog->Data.KeepOriginals = true;
+        dialog->Data.MasterFolder = folder.Master();
+        RunModal(*dialog, [&] {
+            TypeText(Field(dialog, PictureDateDialog::YearId), year);
+            ClickButton(Ok(dialog));
+        });
+        dialog->Destroy();
 
-    EXPECT_EQ("2018:01:01 00:00:00", DateOf(Path(1)));
-    EXPECT_EQ("another picture", ReadWholeFile(folder.EventFolder() + "Original/01  P.JPG"));
-    EXPECT_EQ(untouched, ReadWholeFile(folder.EventFolder() + "Original/01  P (2).JPG"));
-    EXPECT_EQ(std::vector<wxString>{"Picture '01  P' is now dated '2018:00:00 00:00:00'\n\n1 "
-                                    "original picture were added to sub-folder 'Original'"},
-              messages.Texts());
+        EXPECT_EQ(wxString(year) + ":01:01 00:00:00", DateOf(Path(1)));
+        EXPECT_EQ(first, ReadWholeFile(folder.EventFolder() + "Original/01  P.JPG"));
+        EXPECT_EQ("kept by a turn", ReadWholeFile(folder.EventFolder() + "Original/02  P.JPG"));
+        EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "Original"),
+                  (std::vector<wxString>{"01  P.JPG", "02  P.JPG"}));
+        const wxString kept = "2010s/2013/2013 07 14 Beach/Original/01  P.JPG";
+        const std::map<wxString, DiskRow> rows = RecordedFileRows(folder.Db(), folder.Master());
+        ASSERT_EQ(rows.count(kept), 1u);
+        EXPECT_EQ(rows.at(kept), RebuiltFileRows(folder.Master()).at(kept));
+    }
+    EXPECT_EQ(messages.Texts().front(),
+              "2 pictures were dated '2018:00:00 00:00:00'\n\n1 original picture were added to "
+              "sub-folder 'Original'");
 }
 
 TEST_F(PictureDateDialogTest, OkFollowsEveryFilledFieldAndADoubtfulYearAsksFirst)

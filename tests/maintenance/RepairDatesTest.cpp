@@ -7,6 +7,7 @@
 #include "support/JpegBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureFolderFixture.h"
+#include "support/RebuiltRows.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
@@ -425,17 +426,16 @@ TEST_F(RepairDatesDialogTest, AReadOnlyPictureIsLeftAloneAndTheUserTold)
 }
 
 // Modify adds the date to a picture without one as the dating does: its original is kept when
-// the setting says so, under a free name when its own is taken; a picture whose EXIF data
-// cannot be read stays as it was.
+// the setting says so, unless "Original" holds its first version already; a picture whose EXIF
+// data cannot be read stays as it was.
 TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndLeavesUnreadableExifAlone)
 {
     const wxString folder = fixture.EventFolder();
     const Bytes broken =
         JpegBuilder().Soi().Exif(ExifBuilder().Make("Cam").Magic(7)).Image(320, 240).Data();
     fixture.AddFile(folder, "04  D.JPG", "2013", -1, std::string(broken.begin(), broken.end()));
-    const std::string untouched = ReadWholeFile(folder + "03  C.JPG");
     ASSERT_TRUE(MakeFolders(folder + "Original/"));
-    ASSERT_TRUE(WriteTextFile(folder + "Original/03  C.JPG", "another picture's original"));
+    ASSERT_TRUE(WriteTextFile(folder + "Original/03  C.JPG", "an earlier original"));
     dialog->Data.KeepOriginals = true;
     RunModal(*dialog, [&] {
         ClickButton(Button(RepairDates::StartId));
@@ -448,14 +448,34 @@ TEST_F(RepairDatesDialogTest, ModifyKeepsOriginalsAndLeavesUnreadableExifAlone)
         ClickButton(Button(RepairDates::ModifyId));
     });
     EXPECT_EQ("2013:01:01 00:00:00", DateOf(folder + "03  C.JPG"));
-    EXPECT_EQ("another picture's original", ReadWholeFile(folder + "Original/03  C.JPG"));
-    EXPECT_EQ(untouched, ReadWholeFile(folder + "Original/03  C (2).JPG"));
+    // The picture's own original was kept before: it stays, and no other is kept.
+    EXPECT_EQ("an earlier original", ReadWholeFile(folder + "Original/03  C.JPG"));
     EXPECT_EQ(std::string(broken.begin(), broken.end()), ReadWholeFile(folder + "04  D.JPG"));
     EXPECT_EQ((std::vector<wxString>{"The date of '04  D.JPG' could not be written: nothing was changed",
                                      "Last picture"}),
               messages.Texts());
-    EXPECT_EQ(SortedFolderEntries(folder + "Original"),
-              (std::vector<wxString>{"03  C (2).JPG", "03  C.JPG"}));
+    EXPECT_EQ(SortedFolderEntries(folder + "Original"), std::vector<wxString>{"03  C.JPG"});
+}
+
+// An original the date repair keeps has its row at once: the row a rebuild writes.
+TEST_F(RepairDatesDialogTest, ModifyRecordsTheOriginalItKeeps)
+{
+    const wxString folder = fixture.EventFolder();
+    const std::string untouched = ReadWholeFile(folder + "03  C.JPG");
+    dialog->Data.KeepOriginals = true;
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ClickButton(Button(RepairDates::SkipId));
+        EXPECT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        TypeText(Field(RepairDates::YearId), "2013");
+        ClickButton(Button(RepairDates::ModifyId));
+    });
+    EXPECT_EQ(untouched, ReadWholeFile(folder + "Original/03  C.JPG"));
+    const wxString kept = "2010s/2013/2013 07 14 Beach/Original/03  C.JPG";
+    const std::map<wxString, DiskRow> rows = RecordedFileRows(fixture.Db(), fixture.Master());
+    ASSERT_EQ(rows.count(kept), 1u);
+    EXPECT_EQ(rows.at(kept), RebuiltFileRows(fixture.Master()).at(kept));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Last picture"});
 }
 
 // The file is dated but its row cannot follow: the user hears of it instead of the search
