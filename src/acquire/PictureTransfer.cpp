@@ -474,6 +474,8 @@ private:
     // The picture turned by its orientation, its untouched original kept when asked.
     bool CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
                     int orientation);
+    // Keeps `text` (translated) for the caller to tell, unless it is empty or kept already.
+    void Tell(const wxString& text);
 
     wxSQLite3Database& db_;
     const TypeTable& types_;
@@ -550,14 +552,20 @@ wxString Transfer::Record(const wxString& path, const wxString& name, const wxSt
     wxString text = date;
     if (text.empty()) {
         text = GetPictureDateText(path);
-        if (const wxString told = DropYearText(path, text); !told.empty())
-            ShowTranslatedMessage(told);
+        Tell(DropYearText(path, text));
     }
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
         throw RecordFailure{error > 0 ? SystemReasonText(error) : reason};
     return text;
+}
+
+void Transfer::Tell(const wxString& text)
+{
+    if (!text.empty() && std::find(outcome_.told.begin(), outcome_.told.end(), text) ==
+                             outcome_.told.end())
+        outcome_.told.push_back(text);
 }
 
 bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
@@ -596,8 +604,7 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         request.AsShown = false;
         request.PictureName = NameWithoutExtension(newName);
         const PictureTurnOutcome turned = TurnPictureFile(request);
-        if (!turned.Message.empty())
-            ShowTranslatedMessage(turned.Message);
+        Tell(turned.Message);
         FaultPoint("transfer.turned");
         int error = 0;
         copied = RenameNoReplace(turning, target, &error);
