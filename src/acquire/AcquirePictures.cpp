@@ -161,6 +161,8 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
             text += "\n\n" + MessageTokens().Star(NameList(outcome.readAsLatin1)).Apply(Translate(
                                  "Names that were not UTF-8, copied under their Latin-1 "
                                  "reading: *"));
+        for (const wxString& told : outcome.told)
+            text += "\n\n" + told;
     }
     if (!notes.links.empty())
         text += "\n\n" + MessageTokens()

@@ -494,6 +494,8 @@ private:
     // The picture turned by its orientation, its untouched original kept when asked.
     bool CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
                     int orientation);
+    // Keeps `text` (translated) for the caller to tell, unless it is empty or kept already.
+    void Tell(const wxString& text);
 
     wxSQLite3Database& db_;
     const TypeTable& types_;
@@ -574,12 +576,18 @@ bool Transfer::Copy(const wxString& from, const wxString& to)
 void Transfer::Record(const wxString& path, const wxString& name, const wxString& type, int row)
 {
     const wxString text = GetPictureDateText(path);
-    if (const wxString told = DropYearText(path, text); !told.empty())
-        ShowTranslatedMessage(told);
+    Tell(DropYearText(path, text));
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
         throw RecordFailure{error > 0 ? SystemReasonText(error) : reason};
+}
+
+void Transfer::Tell(const wxString& text)
+{
+    if (!text.empty() && std::find(outcome_.told.begin(), outcome_.told.end(), text) ==
+                             outcome_.told.end())
+        outcome_.told.push_back(text);
 }
 
 bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
@@ -617,8 +625,7 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         request.AsShown = false;
         request.PictureName = NameWithoutExtension(newName);
         const PictureTurnOutcome turned = TurnPictureFile(request);
-        if (!turned.Message.empty())
-            ShowTranslatedMessage(turned.Message);
+        Tell(turned.Message);
         FaultPoint("transfer.turned");
         int error = 0;
         copied = RenameNoReplace(turning, target, &error);

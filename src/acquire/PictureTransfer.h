@@ -182,6 +182,9 @@ struct TransferOutcome {
     wxString diskFullAt;
     // The destination was made for the transfer and went again, since nothing was copied.
     bool destinationRemoved = false;
+    // Translated texts about single pictures that the caller tells after the transfer, each
+    // once, in the order they came.
+    std::vector<wxString> told;
 };
 
 // Copies `from` into a new file `to` (never replacing one) in chunks of 2 MiB, reporting the

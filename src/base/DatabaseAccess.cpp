@@ -45,6 +45,11 @@ bool IsDatabaseHeld(const wxSQLite3Exception& failure)
     return IsHeld(failure.GetErrorCode());
 }
 
+bool IsDatabaseHeldCode(int code)
+{
+    return IsHeld(code);
+}
+
 DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem)
 {
     if (!wxFileName::FileExists(path))
@@ -107,8 +112,12 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
 
 wxString DatabaseReasonText(const wxSQLite3Exception& failure)
 {
+    return DatabaseReasonText(failure.GetMessage());
+}
+
+wxString DatabaseReasonText(const wxString& message)
+{
     // The wrapper writes "CODE[number]: words".
-    const wxString message = failure.GetMessage();
     const int end = message.Find("]: ");
     return end == wxNOT_FOUND ? message : message.Mid(static_cast<size_t>(end) + 3);
 }

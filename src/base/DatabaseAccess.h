@@ -27,12 +27,16 @@ DatabaseAccess ProbeDatabase(const wxString& path, int waitMs, wxString* problem
 
 // The failure is another connection holding the database (busy or locked).
 bool IsDatabaseHeld(const wxSQLite3Exception& failure);
+// The same for a result code SQLite gave.
+bool IsDatabaseHeldCode(int code);
 
 // The message of a database failure: that another program holds `path`, or SQLite's text.
 wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& path);
 
 // What the database said of a failure, in its own words, without the wrapper's code.
 wxString DatabaseReasonText(const wxSQLite3Exception& failure);
+// The same for the text of a failure kept as the wrapper wrote it.
+wxString DatabaseReasonText(const wxString& message);
 
 // What readying a database for the start came to.
 struct DatabaseReadiness {

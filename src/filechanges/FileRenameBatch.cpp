@@ -446,6 +446,7 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
     } catch (const wxSQLite3Exception& e) {
         failure.databaseError = e.GetMessage();
         failure.databaseWriteError = WriteErrorOf(e);
+        failure.databaseCode = e.GetErrorCode();
     }
     return stop(BatchOutcome::DatabaseFailed);
 }

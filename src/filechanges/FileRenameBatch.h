@@ -181,6 +181,8 @@ struct BatchFailure {
     int journalError = 0;
     wxString databaseError;
     int databaseWriteError = 0;
+    // DatabaseFailed: SQLite's result code, 0 when the failure was none of SQLite's.
+    int databaseCode = 0;
 };
 
 // The work of RunBatchWithRows in a transaction of `db` its caller began: the journal, the

@@ -1,5 +1,6 @@
 #include "filechanges/FolderNumbering.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
@@ -466,6 +467,10 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     // What stopped a row helper's write.
     int writeError = 0;
     bool planned = false;
+    // What the database said when it stopped the planning or a row.
+    wxString planFailure;
+    int planFailureCode = 0;
+    wxString rowFailure;
     // The renames that set strays aside, by their index in the plan.
     std::vector<size_t> setAside;
     // The folder, its kept numbering and its rows are read in the transaction that changes
@@ -506,6 +511,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         planned = true;
     } catch (const wxSQLite3Exception& failure) {
         writeError = WriteErrorOf(failure);
+        planFailure = failure.GetMessage();
+        planFailureCode = failure.GetErrorCode();
     } catch (const DatabaseStepFailed&) {
     }
 
@@ -555,7 +562,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             const wxString date = GetPictureDateText(folder + finalName);
             result.told.Add(DropYearText(folder + finalName, date));
             if (!InsertFileRecord(db, year, finalName, FileTypeOf(finalName), date, folderIndex,
-                                  &writeError))
+                                  &writeError, &rowFailure))
                 return false;
             result.added.emplace_back(plan.steps[i].oldName, finalName);
             rowIds[i] = db.GetLastRowId();
@@ -605,8 +612,32 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         case BatchOutcome::DatabaseFailed: {
             const wxString full = DiskFullText(
                 failure.databaseWriteError != 0 ? failure.databaseWriteError : writeError, folder);
-            batch.Told().Add(full.empty() ? Translate("ReadFolder failed ") + folder
-                                          : full + "\n\n" + Translate("Nothing was changed."));
+            if (!full.empty()) {
+                batch.Told().Add(full + "\n\n" + Translate("Nothing was changed."));
+                break;
+            }
+            const int code = planned ? failure.databaseCode : planFailureCode;
+            wxString said = planned ? failure.databaseError : planFailure;
+            if (said.empty())
+                said = rowFailure;
+            wxString text = MessageTokens().X(folder).Apply(Translate(
+                "The pictures in 'x?' were not numbered; their names are as they were."));
+            // The row helpers keep SQLite's code to themselves: a database that another
+            // program holds now is what kept the read from writing.
+            const wxString path = db.GetDatabaseFilename("main");
+            if (IsDatabaseHeldCode(code) ||
+                (code == 0 && ProbeDatabase(path, 0) == DatabaseAccess::Held))
+                text += "\n\n" + MessageTokens()
+                                     .Star(path)
+                                     .Apply(Translate("Another program holds the database '*' "
+                                                      "and keeps it from being changed.\n\n"
+                                                      "Close that program and open the folder "
+                                                      "again."));
+            else if (!said.empty())
+                text += "\n\n" + MessageTokens()
+                                     .Star(DatabaseReasonText(said))
+                                     .Apply(Translate("Database error: *"));
+            batch.Told().Add(text);
             break;
         }
         case BatchOutcome::Done:

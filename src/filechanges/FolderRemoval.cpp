@@ -1,5 +1,6 @@
 #include "filechanges/FolderRemoval.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -93,8 +94,12 @@ FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& 
                            && StripTrailingSeparator(masterFolder) != path && !IsSymbolicLink(path)
                            && wxFileName::DirExists(path) && !IsDecadeName(leaf)
                            && !(IsYearName(leaf) && IsDecadeName(parentLeaf));
-    if (!removable)
+    if (!removable) {
+        result.told.Add(MessageTokens().Star(path).Apply(Translate(
+            "Removal of folder failed: '*' is no event folder of the collection. Nothing was "
+            "changed.")));
         return ended(FolderRemovalOutcome::Refused);
+    }
 
     const wxString hidden = HiddenRemovalPath(path);
     ChangeJournal journal(journalPath);
@@ -105,9 +110,19 @@ FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& 
         return ended(FolderRemovalOutcome::JournalFailed);
     }
     FaultPoint("removal.journal-written");
-    if (!RenameNoReplace(path, hidden) || !journal.SyncFolders()) {
-        RenameNoReplace(hidden, path);
+    int moveError = 0;
+    const bool moved = RenameNoReplace(path, hidden, &moveError);
+    if (!moved || !journal.SyncFolders()) {
+        if (moved)
+            RenameNoReplace(hidden, path);
         journal.Remove();
+        result.told.Add(MessageTokens()
+                            .Star(path)
+                            .X(moved ? Translate("it could not be written to the disk")
+                                     : SystemReasonText(moveError))
+                            .Apply(Translate("Removal of folder failed: '*' could not be moved "
+                                             "away (x?). The folder and its pictures are as they "
+                                             "were.")));
         return ended(FolderRemovalOutcome::Failed);
     }
     FaultPoint("removal.moved");
@@ -130,6 +145,14 @@ FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& 
         if (databaseError)
             *databaseError = e.GetMessage();
         RollbackIfOpen(db);
+        result.told.Add(MessageTokens()
+                            .Star(path)
+                            .X(IsDatabaseHeld(e)
+                                   ? DatabaseFailureText(e, db.GetDatabaseFilename("main"))
+                                   : MessageTokens().Star(DatabaseReasonText(e)).Apply(
+                                         Translate("Database error: *")))
+                            .Apply(Translate("Removal of folder failed: the rows of '*' could not "
+                                             "be deleted.\n\nx?")));
         if (!RenameNoReplace(hidden, path)) {
             // The journal stays: the recovery brings the folder back at the next start.
             result.told.Add(FilesLeftRenamedText({hidden}));

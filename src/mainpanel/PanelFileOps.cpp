@@ -541,10 +541,9 @@ bool Vardelo::RemoveFolder(const wxString& folder)
         ShowMessage("Database error: *", MessageTokens().Star(databaseError));
         break;
     case FolderRemovalOutcome::JournalFailed:
-        break;
     case FolderRemovalOutcome::Refused:
     case FolderRemovalOutcome::Failed:
-        ShowMessage("Removal of folder failed");
+        // The removal's own texts, shown above, say why.
         break;
     }
     SetControlsState(ControlState::MasterFolderOpen);

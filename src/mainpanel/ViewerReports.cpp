@@ -1,6 +1,6 @@
 #include "mainpanel/ViewerReports.h"
 
-#include "viewing/ViewerReport.h"
+#include "base/ViewerReport.h"
 
 #include <algorithm>
 

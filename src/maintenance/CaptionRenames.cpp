@@ -258,10 +258,10 @@ wxString LeftAloneText(const CaptionRenameOutcome& outcome)
     return text;
 }
 
-bool TellRefusedCaption(const wxString& text)
+wxString RefusedCaptionText(const wxString& text)
 {
     if (IsAcceptedCaptionText(text))
-        return false;
+        return wxString();
     wxString shown = Translate("Character 'x' is not accepted in captions");
     for (const wxUniChar c : text) {
         if (c == wxUniChar(0) || IsForbiddenCaptionCharacter(c)) {
@@ -269,6 +269,5 @@ bool TellRefusedCaption(const wxString& text)
             break;
         }
     }
-    ShowTranslatedMessage(shown);
-    return true;
+    return shown;
 }

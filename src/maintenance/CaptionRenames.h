@@ -97,6 +97,6 @@ CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, UserQuestions& que
 // The translated lines that tell what a rename left alone (empty when nothing).
 wxString LeftAloneText(const CaptionRenameOutcome& outcome);
 
-// Shows "Character 'x' is not accepted in captions" with the first character of `text` that
-// may not stand in a caption; true when there was one.
-bool TellRefusedCaption(const wxString& text);
+// "Character 'x' is not accepted in captions", translated, with the first character of `text`
+// that may not stand in a caption; empty when there is none.
+wxString RefusedCaptionText(const wxString& text);

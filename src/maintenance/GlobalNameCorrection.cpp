@@ -99,8 +99,10 @@ void GlobalNameCorrection::OnApply(wxCommandEvent&)
 {
     if (!Data.Database || TextToConvert.empty())
         return;
-    if (TellRefusedCaption(Converted))
+    if (const wxString refused = RefusedCaptionText(Converted); !refused.empty()) {
+        ShowTranslatedMessage(refused);
         return;
+    }
     std::vector<CaptionRename> renames;
     CaptionRenameOutcome outcome;
     {

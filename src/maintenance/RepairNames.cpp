@@ -380,7 +380,8 @@ void RepairNames::OnReplace(wxCommandEvent&)
     const wxString replacement = wxString(ReplaceByField->GetValue()).Trim(true).Trim(false);
     if (replacement.empty() || NameToReplace.empty() || !Database)
         return;
-    if (TellRefusedCaption(replacement)) {
+    if (const wxString refused = RefusedCaptionText(replacement); !refused.empty()) {
+        ShowTranslatedMessage(refused);
         ReplaceButton->Enable();
         return;
     }

@@ -1,8 +1,8 @@
 // The window beside the main panel that lists the folders a search found.
 #pragma once
 
+#include "base/ViewerReport.h"
 #include "platform/FittedDialog.h"
-#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>

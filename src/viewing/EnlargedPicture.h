@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/AppData.h"
+#include "base/ViewerReport.h"
 #include "viewing/PictureLoader.h"
-#include "viewing/ViewerReport.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>

@@ -1,11 +1,11 @@
 // The thumbnail matrix: a paged grid of a picture list, shown beside its caller.
 #pragma once
 
+#include "base/ViewerReport.h"
 #include "viewing/MatrixLayout.h"
 #include "viewing/PictureLoader.h"
 #include "viewing/PictureToMove.h"
 #include "viewing/ViewerLifetime.h"
-#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/image.h>

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "base/AppData.h"
+#include "base/ViewerReport.h"
 #include "viewing/PictureMatrix.h"
 #include "viewing/SlideShowState.h"
 #include "viewing/ViewerLifetime.h"
-#include "viewing/ViewerReport.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>

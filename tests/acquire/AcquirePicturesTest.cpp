@@ -416,6 +416,14 @@ TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
     EXPECT_EQ(TransferSummary(TransferOutcome(), types, "JPG", "/m/", 0, false, notes),
               "No new pictures to add.\n\nSymbolic links, not followed and not copied: "
               "IMG_8.JPG, IMG_9.JPG\n\nPictures in source were not erased.");
+    // What the transfer handed back about single pictures follows the counts.
+    outcome = TransferOutcome();
+    outcome.filesCopied = 1;
+    outcome.copiedPerType = {1, 0};
+    outcome.told = {"Year = Drop /m/01--a.JPG", "Picture '02--b' cannot be turned"};
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, true),
+              "1 'JPG' file copied to folder '/m/'\n\nYear = Drop /m/01--a.JPG\n\n"
+              "Picture '02--b' cannot be turned\n\nPictures in source were not erased.");
     outcome = TransferOutcome();
     outcome.failed = true;
     outcome.flushFailed = true;

@@ -358,8 +358,14 @@ TEST_F(TransferTest, PicturesThatDoNotDecodeCleanlyAreCopiedUnturned)
     }
     EXPECT_EQ(SortedFolderEntries(event),
               (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG"}));
-    // Each is told as a picture that cannot be read.
-    EXPECT_EQ(messages.Texts().size(), 3u);
+    // Each is handed back to be told as a picture that cannot be read; the transfer itself
+    // shows nothing.
+    ASSERT_EQ(outcome.told.size(), 3u);
+    for (size_t i = 0; i < broken.size(); ++i)
+        EXPECT_TRUE(outcome.told[i].Contains(wxString::Format("0%d--IMG_000%d", int(i) + 1,
+                                                              int(i) + 1)))
+            << outcome.told[i];
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{});
 }
 
 TEST_F(TransferTest, AFailingInsertTakesTheWholeTransferBack)

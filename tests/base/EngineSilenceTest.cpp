@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,22 @@ std::string ReadSource(const std::filesystem::path& path)
     return text.str();
 }
 
+// A file of a window: it names a window class (its own base or one it builds), or it holds
+// member functions of the main panel. Its pair (the header of a source, the source of a
+// header) counts with it. Everything else is engine, wherever it lives.
+bool IsWindowCode(const std::string& code)
+{
+    static const char* const Windows[] = {
+        "wxDialog",   "wxFrame",     "wxPanel",        "wxWindow",     "wxScrolledWindow",
+        "wxScrolled", "FittedDialog", "wxControl",     "wxTopLevelWindow", "wxPaintDC",
+        "wxDC",       "wxTimer",     "wxEvtHandler",   "wxButton",     "wxTextCtrl",
+        "wxStaticText", "wxListBox", "wxGrid", "wxApp"};
+    for (const char* window : Windows)
+        if (!WordEnds(code, window).empty())
+            return true;
+    return code.find("Vardelo::") != std::string::npos;
+}
+
 } // namespace
 
 TEST(EngineSilence, TheScanFindsCallsAndNothingElse)
@@ -184,12 +201,36 @@ TEST(EngineSilence, TheAnswererScanFindsItsUsesAndNothingElse)
         EXPECT_EQ(AnswererUses("f", c.source), c.uses) << c.source;
 }
 
+TEST(EngineSilence, WindowFilesAreToldFromEngineFiles)
+{
+    struct Case {
+        const char* source;
+        bool window;
+    } cases[] = {
+        {"class Maintenance : public FittedDialog {", true},
+        {"wxButton* OkButton;", true},
+        {"void Vardelo::OnRotate(wxCommandEvent&) {}", true},
+        {"class Tool : public wxEvtHandler {", true},
+        {"struct TransferOutcome { wxString told; };", false},
+        {"// shown in a wxDialog by its caller", false},
+        {"const char* t = \"wxFrame\";", false},
+        {"wxDialogData data;", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWindowCode(CodeOnly(c.source)), c.window) << c.source;
+}
+
 TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
 {
     const std::filesystem::path root = VARDELO_SOURCE_DIR "/src";
     std::vector<std::string> calls;
     size_t scanned = 0;
-    for (const char* folder : {"base", "filechanges"}) {
+    std::set<std::string> scannedAbove;
+    // The picture base and the changes of files are engine throughout; above them only the
+    // files that are no window's.
+    for (const char* folder : {"platform", "base", "filechanges", "acquire", "viewing",
+                               "maintenance", "search", "settings", "mainpanel", "app"}) {
+        const bool whole = std::string(folder) == "base" || std::string(folder) == "filechanges";
         for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
             const std::filesystem::path& path = entry.path();
             if (path.extension() != ".cpp" && path.extension() != ".h")
@@ -197,9 +238,19 @@ TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
             // The message module itself.
             if (path.stem() == "UserMessage")
                 continue;
+            const std::string source = ReadSource(path);
+            if (!whole) {
+                std::filesystem::path pair = path;
+                pair.replace_extension(path.extension() == ".cpp" ? ".h" : ".cpp");
+                const std::string pairSource =
+                    std::filesystem::exists(pair) ? ReadSource(pair) : std::string();
+                if (IsWindowCode(CodeOnly(source)) || IsWindowCode(CodeOnly(pairSource)))
+                    continue;
+            }
             ++scanned;
             const std::string name = std::string(folder) + "/" + path.filename().string();
-            const std::string source = ReadSource(path);
+            if (!whole)
+                scannedAbove.insert(name);
             const std::vector<std::string> found = SpeakerCalls(name, source);
             calls.insert(calls.end(), found.begin(), found.end());
             // Where the answerer is declared.
@@ -210,5 +261,10 @@ TEST(EngineSilence, NoFileBelowTheWindowsShowsOrAsks)
         }
     }
     EXPECT_GT(scanned, 40u);
+    for (const char* engine : {"acquire/PictureTransfer.cpp", "maintenance/CaptionRenames.cpp",
+                               "mainpanel/ControlStates.cpp", "search/PictureSearch.cpp"})
+        EXPECT_TRUE(scannedAbove.count(engine)) << engine;
+    for (const char* window : {"maintenance/RepairNames.cpp", "mainpanel/PanelMoves.cpp"})
+        EXPECT_FALSE(scannedAbove.count(window)) << window;
     EXPECT_EQ(calls, std::vector<std::string>{});
 }

@@ -61,6 +61,11 @@ std::vector<FileRowText> ById(std::vector<FileRowText> rows)
     return rows;
 }
 
+wxString NotNumberedText(const wxString& folder)
+{
+    return "The pictures in '" + folder + "' were not numbered; their names are as they were.";
+}
+
 struct NumberingFolder : MasterFolderFixture {
     wxString folder = EventFolder("2015 07 14 Trip");
 
@@ -447,8 +452,32 @@ TEST(FolderNumbering, DatabaseFailureMidwayPutsTheFilesBack)
         EXPECT_EQ(f.RowNames(index), rows);
         EXPECT_TRUE(f.db.GetAutoCommit());
         ASSERT_EQ(messages.Texts().size(), 1u);
-        EXPECT_EQ(messages.Texts()[0], "ReadFolder failed " + f.folder);
+        EXPECT_EQ(messages.Texts()[0], NotNumberedText(f.folder) + "\n\nDatabase error: injected");
     }
+}
+
+// Another program writes in the database while a folder is read: the read says so, in place of
+// the database's raw words, and every name stays.
+TEST(FolderNumbering, ADatabaseHeldByAnotherProgramIsNamedAsTheCause)
+{
+    NumberingFolder f;
+    f.Put(f.folder + "a.jpg", "a");
+    f.Put(f.folder + "b.jpg", "b");
+    const wxString path = f.db.GetDatabaseFilename("main");
+    wxSQLite3Database other;
+    other.Open(path);
+    other.ExecuteUpdate("BEGIN IMMEDIATE");
+    other.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
+    f.db.SetBusyTimeout(0);
+    const FolderReadResult read = ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr);
+    other.ExecuteUpdate("COMMIT");
+    other.Close();
+    EXPECT_TRUE(read.databaseFailed);
+    EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(Joined(read.told.texts),
+              Joined({NotNumberedText(f.folder) + "\n\nAnother program holds the database '" +
+                      path + "' and keeps it from being changed.\n\nClose that program and "
+                      "open the folder again."}));
 }
 
 namespace {
@@ -486,7 +515,7 @@ TEST(FolderNumbering, FilesThatCannotGetTheirNamesBackAreNamed)
     EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01--a.JPG", "a.jpg", "b.jpg"}));
     EXPECT_EQ(ReadWholeFile(f.folder + "01--a.JPG"), "a");
     ASSERT_EQ(messages.Texts().size(), 2u);
-    EXPECT_EQ(messages.Texts()[0], "ReadFolder failed " + f.folder);
+    EXPECT_EQ(messages.Texts()[0], NotNumberedText(f.folder) + "\n\nDatabase error: injected");
     EXPECT_EQ(messages.Texts()[1], "These files could not get their former names back and keep "
                                    "the names they have now:\n" + f.folder + "01--a.JPG");
 }
@@ -963,7 +992,10 @@ TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
              return std::vector<wxString>{"Error in renaming file '" + f.folder + "a.jpg'"};
          }},
         {"the rows refused", Fault::RowsRefused, true,
-         [](NumberingFolder& f) { return std::vector<wxString>{"ReadFolder failed " + f.folder}; }},
+         [](NumberingFolder& f) {
+             return std::vector<wxString>{NotNumberedText(f.folder) +
+                                          "\n\nDatabase error: refused"};
+         }},
         {"a file without extension", Fault::NoExtension, false,
          [](NumberingFolder&) {
              return std::vector<wxString>{"File 'c' has no extension\n\nPlease investigate"};

@@ -188,7 +188,13 @@ TEST(FolderRemoval, ADatabaseFailureBringsTheFolderBackWhole)
     const auto rowsBefore = Rows(f.Db(), f.Master());
     f.Db().ExecuteUpdate("CREATE TRIGGER NoDelete BEFORE DELETE ON Folders "
                          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    MessageRecorder messages;
     EXPECT_EQ(Shown(RemoveRecordedFolder(f.Db(), f.Master(), f.EventFolder())).outcome, FolderRemovalOutcome::Failed);
+    // Told once, with the database's words and what stayed.
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed: the rows of '" +
+                                                      StripTrailingSeparator(f.EventFolder()) +
+                                                      "' could not be deleted.\n\nDatabase "
+                                                      "error: injected"});
     EXPECT_EQ(Tree(f.Master()), before);
     EXPECT_EQ(Rows(f.Db(), f.Master()), rowsBefore);
     EXPECT_TRUE(f.Db().GetAutoCommit());
@@ -315,7 +321,7 @@ TEST(EmptiedFolder, TheRowsGoOnlyWithTheFolder)
 // in order; it shows nothing itself.
 TEST(FolderRemoval, EachEndReturnsItsOutcomeAndItsTexts)
 {
-    enum class Fault { None, JournalBlocked, RowsRefused, NotRecorded, Leftover, EarlierChange };
+    enum class Fault { None, JournalBlocked, RowsRefused, MoveFails, NotRecorded, Leftover, EarlierChange };
     struct Case {
         const char* name;
         Fault fault;
@@ -331,9 +337,25 @@ TEST(FolderRemoval, EachEndReturnsItsOutcomeAndItsTexts)
                                           ChangeJournalPath(f.Db()) + "': nothing was changed"};
          }},
         {"its rows refused", Fault::RowsRefused, FolderRemovalOutcome::Failed,
-         [](RemovalFixture&) { return std::vector<wxString>{}; }},
+         [](RemovalFixture& f) {
+             return std::vector<wxString>{"Removal of folder failed: the rows of '" +
+                                          StripTrailingSeparator(f.EventFolder()) +
+                                          "' could not be deleted.\n\nDatabase error: injected"};
+         }},
+        {"its move away fails", Fault::MoveFails, FolderRemovalOutcome::Failed,
+         [](RemovalFixture& f) {
+             return std::vector<wxString>{"Removal of folder failed: '" +
+                                          StripTrailingSeparator(f.EventFolder()) +
+                                          "' could not be moved away (" +
+                                          wxString::FromUTF8(strerror(EIO)) +
+                                          "). The folder and its pictures are as they were."};
+         }},
         {"not a recorded folder", Fault::NotRecorded, FolderRemovalOutcome::Refused,
-         [](RemovalFixture&) { return std::vector<wxString>{}; }},
+         [](RemovalFixture& f) {
+             return std::vector<wxString>{"Removal of folder failed: '" + f.EventFolder() +
+                                          "empty' is no event folder of the collection. Nothing "
+                                          "was changed."};
+         }},
         {"a file left on the disk", Fault::Leftover, FolderRemovalOutcome::RemovedWithLeftovers,
          // Which file of the hidden folder goes first is the listing's order: '*' stands for it.
          [](RemovalFixture& f) {
@@ -365,6 +387,9 @@ TEST(FolderRemoval, EachEndReturnsItsOutcomeAndItsTexts)
         }
         if (c.fault == Fault::Leftover)
             FailPlatformCall("unlink", 1, EIO);
+        // The journal takes its name by the first rename; the folder moves by the second.
+        if (c.fault == Fault::MoveFails)
+            FailPlatformCall("rename", 2, EIO);
         MessageRecorder messages;
         const FolderRemovalResult result = RemoveRecordedFolder(f.Db(), f.Master(), folder);
         SetErrorHook({});

@@ -488,7 +488,12 @@ TEST_F(RemoveFolderTest, RefusesFoldersThatAreNotRecordedEventFolders)
                                     folder.Master() + "2010s/"}) {
         messages.Clear();
         EXPECT_FALSE(panel->RemoveFolder(refused)) << refused;
-        EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"}) << refused;
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<wxString>{"Removal of folder failed: '" +
+                                        StripTrailingSeparator(refused) +
+                                        "' is no event folder of the collection. Nothing was "
+                                        "changed."})
+            << refused;
     }
     EXPECT_EQ(TreeContent(folder.Master()), before);
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), rowsBefore);
@@ -503,7 +508,10 @@ TEST_F(RemoveFolderTest, AFailureAtTheDeletionLeavesTheFolderByteIdentical)
     EXPECT_FALSE(panel->RemoveFolder(folder.EventFolder()));
 
     EXPECT_EQ(TreeContent(folder.EventFolder()), before);
-    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Removal of folder failed"});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Removal of folder failed: the rows of '" +
+                                    StripTrailingSeparator(folder.EventFolder()) +
+                                    "' could not be deleted.\n\nDatabase error: injected"});
     EXPECT_NE(IndexOf(folder.EventFolder()), -1);
     EXPECT_EQ(folder.RowCount(), 1);
     EXPECT_EQ(folder.RowCount(nefIndex), 1);

@@ -1,5 +1,5 @@
 #include "mainpanel/ViewerReports.h"
-#include "viewing/ViewerReport.h"
+#include "base/ViewerReport.h"
 
 #include <gtest/gtest.h>
 

@@ -387,3 +387,23 @@ TEST_F(CaptionFollowersTest, ADatabaseFailurePutsTheFollowersBackToo)
     EXPECT_EQ(Content("0001  Pari.JPG"), "0001  Pari.JPG");
     EXPECT_EQ(folder.Rows(raws).count("0001  Pari.NEF"), 1u);
 }
+
+TEST(RefusedCaptionText, NamesTheFirstRefusedCharacterAndTellsNothing)
+{
+    MessageRecorder messages;
+    const struct {
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"Anna -- Dunes", ""},
+        {"Anna/Dunes", "Character '/' is not accepted in captions"},
+        {"a:b*c", "Character ':' is not accepted in captions"},
+        {"Dunes?", "Character '?' is not accepted in captions"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RefusedCaptionText(wxString::FromUTF8(c.text)), wxString::FromUTF8(c.told))
+            << c.text;
+    EXPECT_EQ(RefusedCaptionText(wxString("a") + wxUniChar(0) + "b"),
+              "Character '\\0' is not accepted in captions");
+    EXPECT_TRUE(messages.Messages().empty());
+}

@@ -1,5 +1,5 @@
+#include "base/ViewerReport.h"
 #include "viewing/ViewerLifetime.h"
-#include "viewing/ViewerReport.h"
 
 #include <gtest/gtest.h>
 

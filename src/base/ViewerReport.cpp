@@ -1,4 +1,4 @@
-#include "viewing/ViewerReport.h"
+#include "base/ViewerReport.h"
 
 ViewerReport::ViewerReport(Deferral deferral) : deferral_(std::move(deferral)) {}
 
