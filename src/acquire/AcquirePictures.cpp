@@ -105,16 +105,21 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                          .Plural(outcome.filesTakenBack)
                          .Apply(Translate("The x? files? copied could not be recorded in the "
                                           "database. No picture recorded"));
+        } else if (!outcome.diskFullAt.empty()) {
+            // The cause is the disk, not the picture that met it.
+            failed = DiskFullText(ENOSPC, outcome.diskFullAt) + "\n\n" +
+                     Translate("The transfer failed: no picture recorded");
         } else {
             failed = Translate("Transfer failed at picture p*icture. No picture recorded");
             failed.Replace("p*icture", outcome.failedAt);
         }
-        if (!outcome.failureReason.empty())
+        // A full disk is told once, by its own words.
+        if (!outcome.failureReason.empty() && outcome.diskFullAt.empty())
             failed += "\n\n" + MessageTokens().Star(outcome.failureReason).Apply(
                                     Translate("Reason: *"));
         failed += "\n\n" + Translate("The copies were removed again: the master folder and "
                                       "its database are as they were before the transfer.");
-        if (!outcome.diskFullAt.empty())
+        if (outcome.commitFailed && !outcome.diskFullAt.empty())
             failed += "\n\n" + DiskFullText(ENOSPC, outcome.diskFullAt);
         return failed + "\n\n" + notErased;
     }

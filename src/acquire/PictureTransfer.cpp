@@ -123,6 +123,7 @@ wxString AvchdStreamFolder(const wxString& sourceFolder)
 // Thrown inside the transfer when a statement failed and the wrapper has already rolled back.
 struct RecordFailure {
     wxString reason;
+    int error = 0; // errno of the write that failed, 0 when unknown
 };
 // Thrown when the copies could not be put on the disk before the commit.
 struct FlushFailure {};
@@ -520,9 +521,10 @@ int Transfer::FolderRow(const wxString& folder)
         return known->second;
     int index = GetFolderIndexInside(db_, folder, settings_.masterFolder);
     if (index < 0) {
-        index = InsertFolderRecord(db_, settings_.masterFolder, folder);
+        int error = 0;
+        index = InsertFolderRecord(db_, settings_.masterFolder, folder, &error);
         if (index < 0)
-            throw RecordFailure();
+            throw RecordFailure{error > 0 ? SystemReasonText(error) : wxString(), error};
     }
     rows_[folder] = index;
     return index;
@@ -580,7 +582,7 @@ void Transfer::Record(const wxString& path, const wxString& name, const wxString
     int error = 0;
     wxString reason;
     if (!InsertFileRecord(db_, settings_.fileYear, name, type, text, row, &error, &reason))
-        throw RecordFailure{error > 0 ? SystemReasonText(error) : reason};
+        throw RecordFailure{error > 0 ? SystemReasonText(error) : reason, error};
 }
 
 void Transfer::Tell(const wxString& text)
@@ -854,6 +856,8 @@ TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxStri
         transfer.TakeBack();
     } catch (const RecordFailure& failure) {
         outcome.failureReason = failure.reason;
+        if (IsDiskFull(failure.error) && outcome.diskFullAt.empty())
+            outcome.diskFullAt = settings.masterFolder;
         transfer.TakeBack();
     } catch (const FlushFailure&) {
         transfer.TakeBack();

@@ -11,6 +11,7 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -108,6 +109,10 @@ void FinishDating(DatingJob& job)
     } else if (result.Outcome == DateWriteOutcome::Failed) {
         job.Error = result.Error;
         ++job.FailedCount;
+        const DatingJob::Failure failure{result.Error, result.SystemError,
+                                         ParentFolder(job.PicturePath)};
+        if (std::find(job.Failures.begin(), job.Failures.end(), failure) == job.Failures.end())
+            job.Failures.push_back(failure);
     }
 }
 

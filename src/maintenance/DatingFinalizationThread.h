@@ -5,6 +5,7 @@
 #include <wx/thread.h>
 
 #include <functional>
+#include <vector>
 
 class UserQuestions;
 class wxSQLite3Database;
@@ -40,6 +41,15 @@ struct DatingJob {
     int OriginalsCount = 0;
     int FailedCount = 0;
     int ReadOnlyCount = 0;
+    // Why pictures could not be dated: the writer's words with the system's errno (0 when
+    // none) and the folder, each cause once, in the order met.
+    struct Failure {
+        wxString Error;
+        int SystemError = 0;
+        wxString Folder;
+        bool operator==(const Failure&) const = default;
+    };
+    std::vector<Failure> Failures;
 };
 
 // A date written by a camera stays unless the user forces its replacement; an unset camera

@@ -1,5 +1,6 @@
 #include "maintenance/PictureDateDialog.h"
 
+#include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
@@ -146,11 +147,14 @@ wxString DatingSummaryText(const DatingSummary& summary, bool& captioned)
     const wxString twoLines = "\n\n";
     captioned = false;
     wxString failures;
-    if (summary.Failed > 0)
+    if (summary.Failed > 0) {
         failures = MessageTokens()
                        .X(summary.Failed)
                        .Plural(summary.Failed)
                        .Apply(Translate("x? pictures? could not be dated"));
+        for (const wxString& reason : summary.FailureReasons)
+            failures += twoLines + reason;
+    }
     if (!summary.Stopped.empty())
         failures = failures.empty() ? summary.Stopped : failures + twoLines + summary.Stopped;
     if (summary.ReadOnly > 0) {
@@ -178,22 +182,27 @@ wxString DatingSummaryText(const DatingSummary& summary, bool& captioned)
                    .Y(summary.NewDate)
                    .Apply(Translate("Picture 'x?' is now dated 'y?'"));
     } else {
+        // The verb agrees with the count as well as the noun.
         text = MessageTokens()
                    .X(summary.Dated)
                    .Y(summary.NewDate)
-                   .Plural(summary.Dated)
-                   .Apply(Translate("x? pictures? were dated 'y?'"));
+                   .Apply(summary.Dated == 1 ? Translate("x? picture was dated 'y?'")
+                                             : Translate("x? pictures were dated 'y?'"));
         if (summary.AlreadyDated > 0)
             text += MessageTokens()
                         .Z(twoLines + wxString::Format("%d", summary.AlreadyDated))
-                        .Plural(summary.AlreadyDated)
-                        .Apply(Translate("z? pictures? were already dated with the new date"));
+                        .Apply(summary.AlreadyDated == 1
+                                   ? Translate("z? picture was already dated with the new date")
+                                   : Translate("z? pictures were already dated with the new "
+                                               "date"));
     }
     if (summary.Originals > 0)
         text += MessageTokens()
                     .V(twoLines + wxString::Format("%d", summary.Originals))
-                    .Plural(summary.Originals)
-                    .Apply(Translate("v? original pictures? were added to sub-folder 'Original'"));
+                    .Apply(summary.Originals == 1
+                               ? Translate("v? original picture was added to sub-folder 'Original'")
+                               : Translate("v? original pictures were added to sub-folder "
+                                           "'Original'"));
     if (!failures.empty())
         text += twoLines + failures;
     if (summary.RowsFailed > 0)
@@ -538,6 +547,15 @@ void PictureDateDialog::ShowSummary()
     summary.CameraDated = Job.CameraDatedCount;
     summary.Originals = Job.OriginalsCount;
     summary.Failed = Job.FailedCount;
+    for (const DatingJob::Failure& failure : Job.Failures) {
+        wxString reason = DiskFullText(failure.SystemError, failure.Folder);
+        if (reason.empty()) {
+            reason = Translate(failure.Error);
+            if (failure.SystemError != 0)
+                reason += " (" + SystemReasonText(failure.SystemError) + ")";
+        }
+        summary.FailureReasons.push_back(reason);
+    }
     summary.ReadOnly = Job.ReadOnlyCount;
     summary.RowsFailed = RowFailures;
     summary.Stopped = StopText;

@@ -92,6 +92,8 @@ struct DatingSummary {
     int ReadOnly = 0;
     // Why the run stopped before its end, when the database kept it from going on.
     wxString Stopped;
+    // Why pictures could not be dated, translated, each cause once.
+    std::vector<wxString> FailureReasons;
 };
 
 // The closing message, translated, with its tokens in place; `captioned` tells whether the box

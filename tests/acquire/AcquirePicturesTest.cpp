@@ -482,9 +482,9 @@ TEST(TransferSummaryText, AFullDiskIsNamedWithWhereItIs)
     db.Close();
 }
 
-// A transfer into a folder made for it on a disk without room: the failure names the picture
-// it stopped at, and the folders made for it go again with their rows, whether the database
-// or the first copy found the disk full.
+// A transfer into a folder made for it on a disk without room: the failure names the full disk,
+// and the folders made for it go again with their rows, whether the database or the first copy
+// found the disk full.
 TEST(TransferSummaryText, AFolderMadeForATransferThatCopiedNothingGoes)
 {
     struct Case {
@@ -531,8 +531,14 @@ TEST(TransferSummaryText, AFolderMadeForATransferThatCopiedNothingGoes)
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 0);
         const wxString summary = TransferSummary(outcome, types, "JPG", event, 0, true);
         if (outcome.failed) {
-            EXPECT_TRUE(summary.StartsWith("Transfer failed at picture IMG_0001.JPG. No picture "
-                                           "recorded")) << summary;
+            // The cause comes first, once, and no picture is blamed for it.
+            EXPECT_TRUE(summary.StartsWith("The disk that holds '" + disk.Path() +
+                                           "' is full: make room on it and try again.\n\nThe "
+                                           "transfer failed: no picture recorded"))
+                << summary;
+            EXPECT_FALSE(summary.Contains("IMG_0001")) << summary;
+            EXPECT_EQ(summary.Mid(size_t(summary.Find("is full")) + 7).Find("is full"), wxNOT_FOUND)
+                << summary;
         } else {
             EXPECT_TRUE(summary.Contains("Files not copied: IMG_0001.JPG, IMG_0002.JPG")) << summary;
             EXPECT_TRUE(summary.Contains("The disk that holds '")) << summary;

@@ -2,6 +2,7 @@
 
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
+#include "base/UserMessage.h"
 #include "platform/Paths.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -251,16 +253,26 @@ TEST(DatingSummaryTest, TellsWhatWasDoneAndWhatFailed)
          "To change the camera-generated dates you must right-click on the 'Insert date' icon", true},
         {"a write failed", {1, "01  A", date, 0, 0, 0, 0, 1, 0}, "1 picture could not be dated", true},
         {"one picture", {1, "01  A", date, 1, 0, 0, 1, 0, 0},
-         "Picture '01  A' is now dated '2019:07:14 00:00:00'\n\n1 original picture were added to "
+         "Picture '01  A' is now dated '2019:07:14 00:00:00'\n\n1 original picture was added to "
          "sub-folder 'Original'",
          false},
         {"three pictures, one already dated", {3, "01  A", date, 2, 1, 0, 0, 0, 0},
-         "2 pictures were dated '2019:07:14 00:00:00'\n\n1 picture were already dated with the new date",
+         "2 pictures were dated '2019:07:14 00:00:00'\n\n1 picture was already dated with the new date",
          false},
         {"failures beside dated ones", {4, "01  A", date, 2, 0, 0, 0, 2, 1},
          "2 pictures were dated '2019:07:14 00:00:00'\n\n2 pictures could not be dated\n\nThe "
          "database did not take the new date of 1 picture",
          false},
+        {"one dated, two originals kept", {2, "01  A", date, 1, 0, 0, 2, 0, 0},
+         "1 picture was dated '2019:07:14 00:00:00'\n\n2 original pictures were added to "
+         "sub-folder 'Original'",
+         false},
+        {"failures with their causes", {3, "01  A", date, 0, 0, 0, 0, 3, 0, 0, wxString(),
+                                         {"The disk that holds '/m/' is full: make room on it "
+                                          "and try again."}},
+         "3 pictures could not be dated\n\nThe disk that holds '/m/' is full: make room on it "
+         "and try again.",
+         true},
         {"a read-only picture", {1, "01  A", date, 0, 0, 0, 0, 0, 0, 1},
          "1 read-only picture left unchanged", true},
         {"read-only and failed beside dated ones", {5, "01  A", date, 2, 0, 0, 0, 1, 0, 2},
@@ -409,9 +421,13 @@ TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
     EXPECT_EQ(blocked, ReadWholeFile(Path(2)));
     EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "2018:00:00 00:00:00"}, {"02  P.JPG", "old"}}),
               folder.Rows());
-    EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 picture could "
-                                    "not be dated"},
-              messages.Texts());
+    // The count, then once what kept the picture from its date.
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const wxString prefix = "1 picture was dated '2018:00:00 00:00:00'\n\n1 picture could not be "
+                            "dated\n\n";
+    EXPECT_TRUE(messages.Texts()[0].StartsWith(prefix)) << messages.Texts()[0];
+    EXPECT_EQ(messages.Texts()[0].Mid(prefix.length()),
+              "The temporary copy cannot be written (" + SystemReasonText(EISDIR) + ")");
 }
 
 // Another program holds the database in a write of its own: the dating asks, as every change
@@ -551,10 +567,15 @@ TEST_F(PictureDateDialogTest, ReadOnlyAndBrokenPicturesStayAsTheyWere)
                                             {"04  P.JPG", "old"},
                                             {"05  P.JPG", "old"}}),
               folder.Rows());
-    EXPECT_EQ(std::vector<wxString>{"1 picture were dated '2018:00:00 00:00:00'\n\n1 original "
-                                    "picture were added to sub-folder 'Original'\n\n3 pictures "
-                                    "could not be dated\n\n1 read-only picture left unchanged"},
-              messages.Texts());
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const wxString text = messages.Texts()[0];
+    EXPECT_TRUE(text.StartsWith("1 picture was dated '2018:00:00 00:00:00'\n\n1 original "
+                                "picture was added to sub-folder 'Original'\n\n3 pictures "
+                                "could not be dated\n\n"))
+        << text;
+    EXPECT_TRUE(text.EndsWith("\n\n1 read-only picture left unchanged")) << text;
+    // Between them, why the three stayed.
+    EXPECT_FALSE(text.Contains("could not be dated\n\n1 read-only")) << text;
     EXPECT_EQ(SortedFolderEntries(folder.EventFolder() + "Original"),
               std::vector<wxString>{"01  P.JPG"});
 }
