@@ -78,8 +78,13 @@ bool IsMainTypeFile(const wxString& fileName)
 wxString DatingFolderOf(const wxString& filePath)
 {
     const wxString folder = ParentFolder(filePath);
+    const wxString leaf = PathLeaf(folder);
+    // A kept original and an e-mail copy are of their picture's day, not of a folder named
+    // after what they are.
+    if (leaf == "Original" || leaf == "Email")
+        return ParentFolder(folder);
     const wxString type = FileTypeOf(filePath);
-    if (!type.empty() && PictureExtension(PathLeaf(folder)) == type)
+    if (!type.empty() && PictureExtension(leaf) == type)
         return ParentFolder(folder);
     return folder;
 }

@@ -46,7 +46,8 @@ FileTypeKind KindOfFile(const wxString& fileName);
 bool IsMainTypeFile(const wxString& fileName);
 
 // The folder whose name dates a file (paths end with a separator): the file's own folder, or
-// the one above when the file lies in the type folder of its own type ("…/2013 Trip/MOV/").
+// the one above when the file lies in the type folder of its own type ("…/2013 Trip/MOV/") or
+// in "Original" or "Email".
 wxString DatingFolderOf(const wxString& filePath);
 
 // A sub-folder name of an event folder that is taken for a type folder: three characters, as
