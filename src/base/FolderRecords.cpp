@@ -87,6 +87,12 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
     return wxString();
 }
 
+wxString YearOfFolderPath(const wxString& masterFolder, const wxString& folderPath)
+{
+    // The decade folder's name and its separator come first.
+    return folderPath.Mid(EnsureTrailingSeparator(masterFolder).length() + 6, 4);
+}
+
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError)
 {
@@ -97,7 +103,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         wxSQLite3Statement insert = db.PrepareStatement(
             "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
         insert.Bind(1, index);
-        insert.Bind(2, folderPath.Mid(masterFolder.length() + 6, 4));
+        insert.Bind(2, YearOfFolderPath(masterFolder, folderPath));
         insert.Bind(3, folderPath);
         insert.ExecuteUpdate();
         return index;
