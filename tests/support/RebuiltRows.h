@@ -15,6 +15,8 @@ struct RecordedFile {
     wxString year;
     wxString type;
     wxString date;
+
+    bool operator==(const RecordedFile&) const = default;
 };
 
 // Every Files row of `db`, by its folder below `master` ("?" for a row whose folder is not
