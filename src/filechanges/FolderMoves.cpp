@@ -111,7 +111,8 @@ JournalRows RowsTold(const MovingFile& f)
 
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                                const wxString& masterFolder,
-                               const std::vector<FolderMove>& moves, std::vector<bool>& moved, ChangeMessages& told,
+                               const std::vector<FolderMove>& moves,
+                               std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError, std::vector<StayedPicture>* stayed)
 {
     moved.assign(moves.size(), false);
