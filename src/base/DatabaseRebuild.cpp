@@ -135,7 +135,7 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
     int folderIndex = 0;
     for (const FolderListing& folder : folders) {
         ++folderIndex;
-        const wxString year = RecordedYearOf(master, folder.folder);
+        const wxString year = YearOfFolderPath(master, folder.folder);
         insertFolder.Bind(1, folderIndex);
         insertFolder.Bind(2, year);
         insertFolder.Bind(3, folder.folder);

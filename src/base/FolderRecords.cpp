@@ -90,6 +90,12 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
     return wxString();
 }
 
+wxString YearOfFolderPath(const wxString& masterFolder, const wxString& folderPath)
+{
+    // The decade folder's name and its separator come first.
+    return folderPath.Mid(EnsureTrailingSeparator(masterFolder).length() + 6, 4);
+}
+
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError)
 {
@@ -100,7 +106,7 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         wxSQLite3Statement insert = db.PrepareStatement(
             "INSERT INTO Folders (FolderIndex, FolderYear, FolderName) VALUES (?, ?, ?)");
         insert.Bind(1, index);
-        insert.Bind(2, RecordedYearOf(masterFolder, folderPath));
+        insert.Bind(2, YearOfFolderPath(masterFolder, folderPath));
         insert.Bind(3, folderPath);
         insert.ExecuteUpdate();
         return index;
@@ -110,12 +116,6 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
         RollbackIfOpen(db);
         return -1;
     }
-}
-
-wxString RecordedYearOf(const wxString& masterFolder, const wxString& folderPath)
-{
-    // Below the master folder: the decade folder ("2010s"), then the year folder.
-    return folderPath.Mid(EnsureTrailingSeparator(masterFolder).length() + 6, 4);
 }
 
 void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
@@ -130,7 +130,7 @@ void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
     if (folderIndex < 0)
         throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
                                  "InsertFolderRecord " + folder);
-    const wxString year = RecordedYearOf(masterFolder, folder);
+    const wxString year = YearOfFolderPath(masterFolder, folder);
     const wxString name = PathLeaf(filePath);
     const wxString type = FileTypeOf(filePath);
     const wxString date = GetPictureDateText(filePath);

@@ -21,15 +21,16 @@ int GetFolderIndexInside(wxSQLite3Database& db, const wxString& folderPath,
 // or it lies elsewhere.
 wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString& masterFolder);
 
+// The name of the year folder that holds `folderPath` inside `masterFolder`: the four characters
+// after the decade folder, the year of every row of the folder.
+wxString YearOfFolderPath(const wxString& masterFolder, const wxString& folderPath);
+
 // Records a folder under the next free index (the highest + 1; gaps are not reused) with the
 // name of its year folder as year, and returns the index. On a failure the caller's transaction
 // is rolled back and the result is -1; `writeError`, when given, is then ENOSPC for a full disk
 // and 0 for any other cause.
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
                        const wxString& folderPath, int* writeError = nullptr);
-
-// The year the rows of a folder below the master folder take: the name of its year folder.
-wxString RecordedYearOf(const wxString& masterFolder, const wxString& folderPath);
 
 // Records the file at `filePath` as a rebuild from disk records it: under the own Folders row
 // of the folder it lies in (recorded first when it has none), with the year of its year

@@ -403,6 +403,18 @@ wxString GetPictureDateText(const wxString& picturePath)
     return result;
 }
 
+wxString DateAfterMove(const wxString& rowDate, const wxString& path)
+{
+    static constexpr char Form[] = "9999:99:99 99:99:99";
+    bool dateAndTime = rowDate.length() == sizeof(Form) - 1;
+    for (size_t i = 0; dateAndTime && i < rowDate.length(); ++i) {
+        const wxUniChar c = rowDate[i];
+        const bool digit = c >= '0' && c <= '9';
+        dateAndTime = Form[i] == '9' ? digit : !digit;
+    }
+    return dateAndTime ? rowDate : GetPictureDateText(path);
+}
+
 wxString DropYearText(const wxString& picturePath, const wxString& date)
 {
     return date == "Drop" ? "Year = Drop " + picturePath : wxString();

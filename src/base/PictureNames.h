@@ -131,6 +131,11 @@ wxString FolderDateFromName(const wxString& folderName);
 // picture nor film is "Unknown". A date taken from a year folder named "Drop" is "Drop", which
 // the user is told (DropYearText).
 wxString GetPictureDateText(const wxString& picturePath);
+// The date a file's row takes when the file has gone to another folder and now lies at `path`:
+// a date and time ("YYYY:MM:DD HH:MM:SS", the file's own or one the program wrote with "00" for
+// a part not given) goes with the file; any other date came from the names of the folders it
+// lay in, and is read again where it lies now.
+wxString DateAfterMove(const wxString& rowDate, const wxString& path);
 // What the user is told of a picture GetPictureDateText gave `date`: for "Drop", "Year = Drop "
 // and the picture's full path (not translated); empty for any other date.
 wxString DropYearText(const wxString& picturePath, const wxString& date);

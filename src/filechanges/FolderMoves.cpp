@@ -1,5 +1,6 @@
 #include "filechanges/FolderMoves.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "filechanges/PictureFollowers.h"
@@ -80,6 +81,15 @@ bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedR
     return true;
 }
 
+// The PictureDate of the row `id`, read whole before the row changes.
+wxString DateOfRow(wxSQLite3Database& db, long long id)
+{
+    wxSQLite3Statement select = db.PrepareStatement("SELECT PictureDate FROM Files WHERE id = ?");
+    select.Bind(1, wxLongLong(id));
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    return row.NextRow() ? row.GetAsString(0) : wxString();
+}
+
 // What the journal is told of a file's rows: they change folder, or the file gets one.
 JournalRows RowsTold(const MovingFile& f)
 {
@@ -101,7 +111,7 @@ JournalRows RowsTold(const MovingFile& f)
 
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                                const wxString& masterFolder,
-                               const std::vector<FolderMove>& moves, const wxString& fileYear,
+                               const std::vector<FolderMove>& moves,
                                std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError, std::vector<StayedPicture>* stayed)
 {
@@ -159,13 +169,15 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
         [&] {
             wxSQLite3Statement stale =
                 db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ? AND FileName = ?");
-            wxSQLite3Statement move =
-                db.PrepareStatement("UPDATE Files SET FolderIndex = ? WHERE id = ?");
+            // A row takes the year of its new year folder, and a date its old folders gave.
+            wxSQLite3Statement move = db.PrepareStatement(
+                "UPDATE Files SET FolderIndex = ?, FileYear = ?, PictureDate = ? WHERE id = ?");
             for (size_t k = 0; k < files.size(); ++k) {
                 if (!made(k))
                     continue;
                 const FolderMove& m = files[k].move;
                 const wxString name = PathLeaf(m.to);
+                const wxString year = YearOfFolderPath(masterFolder, ParentFolder(m.to));
                 stale.Bind(1, m.toFolder);
                 stale.Bind(2, name);
                 stale.ExecuteUpdate();
@@ -173,14 +185,19 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                 if (files[k].rowIds.empty()) {
                     const wxString date = GetPictureDateText(m.to);
                     batch.Told().Add(DropYearText(m.to, date));
-                    if (!InsertFileRecord(db, fileYear, name, FileExtension(name), date,
-                                          m.toFolder))
+                    if (!InsertFileRecord(db, year, name, FileTypeOf(name), date, m.toFolder))
                         return false;
                     continue;
                 }
                 for (long long id : files[k].rowIds) {
+                    const wxString rowDate = DateOfRow(db, id);
+                    const wxString date = DateAfterMove(rowDate, m.to);
+                    if (date != rowDate)
+                        batch.Told().Add(DropYearText(m.to, date));
                     move.Bind(1, m.toFolder);
-                    move.Bind(2, wxLongLong(id));
+                    move.Bind(2, year);
+                    move.Bind(3, date);
+                    move.Bind(4, wxLongLong(id));
                     const int changed = move.ExecuteUpdate();
                     move.Reset();
                     if (changed != 1)

@@ -20,8 +20,9 @@ struct FolderMove {
 };
 
 // Moves the files and, in one transaction, their rows: a file's rows in the folder it leaves go
-// with it, and a file that had none gets one (FileYear `fileYear`, its type, the date read
-// from it). A picture of an event folder of `masterFolder` takes the files that follow it
+// with it, and a file that had none gets one (its type, the date read from it); every row
+// takes the year of its new year folder, and a date its old folders' names gave is read again
+// (DateAfterMove). A picture of an event folder of `masterFolder` takes the files that follow it
 // (PictureFollowers) into the same sub-folders of the folder it goes to, which are made and
 // recorded when missing, under its name there, with their rows. A file that cannot move (its
 // name is taken where it goes) stays with its rows while the others go; a picture and its
@@ -32,7 +33,7 @@ struct FolderMove {
 // program holds the database.
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                                const wxString& masterFolder,
-                               const std::vector<FolderMove>& moves, const wxString& fileYear,
+                               const std::vector<FolderMove>& moves,
                                std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError = nullptr,
                                std::vector<StayedPicture>* stayed = nullptr);

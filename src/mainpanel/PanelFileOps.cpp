@@ -3,6 +3,7 @@
 
 #include "base/CopyMoveThread.h"
 #include "base/FileOperations.h"
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
@@ -109,7 +110,6 @@ void Vardelo::CopyMoveSelection(bool move)
         ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
         return;
     }
-    const wxString targetYear = PathLeaf(target).Left(4);
     try {
         if (!QueryResultsShown && GetFolderIndexInside(Master.Database(), target, Master.Current()) == -1
             && InsertFolderRecord(Master.Database(), Master.Current(), target) == -1)
@@ -187,7 +187,7 @@ void Vardelo::CopyMoveSelection(bool move)
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
                           : MoveFilesWithRows(Master.Database(), questions, Master.Current(), moves,
-                                              targetYear, moved, movesTold, &databaseError, &stayed);
+                                              moved, movesTold, &databaseError, &stayed);
         for (const wxString& text : movesTold.texts)
             ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::DatabaseFailed)
@@ -225,12 +225,16 @@ void Vardelo::CopyMoveSelection(bool move)
                 wxString reason;
                 bool recorded = true;
                 if (LastResult == CopyMoveDone) {
-                    const wxString date = GetPictureDateText(CopySource);
-                    if (const wxString told = DropYearText(CopySource, date); !told.empty())
+                    // The copy is of the folder it lies in: its year, and a date that folder's
+                    // name gives.
+                    const wxString date = GetPictureDateText(CopyTarget);
+                    if (const wxString told = DropYearText(CopyTarget, date); !told.empty())
                         ShowTranslatedMessage(told);
-                    recorded = InsertFileRecord(Master.Database(), targetYear, fullName,
-                                                FileExtension(fullName), date, targetIndexes[at],
-                                                nullptr, &reason);
+                    recorded = InsertFileRecord(Master.Database(),
+                                                YearOfFolderPath(Master.Current(),
+                                                             ParentFolder(CopyTarget)),
+                                                fullName, FileTypeOf(fullName), date,
+                                                targetIndexes[at], nullptr, &reason);
                 }
                 if (!recorded) {
                     // A copy without its row would be unknown to the search: it goes again.
@@ -472,8 +476,9 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
             if (folderIndex == -1)
                 throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + receiving);
             wxString reason;
-            if (!InsertFileRecord(Master.Database(), PathLeaf(eventFolder).Left(4), newName + "." + ext,
-                                  ext, pictureDate, folderIndex, nullptr, &reason)) {
+            if (!InsertFileRecord(Master.Database(), YearOfFolderPath(Master.Current(), receiving),
+                                  newName + "." + ext, FileTypeOf(target), pictureDate,
+                                  folderIndex, nullptr, &reason)) {
                 const bool removed = RemoveFile(target);
                 ShowMessage(removed ? "'*' was not restored: the database did not take the row "
                                       "of its copy (y?).\n\nThe copy was taken away again; the "

@@ -107,8 +107,8 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
                 const wxString date = GetPictureDateText(path + name);
                 if (const wxString told = DropYearText(path + name, date); !told.empty())
                     ShowTranslatedMessage(told);
-                if (!InsertFileRecord(Master.Database(), YearButton->GetLabel(), name, ShownFileType, date,
-                                      index))
+                if (!InsertFileRecord(Master.Database(), YearOfFolderPath(Master.Current(), path),
+                                      name, ShownFileType, date, index))
                     throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + name);
             }
             Master.Database().Commit();

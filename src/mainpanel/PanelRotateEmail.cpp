@@ -105,7 +105,6 @@ void Vardelo::RotatePicture(int degrees)
 void Vardelo::PrepareEmailPictures(wxCommandEvent&)
 {
     CurrentFolder = EnsureTrailingSeparator(CurrentFolder);
-    const bool virtualList = QueryResultsShown;
     wxArrayInt selection;
     PictureList->GetSelections(selection);
 
@@ -201,8 +200,9 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             ++EmailPictureCount;
             EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
             if (!HasFileRow(Master.Database(), PhotoTools.EmailFolderIndex, fileName)) {
-                const wxString year = virtualList ? PathLeaf(folder).Left(4) : YearButton->GetLabel();
-                if (!InsertFileRecord(Master.Database(), year, fileName, MainFileType, ShownPictureDate,
+                if (!InsertFileRecord(Master.Database(),
+                                      YearOfFolderPath(Master.Current(), emailFolder), fileName,
+                                      MainFileType, ShownPictureDate,
                                       PhotoTools.EmailFolderIndex)) {
                     ShowMessage("The e-mail copies could not be recorded in the database");
                     failed = true;

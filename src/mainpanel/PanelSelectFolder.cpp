@@ -121,8 +121,10 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                     const wxString date = GetPictureDateText(chosen + e.name);
                     if (const wxString told = DropYearText(chosen + e.name, date); !told.empty())
                         ShowTranslatedMessage(told);
-                    if (!InsertFileRecord(Master.Database(), chosenYear, e.name, FileExtension(e.name).Upper(),
-                                          date, index, nullptr, &reason)) {
+                    if (!InsertFileRecord(Master.Database(),
+                                          YearOfFolderPath(Master.Current(), chosen), e.name,
+                                          FileExtension(e.name).Upper(), date, index, nullptr,
+                                          &reason)) {
                         // The insert rolled the folder's rows back.
                         keepShown();
                         ShowMessage("The folder 'x?' was not opened: the database did not take "

@@ -93,8 +93,11 @@ TEST(FileType, AFileIsDatedByItsEventFolderAboveItsOwnTypeFolder)
         {"/m/2010s/2012/2012 07 14 Lake/PNG/01--Map.png", "/m/2010s/2012/2012 07 14 Lake/"},
         {"/m/2010s/2012/2012 07 14 Lake/jpg/01--Lake.jpeg", "/m/2010s/2012/2012 07 14 Lake/"},
         {"/m/2010s/2012/2012 07 14 Lake/MOV/01--Map.PNG", "/m/2010s/2012/2012 07 14 Lake/MOV/"},
+        // A kept original and an e-mail copy are of their picture's day.
         {"/m/2010s/2012/2012 07 14 Lake/Original/01--Lake.JPG", "/m/2010s/2012/2012 07 14 Lake/"},
         {"/m/2010s/2012/2012 07 14 Lake/Email/01--Lake.JPG", "/m/2010s/2012/2012 07 14 Lake/"},
+        {"/m/2010s/2012/2012 07 14 Lake/Original/Original/01--Lake.JPG",
+         "/m/2010s/2012/2012 07 14 Lake/Original/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatingFolderOf(c.path), c.folder) << c.path;

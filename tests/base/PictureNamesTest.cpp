@@ -571,6 +571,12 @@ TEST(PictureNames, PictureDateComesFromExifThenFolderNames)
         // No year in the event folder: the year folder's name.
         {"PaintTool_sample.jpg", "2010s/2013/Holidays/01--.JPG", "2013"},
         {nullptr, "2010s/2013/Holidays/MTS/01--.MTS", "2013"},
+        // A kept original or an e-mail copy without a date of its own: its picture's folder,
+        // never that folder's whole name.
+        {nullptr, "2010s/2016/2016 12 10 Christmas market/Original/10--Christmas market.JPG",
+         "2016:12:10"},
+        {nullptr, "2010s/2016/2016 12 Market/Email/10--Market.JPG", "2016:12"},
+        {nullptr, "2010s/2016/Market/Original/10--Market.JPG", "2016"},
     };
     for (const auto& c : cases) {
         const wxString path = m + c.relative;
@@ -641,4 +647,39 @@ TEST(PictureNames, PictureDateTakesTheFirstExifDateFound)
         ASSERT_TRUE(JpegBuilder().Soi().Exif(exif).Image(8, 8).WriteTo(path));
         EXPECT_EQ(GetPictureDateText(path), c.date);
     }
+}
+
+// A date and time goes with a moved file, "00" parts and all; a date its old folders' names
+// gave is read again where the file lies now.
+TEST(PictureNames, AMovedFileKeepsItsOwnDateAndTakesItsNewFoldersDate)
+{
+    TempDir temp;
+    const wxString folder = temp.Path() + "2010s/2017/2017 08 01 Summer/";
+    const wxString raw = folder + "NEF/02  Market.NEF";
+    const wxString original = folder + "Original/03  Market.JPG";
+    const wxString picture = folder + "04  Market.JPG";
+    ASSERT_TRUE(MakeFolders(folder + "NEF/"));
+    ASSERT_TRUE(MakeFolders(folder + "Original/"));
+    ASSERT_TRUE(WriteTextFile(raw, "raw data"));
+    ASSERT_TRUE(WriteTextFile(original, "no picture data"));
+    CopyFixture("Canon_40D.jpg", picture);
+    struct Case {
+        const char* rowDate;
+        wxString path;
+        const char* date;
+    } cases[] = {
+        {"2016:12:10 10:00:02", original, "2016:12:10 10:00:02"},
+        {"2016:00:00 00:00:00", picture, "2016:00:00 00:00:00"},
+        {"2016:12:00 00:00:00", picture, "2016:12:00 00:00:00"},
+        {"0000:00:00 00:00:00", picture, "0000:00:00 00:00:00"},
+        {"2016:12:10", raw, "2017:08:01"},
+        {"2016:12", raw, "2017:08:01"},
+        {"2016", original, "2017:08:01"},
+        {"2016 12 10 Christmas market", original, "2017:08:01"},
+        {"Unknown", picture, "2008:05:30 15:56:01"},
+        {"", picture, "2008:05:30 15:56:01"},
+        {"2016:12:10 10:00", picture, "2008:05:30 15:56:01"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateAfterMove(c.rowDate, c.path), c.date) << c.rowDate;
 }

@@ -217,7 +217,7 @@ std::vector<Change> Changes()
                  moves.push_back({f.EventFolder() + name, ReceivingFolder(f) + name,
                                   f.FolderIndex(), to});
              std::vector<bool> moved;
-             MoveShown(db, NoQuestions(), f.Master(), moves, "2013", moved);
+             MoveShown(db, NoQuestions(), f.Master(), moves, moved);
          },
          4, false},
     };

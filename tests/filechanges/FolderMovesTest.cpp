@@ -1,16 +1,19 @@
 #include "filechanges/FolderMoves.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/FaultPoint.h"
+#include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
 #include "support/PictureFolderFixture.h"
+#include "support/RebuiltRows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,8 +72,7 @@ TEST_F(FolderMovesTest, TheFilesGoWithTheirRowsAndATakenNameKeepsItsFileAtHome)
 
     std::vector<bool> moved;
     EXPECT_EQ(MoveShown(f.Db(), NoQuestions(),
-                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
-                                "2013", moved),
+                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}), moved),
               BatchOutcome::Done);
     EXPECT_EQ(moved, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()), std::vector<wxString>{"02--Sun.JPG"});
@@ -97,7 +100,7 @@ TEST_F(FolderMovesTest, AFileDatedByADropYearFolderIsToldWithItsPath)
     ChangeMessages told;
     const std::vector<FolderMove> moves{
         {f.EventFolder() + "03--Sand.JPG", drop + "03--Sand.JPG", f.FolderIndex(), dropIndex}};
-    EXPECT_EQ(MoveFilesWithRows(f.Db(), NoQuestions(), f.Master(), moves, "2013", moved, told),
+    EXPECT_EQ(MoveFilesWithRows(f.Db(), NoQuestions(), f.Master(), moves, moved, told),
               BatchOutcome::Done);
     EXPECT_EQ(moved, std::vector<bool>{true});
     EXPECT_EQ(told.texts, std::vector<wxString>{"Year = Drop " + drop + "03--Sand.JPG"});
@@ -112,8 +115,7 @@ TEST_F(FolderMovesTest, ARowThatCannotMovePutsEveryFileBack)
     f.FailUpdatesContaining("Sand");
     std::vector<bool> moved;
     EXPECT_EQ(MoveShown(f.Db(), NoQuestions(),
-                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}),
-                                "2013", moved),
+                        f.Master(), MovesOf({"01--Sea.JPG", "02--Sun.JPG", "03--Sand.JPG"}), moved),
               BatchOutcome::DatabaseFailed);
     EXPECT_EQ(moved, (std::vector<bool>{false, false, false}));
     EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()),
@@ -247,7 +249,7 @@ TEST(FamilyMoves, APictureTakesItsFollowersIntoTheSameSubFoldersThere)
     std::vector<bool> moved;
     std::vector<StayedPicture> stayed;
     ASSERT_EQ(MoveShown(f.Db(), NoQuestions(),
-                        f.Master(), t.Moves(f.Db()), "2013", moved, nullptr, &stayed),
+                        f.Master(), t.Moves(f.Db()), moved, nullptr, &stayed),
               BatchOutcome::Done);
     EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(stayed.empty());
@@ -309,7 +311,7 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
         std::vector<StayedPicture> stayed;
         const BatchOutcome outcome =
             MoveShown(t.f.Db(), NoQuestions(),
-                      t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+                      t.f.Master(), t.Moves(t.f.Db()), moved, nullptr, &stayed);
         SetPathErrorHook({});
         SetErrorHook({});
         ASSERT_EQ(outcome, BatchOutcome::Done);
@@ -351,7 +353,7 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
             OpenPictureDatabase(db, DatabasePathOf(t.f.Master()));
             KillAtFaultPoint(moment.site, moment.count);
             std::vector<bool> moved;
-            MoveShown(db, NoQuestions(), t.f.Master(), t.Moves(db), "2013", moved);
+            MoveShown(db, NoQuestions(), t.f.Master(), t.Moves(db), moved);
         });
         const std::string when = std::string("killed at ") + moment.site + " " + std::to_string(moment.count);
         ASSERT_TRUE(end.killed) << when;
@@ -371,7 +373,7 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
             std::vector<StayedPicture> stayed;
             const BatchOutcome outcome =
                 MoveShown(t.f.Db(), NoQuestions(),
-                          t.f.Master(), t.Moves(t.f.Db()), "2013", moved, nullptr, &stayed);
+                          t.f.Master(), t.Moves(t.f.Db()), moved, nullptr, &stayed);
             SetErrorHook({});
             const std::string when = std::string(site) + " call " + std::to_string(k) + " failing";
             RecoverInterruptedChange(t.f.Db());
@@ -381,4 +383,72 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
             ExpectMoveDoneOrRefused(t, outcome, stayed, moved, when);
         }
     }
+}
+
+// Moved to a folder of another year, the pictures and the files that follow them take the year
+// of their new year folder, and a date that only their old folder's name gave is that of the
+// new one: their rows are those a rebuild writes from the disk.
+TEST(FolderMovesAcrossYears, TheRowsTakeTheYearAndTheFolderDateOfTheirNewFolder)
+{
+    PictureFolderFixture f;
+    const wxString market = f.Master() + "2010s/2016/2016 12 10 Market/";
+    const wxString summer = f.Master() + "2010s/2017/2017 08 01 Summer/";
+    ASSERT_TRUE(MakeFolders(summer));
+    const auto recorded = [&f](const wxString& folder) {
+        EXPECT_TRUE(MakeFolders(folder));
+        const int index = InsertFolderRecord(f.Db(), f.Master(), folder);
+        EXPECT_NE(index, -1);
+        return index;
+    };
+    const int marketIndex = recorded(market);
+    const int summerIndex = recorded(summer);
+    const auto put = [&f](const wxString& folder, int index, const wxString& name,
+                          const std::string& exifDate, const wxString& rowDate) {
+        if (exifDate.empty()) {
+            ASSERT_TRUE(WriteTextFile(folder + name, "no picture data"));
+        } else {
+            CameraJpeg jpeg;
+            jpeg.dateTimeOriginal = exifDate;
+            ASSERT_TRUE(WriteCameraJpeg(folder + name, jpeg));
+        }
+        ASSERT_TRUE(InsertFileRecord(f.Db(), "2016", name, FileTypeOf(name), rowDate, index));
+    };
+    for (int n = 1; n <= 6; ++n) {
+        const std::string date = wxString::Format("2016:12:10 10:00:%02d", n).ToStdString();
+        put(market, marketIndex, wxString::Format("%02d  Market.JPG", n), date, date);
+    }
+    put(market + "NEF/", recorded(market + "NEF/"), "02  Market.NEF", "", "2016:12:10");
+    put(market + "Email/", recorded(market + "Email/"), "02  Market.JPG", "2016:12:10 10:00:02",
+        "2016:12:10 10:00:02");
+    // A kept original without a date of its own, whose row holds what it was once given: its
+    // folder's name.
+    put(market + "Original/", recorded(market + "Original/"), "03  Market.JPG", "",
+        "2016 12 10 Market");
+
+    std::vector<FolderMove> moves;
+    for (const char* name : {"02  Market.JPG", "03  Market.JPG"})
+        moves.push_back({market + name, summer + name, marketIndex, summerIndex});
+    std::vector<bool> moved;
+    ASSERT_EQ(MoveShown(f.Db(), NoQuestions(), f.Master(), moves, moved), BatchOutcome::Done);
+    ASSERT_EQ(moved, (std::vector<bool>{true, true}));
+
+    using YearAndDate = std::pair<wxString, wxString>;
+    const auto row = [&f](const wxString& folder, const wxString& name) {
+        wxSQLite3Statement s = f.Db().PrepareStatement(
+            "SELECT FileYear, PictureDate FROM Files WHERE FolderIndex = ? AND FileName = ?");
+        s.Bind(1, GetFolderIndex(f.Db(), folder));
+        s.Bind(2, name);
+        std::vector<YearAndDate> found;
+        wxSQLite3ResultSet r = s.ExecuteQuery();
+        while (r.NextRow())
+            found.emplace_back(r.GetAsString(0), r.GetAsString(1));
+        EXPECT_EQ(found.size(), 1u) << folder << name;
+        return found.empty() ? YearAndDate() : found[0];
+    };
+    EXPECT_EQ(row(summer, "02  Market.JPG"), YearAndDate("2017", "2016:12:10 10:00:02"));
+    EXPECT_EQ(row(summer, "03  Market.JPG"), YearAndDate("2017", "2016:12:10 10:00:03"));
+    EXPECT_EQ(row(summer + "NEF/", "02  Market.NEF"), YearAndDate("2017", "2017:08:01"));
+    EXPECT_EQ(row(summer + "Email/", "02  Market.JPG"), YearAndDate("2017", "2016:12:10 10:00:02"));
+    EXPECT_EQ(row(summer + "Original/", "03  Market.JPG"), YearAndDate("2017", "2017:08:01"));
+    EXPECT_EQ(RowsUnlikeRebuild(f.Db(), f.Master()), std::vector<std::string>{});
 }

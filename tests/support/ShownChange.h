@@ -38,13 +38,13 @@ inline RecoveryOutcome RecoverAndShow(wxSQLite3Database& db)
 // The moves as their window runs them, their messages shown.
 inline BatchOutcome MoveShown(wxSQLite3Database& db, UserQuestions& questions,
                               const wxString& masterFolder, const std::vector<FolderMove>& moves,
-                              const wxString& fileYear, std::vector<bool>& moved,
+                              std::vector<bool>& moved,
                               wxString* databaseError = nullptr,
                               std::vector<StayedPicture>* stayed = nullptr)
 {
     ChangeMessages told;
-    const BatchOutcome outcome = MoveFilesWithRows(db, questions, masterFolder, moves, fileYear,
-                                                   moved, told, databaseError, stayed);
+    const BatchOutcome outcome = MoveFilesWithRows(db, questions, masterFolder, moves, moved,
+                                                   told, databaseError, stayed);
     Show(told);
     return outcome;
 }
