@@ -24,9 +24,10 @@ wxString FolderPathOfRow(wxSQLite3Database& db, int folderIndex, const wxString&
 // Records a folder under the next free index (the highest + 1; gaps are not reused) with the
 // name of its year folder as year, and returns the index. On a failure the caller's transaction
 // is rolled back and the result is -1; `writeError`, when given, is then ENOSPC for a full disk
-// and 0 for any other cause.
+// and 0 for any other cause, and `reason` the database's words.
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
-                       const wxString& folderPath, int* writeError = nullptr);
+                       const wxString& folderPath, int* writeError = nullptr,
+                       wxString* reason = nullptr);
 
 // Records one file. On a failure the caller's transaction is rolled back and the result is
 // false, with the cause in `writeError` as above and the database's words in `reason`.
