@@ -388,7 +388,8 @@ TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
         EXPECT_EQ(PictureFolderFixture::FileNames(t.trip).size(), all ? 3u : 0u);
         EXPECT_EQ(PictureFolderFixture::FileNames(t.trip + "NEF/").size(), all ? 1u : 0u);
         EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()).size(), all ? 9u : 12u);
-        EXPECT_EQ(f.RowCount(), rows);
+        // The rows of the event folder's pictures: three went with them.
+        EXPECT_EQ(f.RowCount(), all ? rows - 3 : rows);
         EXPECT_EQ(f.RowCount(t.nef), all ? 0 : 1);
         if (c.fault == Fault::FolderRefused) {
             EXPECT_NE(databaseError.Find("The folder '" + t.trip), wxNOT_FOUND) << databaseError;
