@@ -323,7 +323,8 @@ void Vardelo::CopyMoveSelection(bool move)
     }
 
     try {
-        // What is left of the transaction: the receiving folders' rows, when nothing moved.
+        // What is left of the transaction: the receiving folders' rows when nothing moved, or
+        // the one begun after the last copy.
         if (!db.GetAutoCommit())
             db.Commit();
     } catch (const wxSQLite3Exception& failure) {
