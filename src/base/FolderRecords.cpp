@@ -97,7 +97,7 @@ wxString YearOfFolderPath(const wxString& masterFolder, const wxString& folderPa
 }
 
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
-                       const wxString& folderPath, int* writeError)
+                       const wxString& folderPath, int* writeError, wxString* reason)
 {
     try {
         wxSQLite3ResultSet highest = db.ExecuteQuery("SELECT MAX(FolderIndex) FROM Folders");
@@ -113,6 +113,8 @@ int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
     } catch (const wxSQLite3Exception& failure) {
         if (writeError)
             *writeError = WriteErrorOf(failure);
+        if (reason)
+            *reason = DatabaseReasonText(failure);
         RollbackIfOpen(db);
         return -1;
     }

@@ -28,9 +28,10 @@ wxString YearOfFolderPath(const wxString& masterFolder, const wxString& folderPa
 // Records a folder under the next free index (the highest + 1; gaps are not reused) with the
 // name of its year folder as year, and returns the index. On a failure the caller's transaction
 // is rolled back and the result is -1; `writeError`, when given, is then ENOSPC for a full disk
-// and 0 for any other cause.
+// and 0 for any other cause, and `reason` the database's words.
 int InsertFolderRecord(wxSQLite3Database& db, const wxString& masterFolder,
-                       const wxString& folderPath, int* writeError = nullptr);
+                       const wxString& folderPath, int* writeError = nullptr,
+                       wxString* reason = nullptr);
 
 // Records the file at `filePath` as a rebuild from disk records it: under the own Folders row
 // of the folder it lies in (recorded first when it has none), with the year of its year

@@ -331,6 +331,62 @@ bool FinishPictureDeletion(wxSQLite3Database& db, const std::vector<JournalEntry
     return true;
 }
 
+// A deletion moves every file of its picture to a hidden name, deletes their rows and, once
+// all are hidden, commits and removes them. Rows still there show it undecided: every file
+// gets its name back. Rows gone show it committed: the hidden files go. Without rows, the
+// files tell: the deletion is finished only when none is left under its own name.
+bool SettleHiddenDeletion(wxSQLite3Database& db, const std::vector<JournalEntry>& entries,
+                          RecoveryOutcome& outcome)
+{
+    bool anyRows = false;
+    bool rowsLeft = false;
+    try {
+        for (const JournalEntry& e : entries) {
+            if (e.rows.ids.empty())
+                continue;
+            anyRows = true;
+            // By name too: an id freed meanwhile may belong to another file now.
+            wxSQLite3Statement query = db.PrepareStatement(
+                "SELECT COUNT(*) FROM Files WHERE FileName = ? AND id IN " + IdList(e.rows.ids));
+            query.Bind(1, e.rows.oldValue);
+            rowsLeft = query.ExecuteScalar() > 0 || rowsLeft;
+        }
+    } catch (const wxSQLite3Exception&) {
+        outcome.databaseFailed = true;
+        return false;
+    }
+    bool committed = anyRows && !rowsLeft;
+    if (!anyRows) {
+        committed = true;
+        for (const JournalEntry& e : entries)
+            committed = committed && (e.inode == 0 || InodeOf(e.from) != e.inode);
+    }
+    std::vector<wxString> notBack;
+    for (const JournalEntry& e : entries) {
+        // Only the file the deletion hid, known by its identity.
+        if (e.inode == 0 || InodeOf(e.to) != e.inode)
+            continue;
+        if (committed) {
+            if (RemoveFile(e.to))
+                outcome.deletionFinished = entries[0].from;
+            else
+                outcome.notPutRight.push_back(e.to);
+        } else if (RenameNoReplace(e.to, e.from)) {
+            ++outcome.undone;
+            outcome.deletionUndone = entries[0].from;
+        } else {
+            outcome.notPutRight.push_back(e.to);
+            outcome.deletionUndone = entries[0].from;
+        }
+    }
+    std::set<wxString> folders;
+    for (const JournalEntry& e : entries)
+        folders.insert(FolderOf(e.from));
+    for (const wxString& folder : folders)
+        SyncFolder(folder);
+    return true;
+}
+
 std::function<bool(bool)>& ModeKeeper()
 {
     static std::function<bool(bool)> keeper;
@@ -580,7 +636,11 @@ RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db)
     outcome.change = journal.Change();
     const std::vector<JournalEntry>& entries = journal.Entries();
     if (outcome.change.kind == JournalChange::Kind::PictureDeletion) {
-        if (!FinishPictureDeletion(db, entries, outcome))
+        // Journals of deletions that removed the files where they stood name each file as
+        // its own target.
+        const bool inPlace = !entries.empty() && entries[0].from == entries[0].to;
+        if (!(inPlace ? FinishPictureDeletion(db, entries, outcome)
+                      : SettleHiddenDeletion(db, entries, outcome)))
             return outcome;
         FaultPoint("recovery.done");
         journal.Remove();
@@ -682,6 +742,13 @@ wxString RecoveryText(const RecoveryOutcome& outcome)
         if (!outcome.deletionFinished.empty())
             text = MessageTokens().Star(outcome.deletionFinished).Apply(
                 Translate("The deletion of '*' was cut short and has been finished."));
+        if (!outcome.deletionUndone.empty()) {
+            text = MessageTokens().Star(outcome.deletionUndone).Apply(Translate(
+                "The deletion of '*' was cut short before it was done: the picture stays, with "
+                "its rows and its files in the sub-folders."));
+            const wxString left = FilesLeftRenamedText(outcome.notPutRight);
+            return left.empty() ? text : text + "\n" + left;
+        }
         wxString list;
         for (const wxString& path : outcome.notPutRight)
             list << "\n" << path;

@@ -124,11 +124,13 @@ struct RecoveryOutcome {
     std::vector<wxString> leftOver;
     // A picture's deletion cut short after its file went, finished: the picture's path.
     wxString deletionFinished;
+    // A picture's deletion cut short before it was committed, undone: the picture's path.
+    wxString deletionUndone;
 
     bool Changed() const
     {
         return finished > 0 || undone > 0 || !notPutRight.empty() || !leftOver.empty() ||
-               !deletionFinished.empty();
+               !deletionFinished.empty() || !deletionUndone.empty();
     }
 };
 
@@ -141,9 +143,10 @@ struct RecoveryOutcome {
 // Nothing is done while another program holds the master folder's lock: the change may be
 // running there now. A removed folder that cannot be removed from the disk is named, and its
 // journal goes all the same: its rows are gone, and nothing else waits for it. A picture's
-// deletion whose picture is still in place had not begun and is dropped; one whose picture
-// went is finished: the followers still there are removed, and the rows of every file gone
-// deleted (a follower that cannot be removed keeps its rows and is named).
+// deletion whose rows were not committed is undone: every file it hid gets its name back;
+// one committed is finished: the hidden files are removed (one that cannot be is named).
+// A deletion journal of the form that removed files in place is finished when its picture
+// went: the followers still there are removed, and the rows of every file gone deleted.
 RecoveryOutcome RecoverInterruptedChange(wxSQLite3Database& db);
 
 // The one message that tells what a recovery did; empty when nothing was changed or kept.

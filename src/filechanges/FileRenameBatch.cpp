@@ -451,27 +451,12 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
     return stop(BatchOutcome::DatabaseFailed);
 }
 
-BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
-                              FileRenameBatch& batch, const std::function<bool()>& updateRows,
-                              wxString* databaseError,
-                              const std::function<bool()>& rowsWhileRenaming)
+std::function<void(const BatchFailure&)> TellBatchFailure(FileRenameBatch& batch,
+                                                         wxString* databaseError, bool& toldFull)
 {
-    if (databaseError)
-        databaseError->clear();
-    batch.Told().Add(RecoverEarlierChange(db));
-    try {
-        // A database held by another program is asked about before any file moves; given up,
-        // nothing was changed and the user knows why.
-        if (!BeginChangeOrAsk(db, questions))
-            return BatchOutcome::JournalFailed;
-    } catch (const wxSQLite3Exception& e) {
-        if (databaseError)
-            *databaseError = e.GetMessage();
-        return BatchOutcome::DatabaseFailed;
-    }
+    toldFull = false;
     // A failure stopped by a full disk is told as such and counts as nothing changed.
-    bool toldFull = false;
-    const auto tell = [&](const BatchFailure& failure) {
+    return [&batch, databaseError, &toldFull](const BatchFailure& failure) {
         switch (failure.outcome) {
         case BatchOutcome::JournalFailed:
             if (!TellDiskFull(batch.Told(), failure.journalError, failure.journalPath))
@@ -491,6 +476,28 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
             break;
         }
     };
+}
+
+BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
+                              FileRenameBatch& batch, const std::function<bool()>& updateRows,
+                              wxString* databaseError,
+                              const std::function<bool()>& rowsWhileRenaming)
+{
+    if (databaseError)
+        databaseError->clear();
+    batch.Told().Add(RecoverEarlierChange(db));
+    try {
+        // A database held by another program is asked about before any file moves; given up,
+        // nothing was changed and the user knows why.
+        if (!BeginChangeOrAsk(db, questions))
+            return BatchOutcome::JournalFailed;
+    } catch (const wxSQLite3Exception& e) {
+        if (databaseError)
+            *databaseError = e.GetMessage();
+        return BatchOutcome::DatabaseFailed;
+    }
+    bool toldFull = false;
+    const auto tell = TellBatchFailure(batch, databaseError, toldFull);
     const BatchOutcome outcome = RunBatchInTransaction(db, batch, updateRows, tell, rowsWhileRenaming);
     return toldFull ? BatchOutcome::JournalFailed : outcome;
 }

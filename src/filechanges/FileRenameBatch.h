@@ -196,6 +196,13 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
                                    const std::function<void(const BatchFailure&)>& tell,
                                    const std::function<bool()>& rowsWhileRenaming = {});
 
+// The words RunBatchWithRows gives a failure, as the `tell` of RunBatchInTransaction for a
+// caller that began the transaction itself: they go to the batch's Told, the database's text
+// to `databaseError`. `toldFull` is set when a full disk stopped the change: the caller then
+// counts it as JournalFailed. `batch` and `toldFull` must outlive the function returned.
+std::function<void(const BatchFailure&)> TellBatchFailure(FileRenameBatch& batch,
+                                                         wxString* databaseError, bool& toldFull);
+
 // The ids of a folder's Files rows by file name, read whole before any row changes, so that
 // each row is known by its identity while names move.
 std::map<wxString, std::vector<wxString>> ReadFolderRowIds(wxSQLite3Database& db,

@@ -1,8 +1,11 @@
 #include "filechanges/FolderMoves.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
+#include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/UserMessage.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
@@ -34,7 +37,7 @@ std::vector<long long> IdsOf(const std::vector<wxString>& ids)
 }
 
 // The folder `folder` inside the master folder and its Folders row, made when missing: -1 when
-// either cannot be had, with errno in `error` (0 for the database).
+// either cannot be had, with errno in `error`; a row that cannot be written throws.
 int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const wxString& folder,
                     int& error)
 {
@@ -42,8 +45,13 @@ int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const w
     if (!IsFolderOrLinkToOne(folder) && !MakeFolderPath(folder, &error))
         return -1;
     int index = GetFolderIndexInside(db, folder, masterFolder);
+    wxString reason;
     if (index == -1)
-        index = InsertFolderRecord(db, masterFolder, folder);
+        index = InsertFolderRecord(db, masterFolder, folder, nullptr, &reason);
+    // The whole move stops: the row's failure has rolled its transaction back.
+    if (index == -1)
+        throw wxSQLite3Exception(WXSQLITE_ERROR, MessageTokens().Star(folder).X(reason).Apply(
+            Translate("The folder '*' could not be recorded in the database (x?)")));
     return index;
 }
 
@@ -119,6 +127,36 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
     told = ChangeMessages();
     if (stayed)
         stayed->clear();
+    ChangeMessages recovered;
+    recovered.Add(RecoverEarlierChange(db));
+    BatchOutcome outcome = BatchOutcome::JournalFailed;
+    try {
+        // Asked before any folder is made or recorded: given up, nothing changed.
+        if (BeginChangeOrAsk(db, questions))
+            outcome = MoveFilesWithRowsInTransaction(db, masterFolder, moves, moved, told,
+                                                     databaseError, stayed);
+    } catch (const wxSQLite3Exception& e) {
+        if (databaseError)
+            *databaseError = e.GetMessage();
+        outcome = BatchOutcome::DatabaseFailed;
+    }
+    recovered.Add(told);
+    told = recovered;
+    return outcome;
+}
+
+BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxString& masterFolder,
+                                            const std::vector<FolderMove>& moves,
+                                            std::vector<bool>& moved,
+                                            ChangeMessages& told, wxString* databaseError,
+                                            std::vector<StayedPicture>* stayed)
+{
+    moved.assign(moves.size(), false);
+    told = ChangeMessages();
+    if (stayed)
+        stayed->clear();
+    if (databaseError)
+        databaseError->clear();
     std::vector<StayedPicture> keptHome;
     PlannedRenames planned(db, masterFolder);
     // The pictures first, one per move, then the files that follow them.
@@ -142,6 +180,7 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
             }
         }
     } catch (const wxSQLite3Exception& e) {
+        RollbackIfOpen(db);
         if (databaseError)
             *databaseError = e.GetMessage();
         return BatchOutcome::DatabaseFailed;
@@ -164,8 +203,9 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
         return inPlan(k) && planned.Reached(files[k].slot) && files[k].move.from != files[k].move.to;
     };
     FileRenameBatch batch;
-    const BatchOutcome outcome = planned.Run(
-        questions, batch, databaseError,
+    bool toldFull = false;
+    BatchOutcome outcome = planned.RunInTransaction(
+        batch,
         [&] {
             wxSQLite3Statement stale =
                 db.PrepareStatement("DELETE FROM Files WHERE FolderIndex = ? AND FileName = ?");
@@ -205,8 +245,11 @@ BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                 }
             }
             return true;
-        });
+        },
+        TellBatchFailure(batch, databaseError, toldFull));
     told = batch.Told();
+    if (toldFull)
+        outcome = BatchOutcome::JournalFailed;
     if (outcome != BatchOutcome::Done)
         return outcome;
     for (size_t i = 0; i < moves.size(); ++i)

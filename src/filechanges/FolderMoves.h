@@ -29,11 +29,20 @@ struct FolderMove {
 // followers move together or stay together, and the pictures that stayed because of one of
 // them are listed in `stayed`. Rows of the receiving folders that bear the name of a file
 // coming in describe no file: they go. `moved[i]` tells whether moves[i] was made. What the
-// user is to be told of the change goes to `told`; `questions` is asked while another
-// program holds the database.
+// user is to be told of the change goes to `told`. While another program holds the database
+// `questions` is asked, before any folder is made or recorded; given up, nothing changed
+// (JournalFailed). A folder of a follower that cannot be recorded stops the whole move.
 BatchOutcome MoveFilesWithRows(wxSQLite3Database& db, UserQuestions& questions,
                                const wxString& masterFolder,
                                const std::vector<FolderMove>& moves,
                                std::vector<bool>& moved, ChangeMessages& told,
                                wxString* databaseError = nullptr,
                                std::vector<StayedPicture>* stayed = nullptr);
+
+// The same in a write transaction its caller began (and in which it may have recorded the
+// receiving folders): committed when the move is Done, rolled back on any failure.
+BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxString& masterFolder,
+                                            const std::vector<FolderMove>& moves,
+                                            std::vector<bool>& moved,
+                                            ChangeMessages& told, wxString* databaseError = nullptr,
+                                            std::vector<StayedPicture>* stayed = nullptr);

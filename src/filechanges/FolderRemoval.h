@@ -32,8 +32,8 @@ struct FolderRemovalResult {
 FolderRemovalResult RemoveRecordedFolder(wxSQLite3Database& db, const wxString& masterFolder,
                                          const wxString& folder, wxString* databaseError = nullptr);
 
-// The hidden name beside `folderPath` (without a trailing separator) that a removal moves it
-// to: ".<name>.removed", or with "~2", "~3" when that is taken.
+// The hidden name beside `folderPath` (a folder without a trailing separator, or a file) that
+// a removal moves it to: ".<name>.removed", or with "~2", "~3" when that is taken.
 wxString HiddenRemovalPath(const wxString& folderPath);
 
 // Removes the tree at `path` entry by entry, deepest first, never following a link. False

@@ -6,6 +6,7 @@
 #include "base/UserQuestions.h"
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/FileRenameBatch.h"
+#include "filechanges/FolderRemoval.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -120,17 +121,16 @@ bool PictureDeletion::ReadRows(std::vector<FileRows>& rows, wxString& error)
     }
 }
 
-void PictureDeletion::DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows,
-                                 const std::vector<bool>& removed)
+void PictureDeletion::DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows)
 {
     bool any = false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!removed[i] || rows[i].folderIndex < 0)
+    for (const FileRows& file : rows) {
+        if (file.folderIndex < 0)
             continue;
         wxSQLite3Statement remove =
             db.PrepareStatement("DELETE FROM Files WHERE FileName = ? AND FolderIndex = ?");
-        remove.Bind(1, PathLeaf(rows[i].path));
-        remove.Bind(2, rows[i].folderIndex);
+        remove.Bind(1, PathLeaf(file.path));
+        remove.Bind(2, file.folderIndex);
         remove.ExecuteUpdate();
         any = true;
     }
@@ -159,15 +159,15 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
 
     std::vector<wxString> files{path_};
     files.insert(files.end(), followers_.begin(), followers_.end());
-    std::vector<wxString> toLift;
-    for (const wxString& file : files) {
-        if (!IsProtected(file))
+    std::vector<bool> toLift(files.size(), false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!IsProtected(files[i]))
             continue;
-        const wxString question = MessageTokens().Star(PathLeaf(file)).Apply(
+        const wxString question = MessageTokens().Star(PathLeaf(files[i])).Apply(
             Translate("File '*' is protected against removal.\n\nRemove just the same?"));
         if (!questions.Ask({QuestionKind::BeforeDeleting, question, wxString()}))
             return outcome;
-        toLift.push_back(file);
+        toLift[i] = true;
     }
 
     const bool withRows = db_ && db_->IsOpen();
@@ -180,7 +180,6 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
             "The picture '*' was not deleted: the database could not be changed (x?)")));
         return outcome;
     };
-    ChangeJournal journal(withRows ? ChangeJournalPath(*db_) : wxString());
     if (withRows) {
         // Its journal must not meet one a change cut short left.
         outcome.told.Add(RecoverEarlierChange(*db_));
@@ -188,69 +187,82 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
         rows.clear();
         if (!ReadRows(rows, error))
             return rowsFailed(error);
-        JournalChange change;
-        change.kind = JournalChange::Kind::PictureDeletion;
-        journal.SetChange(change);
-        for (const FileRows& file : rows)
-            journal.Add({file.path, file.path, wxString(),
-                         {JournalRows::Table::Files, file.ids, PathLeaf(file.path), wxString()}});
+    }
+    // Every file first goes to a hidden name beside it, which can be undone: only when the
+    // whole family has left its names are the rows committed and the files removed, so that
+    // a file that cannot go keeps the others in place.
+    FileRenameBatch hide;
+    hide.SetChange({JournalChange::Kind::PictureDeletion});
+    for (const FileRows& file : rows)
+        hide.Add({file.path, HiddenRemovalPath(file.path), wxString()},
+                 {JournalRows::Table::Files, file.ids, PathLeaf(file.path), wxString()});
+    ChangeJournal journal{wxString()};
+    // Gives every file its name back after the rows were rolled back; a file that cannot get
+    // it keeps its journal, so that the next recovery tries again.
+    const auto putBack = [&] {
+        hide.PutBack();
+        journal.SyncFolders();
+        outcome.told.Add(FilesLeftRenamedText(hide.NotPutBack()));
+        if (hide.NotPutBack().empty())
+            journal.Remove();
+    };
+    if (withRows) {
         // A database without a file has no journal: there is no later start to finish it.
+        const wxString journalPath = ChangeJournalPath(*db_);
+        journal = hide.Journal(journalPath);
         int journalError = 0;
-        if (!ChangeJournalPath(*db_).empty() && !journal.Write(&journalError))
+        if (!journalPath.empty() && !journal.Write(&journalError))
             return rowsFailed(SystemReasonText(journalError));
         try {
             db_->Begin();
-            // Every row must be able to go before any file does.
-            DeleteRows(*db_, rows, std::vector<bool>(rows.size(), true));
+            DeleteRows(*db_, rows);
         } catch (const wxSQLite3Exception& e) {
             RollbackIfOpen(*db_);
             journal.Remove();
             return rowsFailed(e.GetMessage());
         }
     }
-    for (const wxString& file : toLift)
-        MakeOwnerWritable(file);
-    int error = 0;
-    if (!RemoveFile(path_, &error)) {
+    if (!hide.Run()) {
         if (withRows)
             RollbackIfOpen(*db_);
-        journal.Remove();
         outcome.result = Result::FileFailed;
-        outcome.told.Add(NotRemovedText(path_, error) + "\n\n" +
+        outcome.told.Add(NotRemovedText(hide.FailedFrom(), hide.FailedError()) + "\n\n" +
                          Translate("The picture stays, with its rows and its files in the "
                                    "sub-folders."));
+        putBack();
         return outcome;
     }
-    FaultPoint("deletion.picture-removed");
-    outcome.result = Result::Deleted;
-    std::vector<bool> removed(rows.size(), true);
-    bool allRemoved = true;
-    for (size_t i = 1; i < rows.size(); ++i) {
-        if (RemoveFile(rows[i].path, &error))
-            continue;
-        removed[i] = false;
-        allRemoved = false;
-        outcome.told.Add(NotRemovedText(rows[i].path, error));
-    }
-    if (!withRows)
-        return outcome;
-    journal.SyncFolders();
-    try {
-        // A follower that stayed keeps its rows: the deletion is done again without them.
-        if (!allRemoved) {
-            db_->Rollback();
-            db_->Begin();
-            DeleteRows(*db_, rows, removed);
+    FaultPoint("deletion.hidden");
+    if (withRows) {
+        try {
+            if (!journal.SyncFolders())
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "The hidden files could not be flushed to disk");
+            db_->Commit();
+        } catch (const wxSQLite3Exception& e) {
+            RollbackIfOpen(*db_);
+            rowsFailed(e.GetMessage());
+            putBack();
+            return outcome;
         }
-        db_->Commit();
-    } catch (const wxSQLite3Exception& e) {
-        RollbackIfOpen(*db_);
-        // The journal stays: the recovery removes the rows of the files that went.
-        outcome.told.Add(MessageTokens().Star(path_).X(e.GetMessage()).Apply(
-            Translate("The picture '*' was deleted, but its rows could not be removed from the "
-                      "database (x?); they go at the next start")));
-        return outcome;
     }
-    journal.Remove();
+    FaultPoint("deletion.committed");
+    outcome.result = Result::Deleted;
+    bool allRemoved = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const wxString& hidden = hide.At(i).to;
+        if (toLift[i])
+            MakeOwnerWritable(hidden);
+        int error = 0;
+        if (RemoveFile(hidden, &error))
+            continue;
+        allRemoved = false;
+        outcome.told.Add(MessageTokens().Star(path_).X(rows[i].path).Y(SystemReasonText(error)).Z(hidden).Apply(
+            Translate("The picture '*' was deleted, but its file 'x?' could not be removed from the "
+                      "disk (y?): it waits under the hidden name 'z?' and goes at the next start")));
+    }
+    journal.SyncFolders();
+    // What could not be removed is left to the recovery, which the journal calls on.
+    if (allRemoved)
+        journal.Remove();
     return outcome;
 }

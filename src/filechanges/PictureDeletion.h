@@ -46,11 +46,12 @@ public:
 
     // Asks `question` (none when empty) under `caption` through `questions`, Enter answering
     // No; then, when `stillWanted` (when given) agrees, deletes. A protected file is asked
-    // about before anything goes. The deletion is one unit: its journal is written, the rows are deleted in
-    // a transaction, then the picture and its followers are removed, and only then is the
-    // transaction committed, without the rows of a follower that stayed. A picture that cannot
-    // be removed rolls the rows back; a deletion cut short after its picture went is finished
-    // by the next recovery.
+    // about before anything goes. The deletion is one unit: its journal is written, the rows
+    // are deleted in a transaction, the picture and its followers go to hidden names beside
+    // them, and only when all of them have is the transaction committed and are the files
+    // removed. A file that cannot leave its name puts every other one back and rolls the rows
+    // back: the picture stays whole, and the file and the system's reason are told. A
+    // deletion cut short is undone by the next recovery before its commit, and finished after.
     Outcome Run(UserQuestions& questions, const wxString& question, const wxString& caption,
                 const std::function<bool()>& stillWanted = {});
 
@@ -62,8 +63,7 @@ private:
     };
     Outcome Delete(UserQuestions& questions);
     bool ReadRows(std::vector<FileRows>& rows, wxString& error);
-    static void DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows,
-                           const std::vector<bool>& removed);
+    static void DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows);
 
     wxSQLite3Database* db_;
     wxString masterFolder_;

@@ -2,6 +2,7 @@
 #include "mainpanel/Vardelo.h"
 
 #include "base/CopyMoveThread.h"
+#include "base/DatabaseAccess.h"
 #include "base/FileOperations.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
@@ -104,16 +105,42 @@ void Vardelo::CopyMoveSelection(bool move)
         return;
 
     YearButton->SetLabel(FolderSelectorData->ChosenYear);
+    wxSQLite3Database& db = Master.Database();
+    AskInMessageBoxes questions;
+    // A change cut short before is put right first. A database another program holds is asked
+    // about before any folder is made or any file moved or copied, and given up nothing
+    // changed; from then on the receiving folders' rows and the files' rows are written in the
+    // transaction begun here.
+    if (const wxString recovered = RecoverEarlierChange(db); !recovered.empty())
+        ShowTranslatedMessage(recovered);
+    try {
+        if (!BeginChangeOrAsk(db, questions))
+            return;
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+        return;
+    }
+    // A folder's row that cannot be written stops the change: its transaction is rolled back.
+    const auto recordFolder = [&](const wxString& folder) {
+        int index = GetFolderIndexInside(db, folder, Master.Current());
+        wxString reason;
+        if (index == -1)
+            index = InsertFolderRecord(db, Master.Current(), folder, nullptr, &reason);
+        if (index == -1)
+            throw wxSQLite3Exception(WXSQLITE_ERROR, MessageTokens().Star(folder).X(reason).Apply(
+                Translate("The folder '*' could not be recorded in the database (x?)")));
+        return index;
+    };
     const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
     if (!IsPathInside(target, Master.Current())
         || (!IsFolderOrLinkToOne(target) && !CreateNewFolder(target))) {
+        RollbackIfOpen(db);
         ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
         return;
     }
     try {
-        if (!QueryResultsShown && GetFolderIndexInside(Master.Database(), target, Master.Current()) == -1
-            && InsertFolderRecord(Master.Database(), Master.Current(), target) == -1)
-            throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + target);
+        if (!QueryResultsShown)
+            recordFolder(target);
     } catch (const wxSQLite3Exception& failure) {
         TellDatabaseFailure(failure);
         return;
@@ -144,14 +171,10 @@ void Vardelo::CopyMoveSelection(bool move)
         if (sources[at].empty() || !IsFolderOrLinkToOne(entryTarget))
             continue;
         try {
-            int targetIndex = GetFolderIndexInside(Master.Database(), entryTarget, Master.Current());
-            if (targetIndex == -1)
-                targetIndex = InsertFolderRecord(Master.Database(), Master.Current(), entryTarget);
-            if (targetIndex == -1)
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + entryTarget);
-            targetIndexes[at] = targetIndex;
+            targetIndexes[at] = recordFolder(entryTarget);
         } catch (const wxSQLite3Exception& failure) {
             TellDatabaseFailure(failure);
+            return;
         }
     }
 
@@ -183,11 +206,10 @@ void Vardelo::CopyMoveSelection(bool move)
         std::vector<bool> moved;
         wxString databaseError;
         ChangeMessages movesTold;
-        AskInMessageBoxes questions;
         const BatchOutcome outcome =
             moves.empty() ? BatchOutcome::Done
-                          : MoveFilesWithRows(Master.Database(), questions, Master.Current(), moves,
-                                              moved, movesTold, &databaseError, &stayed);
+                          : MoveFilesWithRowsInTransaction(db, Master.Current(), moves,
+                                                           moved, movesTold, &databaseError, &stayed);
         for (const wxString& text : movesTold.texts)
             ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::DatabaseFailed)
@@ -202,6 +224,19 @@ void Vardelo::CopyMoveSelection(bool move)
             Master.NoteChange();
     }
 
+    // Each copy is committed with its row, so that a row refused takes back its own copy only;
+    // the transaction is begun again at once, before the next file is copied.
+    bool givenUp = false;
+    const auto nextCopy = [&] {
+        try {
+            if (!db.GetAutoCommit())
+                db.Commit();
+            givenUp = !BeginChangeOrAsk(db, questions);
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+            givenUp = true;
+        }
+    };
     std::vector<int> remaining(selection.begin(), selection.end());
     // The count told at the end: the files that were moved or copied, not those selected.
     int processed = 0;
@@ -215,8 +250,8 @@ void Vardelo::CopyMoveSelection(bool move)
         CopyTarget = targets[at];
         remaining.pop_back();
         const wxString fullName = PathLeaf(CopySource);
-        LastResult = move ? (done[at] ? 1 : 2) : 3;
-        if (!move && targetIndexes[at] != -1 && !PathExists(CopyTarget)) {
+        LastResult = move ? (done[at] ? 1 : 2) : givenUp ? 0 : 3;
+        if (!move && !givenUp && targetIndexes[at] != -1 && !PathExists(CopyTarget)) {
             try {
                 CopyIsMove = false;
                 LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
@@ -259,6 +294,7 @@ void Vardelo::CopyMoveSelection(bool move)
                 TellDatabaseFailure(failure);
                 LastResult = 0;
             }
+            nextCopy();
         }
 
         if (LastResult == 1) {
@@ -290,6 +326,14 @@ void Vardelo::CopyMoveSelection(bool move)
         }
     }
 
+    try {
+        // What is left of the transaction: the receiving folders' rows when nothing moved, or
+        // the one begun after the last copy.
+        if (!db.GetAutoCommit())
+            db.Commit();
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
+    }
     if (!stayed.empty())
         ShowTranslatedMessage(StayedPicturesText(stayed, true));
 

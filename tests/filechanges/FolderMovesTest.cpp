@@ -12,11 +12,13 @@
 #include "support/ShownChange.h"
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
+#include "support/QuestionRecorder.h"
 #include "support/PictureFolderFixture.h"
 #include "support/RebuiltRows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -329,6 +331,74 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
             ASSERT_TRUE(wxRemoveFile(t.trip + "Original/03  Anna -- Beach.JPG"));
         }
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.what);
+    }
+}
+
+// Another program holds the database: the move asks before any folder is made or recorded.
+// Answered No, nothing changed; answered Yes once the other program let go, every picture goes
+// with its followers. A folder that then cannot be recorded stops the whole move with the
+// database's reason, and nothing moves.
+TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
+{
+    enum class Fault { HeldNo, HeldYes, FolderRefused };
+    const struct {
+        const char* name;
+        Fault fault;
+        BatchOutcome outcome;
+    } cases[] = {
+        {"held, answered No", Fault::HeldNo, BatchOutcome::JournalFailed},
+        {"held, answered Yes once the other let go", Fault::HeldYes, BatchOutcome::Done},
+        {"a folder's row refused", Fault::FolderRefused, BatchOutcome::DatabaseFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovedFamilies t;
+        PictureFolderFixture& f = t.f;
+        const std::vector<FolderMove> moves = t.Moves(f.Db());
+        const int rows = f.RowCount();
+        wxSQLite3Database other;
+        if (c.fault == Fault::FolderRefused) {
+            f.Db().ExecuteUpdate("CREATE TRIGGER RefuseFolder BEFORE INSERT ON Folders "
+                                 "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        } else {
+            other.Open(f.Db().GetDatabaseFilename("main"));
+            other.ExecuteUpdate("BEGIN IMMEDIATE");
+            other.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
+        }
+        std::vector<wxString> tripWhileAsked;
+        QuestionRecorder questions([&](const UserQuestion&) {
+            tripWhileAsked = PictureFolderFixture::FileNames(t.trip);
+            wxDir dir(t.trip);
+            tripWhileAsked.push_back(dir.HasSubDirs() ? "sub-folders" : "no sub-folder");
+            if (c.fault == Fault::HeldYes)
+                other.ExecuteUpdate("COMMIT");
+            return c.fault == Fault::HeldYes;
+        });
+        std::vector<bool> moved;
+        wxString databaseError;
+        const BatchOutcome outcome =
+            MoveShown(f.Db(), questions, f.Master(), moves, moved, &databaseError);
+        if (other.IsOpen() && !other.GetAutoCommit())
+            other.ExecuteUpdate("ROLLBACK");
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        EXPECT_EQ(questions.Asked().size(), c.fault == Fault::FolderRefused ? 0u : 1u);
+        if (c.fault != Fault::FolderRefused)
+            EXPECT_EQ(tripWhileAsked, std::vector<wxString>{"no sub-folder"});
+        const bool all = c.fault == Fault::HeldYes;
+        EXPECT_EQ(moved, std::vector<bool>(3, all));
+        EXPECT_EQ(PictureFolderFixture::FileNames(t.trip).size(), all ? 3u : 0u);
+        EXPECT_EQ(PictureFolderFixture::FileNames(t.trip + "NEF/").size(), all ? 1u : 0u);
+        EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()).size(), all ? 9u : 12u);
+        // The rows of the event folder's pictures: three went with them.
+        EXPECT_EQ(f.RowCount(), all ? rows - 3 : rows);
+        EXPECT_EQ(f.RowCount(t.nef), all ? 0 : 1);
+        if (c.fault == Fault::FolderRefused) {
+            EXPECT_NE(databaseError.Find("The folder '" + t.trip), wxNOT_FOUND) << databaseError;
+            EXPECT_NE(databaseError.Find("injected failure"), wxNOT_FOUND) << databaseError;
+        }
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
+        t.ExpectFamiliesWholeAndRowsEqualFiles(c.name);
     }
 }
 

@@ -73,6 +73,31 @@ struct FollowersFolder : PictureFolderFixture {
 
 const char* const Asked = "Delete picture?";
 
+// The rename of the file at `path`, wherever it comes, fails with `error`.
+void FailRenameOf(const wxString& path, int error)
+{
+    const std::string wanted(path.fn_str());
+    SetPathErrorHook([wanted, error](const char* site, const char* from) {
+        return strcmp(site, "rename") == 0 && wanted == from ? error : 0;
+    });
+}
+
+// What a folder holds under the hidden names a deletion gives its files on their way out.
+std::vector<wxString> HiddenLeft(const wxString& folder)
+{
+    std::vector<wxString> hidden;
+    for (const wxString& name : PictureFolderFixture::FileNames(folder))
+        if (name.EndsWith(".removed"))
+            hidden.push_back(name);
+    return hidden;
+}
+
+void ClearFaults()
+{
+    SetErrorHook({});
+    SetPathErrorHook({});
+}
+
 // The deletion run as a window runs it: its questions in boxes, then its messages shown.
 PictureDeletion::Result RunShown(PictureDeletion&& deletion, const wxString& question,
                                  const wxString& caption, const std::function<bool()>& wanted = {})
@@ -93,7 +118,7 @@ PictureDeletion::Result RunShown(PictureDeletion& deletion, const wxString& ques
 TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
 {
     using Result = PictureDeletion::Result;
-    enum class Fault { None, Database, Unlink, NoRow, NoDatabase };
+    enum class Fault { None, Database, Rename, NoRow, NoDatabase };
     struct Case {
         const char* name;
         Fault fault;
@@ -104,7 +129,7 @@ TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
     } cases[] = {
         {"deleted", Fault::None, Result::Deleted, false, false, 0},
         {"database refuses", Fault::Database, Result::RowFailed, true, true, 1},
-        {"unlink fails", Fault::Unlink, Result::FileFailed, true, true, 1},
+        {"its file cannot leave its name", Fault::Rename, Result::FileFailed, true, true, 1},
         {"no row", Fault::NoRow, Result::Deleted, false, false, 0},
         {"no database", Fault::NoDatabase, Result::Deleted, false, true, 0},
     };
@@ -133,14 +158,15 @@ TEST(PictureDeletion, NoFileGoesWhoseRowCannotGo)
         if (c.fault == Fault::Database)
             db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE DELETE ON Files "
                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        if (c.fault == Fault::Unlink)
-            FailPlatformCall("unlink", 1, EIO);
+        if (c.fault == Fault::Rename)
+            FailRenameOf(path, EIO);
         MessageRecorder messages;
         EXPECT_EQ(RunShown(PictureDeletion(c.fault == Fault::NoDatabase ? nullptr : &db, master, path),
                            wxString(), wxString()),
                   c.result);
-        SetErrorHook({});
+        ClearFaults();
         EXPECT_EQ(wxFileName::FileExists(path), c.fileLeft);
+        EXPECT_TRUE(HiddenLeft(folder).empty());
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '01  Lake.JPG'") > 0,
                   c.rowLeft);
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '02  Lake.JPG'"), 1);
@@ -176,13 +202,15 @@ TEST(PictureDeletion, APictureTakesItsFollowersAndTheQuestionNamesThem)
     EXPECT_EQ(f.Db().ExecuteScalar("SELECT RecordedNumberOfRows FROM TableNumbers"), 4);
 }
 
-// Nothing of the picture goes unless all its rows can: a refused row, No to the question or
-// to a protected file, or a window that changed meanwhile keep every file and row. A picture
-// that cannot be removed keeps its followers too.
+// Nothing of the picture goes unless all its rows and all its files can: a refused row, No to
+// the question or to a protected file, a window that changed meanwhile, or any file of the
+// family that cannot leave its name keep every file and row, and the file that held it is
+// named with the system's reason.
 TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
 {
     using Result = PictureDeletion::Result;
-    enum class Fault { RowOfFollower, No, ProtectedNo, NotWanted, PictureUnlink, FollowerUnlink, ProtectedYes };
+    enum class Fault { RowOfFollower, No, ProtectedNo, NotWanted, PictureFails, RawFails, OriginalReadOnly,
+                       ProtectedYes };
     struct Case {
         const char* name;
         Fault fault;
@@ -196,8 +224,9 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
         {"No", Fault::No, Result::Declined, true, 3, 4, 1},
         {"No to a protected follower", Fault::ProtectedNo, Result::Declined, true, 3, 4, 2},
         {"the window changed meanwhile", Fault::NotWanted, Result::Declined, true, 3, 4, 1},
-        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed, true, 3, 4, 2},
-        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted, false, 1, 1, 2},
+        {"the picture cannot be removed", Fault::PictureFails, Result::FileFailed, true, 3, 4, 2},
+        {"its RAW file cannot be removed", Fault::RawFails, Result::FileFailed, true, 3, 4, 2},
+        {"its original lies on a read-only disk", Fault::OriginalReadOnly, Result::FileFailed, true, 3, 4, 2},
         {"Yes to a protected follower", Fault::ProtectedYes, Result::Deleted, false, 0, 0, 2},
     };
     for (const Case& c : cases) {
@@ -214,13 +243,22 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
             messages.QueueAnswer(wxYES);
             messages.QueueAnswer(c.fault == Fault::ProtectedNo ? wxNO : wxYES);
         }
-        if (c.fault == Fault::PictureUnlink)
-            FailPlatformCall("unlink", 1, EIO);
-        if (c.fault == Fault::FollowerUnlink)
-            FailPlatformCall("unlink", 2, EIO);
+        // The file that cannot go, and why.
+        wxString held;
+        int heldBy = EIO;
+        if (c.fault == Fault::PictureFails)
+            held = f.Picture();
+        if (c.fault == Fault::RawFails)
+            held = f.FollowerPaths()[1];
+        if (c.fault == Fault::OriginalReadOnly) {
+            held = f.FollowerPaths()[2];
+            heldBy = EROFS;
+        }
+        if (!held.empty())
+            FailRenameOf(held, heldBy);
         const auto wanted = [&] { return c.fault != Fault::NotWanted; };
         EXPECT_EQ(RunShown(PictureDeletion(&f.Db(), f.Master(), f.Picture()), Asked, wxString(), wanted), c.result);
-        SetErrorHook({});
+        ClearFaults();
         EXPECT_EQ(wxFileName::FileExists(f.Picture()), c.pictureLeft);
         int followersLeft = 0;
         for (const wxString& follower : f.FollowerPaths())
@@ -231,21 +269,14 @@ TEST(PictureDeletion, EitherThePictureGoesWholeOrNothingOfItIsLost)
         EXPECT_TRUE(f.Db().GetAutoCommit());
         EXPECT_EQ(messages.Texts().size(), c.messages);
         EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
-        if (c.fault == Fault::PictureUnlink) {
+        for (const char* sub : {"", "Original/", "Email/", "NEF/"})
+            EXPECT_TRUE(HiddenLeft(f.EventFolder() + sub).empty()) << sub;
+        if (!held.empty()) {
             ASSERT_EQ(messages.Texts().size(), 2u);
             EXPECT_EQ(messages.Texts()[1],
-                      "File '" + f.Picture() + "' could not be deleted - it is probably used in another "
-                      "application\n\nThe system says: " + wxString::FromUTF8(strerror(EIO)) +
+                      "File '" + held + "' could not be deleted - it is probably used in another "
+                      "application\n\nThe system says: " + wxString::FromUTF8(strerror(heldBy)) +
                       ".\n\nThe picture stays, with its rows and its files in the sub-folders.");
-        }
-        if (c.fault == Fault::FollowerUnlink) {
-            // The follower that stayed keeps its row: files and rows agree.
-            EXPECT_EQ(f.Db().ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileName = '05  Sea.JPG' "
-                                           "AND FolderIndex = " + wxString::Format("%d", f.email)),
-                      1);
-            ASSERT_EQ(messages.Texts().size(), 2u);
-            EXPECT_TRUE(messages.Texts()[1].StartsWith("File '" + f.FollowerPaths()[0] + "' could not be deleted"))
-                << messages.Texts()[1];
         }
     }
 }
@@ -309,21 +340,40 @@ TEST(PictureDeletion, APictureAboveTheEventFoldersHasNoFollowers)
     }
 }
 
-// A deletion killed at each of its file removals, then a new start: a deletion whose picture
-// had gone is finished, one whose picture is still there left nothing changed; either way
-// every file left has its rows and no follower stays without its picture.
-TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
+namespace {
+
+// Answers every question Yes and keeps its text.
+struct YesToAll : UserQuestions {
+    bool Ask(const UserQuestion& question) override
+    {
+        asked.push_back(question.Text);
+        return true;
+    }
+    std::vector<wxString> asked;
+};
+
+} // namespace
+
+// A deletion killed at each of its steps, then a new start: one cut short before its commit
+// is undone, every file of the picture back under its name with its rows; one cut short
+// after it is finished. Either way the whole family is in place or none of it, every file
+// left has its rows and no hidden file stays.
+TEST(PictureDeletion, ADeletionCutShortIsUndoneOrFinishedAtTheNextStart)
 {
     struct Case {
         const char* name;
-        int killedAtRemoval; // the picture is the first, its three followers the next
+        const char* site; // a moment of the change, or "unlink" for the platform's removals
+        int count;        // which time it is reached
         bool pictureGoes;
         bool told; // the recovery had something left to do
     } cases[] = {
-        {"before the picture", 1, false, false},
-        {"between the picture and its followers", 2, true, true},
-        {"between two followers", 3, true, true},
-        {"after the commit", 5, true, false},
+        {"before its journal is in place", "journal.written-aside", 1, false, false},
+        {"once the picture is hidden", "renames.renamed", 1, false, true},
+        {"between two followers hidden", "renames.renamed", 3, false, true},
+        {"with all hidden, before the commit", "deletion.hidden", 1, false, true},
+        {"right after the commit", "deletion.committed", 1, true, true},
+        {"between two removals", "unlink", 3, true, true},
+        {"at the journal's removal", "unlink", 5, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,11 +382,15 @@ TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
             wxSQLite3Database db;
             OpenPictureDatabase(db, DatabasePathOf(f.Master()));
             int removals = 0;
-            SetErrorHook([&](const char* site) {
-                if (strcmp(site, "unlink") == 0 && ++removals == c.killedAtRemoval)
-                    raise(SIGKILL);
-                return 0;
-            });
+            if (strcmp(c.site, "unlink") == 0) {
+                SetErrorHook([&](const char* site) {
+                    if (strcmp(site, "unlink") == 0 && ++removals == c.count)
+                        raise(SIGKILL);
+                    return 0;
+                });
+            } else {
+                KillAtFaultPoint(c.site, c.count);
+            }
             RunShown(PictureDeletion(&db, f.Master(), f.Picture()), wxString(), wxString());
         });
         ASSERT_TRUE(end.killed);
@@ -359,35 +413,62 @@ TEST(PictureDeletion, ADeletionCutShortIsFinishedOrDroppedAtTheNextStart)
         } else {
             EXPECT_TRUE(f.AllOfItLeft());
             EXPECT_EQ(rows05, 4);
-            EXPECT_TRUE(messages.Texts().empty());
+            if (c.told)
+                EXPECT_EQ(messages.Texts(),
+                          std::vector<wxString>{"The deletion of '" + f.Picture() +
+                                                "' was cut short before it was done: the picture stays, "
+                                                "with its rows and its files in the sub-folders."});
+            else
+                EXPECT_TRUE(messages.Texts().empty());
         }
+        for (const char* sub : {"", "Original/", "Email/", "NEF/"})
+            EXPECT_TRUE(HiddenLeft(f.EventFolder() + sub).empty()) << sub;
         EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Files"), 4 + rows05);
         EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Original/06  Sea.JPG"));
         EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "Email/04  Sea.JPG"));
     }
 }
 
-namespace {
+// A file that cannot be removed once the whole family has left its names and the rows are
+// gone: the deletion stands, the file waits under its hidden name, is named with the
+// system's reason, and the next start removes it.
+TEST(PictureDeletion, AFileThatCannotGoAfterTheCommitGoesAtTheNextStart)
+{
+    FollowersFolder f;
+    // The second removal is of the e-mail copy.
+    FailPlatformCall("unlink", 2, EIO);
+    YesToAll questions;
+    const PictureDeletion::Outcome outcome =
+        PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(questions, wxString(), wxString());
+    ClearFaults();
+    EXPECT_EQ(outcome.result, PictureDeletion::Result::Deleted);
+    const wxString hidden = f.EventFolder() + "Email/.05  Sea.JPG.removed";
+    EXPECT_EQ(Joined(outcome.told.texts),
+              Joined({"The picture '" + f.Picture() + "' was deleted, but its file '" + f.FollowerPaths()[0] +
+                      "' could not be removed from the disk (" + wxString::FromUTF8(strerror(EIO)) +
+                      "): it waits under the hidden name '" + hidden + "' and goes at the next start"}));
+    EXPECT_FALSE(f.AnyOfItLeft());
+    EXPECT_TRUE(wxFileName::FileExists(hidden));
+    EXPECT_EQ(f.Rows05(), 0);
+    EXPECT_TRUE(f.Db().GetAutoCommit());
+    EXPECT_TRUE(wxFileName::FileExists(ChangeJournalPath(f.Db())));
 
-// Answers every question Yes and keeps its text.
-struct YesToAll : UserQuestions {
-    bool Ask(const UserQuestion& question) override
-    {
-        asked.push_back(question.Text);
-        return true;
-    }
-    std::vector<wxString> asked;
-};
-
-} // namespace
+    MessageRecorder messages;
+    RecoverAndShow(f.Db());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The deletion of '" + f.Picture() + "' was cut short and has been finished."});
+    EXPECT_FALSE(wxFileName::Exists(hidden));
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
+    EXPECT_EQ(f.Rows(), 4);
+}
 
 // What the deletion hands back for each way it can end, with the very texts its window shows,
 // in order: nothing of it is shown by the deletion itself.
 TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
 {
     using Result = PictureDeletion::Result;
-    enum class Fault { None, Missing, FolderInPlace, RowRefused, JournalBlocked, PictureUnlink,
-                       FollowerUnlink, EarlierChange };
+    enum class Fault { None, Missing, FolderInPlace, RowRefused, JournalBlocked, PictureFails,
+                       FollowerFails, EarlierChange };
     struct Case {
         const char* name;
         Fault fault;
@@ -422,15 +503,17 @@ TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
                                           "' was not deleted: the database could not be changed (" +
                                           wxString::FromUTF8(strerror(EEXIST)) + ")"};
          }},
-        {"the picture cannot be removed", Fault::PictureUnlink, Result::FileFailed,
+        {"the picture cannot be removed", Fault::PictureFails, Result::FileFailed,
          [&](FollowersFolder& f) {
              return std::vector<wxString>{notDeleted(f.Picture(), eio) +
                                           "\n\nThe picture stays, with its rows and its files in "
                                           "the sub-folders."};
          }},
-        {"a follower cannot be removed", Fault::FollowerUnlink, Result::Deleted,
+        {"a follower cannot be removed", Fault::FollowerFails, Result::FileFailed,
          [&](FollowersFolder& f) {
-             return std::vector<wxString>{notDeleted(f.FollowerPaths()[0], eio)};
+             return std::vector<wxString>{notDeleted(f.FollowerPaths()[0], eio) +
+                                          "\n\nThe picture stays, with its rows and its files in "
+                                          "the sub-folders."};
          }},
         {"a change cut short before", Fault::EarlierChange, Result::Deleted,
          [](FollowersFolder&) { return std::vector<wxString>{OneNameGivenBackText()}; }},
@@ -449,15 +532,15 @@ TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
             ASSERT_TRUE(wxFileName::Mkdir(JournalWritingPath(ChangeJournalPath(f.Db()))));
         if (c.fault == Fault::EarlierChange)
             LeaveCutShortRename(f.Db(), f.EventFolder(), f.FolderIndex(), "04  Sea.JPG", "04  Bay.JPG");
-        if (c.fault == Fault::PictureUnlink)
-            FailPlatformCall("unlink", 1, EIO);
-        if (c.fault == Fault::FollowerUnlink)
-            FailPlatformCall("unlink", 2, EIO);
+        if (c.fault == Fault::PictureFails)
+            FailRenameOf(f.Picture(), EIO);
+        if (c.fault == Fault::FollowerFails)
+            FailRenameOf(f.FollowerPaths()[0], EIO);
         YesToAll questions;
         MessageRecorder messages;
         const PictureDeletion::Outcome outcome =
             PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(questions, Asked, wxString());
-        SetErrorHook({});
+        ClearFaults();
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(Joined(outcome.told.texts), Joined(c.texts(f)));
         EXPECT_EQ(questions.asked.size(), 1u);

@@ -657,6 +657,117 @@ TEST_F(PanelFamilyMoveTest, AFollowerThatCannotMoveKeepsItsPictureAndIsTold)
     EXPECT_EQ(texts[1], "2 files processed");
 }
 
+namespace {
+
+// Another program in a write transaction on the database at `path` until it lets go.
+class OtherWriter {
+public:
+    explicit OtherWriter(const wxString& path)
+    {
+        db_.Open(path);
+        db_.ExecuteUpdate("BEGIN IMMEDIATE");
+        db_.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
+    }
+    ~OtherWriter() { LetGo(); }
+    void LetGo()
+    {
+        if (db_.IsOpen()) {
+            db_.ExecuteUpdate("COMMIT");
+            db_.Close();
+        }
+    }
+
+private:
+    wxSQLite3Database db_;
+};
+
+// Every row of both tables, one line each.
+std::vector<wxString> AllRows(wxSQLite3Database& db)
+{
+    std::vector<wxString> rows;
+    for (const char* query : {"SELECT FolderIndex || ' ' || FolderName FROM Folders ORDER BY 1",
+                              "SELECT id || ' ' || FolderIndex || ' ' || FileName || ' ' || "
+                              "PictureDate FROM Files ORDER BY 1"}) {
+        wxSQLite3ResultSet result = db.ExecuteQuery(query);
+        while (result.NextRow())
+            rows.push_back(result.GetAsString(0));
+    }
+    return rows;
+}
+
+struct HeldCase {
+    const char* name;
+    bool move;
+    bool tryAgain;
+};
+
+class HeldDatabaseMoveTest : public PanelFamilyMoveTest, public ::testing::WithParamInterface<HeldCase> {};
+
+} // namespace
+
+// Another program holds the database when the user moves or copies: the question comes before
+// any folder is made or any file moves. Answered No, nothing changed on the disk or in the
+// rows; answered Yes once the other program let go, every picture goes with its followers
+// and every file has its row.
+TEST_P(HeldDatabaseMoveTest, IsAskedAboutBeforeAnyFileMovesAndTheChangeCompletesWhole)
+{
+    const HeldCase& c = GetParam();
+    {
+        const wxString database = folder.Db().GetDatabaseFilename("main");
+        const auto treeBefore = TreeContent(folder.Master());
+        const std::vector<wxString> rowsBefore = AllRows(folder.Db());
+        OtherWriter other(database);
+        std::vector<wxString> texts;
+        std::map<std::string, std::string> treeWhileAsked;
+        const MessagePresenter outer = SetMessagePresenter([&](const wxString& text, const wxString& caption,
+                                                               long style) {
+            texts.push_back(text);
+            if (!text.StartsWith("Another program holds"))
+                return static_cast<int>(wxOK);
+            treeWhileAsked = TreeContent(folder.Master());
+            if (c.tryAgain)
+                other.LetGo();
+            return static_cast<int>(c.tryAgain ? wxYES : wxNO);
+        });
+        Select({1, 2, 4});
+        panel->CopyMoveSelection(c.move);
+        SetMessagePresenter(outer);
+        other.LetGo();
+
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], "Another program holds the database '" + database +
+                                "' and keeps Vardelo from changing it.\n\nClose that program, then "
+                                "press Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(treeWhileAsked, treeBefore);
+        if (!c.tryAgain) {
+            EXPECT_EQ(texts.size(), 1u);
+            EXPECT_EQ(TreeContent(folder.Master()), treeBefore);
+            EXPECT_EQ(AllRows(folder.Db()), rowsBefore);
+            return;
+        }
+        EXPECT_EQ(texts, (std::vector<wxString>{texts[0], "3 files processed"}));
+        EXPECT_EQ(Files(trip), (std::vector<wxString>{"02  Beach.JPG", "03  Anna -- Beach.JPG", "05  Boat.JPG"}));
+        EXPECT_EQ(RowNames(trip), Files(trip));
+        if (c.move) {
+            EXPECT_EQ(Files(trip + "NEF/"), std::vector<wxString>{"02  Beach.NEF"});
+            EXPECT_EQ(Files(trip + "Original/"), std::vector<wxString>{"03  Anna -- Beach.JPG"});
+            EXPECT_EQ(Files(trip + "Email/"), std::vector<wxString>{"05  Boat.JPG"});
+            for (const char* sub : {"NEF/", "Original/", "Email/"}) {
+                EXPECT_TRUE(Files(folder.EventFolder() + sub).empty()) << sub;
+                EXPECT_EQ(RowNames(trip + sub), Files(trip + sub)) << sub;
+            }
+        }
+        EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldDatabaseMoveTest,
+                         ::testing::Values(HeldCase{"MoveAnsweredNo", true, false},
+                                           HeldCase{"MoveAnsweredYesOnceTheOtherLetGo", true, true},
+                                           HeldCase{"CopyAnsweredNo", false, false},
+                                           HeldCase{"CopyAnsweredYesOnceTheOtherLetGo", false, true}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
 // Rows of files named `fileName` are refused by the database, as a trigger that raises makes it.
 static void RefuseRowsOf(wxSQLite3Database& db, const wxString& fileName)
 {
