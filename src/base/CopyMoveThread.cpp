@@ -31,7 +31,8 @@ CopyMoveThread::CopyMoveThread(const wxString& source, const wxString& target, b
 wxThread::ExitCode CopyMoveThread::Entry()
 {
     result_ = CopyMoveFailed;
-    if (!CopyNoReplace(source_, target_))
+    error_ = 0;
+    if (!CopyNoReplace(source_, target_, &error_))
         return reinterpret_cast<ExitCode>(static_cast<intptr_t>(result_));
     off_t sourceSize = 0, targetSize = 0;
     if (!FileSize(source_, sourceSize) || !FileSize(target_, targetSize) ||
@@ -58,12 +59,16 @@ std::vector<wxString> FailedRemovalTexts(const std::vector<wxString>& paths)
 }
 
 CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove,
-                              std::vector<wxString>* failedRemovals)
+                              std::vector<wxString>* failedRemovals, int* error)
 {
+    if (error)
+        *error = 0;
     CopyMoveThread thread(source, target, isMove);
     if (thread.Create() != wxTHREAD_NO_ERROR || !RunAndWait(thread))
         return CopyMoveFailed;
     if (failedRemovals)
         *failedRemovals = thread.FailedRemovals();
+    if (error)
+        *error = thread.Error();
     return thread.Result();
 }

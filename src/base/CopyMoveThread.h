@@ -31,6 +31,8 @@ public:
                    Remover remover = Remover());
 
     CopyMoveResult Result() const { return result_; }
+    // errno of a copy that failed, 0 when it did not or the cause is unknown.
+    int Error() const { return error_; }
     // Files whose removal failed, in the order tried (the source, then the copy). The worker
     // shows nothing: its owner reports them after the wait.
     const std::vector<wxString>& FailedRemovals() const { return failedRemovals_; }
@@ -44,6 +46,7 @@ private:
     bool isMove_;
     Remover remover_;
     CopyMoveResult result_ = CopyMoveFailed;
+    int error_ = 0;
     std::vector<wxString> failedRemovals_;
 };
 
@@ -51,6 +54,8 @@ private:
 std::vector<wxString> FailedRemovalTexts(const std::vector<wxString>& paths);
 
 // Copies or moves one file through the worker; the files whose removal failed go to
-// `failedRemovals`. CopyMoveFailed when the worker could not be started.
+// `failedRemovals`, the errno of a failed copy to `error`. CopyMoveFailed when the worker could
+// not be started.
 CopyMoveResult CopyOrMoveFile(const wxString& source, const wxString& target, bool isMove,
-                              std::vector<wxString>* failedRemovals = nullptr);
+                              std::vector<wxString>* failedRemovals = nullptr,
+                              int* error = nullptr);

@@ -7,6 +7,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/PictureFollowers.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
@@ -14,6 +15,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -36,14 +38,26 @@ std::vector<long long> IdsOf(const std::vector<wxString>& ids)
     return numbers;
 }
 
-// The folder `folder` inside the master folder and its Folders row, made when missing: -1 when
-// either cannot be had, with errno in `error`; a row that cannot be written throws.
+// The folder `folder` inside the master folder and its Folders row, made when missing (the
+// folders made go to `made`, outermost first): -1 when either cannot be had, with errno in
+// `error`; a row that cannot be written throws.
 int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const wxString& folder,
-                    int& error)
+                    int& error, std::vector<wxString>& made)
 {
     error = 0;
-    if (!IsFolderOrLinkToOne(folder) && !MakeFolderPath(folder, &error))
-        return -1;
+    if (!IsFolderOrLinkToOne(folder)) {
+        std::vector<wxString> missing;
+        for (wxString level = StripTrailingSeparator(folder);
+             IsPathInside(level, masterFolder) && !PathExists(level);
+             level = StripTrailingSeparator(ParentFolder(level)))
+            missing.push_back(level);
+        const bool madeAll = MakeFolderPath(folder, &error);
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+            if (IsFolderOrLinkToOne(*it))
+                made.push_back(*it);
+        if (!madeAll)
+            return -1;
+    }
     int index = GetFolderIndexInside(db, folder, masterFolder);
     wxString reason;
     if (index == -1)
@@ -60,7 +74,8 @@ int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const w
 // them cannot be given a place there: the picture then stays with them.
 bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedRenames& planned,
                    const FolderMove& m, const std::set<wxString>& movedItself,
-                   std::vector<MovingFile>& followers, StayedPicture& stay)
+                   std::vector<MovingFile>& followers, StayedPicture& stay,
+                   std::vector<wxString>& madeFolders)
 {
     const std::vector<wxString> paths = planned.FollowersOf(m.from);
     if (paths.empty())
@@ -77,7 +92,7 @@ bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedR
         const wxString subFolder = ParentFolder(path).Mid(fromFolder.length());
         const wxString to = toFolder + subFolder + newStem + PathLeaf(path).Mid(stem.length());
         int error = 0;
-        const int toIndex = ReceivingFolder(db, masterFolder, ParentFolder(to), error);
+        const int toIndex = ReceivingFolder(db, masterFolder, ParentFolder(to), error, madeFolders);
         if (toIndex == -1) {
             stay = {m.from, path, error};
             return false;
@@ -167,6 +182,12 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
     std::set<wxString> movedItself;
     for (const FolderMove& m : moves)
         movedItself.insert(m.from);
+    // The sub-folders this move made for followers go again when the move fails.
+    std::vector<wxString> madeFolders;
+    const auto removeEmptyMade = [&madeFolders] {
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            RemoveEmptyFolder(*it);
+    };
     try {
         for (size_t i = 0; i < moves.size(); ++i) {
             const FolderMove& m = moves[i];
@@ -174,13 +195,15 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
             if (m.from == m.to || ParentFolder(m.from) == ParentFolder(m.to))
                 continue;
             StayedPicture stay;
-            if (!PlanFollowers(db, masterFolder, planned, m, movedItself, followers[i], stay)) {
+            if (!PlanFollowers(db, masterFolder, planned, m, movedItself, followers[i], stay,
+                               madeFolders)) {
                 tried[i] = false;
                 keptHome.push_back(stay);
             }
         }
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(db);
+        removeEmptyMade();
         if (databaseError)
             *databaseError = e.GetMessage();
         return BatchOutcome::DatabaseFailed;
@@ -250,8 +273,11 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
     told = batch.Told();
     if (toldFull)
         outcome = BatchOutcome::JournalFailed;
-    if (outcome != BatchOutcome::Done)
+    if (outcome != BatchOutcome::Done) {
+        // Their rows went with the rolled back transaction.
+        removeEmptyMade();
         return outcome;
+    }
     for (size_t i = 0; i < moves.size(); ++i)
         moved[i] = made(i);
     if (stayed) {

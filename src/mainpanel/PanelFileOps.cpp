@@ -3,6 +3,7 @@
 
 #include "base/CopyMoveThread.h"
 #include "base/DatabaseAccess.h"
+#include "base/DiskFull.h"
 #include "base/FileOperations.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
@@ -251,10 +252,11 @@ void Vardelo::CopyMoveSelection(bool move)
         remaining.pop_back();
         const wxString fullName = PathLeaf(CopySource);
         LastResult = move ? (done[at] ? 1 : 2) : givenUp ? 0 : 3;
+        int copyError = 0;
         if (!move && !givenUp && targetIndexes[at] != -1 && !PathExists(CopyTarget)) {
             try {
                 CopyIsMove = false;
-                LastResult = CopyOrMoveFile(CopySource, CopyTarget, false);
+                LastResult = CopyOrMoveFile(CopySource, CopyTarget, false, nullptr, &copyError);
                 if (LastResult == CopyMoveSizeDiffers)
                     RemoveFile(CopyTarget);
                 wxString reason;
@@ -312,6 +314,15 @@ void Vardelo::CopyMoveSelection(bool move)
             // A unit stopped as a whole has been told once.
             if (!told && stayedPaths.count(CopySource) == 0)
                 ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
+        } else if (LastResult == CopyMoveFailed && IsDiskFull(copyError)) {
+            // Told once: the copies after it would meet the same full disk, and are not tried.
+            ShowTranslatedMessage(DiskFullText(copyError, ParentFolder(CopyTarget)) + "\n\n" +
+                                  Translate("The copies stopped there: the pictures not copied "
+                                            "are unchanged where they were."));
+            givenUp = true;
+        } else if (LastResult == CopyMoveFailed && copyError != 0) {
+            ShowMessage("Copy of file '*' failed: x?.",
+                        MessageTokens().Star(CopySource).X(SystemReasonText(copyError)));
         } else if (LastResult == CopyMoveFailed) {
             ShowTranslatedMessage(
                 Translate("Copy of file '*' failed.\n\nFile already exists at detination").BeforeFirst('\n'),

@@ -390,6 +390,9 @@ TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
         EXPECT_EQ(PictureFolderFixture::FileNames(t.trip).size(), all ? 3u : 0u);
         EXPECT_EQ(PictureFolderFixture::FileNames(t.trip + "NEF/").size(), all ? 1u : 0u);
         EXPECT_EQ(PictureFolderFixture::FileNames(f.EventFolder()).size(), all ? 9u : 12u);
+        // A sub-folder that the move made for a follower goes again when the move fails.
+        if (!all && wxDirExists(t.trip))
+            EXPECT_FALSE(wxDir(t.trip).HasSubDirs());
         // The rows of the event folder's pictures: three went with them.
         EXPECT_EQ(f.RowCount(), all ? rows - 3 : rows);
         EXPECT_EQ(f.RowCount(t.nef), all ? 0 : 1);

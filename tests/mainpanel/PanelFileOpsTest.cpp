@@ -3,12 +3,15 @@
 #include "maintenance/RenumberPictures.h"
 #include "platform/FaultPoint.h"
 #include "platform/Paths.h"
+#include "support/KillChild.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -820,4 +823,48 @@ TEST_F(PanelFileOpsTest, ARestoreWhoseRowIsRefusedIsTakenAwayAndToldInWords)
                       "original is unchanged in '" + original + "'.",
                   "1 picture processed: 0 restored, 0 already in place.\n\nThe originals were "
                   "not deleted"}));
+}
+
+// A copy that the system refuses says why: a full disk once, with the copies after it left
+// untried, any other cause with the picture it stopped.
+TEST_F(PanelFileOpsTest, ACopyThatTheSystemRefusesNamesTheCause)
+{
+    struct Case {
+        const char* name;
+        int error;
+        std::function<std::vector<wxString>(const wxString&)> texts;
+        bool secondCopied;
+    } cases[] = {
+        {"a full disk", ENOSPC,
+         [&](const wxString&) {
+             return std::vector<wxString>{
+                 "The disk that holds '" + target + "' is full: make room on it and try "
+                 "again.\n\nThe copies stopped there: the pictures not copied are unchanged "
+                 "where they were.",
+                 "0 files processed"};
+         },
+         false},
+        {"an input/output error", EIO,
+         [&](const wxString& source) {
+             return std::vector<wxString>{"Copy of file '" + source + "' failed: " +
+                                              wxString::FromUTF8(strerror(EIO)) + ".",
+                                          "1 file processed"};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"01  Anna.JPG", "02  Boat.JPG"})
+            wxRemoveFile(target + name);
+        Select({0, 1});
+        messages.Clear();
+        // The last of the selection is copied first.
+        FailPlatformCall("write", 1, c.error);
+        panel->CopyMoveSelection(false);
+        SetErrorHook({});
+        EXPECT_FALSE(wxFileName::Exists(target + "02  Boat.JPG"));
+        EXPECT_EQ(wxFileName::Exists(target + "01  Anna.JPG"), c.secondCopied);
+        EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "02  Boat.JPG"), "02  Boat.JPG");
+        EXPECT_EQ(messages.Texts(), c.texts(folder.EventFolder() + "02  Boat.JPG"));
+    }
 }
