@@ -86,5 +86,17 @@ wxString DatingFolderOf(const wxString& filePath)
 
 bool IsTypeFolderName(const wxString& folderName)
 {
-    return folderName.length() == 3;
+    bool letter = false;
+    for (const wxUniChar c : folderName) {
+        if (c >= 'A' && c <= 'Z')
+            letter = true;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    return letter && folderName != MainPictureType;
+}
+
+bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName)
+{
+    return IsTypeFolderName(folderName) && FileTypeOf(fileName) == folderName;
 }

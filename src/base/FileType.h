@@ -49,6 +49,11 @@ bool IsMainTypeFile(const wxString& fileName);
 // the one above when the file lies in the type folder of its own type ("…/2013 Trip/MOV/").
 wxString DatingFolderOf(const wxString& filePath);
 
-// A sub-folder name of an event folder that is taken for a type folder: three characters, as
-// the types the transfer makes folders for ("MOV", "NEF", "PNG").
+// A sub-folder name of an event folder that is taken for a type folder: a type as FileTypeOf
+// writes it, upper-case ASCII letters and digits with a letter among them, of any length
+// ("MOV", "NEF", "HEIC", "M2TS"), other than the main type, whose pictures lie in the event
+// folder itself. "Fav" or "2014" is a folder of the user's.
 bool IsTypeFolderName(const wxString& folderName);
+// The folder named `folderName` is the type folder of the file `fileName` in it: named after
+// the file's type.
+bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName);

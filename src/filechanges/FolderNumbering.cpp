@@ -466,8 +466,6 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     // What stopped a row helper's write.
     int writeError = 0;
     bool planned = false;
-    // The renames that set strays aside, by their index in the plan.
-    std::vector<size_t> setAside;
     // The folder, its kept numbering and its rows are read in the transaction that changes
     // them. A plain one: an unchanged folder writes nothing, so a database another program
     // holds only fails the read that would write.
@@ -492,16 +490,6 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         // Rows are found by the names the files have before anything changes.
         rows = LoadFolderRows(db, folderIndex);
         year = LoadFolderYear(db, folderIndex);
-        // Before the pictures' renames: a stray may bear the name a follower is to take.
-        if (!keepNames) {
-            if (PictureFollowers* followers = renames.FollowersOfFolder(folder)) {
-                std::vector<FileWithRows> strays;
-                followers->AddSetAside(db, masterFolder, strays);
-                for (FileWithRows& stray : strays)
-                    setAside.push_back(renames.AddFile(std::move(stray.file), std::move(stray.rowIds),
-                                                       std::move(stray.rowName)));
-            }
-        }
         AddRenames(plan, folder, folderIndex, rows, renames);
         planned = true;
     } catch (const wxSQLite3Exception& failure) {
@@ -517,7 +505,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             finalNames.push_back(step.newName);
         for (size_t i = 0; i < renames.Size() && !changed; ++i)
             changed = renames.IsFollower(i) && !renames.At(i).rowIds.empty();
-        for (size_t i : setAside)
+        for (size_t i : renames.SetAside())
             changed = changed || (renames.Reached(i) && !renames.At(i).rowIds.empty());
 
         // Rows that belong to no file of the folder, taken by a file that has none.
@@ -639,7 +627,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                     result.listed.push_back(NameWithoutExtension(files[i]));
         return result;
     }
-    for (size_t i : setAside)
+    for (size_t i : renames.SetAside())
         if (renames.Reached(i))
             result.setAside.emplace_back(renames.At(i).file.from, renames.At(i).file.to);
     result.fileNames = std::move(finalNames);
