@@ -83,6 +83,34 @@ ChangeMessages ClearFolderTemporaries(const wxString& folder, std::vector<wxStri
     return told;
 }
 
+namespace {
+
+// Writers leave their temporaries beside what they write: kept originals, e-mail copies and
+// the files of the type folders as much as the event folder's own pictures. `otherNames` are
+// the event folder's entries that are not its own files.
+ChangeMessages ClearFollowerTemporaries(const wxString& eventFolder,
+                                        const std::vector<wxString>& otherNames,
+                                        NamedLeftovers* named)
+{
+    ChangeMessages told;
+    for (const wxString& name : otherNames) {
+        if (!IsFollowerFolderName(name))
+            continue;
+        const wxString subFolder = eventFolder + name + "/";
+        std::vector<DirectoryEntry> entries;
+        if (!ListDirectory(subFolder, entries) || !IsFollowerFolder(name, entries))
+            continue;
+        std::vector<wxString> names;
+        for (DirectoryEntry& e : entries)
+            if (!e.isFolder)
+                names.push_back(std::move(e.name));
+        told.Add(ClearFolderTemporaries(subFolder, names, nullptr, nullptr, named));
+    }
+    return told;
+}
+
+} // namespace
+
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
                      std::vector<long long>* sizes, std::vector<wxString>* otherNames)
 {
@@ -438,6 +466,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     if (!ListFolderFiles(folder, files, &sizes, &others))
         return result;
     result.told.Add(ClearFolderTemporaries(folder, files, &sizes, &others, named));
+    if (HasFollowers(folder, masterFolder))
+        result.told.Add(ClearFollowerTemporaries(folder, others, named));
     for (size_t i = files.size(); i-- > 0;) {
         if (!IsSkippedByFolderRead(files[i]))
             continue;

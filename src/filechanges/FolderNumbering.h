@@ -118,7 +118,8 @@ struct FolderReadResult {
 // The files of a folder inside an event folder keep their names: they bear their pictures'.
 // Each renamed picture of an event folder takes the files that follow it along; a file of its
 // follower folders that bears the picture's new name without a picture of its own is first
-// set aside (SetAsideName), so that the picture does not take it. Renames never replace a file. A file without
+// set aside (SetAsideName), so that the picture does not take it. Renames never replace a file.
+// The leftovers of interrupted writes go from the event folder and its follower folders. A file without
 // extension stops the numbering (the files before it keep their new names and rows); a rename
 // or database failure rolls the transaction back and renames the files back, and a recorded
 // folder is then listed by the names its files keep.
