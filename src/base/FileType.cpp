@@ -86,17 +86,19 @@ wxString DatingFolderOf(const wxString& filePath)
 
 bool IsTypeFolderName(const wxString& folderName)
 {
-    bool letter = false;
+    bool upper = false, lower = false;
     for (const wxUniChar c : folderName) {
         if (c >= 'A' && c <= 'Z')
-            letter = true;
+            upper = true;
+        else if (c >= 'a' && c <= 'z')
+            lower = true;
         else if (c < '0' || c > '9')
             return false;
     }
-    return letter && folderName != MainPictureType;
+    return upper != lower && PictureExtension(folderName) != MainPictureType;
 }
 
 bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName)
 {
-    return IsTypeFolderName(folderName) && FileTypeOf(fileName) == folderName;
+    return IsTypeFolderName(folderName) && FileTypeOf(fileName) == PictureExtension(folderName);
 }
