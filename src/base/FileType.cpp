@@ -95,7 +95,8 @@ bool IsTypeFolderName(const wxString& folderName)
         else if (c < '0' || c > '9')
             return false;
     }
-    return upper != lower && PictureExtension(folderName) != MainPictureType;
+    // A single character is a folder of the user's ("x"), as in a file's name.
+    return folderName.length() >= 2 && upper != lower && PictureExtension(folderName) != MainPictureType;
 }
 
 bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName)

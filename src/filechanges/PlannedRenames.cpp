@@ -207,7 +207,12 @@ bool PlannedRenames::FollowsAPicture(const wxString& path)
     if (eventFolder.empty())
         return false;
     const PictureFollowers* followers = FollowersIn(eventFolder);
-    return followers && followers->HasPicture(StemOf(path));
+    const wxString stem = StemOf(path);
+    if (!followers || !followers->HasPicture(stem))
+        return false;
+    // A file of the user's own folders follows no one.
+    const std::vector<wxString> files = followers->FilesOf(stem);
+    return std::find(files.begin(), files.end(), path) != files.end();
 }
 
 std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& fileName)

@@ -111,7 +111,7 @@ TEST(FileType, ATypeFolderIsNamedAfterTheTypeOfItsFiles)
         {"NEF", true},   {"MOV", true},   {"HEIC", true},   {"TIFF", true},  {"M2TS", true},
         {"3GP", true},   {"nef", true},   {"Fav", false},   {"JPG", false},  {"jpeg", false},
         {"2014", false}, {"Original", false}, {"Email", false}, {"", false}, {"NE F", false},
-        {"NEF.", false},
+        {"NEF.", false},  {"x", false},  {"RW2", true},
     };
     for (const Case& c : names)
         EXPECT_EQ(IsTypeFolderName(c.folder), c.type) << c.folder;

@@ -147,14 +147,14 @@ TEST_F(PanelStrays, FilesWithoutAPictureOfTheirNameKeepTheirNamesAndRows)
     std::map<wxString, int> indexes;
     for (const auto& [sub, name] : own) {
         indexes[sub] = folder.AddSubFolder(sub);
-        folder.AddFile(event + sub + "/", name, "2013:07:14 10:00:00", indexes[sub], "own " + name);
+        folder.AddFile(event + sub + "/", name, "2013:07:14 10:00:00", indexes[sub], ("own " + name).ToStdString());
     }
     panel->YearButton->SetLabel("2013");
     const auto subFoldersUnchanged = [&] {
         for (const auto& [sub, name] : own) {
             SCOPED_TRACE(sub);
             EXPECT_EQ(PictureFolderFixture::FileNames(event + sub + "/"), std::vector<wxString>{name});
-            EXPECT_EQ(ReadWholeFile(event + sub + "/" + name), "own " + name);
+            EXPECT_EQ(ReadWholeFile(event + sub + "/" + name), ("own " + name).ToStdString());
             EXPECT_EQ(RowsOf(sub + "/"), std::vector<wxString>{name});
         }
     };
