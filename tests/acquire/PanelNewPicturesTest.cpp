@@ -145,16 +145,17 @@ TEST_F(PanelNewPicturesTest, RawFilesAndVideosKeepTheirNamesThroughTheFolderRead
     const std::vector<wxString> raws = PictureFolderFixture::FileNames(event + "NEF/");
     const std::vector<wxString> videos = PictureFolderFixture::FileNames(event + "MOV/");
     ASSERT_EQ(raws.size(), 2u);
-    EXPECT_EQ(raws[0], "01--IMG_0001.NEF");
-    EXPECT_TRUE(raws[1].EndsWith("--DSC_0020.NEF")) << raws[1];
-    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[0]), "raw one");
-    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[1]), "raw alone");
+    const size_t alone = raws[0].EndsWith("--DSC_0020.NEF") ? 0 : 1;
+    EXPECT_TRUE(raws[alone].EndsWith("--DSC_0020.NEF")) << raws[alone];
+    EXPECT_EQ(raws[1 - alone], "01--IMG_0001.NEF");
+    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[1 - alone]), "raw one");
+    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[alone]), "raw alone");
     ASSERT_EQ(videos.size(), 1u);
     EXPECT_TRUE(videos[0].EndsWith("--MVI_0005.MOV")) << videos[0];
     EXPECT_EQ(ReadWholeFile(event + "MOV/" + videos[0]), video);
     // Their own numbers are no picture's.
     for (const wxString& entry : panel->ListEntries()) {
-        EXPECT_NE(entry + ".NEF", raws[1]);
+        EXPECT_NE(entry + ".NEF", raws[alone]);
         EXPECT_NE(entry + ".MOV", videos[0]);
     }
 
