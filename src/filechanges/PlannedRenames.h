@@ -71,8 +71,8 @@ public:
     // when it cannot be listed. Each event folder is read once for the whole plan. Asked
     // before Run, as FollowsAPicture is.
     std::vector<wxString> FollowersOf(const wxString& path);
-    // The file at `path` lies in a folder inside an event folder that holds a picture of the
-    // same name without extension: it is renamed only as that picture's follower.
+    // The file at `path` lies in a follower folder of an event folder that holds a picture of
+    // the same name without extension: it is renamed only as that picture's follower.
     bool FollowsAPicture(const wxString& path);
     // The followers of the event folder `folder` (ending with a separator) as the plan reads
     // them, null when its pictures have none.
