@@ -74,9 +74,6 @@ public:
     // The file at `path` lies in a follower folder of an event folder that holds a picture of
     // the same name without extension: it is renamed only as that picture's follower.
     bool FollowsAPicture(const wxString& path);
-    // The followers of the event folder `folder` (ending with a separator) as the plan reads
-    // them, null when its pictures have none.
-    PictureFollowers* FollowersOfFolder(const wxString& folder) { return FollowersIn(folder); }
     // The ids of the Files rows named `fileName` in the folder `folderIndex` (none for a
     // negative one), the folder's rows read once. May throw wxSQLite3Exception.
     std::vector<wxString> RowIdsOf(int folderIndex, const wxString& fileName);
