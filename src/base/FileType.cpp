@@ -91,5 +91,20 @@ wxString DatingFolderOf(const wxString& filePath)
 
 bool IsTypeFolderName(const wxString& folderName)
 {
-    return folderName.length() == 3;
+    bool upper = false, lower = false;
+    for (const wxUniChar c : folderName) {
+        if (c >= 'A' && c <= 'Z')
+            upper = true;
+        else if (c >= 'a' && c <= 'z')
+            lower = true;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    // A single character is a folder of the user's ("x"), as in a file's name.
+    return folderName.length() >= 2 && upper != lower && PictureExtension(folderName) != MainPictureType;
+}
+
+bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName)
+{
+    return IsTypeFolderName(folderName) && FileTypeOf(fileName) == PictureExtension(folderName);
 }

@@ -50,6 +50,12 @@ bool IsMainTypeFile(const wxString& fileName);
 // in "Original" or in "Email".
 wxString DatingFolderOf(const wxString& filePath);
 
-// A sub-folder name of an event folder that is taken for a type folder: three characters, as
-// the types the transfer makes folders for ("MOV", "NEF", "PNG").
+// A sub-folder name of an event folder that is taken for a type folder: a type of two
+// characters or more ("MOV", "NEF", "HEIC", "M2TS"), ASCII letters and digits with a letter
+// among them, the letters all in upper case as FileTypeOf writes them or all in lower case
+// ("nef"), other than the main type, whose pictures lie in the event folder itself. "Fav",
+// "x" or "2014" is a folder of the user's.
 bool IsTypeFolderName(const wxString& folderName);
+// The folder named `folderName` is the type folder of the file `fileName` in it: named after
+// the file's type, letter case aside.
+bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName);

@@ -214,6 +214,7 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
             continue;
         // A file that cannot move stays with its rows, and a picture with its followers.
         files[i].slot = planned.AddFile({moves[i].from, moves[i].to, wxString(), true}, RowsTold(files[i]));
+        planned.SetAsideBefore(files[i].slot);
         for (MovingFile& f : followers[i]) {
             f.slot = planned.AddFile({f.move.from, f.move.to, wxString(), true}, RowsTold(f));
             planned.Together(files[i].slot, f.slot);

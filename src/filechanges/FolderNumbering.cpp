@@ -84,6 +84,34 @@ ChangeMessages ClearFolderTemporaries(const wxString& folder, std::vector<wxStri
     return told;
 }
 
+namespace {
+
+// Writers leave their temporaries beside what they write: kept originals, e-mail copies and
+// the files of the type folders as much as the event folder's own pictures. `otherNames` are
+// the event folder's entries that are not its own files.
+ChangeMessages ClearFollowerTemporaries(const wxString& eventFolder,
+                                        const std::vector<wxString>& otherNames,
+                                        NamedLeftovers* named)
+{
+    ChangeMessages told;
+    for (const wxString& name : otherNames) {
+        if (!IsFollowerFolderName(name))
+            continue;
+        const wxString subFolder = eventFolder + name + "/";
+        std::vector<DirectoryEntry> entries;
+        if (!ListDirectory(subFolder, entries) || !IsFollowerFolder(name, entries))
+            continue;
+        std::vector<wxString> names;
+        for (DirectoryEntry& e : entries)
+            if (!e.isFolder)
+                names.push_back(std::move(e.name));
+        told.Add(ClearFolderTemporaries(subFolder, names, nullptr, nullptr, named));
+    }
+    return told;
+}
+
+} // namespace
+
 bool ListFolderFiles(const wxString& folder, std::vector<wxString>& files,
                      std::vector<long long>* sizes, std::vector<wxString>* otherNames)
 {
@@ -439,6 +467,8 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     if (!ListFolderFiles(folder, files, &sizes, &others))
         return result;
     result.told.Add(ClearFolderTemporaries(folder, files, &sizes, &others, named));
+    if (HasFollowers(folder, masterFolder))
+        result.told.Add(ClearFollowerTemporaries(folder, others, named));
     for (size_t i = files.size(); i-- > 0;) {
         if (!IsSkippedByFolderRead(files[i]))
             continue;
@@ -471,8 +501,6 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
     wxString planFailure;
     int planFailureCode = 0;
     wxString rowFailure;
-    // The renames that set strays aside, by their index in the plan.
-    std::vector<size_t> setAside;
     // The folder, its kept numbering and its rows are read in the transaction that changes
     // them. A plain one: an unchanged folder writes nothing, so a database another program
     // holds only fails the read that would write.
@@ -497,16 +525,6 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
         // Rows are found by the names the files have before anything changes.
         rows = LoadFolderRows(db, folderIndex);
         year = LoadFolderYear(db, folderIndex);
-        // Before the pictures' renames: a stray may bear the name a follower is to take.
-        if (!keepNames) {
-            if (PictureFollowers* followers = renames.FollowersOfFolder(folder)) {
-                std::vector<FileWithRows> strays;
-                followers->AddSetAside(db, masterFolder, strays);
-                for (FileWithRows& stray : strays)
-                    setAside.push_back(renames.AddFile(std::move(stray.file), std::move(stray.rowIds),
-                                                       std::move(stray.rowName)));
-            }
-        }
         AddRenames(plan, folder, folderIndex, rows, renames);
         planned = true;
     } catch (const wxSQLite3Exception& failure) {
@@ -524,7 +542,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
             finalNames.push_back(step.newName);
         for (size_t i = 0; i < renames.Size() && !changed; ++i)
             changed = renames.IsFollower(i) && !renames.At(i).rowIds.empty();
-        for (size_t i : setAside)
+        for (size_t i : renames.SetAside())
             changed = changed || (renames.Reached(i) && !renames.At(i).rowIds.empty());
 
         // Rows that belong to no file of the folder, taken by a file that has none.
@@ -670,7 +688,7 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                     result.listed.push_back(NameWithoutExtension(files[i]));
         return result;
     }
-    for (size_t i : setAside)
+    for (size_t i : renames.SetAside())
         if (renames.Reached(i))
             result.setAside.emplace_back(renames.At(i).file.from, renames.At(i).file.to);
     result.fileNames = std::move(finalNames);

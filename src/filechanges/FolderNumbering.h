@@ -101,7 +101,8 @@ struct FolderReadResult {
     std::vector<wxString> listed;    // list entries (names without extension), filter only
     // Files that had no row and got one: the name found and the name at the end.
     std::vector<std::pair<wxString, wxString>> added;
-    // Files of the sub-folders whose picture is gone, set aside: full paths before and after.
+    // Files of the follower folders that bore a renamed picture's new name without a picture
+    // of their own, set aside (the texts told name them): full paths before and after.
     std::vector<std::pair<wxString, wxString>> setAside;
     bool stopped = false;            // a file without extension ended the numbering
     bool databaseFailed = false;     // rolled back; the files carry their old names again
@@ -115,9 +116,10 @@ struct FolderReadResult {
 
 // Reads, numbers and records one folder (path ending with a separator) of the master folder.
 // The files of a folder inside an event folder keep their names: they bear their pictures'.
-// Each renamed picture of an event folder takes the files that follow it along; the files of
-// its sub-folders named like a picture that is not there are first set aside (SetAsideName),
-// so that no picture takes them for its own. Renames never replace a file. A file without
+// Each renamed picture of an event folder takes the files that follow it along; a file of its
+// follower folders that bears the picture's new name without a picture of its own is first
+// set aside (SetAsideName), so that the picture does not take it. Renames never replace a file.
+// The leftovers of interrupted writes go from the event folder and its follower folders. A file without
 // extension stops the numbering (the files before it keep their new names and rows); a rename
 // or database failure rolls the transaction back and renames the files back, and a recorded
 // folder is then listed by the names its files keep.

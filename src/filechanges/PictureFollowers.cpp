@@ -1,6 +1,8 @@
 #include "filechanges/PictureFollowers.h"
 
+#include "base/FileType.h"
 #include "base/FolderRecords.h"
+#include "base/UserMessage.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -9,23 +11,29 @@
 
 namespace {
 
-// The listings of the folders entered go to `listings` when given.
-void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool takeFiles,
+// The listings of the folders entered go to `listings` when given. At the event folder's level
+// (`eventLevel`) only the follower folders are entered; inside one, every folder is part of it.
+void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& entries, bool eventLevel,
                   std::vector<wxString>& paths, std::vector<ListedFolder>* listings)
 {
     for (const DirectoryEntry& e : entries) {
         if (e.name.StartsWith("."))
             continue;
         if (!e.isFolder) {
-            if (takeFiles)
+            if (!eventLevel)
                 paths.push_back(folder + e.name);
         } else if (!e.isLink) {
+            // A name no follower folder bears is not even listed.
+            if (eventLevel && !IsFollowerFolderName(e.name))
+                continue;
             const wxString inner = folder + e.name + "/";
             // The paths are sorted once they are all collected.
             std::vector<DirectoryEntry> innerEntries;
             if (!ListDirectoryAsStored(inner, innerEntries))
                 continue;
-            CollectFiles(inner, innerEntries, true, paths, listings);
+            if (eventLevel && !IsFollowerFolder(e.name, innerEntries))
+                continue;
+            CollectFiles(inner, innerEntries, false, paths, listings);
             if (listings)
                 listings->push_back({inner, std::move(innerEntries)});
         }
@@ -36,7 +44,7 @@ std::vector<wxString> FollowersIn(const wxString& eventFolder, const std::vector
                                   std::vector<ListedFolder>* listings = nullptr)
 {
     std::vector<wxString> paths;
-    CollectFiles(eventFolder, entries, false, paths, listings);
+    CollectFiles(eventFolder, entries, true, paths, listings);
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -58,6 +66,32 @@ void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
 const wxString SetAsideMark = ".set-aside";
 
 } // namespace
+
+bool IsFollowerFolderName(const wxString& name)
+{
+    return name == "Original" || name == "Email" || IsTypeFolderName(name);
+}
+
+bool IsFollowerFolder(const wxString& name, const std::vector<DirectoryEntry>& entries)
+{
+    if (name == "Original" || name == "Email")
+        return true;
+    return std::any_of(entries.begin(), entries.end(), [&name](const DirectoryEntry& e) {
+        return !e.isFolder && IsTypeFolderOf(name, e.name);
+    });
+}
+
+wxString SetAsideText(const std::vector<std::pair<wxString, wxString>>& setAside)
+{
+    if (setAside.empty())
+        return wxString();
+    wxString list;
+    for (const auto& [from, to] : setAside)
+        list << "\n" << from << "  ->  " << PathLeaf(to);
+    return MessageTokens().Star(list).Apply(
+        Translate("These files had no picture of their name; they were set aside under new "
+                  "names, so that the pictures given their names do not take them:*"));
+}
 
 bool IsSetAsideName(const wxString& leaf)
 {
@@ -131,6 +165,8 @@ bool PictureFollowers::Read(const wxString& eventFolder)
     listing_.clear();
     subFolderListings_.clear();
     byStem_.clear();
+    taken_.clear();
+    setAside_.clear();
     pictureStems_.clear();
     stemsGathered_ = false;
     if (!ListDirectoryAsStored(eventFolder_, listing_))
@@ -170,43 +206,31 @@ std::vector<wxString> PictureFollowers::FilesOf(const wxString& stem) const
     return paths;
 }
 
-std::vector<wxString> PictureFollowers::Strays() const
+size_t PictureFollowers::AddSetAside(wxSQLite3Database& db, const wxString& masterFolder,
+                                     const wxString& stem, bool optional,
+                                     std::vector<FileWithRows>& files)
 {
-    std::vector<wxString> paths;
-    for (const auto& [stem, place] : byStem_) {
-        if (stem.empty() || stem[0] < '0' || stem[0] > '9' || HasPicture(stem))
-            continue;
-        // Only the program's own sub-folders: a folder the user made holds what the user put.
-        const wxString folderName = place.first.Mid(eventFolder_.length()).BeforeFirst('/');
-        if (!(folderName.length() == 3 || folderName == "Original" || folderName == "Email"))
-            continue;
-        paths.push_back(place.first + stem + place.second);
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-void PictureFollowers::AddSetAside(wxSQLite3Database& db, const wxString& masterFolder,
-                                   std::vector<FileWithRows>& files)
-{
-    const std::vector<wxString> strays = Strays();
-    if (strays.empty())
-        return;
-    std::set<wxString> taken;
-    for (const ListedFolder& listed : subFolderListings_)
-        for (const DirectoryEntry& e : listed.entries)
-            taken.insert(listed.folder + e.name);
-    for (const wxString& path : strays) {
-        const wxString folder = ParentFolder(path);
-        const wxString leaf = PathLeaf(path);
+    const auto range = byStem_.equal_range(stem);
+    if (range.first == range.second || HasPicture(stem) || !setAside_.insert(stem).second)
+        return 0;
+    if (taken_.empty())
+        for (const ListedFolder& listed : subFolderListings_)
+            for (const DirectoryEntry& e : listed.entries)
+                taken_.insert(listed.folder + e.name);
+    size_t added = 0;
+    for (auto f = range.first; f != range.second; ++f) {
+        const wxString& folder = f->second.first;
+        const wxString leaf = stem + f->second.second;
         wxString newLeaf = SetAsideName(leaf);
-        for (int variant = 2; taken.count(folder + newLeaf); ++variant)
+        for (int variant = 2; taken_.count(folder + newLeaf); ++variant)
             newLeaf = SetAsideName(leaf, variant);
-        taken.insert(folder + newLeaf);
-        files.push_back({{path, folder + newLeaf, wxString(), true},
+        taken_.insert(folder + newLeaf);
+        files.push_back({{folder + leaf, folder + newLeaf, wxString(), optional},
                          RowIdsOf(db, masterFolder, folder, leaf),
                          newLeaf});
+        ++added;
     }
+    return added;
 }
 
 std::vector<wxString> PictureFollowers::RowIdsOf(wxSQLite3Database& db, const wxString& masterFolder,

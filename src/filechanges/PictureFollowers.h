@@ -1,8 +1,11 @@
 // The files that follow a picture wherever its name goes: its companions in the type folders
 // ("NEF", "MOV"), its kept original in "Original" and its e-mail copy in "Email". They are the
-// files of the event folder's sub-folders whose name without extension is the picture's, and
-// every rename of a picture (caption, numbering, move, renumbering) takes them along, so that a
-// kept original never ends up under the name of another picture.
+// files of those sub-folders of the event folder whose name without extension is the
+// picture's, and every rename of a picture (caption, numbering, move, renumbering) takes them
+// along, so that a kept original never ends up under the name of another picture. A file
+// there without a picture of its name (a video, a RAW shot alone, a file whose picture the
+// user removed) keeps its name, until a picture is about to take that name: it is then set
+// aside first. The user's own sub-folders ("Fav") hold no followers.
 #pragma once
 
 #include "filechanges/FileRenameBatch.h"
@@ -37,6 +40,17 @@ bool IsSetAsideName(const wxString& leaf);
 // ones are taken.
 wxString SetAsideName(const wxString& leaf, int variant = 1);
 
+// The sub-folder `name` of an event folder may hold followers: "Original", "Email" or a type
+// folder name (IsTypeFolderName).
+bool IsFollowerFolderName(const wxString& name);
+// The sub-folder `name` of an event folder, whose own entries are `entries`, holds followers:
+// "Original", "Email", or a type folder holding files of its type.
+bool IsFollowerFolder(const wxString& name, const std::vector<DirectoryEntry>& entries);
+
+// The text that tells which files were set aside (full paths before, and after), translated;
+// empty for none.
+wxString SetAsideText(const std::vector<std::pair<wxString, wxString>>& setAside);
+
 // A folder's listing, read once in a change for whoever else needs it.
 struct ListedFolder {
     wxString folder; // ending with a separator
@@ -45,9 +59,9 @@ struct ListedFolder {
 
 class PictureFollowers {
 public:
-    // Every file that is not hidden in the sub-folders of `eventFolder` at any depth (hidden
-    // folders are not entered, links to folders not followed), as full paths sorted by
-    // character code.
+    // Every file that is not hidden in the follower folders (IsFollowerFolder) of
+    // `eventFolder` at any depth (hidden folders are not entered, links to folders not
+    // followed), as full paths sorted by character code.
     static std::vector<wxString> ListFiles(const wxString& eventFolder);
 
     // Reads the followers of the pictures of `eventFolder` (set-aside files are none). False
@@ -61,17 +75,14 @@ public:
     // A file of the event folder itself, not hidden, is named `stem` without its extension.
     // Asked before TakeListing.
     bool HasPicture(const wxString& stem) const;
-    // The files in "Original", "Email" and the type folders (named by three characters, as
-    // "NEF"), at any depth, that look like followers (named like a picture: starting with a
-    // digit) but whose picture is not in the event folder, in character-code order. Asked
-    // before TakeListing.
-    std::vector<wxString> Strays() const;
-    // Appends the renames that set every stray aside, each under the first set-aside name
-    // free in its folder, with the Files rows of its folder (inside `masterFolder`). Each
-    // rename is optional: a stray that cannot be set aside keeps its name. Asked before
-    // TakeSubFolderListings.
-    void AddSetAside(wxSQLite3Database& db, const wxString& masterFolder,
-                     std::vector<FileWithRows>& files);
+    // Appends the renames that set aside the files named `stem` (without extension) of the
+    // follower folders when no picture of the event folder bears that name, each under the
+    // first set-aside name free in its folder, with the Files rows of its folder (inside
+    // `masterFolder`): a picture is about to take the name, and none of them is its own.
+    // `optional`: a file that cannot be set aside keeps its name. Each file is set aside once;
+    // returns how many were added. Asked before TakeListing and TakeSubFolderListings.
+    size_t AddSetAside(wxSQLite3Database& db, const wxString& masterFolder, const wxString& stem,
+                       bool optional, std::vector<FileWithRows>& files);
     // The event folder's own listing that Read took, for a batch that would read it again.
     std::vector<DirectoryEntry> TakeListing() { return std::move(listing_); }
     // The listings of the sub-folders that Read took.
@@ -100,4 +111,8 @@ private:
     std::multimap<wxString, std::pair<wxString, wxString>> byStem_;
     std::map<wxString, int> folderIndexes_;
     std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
+    // The names the sub-folders hold or their files are set aside to, filled when first asked.
+    std::set<wxString> taken_;
+    // The stems whose files were set aside.
+    std::set<wxString> setAside_;
 };

@@ -118,6 +118,7 @@ size_t PlannedRenames::AddPictureAs(FileWithRows file, JournalRows told, bool fo
     const wxString newStem = StemOf(rename.to);
     const wxString temporaryStem = rename.temporary.empty() ? wxString() : StemOf(rename.temporary);
     const size_t index = Merge(std::move(file), true, std::move(told));
+    SetAsideFor(index, followersOptional || files_[index].file.optional);
     std::vector<FileWithRows> following;
     followers->Add(db_, masterFolder_, stem, newStem, temporaryStem, followersOptional, following);
     for (FileWithRows& f : following) {
@@ -145,6 +146,31 @@ void PlannedRenames::Together(size_t picture, size_t file)
     for (FileWithRows& f : files_)
         if (f.file.group == joined)
             f.file.group = group;
+}
+
+void PlannedRenames::SetAsideBefore(size_t picture)
+{
+    SetAsideFor(picture, files_[picture].file.optional);
+}
+
+void PlannedRenames::SetAsideFor(size_t picture, bool optional)
+{
+    const wxString from = files_[picture].file.from;
+    const wxString to = files_[picture].file.to;
+    if (from == to)
+        return;
+    PictureFollowers* followers = FollowersBeside(to);
+    if (!followers || followers->Empty())
+        return;
+    std::vector<FileWithRows> inTheWay;
+    if (followers->AddSetAside(db_, masterFolder_, StemOf(to), optional, inTheWay) == 0)
+        return;
+    for (FileWithRows& f : inTheWay) {
+        const size_t index = Merge(std::move(f), true);
+        setAside_.push_back(index);
+        if (optional)
+            Together(picture, index);
+    }
 }
 
 PictureFollowers* PlannedRenames::FollowersIn(const wxString& folder)
@@ -181,7 +207,12 @@ bool PlannedRenames::FollowsAPicture(const wxString& path)
     if (eventFolder.empty())
         return false;
     const PictureFollowers* followers = FollowersIn(eventFolder);
-    return followers && followers->HasPicture(StemOf(path));
+    const wxString stem = StemOf(path);
+    if (!followers || !followers->HasPicture(stem))
+        return false;
+    // A file of the user's own folders follows no one.
+    const std::vector<wxString> files = followers->FilesOf(stem);
+    return std::find(files.begin(), files.end(), path) != files.end();
 }
 
 std::vector<wxString> PlannedRenames::RowIdsOf(int folderIndex, const wxString& fileName)
@@ -307,6 +338,11 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
             const size_t failed = allTried ? g.failed - first : planIndexOf[g.failed - first];
             stayed_.push_back({files_[g.group].file.from, files_[failed].file.from, g.error});
         }
+        std::vector<std::pair<wxString, wxString>> setAside;
+        for (size_t i : setAside_)
+            if (reached_[i])
+                setAside.emplace_back(files_[i].file.from, files_[i].file.to);
+        batch.Told().Add(SetAsideText(setAside));
     } else {
         stayed_.clear();
     }

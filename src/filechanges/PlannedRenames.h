@@ -45,10 +45,11 @@ public:
     size_t AddFile(PlannedRename rename, JournalRows told);
     // The same for a picture, and, when its folder is an event folder, the renames of its
     // followers to its new name, each through the stem of its temporary name when it has one,
-    // with their own rows. `followersOptional`: when a follower cannot be renamed, the picture
-    // and all its followers keep their names and rows (Stayed), the others go on; a picture
-    // without followers then fails as its own rename says. May throw wxSQLite3Exception (the
-    // followers' rows).
+    // with their own rows. Files of the follower folders that bear its new name but follow no
+    // picture are set aside first (SetAsideBefore). `followersOptional`: when a follower cannot
+    // be renamed or such a file set aside, the picture and all its followers keep their names
+    // and rows (Stayed), the others go on; a picture without followers then fails as its own
+    // rename says. May throw wxSQLite3Exception (the followers' rows).
     size_t AddPicture(PlannedRename rename, std::vector<wxString> rowIds, wxString rowName,
                       bool followersOptional);
     // The same for a picture whose rows its caller writes itself, in the row work it gives
@@ -58,17 +59,21 @@ public:
     // The file at `file` goes with the picture at `picture`: both reach their new names or
     // both keep their names, as the picture and its followers of AddPicture do.
     void Together(size_t picture, size_t file);
+    // The picture at `picture` (an index AddFile gave, for a picture that comes into an event
+    // folder) takes a name that files of that folder's follower folders may bear without a
+    // picture of it there: they are set aside first, in the same unit, with their rows, so that
+    // the picture does not take them for its own. When the picture's rename is optional, so is
+    // theirs, and the picture goes only with them. Asked before its followers are added. May
+    // throw wxSQLite3Exception (their rows).
+    void SetAsideBefore(size_t picture);
 
     // The followers of the picture at `path` (full paths), none outside an event folder or
     // when it cannot be listed. Each event folder is read once for the whole plan. Asked
     // before Run, as FollowsAPicture is.
     std::vector<wxString> FollowersOf(const wxString& path);
-    // The file at `path` lies in a folder inside an event folder that holds a picture of the
-    // same name without extension: it is renamed only as that picture's follower.
+    // The file at `path` lies in a follower folder of an event folder that holds a picture of
+    // the same name without extension: it is renamed only as that picture's follower.
     bool FollowsAPicture(const wxString& path);
-    // The followers of the event folder `folder` (ending with a separator) as the plan reads
-    // them, null when its pictures have none.
-    PictureFollowers* FollowersOfFolder(const wxString& folder) { return FollowersIn(folder); }
     // The ids of the Files rows named `fileName` in the folder `folderIndex` (none for a
     // negative one), the folder's rows read once. May throw wxSQLite3Exception.
     std::vector<wxString> RowIdsOf(int folderIndex, const wxString& fileName);
@@ -95,6 +100,9 @@ public:
     bool Reached(size_t index) const;
     // After a run that was Done: the pictures that kept their names with their followers.
     const std::vector<StayedPicture>& Stayed() const { return stayed_; }
+    // The indexes of the files set aside (SetAsideBefore), in the order added. After a run
+    // that was Done, the batch's Told names those that were (SetAsideText).
+    const std::vector<size_t>& SetAside() const { return setAside_; }
     // After Run: every planned file, in index order, moved out of the plan (which then holds
     // none).
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
@@ -107,6 +115,7 @@ private:
     BatchOutcome RunWith(FileRenameBatch& batch, const Runner& run);
     size_t Merge(FileWithRows file, bool direct, JournalRows told = {});
     size_t AddPictureAs(FileWithRows file, JournalRows told, bool followersOptional);
+    void SetAsideFor(size_t picture, bool optional);
     // The followers of the event folder `folder` (ending with a separator), read when first
     // asked for; null when the folder's pictures have none.
     PictureFollowers* FollowersIn(const wxString& folder);
@@ -130,6 +139,7 @@ private:
     std::map<int, std::map<wxString, std::vector<wxString>>> rowIds_;
     std::vector<bool> reached_;
     std::vector<StayedPicture> stayed_;
+    std::vector<size_t> setAside_;
     // While the plan runs: its batch, where its files start there, and each one's place
     // (none for a rename not tried).
     const FileRenameBatch* running_ = nullptr;

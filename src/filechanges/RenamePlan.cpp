@@ -5,6 +5,7 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 
 RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db, UserQuestions& questions)
@@ -61,7 +62,15 @@ RenamePlan::Outcome RenamePlan::Execute(wxSQLite3Database& db, UserQuestions& qu
             ++companionsRenamed_;
     std::vector<FileWithRows> files = planned.TakeFiles();
     std::vector<size_t> recordIndex(files.size(), PlannedRename::NoRenameGroup);
-    for (size_t i = 0; i < files.size(); ++i) {
+    // A file set aside gets its name back only after the follower that took it has left it.
+    const std::vector<size_t>& setAside = planned.SetAside();
+    std::vector<size_t> order;
+    order.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (std::find(setAside.begin(), setAside.end(), i) == setAside.end())
+            order.push_back(i);
+    order.insert(order.end(), setAside.begin(), setAside.end());
+    for (size_t i : order) {
         if (!planned.Reached(i))
             continue;
         PlannedRename& done = files[i].file;

@@ -157,15 +157,6 @@ int Vardelo::ReadFolder(const wxString& folderPath, bool fillList,
         CurrentFolderIndex = read.folderIndex;
         CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(read.folderIndex));
     }
-    if (!read.setAside.empty()) {
-        const size_t inside = EnsureTrailingSeparator(folderPath).length();
-        wxString list;
-        for (const auto& [from, to] : read.setAside)
-            list << "\n" << from.Mid(inside) << "  ->  " << PathLeaf(to);
-        ShowMessage("These files had no picture of their name in the folder any more; they were "
-                    "set aside under new names, so that no other picture takes them:*",
-                    MessageTokens().Star(list));
-    }
     if (read.fileNames.empty())
         return 0;
     NumberWidth = read.numberWidth;

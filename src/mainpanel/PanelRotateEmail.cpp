@@ -346,7 +346,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     if (!RawType.empty() && leaf == RawType) {
         editor = RawEditor;
         type = RawType;
-    } else if (leaf.length() > 3) {
+    } else if (!IsTypeFolderName(leaf)) {
         editor = JpgEditor;
         type = MainFileType;
     }

@@ -124,6 +124,49 @@ TEST_F(PanelNewPicturesTest, ACameraCardEndsInTheNewFolderShown)
     EXPECT_EQ(card.Snapshot(), before);
 }
 
+// A camera that writes a RAW file beside a picture, a RAW shot without a JPEG and a video:
+// after the transfer and the folder read that shows its folder, and after another read, the
+// RAW file bears its picture's name, the lone RAW and the video numbers of their own, with
+// their bytes, and nothing is set aside.
+TEST_F(PanelNewPicturesTest, RawFilesAndVideosKeepTheirNamesThroughTheFolderReads)
+{
+    ASSERT_TRUE(WriteTextFile(card.PictureFolder() + "/IMG_0001.NEF", "raw one"));
+    ASSERT_TRUE(WriteTextFile(card.PictureFolder() + "/DSC_0020.NEF", "raw alone"));
+    const std::string video = ReadWholeFile(card.PictureFolder() + "/MVI_0005.MOV");
+    WhenAcquiring([](AcquirePictures& dialog) {
+        dialog.StartDateQuestions();
+        TypeText(dialog.CaptionField(), "Trip");
+        dialog.StartTransfer();
+    });
+    PressNewPictures();
+    const wxString event = folder.Master() + "2000s/2008/2008 05 30 Trip/";
+    ASSERT_EQ(panel->CurrentFolder, event);
+    ASSERT_EQ(panel->PictureList->GetCount(), 4u);
+    const std::vector<wxString> raws = PictureFolderFixture::FileNames(event + "NEF/");
+    const std::vector<wxString> videos = PictureFolderFixture::FileNames(event + "MOV/");
+    ASSERT_EQ(raws.size(), 2u);
+    const size_t alone = raws[0].EndsWith("--DSC_0020.NEF") ? 0 : 1;
+    EXPECT_TRUE(raws[alone].EndsWith("--DSC_0020.NEF")) << raws[alone];
+    EXPECT_EQ(raws[1 - alone], "01--IMG_0001.NEF");
+    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[1 - alone]), "raw one");
+    EXPECT_EQ(ReadWholeFile(event + "NEF/" + raws[alone]), "raw alone");
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_TRUE(videos[0].EndsWith("--MVI_0005.MOV")) << videos[0];
+    EXPECT_EQ(ReadWholeFile(event + "MOV/" + videos[0]), video);
+    // Their own numbers are no picture's.
+    for (const wxString& entry : panel->ListEntries()) {
+        EXPECT_NE(entry + ".NEF", raws[alone]);
+        EXPECT_NE(entry + ".MOV", videos[0]);
+    }
+
+    panel->OpenPictureFolder(event);
+    EXPECT_EQ(panel->PictureList->GetCount(), 4u);
+    EXPECT_EQ(PictureFolderFixture::FileNames(event + "NEF/"), raws);
+    EXPECT_EQ(PictureFolderFixture::FileNames(event + "MOV/"), videos);
+    for (const wxString& text : messages.Texts())
+        EXPECT_FALSE(text.Contains("set aside")) << text;
+}
+
 TEST_F(PanelNewPicturesTest, ACancelledDialogTakesNothingOver)
 {
     const wxString shown = panel->CurrentFolder;

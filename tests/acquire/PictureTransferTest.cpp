@@ -861,6 +861,8 @@ TEST_F(TransferTest, RawFilesOfACardTakeTheirPicturesNumbersAndKeepThemThroughTh
             EXPECT_TRUE(has(name)) << name;
         EXPECT_EQ(ReadWholeFile(event + c.read[4]), "raw one");
         EXPECT_EQ(ReadWholeFile(event + c.read[5]), "raw two");
+        // The video has no picture of its name: it keeps its own.
+        EXPECT_EQ(SortedFolderEntries(event + "MOV"), std::vector<wxString>{"05--MVI_0005.MOV"});
 
         ASSERT_TRUE(RemoveTree(StripTrailingSeparator(event)));
         ASSERT_TRUE(wxMkdir(event));

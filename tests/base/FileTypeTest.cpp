@@ -102,3 +102,33 @@ TEST(FileType, AFileIsDatedByItsEventFolderAboveItsOwnTypeFolder)
     for (const Case& c : cases)
         EXPECT_EQ(DatingFolderOf(c.path), c.folder) << c.path;
 }
+
+// A type folder is named after a type, whatever its length, written in one letter case; the
+// user's own folders ("Fav") and the main type are none. Its files are those of its type.
+TEST(FileType, ATypeFolderIsNamedAfterTheTypeOfItsFiles)
+{
+    struct Case {
+        const char* folder;
+        bool type;
+    } names[] = {
+        {"NEF", true},   {"MOV", true},   {"HEIC", true},   {"TIFF", true},  {"M2TS", true},
+        {"3GP", true},   {"nef", true},   {"Fav", false},   {"JPG", false},  {"jpeg", false},
+        {"2014", false}, {"Original", false}, {"Email", false}, {"", false}, {"NE F", false},
+        {"NEF.", false},  {"x", false},  {"RW2", true},
+    };
+    for (const Case& c : names)
+        EXPECT_EQ(IsTypeFolderName(c.folder), c.type) << c.folder;
+
+    struct FileCase {
+        const char* folder;
+        const char* file;
+        bool of;
+    } files[] = {
+        {"NEF", "02  Beach.NEF", true},  {"nef", "02  Beach.NEF", true},
+        {"HEIC", "06--IMG.heic", true},  {"M2TS", "00000.M2TS", true},
+        {"MOV", "02  Beach.JPG", false}, {"Fav", "05--Best.JPG", false},
+        {"FAV", "05--Best.JPG", false},  {"JPG", "05--Best.JPG", false},
+    };
+    for (const FileCase& c : files)
+        EXPECT_EQ(IsTypeFolderOf(c.folder, c.file), c.of) << c.folder << " " << c.file;
+}

@@ -467,3 +467,70 @@ TEST(InterruptedWrites, APictureNamedLikeAnOldTemporaryIsKeptAndNamedOnce)
     EXPECT_EQ(ReadWholeFile(m.event + "D05--IMG_0005.JPG"), own);
     EXPECT_EQ(ReadWholeFile(m.event + "C03--Seine.JPG"), family);
 }
+
+// A turn that keeps the original and an e-mail copy, each killed with its copy written but
+// not yet under its name: the hidden copy stands in "Original" or "Email". The next read of the
+// event folder removes it and leaves every other file as it was: the pictures, their kept
+// originals and e-mail copies, the RAW files, a hidden file of the user's and a folder of the
+// user's that holds a file named like a temporary.
+TEST(InterruptedWrites, AHiddenCopyLeftInAFollowerFolderGoesAtTheNextRead)
+{
+    struct Case {
+        const char* site;
+        const char* subFolder;
+        std::function<void(const wxString& event, const wxString& name)> write;
+    };
+    const Case cases[] = {
+        {"copy.written", "Original/",
+         [](const wxString& event, const wxString& name) { TurnAsButton(event + name, 90, true); }},
+        {"save.temporary", "Email/",
+         [](const wxString& event, const wxString& name) {
+             wxImage image;
+             image.LoadFile(event + name);
+             ExifSave(event, name, image, false, nullptr, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        MessageRecorder messages;
+        MasterFolder m;
+        ASSERT_TRUE(WriteTextFile(m.event + "Arc.JPG", Picture("2015:07:14 10:00:01")));
+        ASSERT_TRUE(WriteTextFile(m.event + "Paris.JPG", Picture("2015:07:14 10:00:02", 80)));
+        m.Read();
+        const wxString name = "02--Paris.JPG";
+        ASSERT_TRUE(wxFileExists(m.event + name));
+        for (const char* sub : {"Original", "Email", "NEF", "Fav"})
+            ASSERT_TRUE(wxMkdir(m.event + sub));
+        ASSERT_TRUE(WriteTextFile(m.event + "Original/01--Arc.JPG", "original of 01"));
+        ASSERT_TRUE(WriteTextFile(m.event + "Email/01--Arc.JPG", "copy of 01"));
+        ASSERT_TRUE(WriteTextFile(m.event + "NEF/02--Paris.NEF", "raw of 02"));
+        ASSERT_TRUE(WriteTextFile(m.event + "Email/.notes", "the user's"));
+        ASSERT_TRUE(WriteTextFile(m.event + "Fav/" + TemporaryNameFor("01--Arc.JPG", TemporaryKind::Copy),
+                                  "the user's favourite"));
+        std::map<wxString, std::string> before;
+        for (const char* sub : {"", "Original/", "Email/", "NEF/", "Fav/"})
+            for (const wxString& file : NamesIn(m.event + sub))
+                before[wxString(sub) + file] = ReadWholeFile(m.event + sub + file);
+        m.Close();
+
+        const ChildEnd end = RunInChild([&] {
+            KillAtFaultPoint(c.site, 1);
+            c.write(m.event, name);
+        });
+        ASSERT_TRUE(end.killed);
+        const wxString leftover = c.subFolder + TemporaryNameFor(name, TemporaryKind::Copy);
+        ASSERT_TRUE(wxFileExists(m.event + leftover));
+        EXPECT_GT(ReadWholeFile(m.event + leftover).size(), 0u);
+
+        m.Open();
+        const FolderReadResult read = m.Read();
+        EXPECT_FALSE(read.databaseFailed);
+        EXPECT_FALSE(wxFileExists(m.event + leftover));
+        std::map<wxString, std::string> after;
+        for (const char* sub : {"", "Original/", "Email/", "NEF/", "Fav/"})
+            for (const wxString& file : NamesIn(m.event + sub))
+                after[wxString(sub) + file] = ReadWholeFile(m.event + sub + file);
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(messages.Texts().empty());
+    }
+}

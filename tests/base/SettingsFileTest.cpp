@@ -314,7 +314,10 @@ TEST(SettingsFile, LastOpenedFolderNeverNamesASubFolder)
         {"/p/2010s/2012/2012 Lake/Original/", "/p/2010s/2012/2012 Lake/"},
         {"/p/2010s/2012/2012 Lake/Email/", "/p/2010s/2012/2012 Lake/"},
         {"/p/2010s/2012/2012 Lake/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/HEIC/", "/p/2010s/2012/2012 Lake/HEIC/"},
+        {"/p/2010s/2012/2012 Lake/HEIC/", "/p/2010s/2012/2012 Lake/"},
+        {"/p/2010s/2012/2012 Lake/M2TS/", "/p/2010s/2012/2012 Lake/"},
+        // The user's own folders are no type folders.
+        {"/p/2010s/2012/2012 Lake/Fav/", "/p/2010s/2012/2012 Lake/Fav/"},
         {"", ""},
     };
     for (const auto& c : cases) {

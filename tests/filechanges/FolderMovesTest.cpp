@@ -295,11 +295,9 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
              });
          },
          "02  Beach.JPG", "NEF/02  Beach.NEF", EIO},
+        // A file there without its picture would be set aside; a folder in the way is not.
         {"the kept original's name is taken there",
-         [](MovedFamilies& t) {
-             MakeFolders(t.trip + "Original");
-             WriteTextFile(t.trip + "Original/03  Anna -- Beach.JPG", "another picture's");
-         },
+         [](MovedFamilies& t) { MakeFolders(t.trip + "Original/03  Anna -- Beach.JPG"); },
          "03  Anna -- Beach.JPG", "Original/03  Anna -- Beach.JPG", EEXIST},
         {"the e-mail folder cannot be made there",
          [](MovedFamilies&) { FailPlatformCall("mkdir", 3, ENOSPC); },
@@ -328,7 +326,7 @@ TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
         EXPECT_EQ(std::count(moved.begin(), moved.end(), true), 2);
         EXPECT_EQ(t.f.RowCount(), 10);
         if (c.error == EEXIST) {
-            ASSERT_TRUE(wxRemoveFile(t.trip + "Original/03  Anna -- Beach.JPG"));
+            ASSERT_TRUE(wxRmdir(t.trip + "Original/03  Anna -- Beach.JPG"));
         }
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.what);
     }
@@ -403,6 +401,54 @@ TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
         EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.name);
     }
+}
+
+// Files of the receiving folder's follower folders without a picture of their name: the one
+// whose name a picture coming in takes is set aside first, in the move's unit and with its row,
+// whether that picture brings a follower of that name or not, and the user is told once; a
+// video no picture takes keeps its name.
+TEST(FamilyMoves, AFileThereWithoutItsPictureIsSetAsideBeforeAPictureTakesItsName)
+{
+    MovedFamilies t;
+    PictureFolderFixture& f = t.f;
+    const wxString& trip = t.trip;
+    const int tripOriginal = InsertFolderRecord(f.Db(), f.Master(), trip + "Original/");
+    const int tripNef = InsertFolderRecord(f.Db(), f.Master(), trip + "NEF/");
+    const int tripMov = InsertFolderRecord(f.Db(), f.Master(), trip + "MOV/");
+    MakeFolders(trip + "Original");
+    MakeFolders(trip + "NEF");
+    MakeFolders(trip + "MOV");
+    f.AddFile(trip + "Original/", "03  Anna -- Beach.JPG", "2013:08:01 09:00:00", tripOriginal, "another's");
+    f.AddFile(trip + "NEF/", "05  Boat.NEF", "2013:08:01 09:00:01", tripNef, "a RAW shot alone");
+    f.AddFile(trip + "MOV/", "06  Beach.MOV", "2013:08:01 09:00:02", tripMov, "a video");
+
+    std::vector<bool> moved;
+    std::vector<StayedPicture> stayed;
+    ASSERT_EQ(MoveShown(f.Db(), NoQuestions(), f.Master(), t.Moves(f.Db()), moved, nullptr,
+                        &stayed),
+              BatchOutcome::Done);
+    EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(stayed.empty());
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "Original/"),
+              (std::vector<wxString>{"03  Anna -- Beach.JPG", "03  Anna -- Beach.set-aside.JPG"}));
+    EXPECT_EQ(ReadWholeFile(trip + "Original/03  Anna -- Beach.JPG"), "03  Anna -- Beach.JPG");
+    EXPECT_EQ(ReadWholeFile(trip + "Original/03  Anna -- Beach.set-aside.JPG"), "another's");
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "NEF/"),
+              (std::vector<wxString>{"02  Beach.NEF", "05  Boat.set-aside.NEF"}));
+    EXPECT_EQ(ReadWholeFile(trip + "NEF/05  Boat.set-aside.NEF"), "a RAW shot alone");
+    EXPECT_EQ(PictureFolderFixture::FileNames(trip + "MOV/"), std::vector<wxString>{"06  Beach.MOV"});
+    EXPECT_EQ(f.Rows(tripOriginal), (std::map<wxString, wxString>{
+                                        {"03  Anna -- Beach.JPG", "2013:07:14 10:00:03"},
+                                        {"03  Anna -- Beach.set-aside.JPG", "2013:08:01 09:00:00"}}));
+    EXPECT_EQ(f.Rows(tripNef), (std::map<wxString, wxString>{{"02  Beach.NEF", "2013:07:14 10:00:02"},
+                                                             {"05  Boat.set-aside.NEF", "2013:08:01 09:00:01"}}));
+    EXPECT_EQ(f.Rows(tripMov), (std::map<wxString, wxString>{{"06  Beach.MOV", "2013:08:01 09:00:02"}}));
+    EXPECT_EQ(t.messages.Texts(),
+              std::vector<wxString>{"These files had no picture of their name; they were set aside under new "
+                                    "names, so that the pictures given their names do not take them:\n" +
+                                    trip + "Original/03  Anna -- Beach.JPG  ->  03  Anna -- Beach.set-aside.JPG\n" +
+                                    trip + "NEF/05  Boat.NEF  ->  05  Boat.set-aside.NEF"});
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db()), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
 }
 
 // Killed at every moment of the move, or with any file call of it failing, the move leaves

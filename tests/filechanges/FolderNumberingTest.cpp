@@ -833,7 +833,10 @@ TEST(FolderNumbering, AStrayInTheWayOfAFollowerIsSetAsideAndTheReadGoesOn)
     MessageRecorder messages;
     const FolderReadResult result = f.Read();
     EXPECT_FALSE(result.databaseFailed);
-    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"These files had no picture of their name; they were set aside under new "
+                                    "names, so that the pictures given their names do not take them:\n" +
+                                    f.folder + "Original/02  Beach.JPG  ->  02  Beach.set-aside-2.JPG"});
     EXPECT_EQ(result.listed, (std::vector<wxString>{"01  Beach", "02  Beach"}));
     EXPECT_EQ(FilesOnDisk(f.folder), (std::vector<wxString>{"01  Beach.JPG", "02  Beach.JPG"}));
     const std::vector<wxString> kept = {"02  Beach.JPG", "02  Beach.set-aside-2.JPG",
@@ -851,8 +854,9 @@ TEST(FolderNumbering, AStrayInTheWayOfAFollowerIsSetAsideAndTheReadGoesOn)
 }
 
 // A kept original, a RAW companion or an e-mail copy whose picture is gone is set aside once,
-// kept with its rows; the picture renumbered to its old name takes none of it, a later read
-// leaves it as it is, and files not named like pictures are no one's and stay.
+// kept with its rows, when the picture renumbered to its old name would take it; a later read
+// leaves it as it is, and files not named like pictures are no one's and stay. The user is
+// told once.
 TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
 {
     struct Case {
@@ -915,7 +919,7 @@ TEST(FolderNumbering, AFollowerWithoutItsPictureIsSetAsideAndTakenByNoOne)
         EXPECT_EQ(ReadWholeFile(folder + "02  Beach.JPG"), "follower of 1");
         EXPECT_EQ(ReadWholeFile(folder + c.setAside), "stray");
         EXPECT_EQ(f.RowNames(sub), std::vector<wxString>{c.setAside});
-        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(messages.Texts().size(), 1u);
     }
 }
 

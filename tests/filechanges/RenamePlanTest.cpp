@@ -132,15 +132,15 @@ TEST_F(RenamePlanTest, ADatabaseFailurePutsEverythingBack)
     EXPECT_EQ(Take(), before);
 }
 
+// A file there without its picture would be set aside; a folder in the way is not.
 TEST_F(RenamePlanTest, ACompanionThatCannotBeRenamedKeepsItsNameAndRow)
 {
-    f.AddFile(f.EventFolder() + "NEF/", "02  Beach.NEF", "");
+    MakeFolders(f.EventFolder() + "NEF/02  Beach.NEF");
     RenamePlan plan = Plan({1, 2}, "", "Beach");
     ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
     EXPECT_EQ(plan.CompanionsRenamed(), 2);
     const Snapshot s = Take();
-    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02  Beach.NEF",
-                                            "02--.NEF"}));
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02--.NEF"}));
     EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/02--.NEF"), "02--.NEF");
     EXPECT_EQ(s.rawRows.count("02--.NEF"), 1u);
     // Its picture keeps its name and row too; the other picture goes on.
@@ -152,6 +152,34 @@ TEST_F(RenamePlanTest, ACompanionThatCannotBeRenamedKeepsItsNameAndRow)
     ASSERT_EQ(plan.Stayed().size(), 1u);
     EXPECT_EQ(plan.Stayed()[0].picture, f.EventFolder() + "02--.JPG");
     EXPECT_EQ(plan.Stayed()[0].error, EEXIST);
+}
+
+// A RAW file left without its picture bears the name a caption gives another picture: it is
+// set aside in the rename's unit, with its row, the user told once, and the picture's own RAW
+// file takes the name; the undo puts every file and row back.
+TEST_F(RenamePlanTest, AFileWithoutItsPictureIsSetAsideBeforeACaptionGivesItsName)
+{
+    f.AddFile(f.EventFolder() + "NEF/", "02  Beach.NEF", "2013:07:14 09:00:00", nef, "a RAW alone");
+    const Snapshot before = Take();
+    RenamePlan plan = Plan({1, 2}, "", "Beach");
+    ASSERT_EQ(plan.Execute(f.Db(), NoQuestions()), RenamePlan::Outcome::Done);
+    EXPECT_EQ(plan.CompanionsRenamed(), 3);
+    EXPECT_TRUE(plan.Stayed().empty());
+    const Snapshot s = Take();
+    EXPECT_EQ(s.raw, (std::vector<wxString>{".01--.NEF", "01  Beach.NEF", "01--X.NEF", "02  Beach.NEF",
+                                            "02  Beach.set-aside.NEF"}));
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/02  Beach.NEF"), "02--.NEF");
+    EXPECT_EQ(ReadWholeFile(f.EventFolder() + "NEF/02  Beach.set-aside.NEF"), "a RAW alone");
+    EXPECT_EQ(s.rawRows.at("02  Beach.NEF"), "2013:07:14 10:00:02");
+    EXPECT_EQ(s.rawRows.at("02  Beach.set-aside.NEF"), "2013:07:14 09:00:00");
+    EXPECT_EQ(plan.Told().texts,
+              std::vector<wxString>{"These files had no picture of their name; they were set aside under "
+                                    "new names, so that the pictures given their names do not take "
+                                    "them:\n" + f.EventFolder() + "NEF/02  Beach.NEF  ->  02  Beach.set-aside.NEF"});
+
+    wxString problem;
+    ASSERT_TRUE(UndoShown(f.Db(), plan.Record(), &problem)) << problem;
+    EXPECT_EQ(Take(), before);
 }
 
 // A companion whose rename the system refuses keeps its picture and the picture's other

@@ -174,6 +174,8 @@ TEST_F(PanelSelectFolderTest, AFoundSubFolderOpensAsTheSubFolderItIs)
         {"Email", "email", "01  Anna.JPG", "", ControlState::EmailFolder, true, false, false},
         {"Original", "original", "01  Anna.JPG", "Original/", ControlState::OriginalFolder, false, true, false},
         {"NEF", "nef", "01  Anna.NEF", "NEF/", ControlState::FolderOpened, false, false, true},
+        // A type of four letters is as much a type folder's.
+        {"HEIC", "heic", "01  Anna.HEIC", "HEIC/", ControlState::FolderOpened, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -1,7 +1,10 @@
-// Files of an event folder's sub-folders whose picture was deleted with the file manager:
-// opening the folder sets them aside once, and the picture renumbered to their old name, its
-// editing, the restore of its original and its deletion leave them alone.
+// Files of an event folder's sub-folders without a picture of their name: a video, a RAW shot
+// alone and the user's own folder keep their names and rows however often the folder is read;
+// a file whose picture was deleted with the file manager is set aside, once, only when the
+// picture renumbered to its old name would take it, and that picture's editing, the restore of
+// its original and its deletion leave it alone.
 #include "base/FolderRecords.h"
+#include "base/PictureNames.h"
 #include "support/PanelFixture.h"
 #include "support/XdgScope.h"
 
@@ -33,7 +36,7 @@ protected:
                 files[wxString(sub) + name] = ReadWholeFile(folder.EventFolder() + sub + name);
         return files;
     }
-    std::vector<wxString> RowsOf(const char* sub)
+    std::vector<wxString> RowsOf(const wxString& sub)
     {
         std::vector<wxString> names;
         for (const auto& [name, date] : folder.Rows(GetFolderIndex(folder.Db(), folder.EventFolder() + sub)))
@@ -68,10 +71,10 @@ TEST_F(PanelStrays, AFileWhosePictureWentIsSetAsideOnceAndNoPictureTakesIt)
     EXPECT_EQ(Entries(), (std::vector<wxString>{"01  Beach", "02  Beach"}));
     EXPECT_EQ(ReadWholeFile(event + "02  Beach.JPG"), third);
     EXPECT_EQ(messages.Texts(),
-              std::vector<wxString>{"These files had no picture of their name in the folder any more; "
-                                    "they were set aside under new names, so that no other picture "
-                                    "takes them:\nEmail/02  Beach.JPG  ->  02  Beach.set-aside.JPG\n"
-                                    "NEF/02  Beach.NEF  ->  02  Beach.set-aside.NEF\n"
+              std::vector<wxString>{"These files had no picture of their name; they were set aside "
+                                    "under new names, so that the pictures given their names do not "
+                                    "take them:\n" + event + "Email/02  Beach.JPG  ->  02  Beach.set-aside.JPG\n" +
+                                    event + "NEF/02  Beach.NEF  ->  02  Beach.set-aside.NEF\n" + event +
                                     "Original/02  Beach.JPG  ->  02  Beach.set-aside.JPG"});
     const std::map<wxString, std::string> setAside = {
         {"Email/02  Beach.set-aside.JPG", "stray copy"},
@@ -125,4 +128,55 @@ TEST_F(PanelStrays, AFileWhosePictureWentIsSetAsideOnceAndNoPictureTakesIt)
     EXPECT_EQ(SubFolderFiles(), setAside);
     EXPECT_EQ(RowsOf("Original/"), std::vector<wxString>{"02  Beach.set-aside.JPG"});
     EXPECT_EQ(RowsOf("Email/"), std::vector<wxString>{"02  Beach.set-aside.JPG"});
+}
+
+// The folder of a month tried as a new user would: a video, a RAW shot without a JPEG, the
+// user's own folder of favourites and folders of longer types. Read twice, the pictures are
+// numbered and every other file keeps its name, bytes and row, and nothing is said; the
+// "HEIC" and "TIFF" folders open as views of their pictures.
+TEST_F(PanelStrays, FilesWithoutAPictureOfTheirNameKeepTheirNamesAndRows)
+{
+    const wxString event = folder.EventFolder();
+    folder.AddFile(event, "01--IMG_0001.JPG", DateOfNumber(1));
+    folder.AddFile(event, "03--IMG_0003.JPG", DateOfNumber(3));
+    const std::map<wxString, wxString> own = {{"MOV", "02--MVI_0002.MOV"},
+                                              {"NEF", "04--IMG_0004.NEF"},
+                                              {"Fav", "05--Best.JPG"},
+                                              {"HEIC", "06--IMG_0006.HEIC"},
+                                              {"TIFF", "07--Scan.TIFF"}};
+    std::map<wxString, int> indexes;
+    for (const auto& [sub, name] : own) {
+        indexes[sub] = folder.AddSubFolder(sub);
+        folder.AddFile(event + sub + "/", name, "2013:07:14 10:00:00", indexes[sub], ("own " + name).ToStdString());
+    }
+    panel->YearButton->SetLabel("2013");
+    const auto subFoldersUnchanged = [&] {
+        for (const auto& [sub, name] : own) {
+            SCOPED_TRACE(sub);
+            EXPECT_EQ(PictureFolderFixture::FileNames(event + sub + "/"), std::vector<wxString>{name});
+            EXPECT_EQ(ReadWholeFile(event + sub + "/" + name), ("own " + name).ToStdString());
+            EXPECT_EQ(RowsOf(sub + "/"), std::vector<wxString>{name});
+        }
+    };
+
+    for (int read = 1; read <= 2; ++read) {
+        SCOPED_TRACE(read);
+        Open(event, false);
+        EXPECT_EQ(Entries(), (std::vector<wxString>{"01--IMG_0001", "02--IMG_0003"}));
+        EXPECT_EQ(PictureFolderFixture::FileNames(event),
+                  (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0003.JPG"}));
+        subFoldersUnchanged();
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    }
+
+    for (const char* sub : {"HEIC", "TIFF"}) {
+        SCOPED_TRACE(sub);
+        panel->OpenFoundFolder(event + sub);
+        EXPECT_TRUE(panel->TypeFolderShown);
+        EXPECT_EQ(panel->ShownFileType, sub);
+        EXPECT_EQ(panel->FolderField->GetValue(), folder.EventFolderName() + "/" + sub);
+        EXPECT_EQ(Entries(), std::vector<wxString>{NameWithoutExtension(own.at(sub))});
+    }
+    subFoldersUnchanged();
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
 }

@@ -11,6 +11,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -238,7 +239,8 @@ namespace {
 
 // Three pictures of the event folder; the third cannot take its new name. Their followers: a
 // RAW copy with a row of its own, a kept original and a film without one (the film's folder was
-// never read), and an e-mail copy whose new name is taken.
+// never read), and an e-mail copy whose new name a folder holds (a file there without its
+// picture would be set aside).
 class CaptionFollowersTest : public CaptionRenamesTest {
 protected:
     void SetUp() override
@@ -256,7 +258,7 @@ protected:
         folder.AddFile(Path("MOV/"), "0001  Pari.MOV", wxString(), -1, "film of 1");
         MakeFolders(Path("Email"));
         folder.AddFile(Path("Email/"), "0002  Pari.JPG", wxString(), -1, "mail of 2");
-        folder.AddFile(Path("Email/"), "0002  Paris.JPG", wxString(), -1, "another mail");
+        MakeFolders(Path("Email/0002  Paris.JPG"));
     }
 
     // "Pari" becomes "Paris" in the rows of `rows`.
@@ -293,7 +295,7 @@ protected:
         EXPECT_EQ(Content("MOV/0001  Paris.MOV"), "film of 1");
         // The e-mail copy whose new name is taken keeps its own, and so does its picture.
         EXPECT_EQ(Content("Email/0002  Pari.JPG"), "mail of 2");
-        EXPECT_EQ(Content("Email/0002  Paris.JPG"), "another mail");
+        EXPECT_TRUE(wxDirExists(Path("Email/0002  Paris.JPG")));
         // The picture that stays keeps its followers.
         EXPECT_EQ(Content("NEF/0003  Pari.NEF"), "raw of 3");
         EXPECT_EQ(Content("Original/0003  Pari.JPG"), "original of 3");
