@@ -234,16 +234,17 @@ void Vardelo::ShowEmailPicture(const wxString& entry)
     if (ShownFileType != MainFileType)
         return;
     FirstPicturePath = GetEntryPath(entry);
-    PictureToShow shown = LoadPictureToShow(FirstPicturePath);
+    // The copy is made of the stored pixels, which keep their orientation: what is shown is
+    // turned upright apart from them.
+    const PictureToShow shown = LoadPictureToShow(FirstPicturePath);
     if (!shown.Text.empty())
         ShowTranslatedMessage(shown.Text);
-    LastPictureImage = std::move(shown.Image);
-    if (!LastPictureImage.IsOk())
+    if (!shown.Image.IsOk())
         return;
     const wxImage scaled =
         SmallPictureSize.x > 0 && SmallPictureSize.y > 0
-            ? ScaleImageToFit(LastPictureImage, SmallPictureSize.x, SmallPictureSize.y)
-            : LastPictureImage;
+            ? ScaleImageToFit(shown.Image, SmallPictureSize.x, SmallPictureSize.y)
+            : shown.Image;
     FirstMiddleView->SetBitmap(wxBitmap(scaled));
     if (SmallPictureSize.x > 0 && SmallPictureSize.y > 0)
         FirstMiddleView->SetMinSize(SmallPictureSize);

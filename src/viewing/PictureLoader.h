@@ -97,10 +97,6 @@ wxSize FittedSize(const wxSize& picture, const wxSize& box, bool enlarge = true)
 // What a viewer shows for a file that cannot be shown: a grey square with a dark cross.
 wxImage UnreadablePicture(int side);
 
-// The image turned and mirrored as an EXIF orientation (1 to 8) says, so that it shows
-// upright; any other value leaves it as it is.
-wxImage OrientedImage(const wxImage& image, int orientation);
-
 // Decodes one request on the calling thread (any thread). JPEGs are read from the file a block
 // at a time, decoded with the DCT scaled to the size shown and fitted while their rows arrive,
 // so that neither the file nor the decoded picture is ever held whole; other types go through
