@@ -2,6 +2,7 @@
 
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/ToolkitStyle.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>
@@ -80,6 +81,14 @@ bool YearSelector::TransferDataToWindow()
             wxButton* button = YearButtons[static_cast<size_t>(year - first)];
             button->SetLabel(text);
             button->Enable();
+        }
+        // The width asked for the labels, which the buttons did not have when they were made,
+        // in the dialog's font.
+        ApplyStyleNow(this);
+        for (wxButton* button : YearButtons) {
+            button->SetMinSize(wxDefaultSize);
+            button->InvalidateBestSize();
+            button->SetMinSize(wxSize(std::max(60, button->GetBestSize().x), -1));
         }
     }
     Layout();
