@@ -14,6 +14,7 @@
 wxBEGIN_EVENT_TABLE(YearSelector, FittedDialog)
     EVT_BUTTON(YearSelector::CancelId, YearSelector::OnCancel)
     EVT_CLOSE(YearSelector::CloseAsCancel)
+    EVT_SHOW(YearSelector::OnShow)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -82,19 +83,32 @@ bool YearSelector::TransferDataToWindow()
             button->SetLabel(text);
             button->Enable();
         }
-        // The width asked for the labels, which the buttons did not have when they were made,
-        // in the dialog's font.
-        ApplyStyleNow(this);
-        for (wxButton* button : YearButtons) {
-            button->SetMinSize(wxDefaultSize);
-            button->InvalidateBestSize();
-            button->SetMinSize(wxSize(std::max(60, button->GetBestSize().x), -1));
-        }
+    }
+    FitYearButtons();
+    Move(Data.Anchor);
+    return wxDialog::TransferDataToWindow();
+}
+
+void YearSelector::FitYearButtons()
+{
+    // The width asked for the labels, which the buttons did not have when they were made, in
+    // the font the toolkit draws them with.
+    ApplyStyleNow(this);
+    for (wxButton* button : YearButtons) {
+        button->SetMinSize(wxDefaultSize);
+        button->InvalidateBestSize();
+        button->SetMinSize(wxSize(std::max(60, button->GetBestSize().x), -1));
     }
     Layout();
     GetSizer()->SetSizeHints(this);
-    Move(Data.Anchor);
-    return wxDialog::TransferDataToWindow();
+}
+
+void YearSelector::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // The toolkit may give the labels their font only once the dialog is on the screen.
+    if (event.IsShown())
+        FitYearButtons();
 }
 
 void YearSelector::OnYearButton(wxCommandEvent& event)
