@@ -1,5 +1,7 @@
 #include "base/JpegCodec.h"
+#include "base/ExifReader.h"
 #include "base/JpegSegments.h"
+#include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -844,7 +846,10 @@ PictureToShow LoadPictureToShow(const wxString& path)
     bool tooLarge = false;
     if (!ReadPictureBytes(path, bytes, &tooLarge))
         return {wxImage(), tooLarge ? PictureTooLargeText(path) : wxString()};
-    return {DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant), wxString()};
+    const wxImage stored = DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+    ExifReader exif;
+    exif.LoadFromMemory(bytes.data(), bytes.size());
+    return {OrientedImage(stored, exif.Info ? exif.Info->Orientation : 0), wxString()};
 }
 
 wxString PictureTooLargeText(const wxString& path)

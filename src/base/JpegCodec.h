@@ -126,7 +126,8 @@ struct PictureToShow {
     // What the user is told, translated: the picture is too large to be read; empty: nothing.
     wxString Text;
 };
-// A picture file for a preview, decoded tolerantly.
+// A picture file for a preview, decoded tolerantly and turned upright as its EXIF orientation
+// says.
 PictureToShow LoadPictureToShow(const wxString& path);
 // That the picture is too large to be read, translated.
 wxString PictureTooLargeText(const wxString& path);

@@ -12,6 +12,9 @@ class wxImage;
 // The image turned: 90 a quarter turn clockwise, 180 a half turn, any other angle a quarter
 // turn counter-clockwise. The pixels are those of the toolkit's own turns.
 wxImage RotatedImage(const wxImage& image, int angle);
+// The image turned and mirrored as an EXIF orientation (1 to 8) says, so that it shows
+// upright; any other value leaves it as it is.
+wxImage OrientedImage(const wxImage& image, int orientation);
 
 struct PictureTurnRequest {
     wxString PicturePath;

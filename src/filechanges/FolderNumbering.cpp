@@ -727,3 +727,18 @@ bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& 
         return false;
     }
 }
+
+bool FolderHoldsListed(const wxString& folder, const wxString& fileType,
+                       std::vector<wxString> listedNames)
+{
+    std::vector<wxString> files;
+    if (!ListFolderFiles(EnsureTrailingSeparator(folder), files))
+        return false;
+    std::vector<wxString> numbered;
+    for (const wxString& name : files)
+        if (!IsSkippedByFolderRead(name) && (fileType.empty() || FileTypeOf(name) == fileType))
+            numbered.push_back(name);
+    std::sort(numbered.begin(), numbered.end());
+    std::sort(listedNames.begin(), listedNames.end());
+    return numbered == listedNames;
+}

@@ -86,6 +86,11 @@ NumberingPlan PlanNumbering(const std::vector<wxString>& sortedNames,
 // Records the numbering the user gave the folder `folderIndex`, for the folder reads to keep;
 // in the caller's transaction. False when it could not be written.
 bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& numbering);
+// The folder's files of `fileType` (as FileTypeOf gives it; empty: every file) that a folder
+// read numbers are `listedNames`, in any order: a numbering given to those is kept by the next
+// read. False when they differ or the folder cannot be read.
+bool FolderHoldsListed(const wxString& folder, const wxString& fileType,
+                       std::vector<wxString> listedNames);
 
 // What the list shows of a read folder; no filter means the folder is only numbered.
 struct FolderListFilter {

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "search/Collections.h"
 #include "search/CorvaneChoice.h"
+#include "viewing/PictureLoader.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -16,14 +17,19 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 void Vardelo::HideCollectionRows()
 {
-    const size_t used = std::min<size_t>(CollectionNames.GetCount(), CollectionButtons.size());
-    for (size_t i = 0; i < used; ++i) {
+    for (size_t i = 0; i < CollectionButtons.size(); ++i) {
         CollectionButtons[i]->Hide();
+        CollectionButtons[i]->UnsetToolTip();
         CollectionTexts[i]->Hide();
     }
     CollectionNames.Clear();
+    CollectionPicturePaths.clear();
+    CollectionFirstShown = 0;
+    CollectionWheelRotation = 0;
     CollectionRowsGrid->Layout();
     RefreshControlStates();
 }
@@ -31,20 +37,40 @@ void Vardelo::HideCollectionRows()
 void Vardelo::ShowCollection(const wxString& collectionFolder)
 {
     HideCollectionRows();
-    const std::vector<wxString> pictures = CollectionPictures(collectionFolder);
+    std::vector<wxString> pictures = CollectionPictures(collectionFolder);
     if (pictures.empty()) {
         PresentMessage(Translate("No Corvane pictures in this folder"), CollectionFolderName, wxOK);
         return;
     }
-    for (size_t i = 0; i < pictures.size() && i < CollectionButtons.size(); ++i) {
-        const wxString caption = CollectionCaption(pictures[i]);
+    CollectionPicturePaths = std::move(pictures);
+    ShowCollectionPictures();
+}
+
+void Vardelo::ShowCollectionPictures()
+{
+    const size_t cells = CollectionButtons.size();
+    const bool scrolls = CollectionPicturePaths.size() > cells;
+    CollectionNames.Clear();
+    for (size_t i = 0; i < cells; ++i) {
+        const size_t index = CollectionFirstShown + i;
+        if (index >= CollectionPicturePaths.size()) {
+            CollectionButtons[i]->Hide();
+            CollectionTexts[i]->Hide();
+            continue;
+        }
+        const wxString& path = CollectionPicturePaths[index];
+        const wxString caption = CollectionCaption(path);
         CollectionNames.Add(caption);
-        const PictureToShow shown = LoadPictureToShow(pictures[i]);
+        const PictureToShow shown = LoadPictureToShow(path);
         if (!shown.Text.empty())
             ShowTranslatedMessage(shown.Text);
-        const wxImage& image = shown.Image;
-        if (image.IsOk())
-            CollectionButtons[i]->SetBitmap(wxBitmap(image), wxLEFT);
+        // A cell scrolled to keeps nothing of the picture it showed before.
+        CollectionButtons[i]->SetBitmap(
+            wxBitmap(shown.Image.IsOk() ? shown.Image : UnreadablePicture(CollectionThumbnailSide)),
+            wxLEFT);
+        if (scrolls)
+            CollectionButtons[i]->SetToolTip(Translate(
+                "Roll the mouse wheel over the row to see the other pictures of the collection"));
         CollectionButtons[i]->Show();
         CollectionTexts[i]->ChangeValue(caption);
         CollectionTexts[i]->Show();
@@ -52,6 +78,25 @@ void Vardelo::ShowCollection(const wxString& collectionFolder)
     Layout();
     CollectionRowsGrid->Layout();
     RefreshControlStates();
+}
+
+void Vardelo::OnCollectionWheel(wxMouseEvent& event)
+{
+    const int delta = std::max(event.GetWheelDelta(), 1);
+    // Down and right go on through the collection, up and left back.
+    const int sign = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : -1;
+    CollectionWheelRotation += sign * event.GetWheelRotation();
+    const int steps = CollectionWheelRotation / delta;
+    if (steps == 0)
+        return;
+    CollectionWheelRotation -= steps * delta;
+    const int first = ScrolledCollectionStart(CollectionFirstShown,
+                                              static_cast<int>(CollectionPicturePaths.size()),
+                                              static_cast<int>(CollectionButtons.size()), steps);
+    if (first == CollectionFirstShown)
+        return;
+    CollectionFirstShown = first;
+    ShowCollectionPictures();
 }
 
 void Vardelo::OnCloseCollection(wxCommandEvent&)
@@ -120,7 +165,8 @@ void Vardelo::SaveToCollection(wxMouseEvent&)
     const wxArrayString entries = PictureList->GetStrings();
     long failures = 0;
     for (const CollectionThumbnail& thumbnail : PlanCollectionThumbnails(entries)) {
-        const wxImage picture = LoadPictureFile(GetEntryPath(entries[thumbnail.entryIndex]));
+        const wxImage picture =
+            LoadPictureToShow(GetEntryPath(entries[thumbnail.entryIndex])).Image;
         if (!picture.IsOk()) {
             ++failures;
             continue;

@@ -105,6 +105,17 @@ bool Vardelo::AdjustLayout()
     // Sizes asked before the toolkit has taken the panel's font in are those of its default font.
     ApplyStyleNow(this);
     KeepDrawableSizes(this);
+    // A field narrower than its hint in the panel's font (a small screen's scaled width) widens
+    // to show it whole.
+    const auto showHints = [](wxTextCtrl* field, std::initializer_list<wxString> hints) {
+        wxSize least = field->GetMinSize();
+        for (const wxString& hint : hints)
+            least.SetWidth(std::max(least.GetWidth(),
+                                    field->GetSizeFromTextSize(field->GetTextExtent(hint).x).x));
+        field->SetMinSize(least);
+    };
+    showHints(SearchField, {Translate("Search...")});
+    showHints(PrefixField, {Translate("Prefix"), Translate("Postfix")});
     KeepCountRowWidth();
     GetSizer()->SetMinSize(wxDefaultSize);
     // Buttons and fields take what their text needs in the panel's font, which on a small screen

@@ -8,10 +8,23 @@
 #include "filechanges/MovePlan.h"
 #include "maintenance/RenumberPictures.h"
 #include "mainpanel/PanelOperation.h"
+#include "platform/Paths.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+
+namespace {
+
+std::vector<wxString> ListedFileNames(Vardelo& panel, const std::vector<wxString>& entries)
+{
+    std::vector<wxString> names;
+    for (const wxString& entry : entries)
+        names.push_back(PathLeaf(panel.GetEntryPath(entry)));
+    return names;
+}
+
+} // namespace
 
 void Vardelo::OnRenumber(wxMouseEvent&)
 {
@@ -33,13 +46,18 @@ void Vardelo::OnRenumber(wxMouseEvent&)
             data.CopyFrom(dialog->Data);
             int32_t start = 0;
             int32_t digits = 0;
+            const wxString extension = ShownExtension(CurrentFolder);
             if (!ParseNumericText(data.Start, start) || !ParseNumericText(data.Digits, digits)) {
                 ShowMessage("Non-numeric character detected");
+            } else if (!FolderHoldsListed(CurrentFolder, FileTypeOf("x" + extension),
+                                          ListedFileNames(*this, entries))) {
+                // The numbering would not outlast the read that shows the folder again.
+                ShowMessage("The folder's pictures changed since they were listed: nothing was "
+                            "renumbered. The folder is listed again as it is now");
             } else {
                 // The numbering is recorded with the renames, so that reading the folder
                 // again keeps it while the folder holds the same pictures. Only the pictures
                 // listed count: other files of the folder may come and go.
-                const wxString extension = ShownExtension(CurrentFolder);
                 ApplyListPlan(PlanRenumber(entries, start, digits), CurrentFolder, CurrentFolderIndex,
                               extension, [&] {
                                   return KeepNumbering(Master.Database(), CurrentFolderIndex,

@@ -522,6 +522,7 @@ void Vardelo::BuildCollectionRow()
                                           wxBU_AUTODRAW, wxDefaultValidator, "button");
         CollectionButtons.push_back(button);
         button->Bind(wxEVT_BUTTON, &Vardelo::InsertCaptionWord, this, button->GetId());
+        button->Bind(wxEVT_MOUSEWHEEL, &Vardelo::OnCollectionWheel, this);
         button->Hide();
         CollectionRowsGrid->Add(button, wxGBPosition(0, i), wxGBSpan(1, 1), flags, 1);
 
@@ -529,6 +530,7 @@ void Vardelo::BuildCollectionRow()
                                     wxSize(60, CollectionTextHeight), 0, wxDefaultValidator,
                                     "text");
         CollectionTexts.push_back(text);
+        text->Bind(wxEVT_MOUSEWHEEL, &Vardelo::OnCollectionWheel, this);
         text->SetFont(PanelFont);
         text->Hide();
         CollectionRowsGrid->Add(text, wxGBPosition(1, i), wxGBSpan(1, 1), flags, 1);

@@ -317,6 +317,10 @@ public:
 
     // ---- Collection rows (PanelCollections.cpp)
     void ShowCollection(const wxString& collectionFolder);
+    // Fills the row with the collection's pictures from CollectionFirstShown on.
+    void ShowCollectionPictures();
+    // The mouse wheel over the row scrolls it through a collection longer than the row.
+    void OnCollectionWheel(wxMouseEvent& event);
     void HideCollectionRows();
     virtual void OnCloseCollection(wxCommandEvent& event);
     virtual void ChooseCollection(wxMouseEvent& event);
@@ -602,6 +606,10 @@ public:
     // The collection rows, in the order of their number n (built by the start-up).
     std::vector<wxBitmapButton*> CollectionButtons;
     std::vector<wxTextCtrl*> CollectionTexts;
+    // The pictures of the collection shown, and the first of them in the row.
+    std::vector<wxString> CollectionPicturePaths;
+    int CollectionFirstShown = 0;
+    int CollectionWheelRotation = 0;
 
     // False when the data folders could not be made: the panel then has no window and its
     // owner ends the program.

@@ -52,9 +52,10 @@ wxSize CollectionThumbnailSize(const wxSize& picture)
 {
     const long w = std::max(1, picture.GetWidth());
     const long h = std::max(1, picture.GetHeight());
+    const long side = CollectionThumbnailSide;
     if (w > h)
-        return wxSize(60, static_cast<int>(std::max(1L, h * 60 / w)));
-    return wxSize(static_cast<int>(std::max(1L, w * 60 / h)), 60);
+        return wxSize(CollectionThumbnailSide, static_cast<int>(std::max(1L, h * side / w)));
+    return wxSize(static_cast<int>(std::max(1L, w * side / h)), CollectionThumbnailSide);
 }
 
 std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& entries)
@@ -130,4 +131,10 @@ bool SaveThumbnail(const wxImage& image, const wxString& path)
     std::vector<char> bytes(size);
     out.CopyTo(bytes.data(), size);
     return WriteNewFileNoReplace(path, bytes.data(), size, 0644);
+}
+
+int ScrolledCollectionStart(int first, int count, int cells, int steps)
+{
+    const int last = std::max(count - std::max(cells, 0), 0);
+    return std::clamp(first + steps, 0, last);
 }

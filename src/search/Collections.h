@@ -18,6 +18,9 @@ wxString CollectionCaption(const wxString& name);
 // "07  Anna Smith.JPG" for 7 and "Anna Smith".
 wxString CollectionThumbnailName(int number, const wxString& caption);
 
+// The longer side of a thumbnail.
+inline constexpr int CollectionThumbnailSide = 60;
+
 // The size of a thumbnail: the longer side 60 pixels, neither side below 1.
 wxSize CollectionThumbnailSize(const wxSize& picture);
 
@@ -31,6 +34,11 @@ struct CollectionThumbnail {
 // The thumbnails for the entries of a picture list, one for each entry: numbered from 1 in the
 // plain text order of the captions, entries of one caption in the order of the list.
 std::vector<CollectionThumbnail> PlanCollectionThumbnails(const wxArrayString& entries);
+
+// The first picture a row of `cells` thumbnails shows of a collection of `count` pictures, once
+// the row showing from `first` was scrolled by `steps` pictures (negative: back): held so that
+// the row is filled up to the last picture whenever the collection fills it.
+int ScrolledCollectionStart(int first, int count, int cells, int steps);
 
 // The "*.JPG" files (any letter case) directly in a collection folder, hidden ones left out,
 // as full paths in plain text order.

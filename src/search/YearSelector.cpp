@@ -2,6 +2,7 @@
 
 #include "base/UserMessage.h"
 #include "platform/FontMap.h"
+#include "platform/ToolkitStyle.h"
 #include "resources/EmbeddedBitmaps.h"
 
 #include <wx/button.h>
@@ -13,6 +14,7 @@
 wxBEGIN_EVENT_TABLE(YearSelector, FittedDialog)
     EVT_BUTTON(YearSelector::CancelId, YearSelector::OnCancel)
     EVT_CLOSE(YearSelector::CloseAsCancel)
+    EVT_SHOW(YearSelector::OnShow)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -82,10 +84,31 @@ bool YearSelector::TransferDataToWindow()
             button->Enable();
         }
     }
-    Layout();
-    GetSizer()->SetSizeHints(this);
+    FitYearButtons();
     Move(Data.Anchor);
     return wxDialog::TransferDataToWindow();
+}
+
+void YearSelector::FitYearButtons()
+{
+    // The width asked for the labels, which the buttons did not have when they were made, in
+    // the font the toolkit draws them with.
+    ApplyStyleNow(this);
+    for (wxButton* button : YearButtons) {
+        button->SetMinSize(wxDefaultSize);
+        button->InvalidateBestSize();
+        button->SetMinSize(wxSize(std::max(60, button->GetBestSize().x), -1));
+    }
+    Layout();
+    GetSizer()->SetSizeHints(this);
+}
+
+void YearSelector::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // The toolkit may give the labels their font only once the dialog is on the screen.
+    if (event.IsShown())
+        FitYearButtons();
 }
 
 void YearSelector::OnYearButton(wxCommandEvent& event)

@@ -46,6 +46,9 @@ public:
 private:
     void OnYearButton(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    void OnShow(wxShowEvent& event);
+    // Each year button as wide as its year asks, 60 pixels at least.
+    void FitYearButtons();
 
     wxStaticBoxSizer* YearBox = nullptr;
     wxGridSizer* YearGrid = nullptr;

@@ -220,30 +220,6 @@ wxSize FittedSize(const wxSize& picture, const wxSize& box, bool enlarge)
     return wxSize(std::max(width, 1), std::max(height, 1));
 }
 
-wxImage OrientedImage(const wxImage& image, int orientation)
-{
-    if (!image.IsOk())
-        return image;
-    switch (orientation) {
-    case 2:
-        return image.Mirror(true);
-    case 3:
-        return RotatedImage(image, 180);
-    case 4:
-        return image.Mirror(false);
-    case 5:
-        return RotatedImage(image, 90).Mirror(true);
-    case 6:
-        return RotatedImage(image, 90);
-    case 7:
-        return RotatedImage(image, -90).Mirror(true);
-    case 8:
-        return RotatedImage(image, -90);
-    default:
-        return image;
-    }
-}
-
 wxImage UnreadablePicture(int side)
 {
     side = std::max(side, 8);

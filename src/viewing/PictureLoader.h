@@ -97,9 +97,6 @@ wxSize FittedSize(const wxSize& picture, const wxSize& box, bool enlarge = true)
 // What a viewer shows for a file that cannot be shown: a grey square with a dark cross.
 wxImage UnreadablePicture(int side);
 
-// The image turned and mirrored as an EXIF orientation (1 to 8) says, so that it shows
-// upright; any other value leaves it as it is.
-wxImage OrientedImage(const wxImage& image, int orientation);
 // A picture file's EXIF orientation, read from its sections up to the start of scan only; 0
 // when it cannot be read.
 int PictureOrientation(const wxString& path);

@@ -264,7 +264,7 @@ void SlideShow::EnterManualMode(bool showSlider)
 {
     State.SetMode(SlideShowState::Mode::Manual);
     StepTimer.Stop();
-    UpdateTitle(State.Current());
+    UpdateTitle(TitleIndex());
     ThumbnailsButton->Show();
     if (showSlider && ZoomSlider) {
         ZoomSlider->SetValue(0);
@@ -283,7 +283,7 @@ void SlideShow::EnterAutomaticMode()
     if (ZoomSlider)
         ZoomSlider->Hide();
     ThumbnailsButton->Hide();
-    UpdateTitle(State.Current());
+    UpdateTitle(TitleIndex());
 }
 
 void SlideShow::EndPanning()
@@ -321,10 +321,8 @@ void SlideShow::ShowPicture(int index)
         loader_->Cancel();
     pending_.clear();
     const wxString path = Data.Pictures[index];
-    folderText_ = Data.RealFolder ? Data.FolderText : VirtualFolderText(path);
-    displayedName_ = DisplayedPictureName(path);
-    ReadDate(path);
-    UpdateTitle(index);
+    comingTexts_ = {index, Data.RealFolder ? Data.FolderText : VirtualFolderText(path),
+                    DisplayedPictureName(path), ReadDate(path)};
 
     // Only the current picture and its neighbours stay decoded.
     std::map<wxString, std::shared_ptr<Decoded>> kept;
@@ -341,6 +339,7 @@ void SlideShow::ShowPicture(int index)
     if (current != decoded_.end()) {
         shown_ = current->second;
         currentReady_ = true;
+        TakeComingTexts();
         PlaceCurrent();
         Refresh();
     } else {
@@ -363,20 +362,27 @@ bool SlideShow::IsDecoded(int index) const
     return found != decoded_.end() && !found->second->failed;
 }
 
-void SlideShow::ReadDate(const wxString& path)
+wxString SlideShow::ReadDate(const wxString& path)
 {
-    dateText_.clear();
     if (!(Data.Settings.ShowDate || Data.Settings.SuperposedPictureDate) || !exif_)
-        return;
+        return wxString();
     if (exif_->Load(path) || exif_->Info->HasExif)
-        dateText_ = wxString::FromUTF8(exif_->Info->DateTimeOriginal);
+        return wxString::FromUTF8(exif_->Info->DateTimeOriginal);
+    return wxString();
+}
+
+void SlideShow::TakeComingTexts()
+{
+    shownTexts_ = comingTexts_;
+    UpdateTitle(shownTexts_.index);
 }
 
 void SlideShow::UpdateTitle(int index)
 {
     const AppData& settings = Data.Settings;
-    const wxString text = SlideTitleText(index, State.Count(), settings.ShowFolder, folderText_,
-                                         settings.ShowDate, dateText_, displayedName_);
+    const wxString text =
+        SlideTitleText(index, State.Count(), settings.ShowFolder, shownTexts_.folder,
+                       settings.ShowDate, shownTexts_.date, shownTexts_.name);
     SetTitle(ModeMarker(State.CurrentMode()) + text);
     // The window covers the screen without a title bar: the band under the picture shows it.
     RefreshRect(TitleBand(), false);
@@ -452,6 +458,7 @@ void SlideShow::ShowDecoded(const std::shared_ptr<Decoded>& decoded)
         return;
     shown_ = decoded;
     currentReady_ = true;
+    TakeComingTexts();
     PlaceCurrent();
     Refresh();
 }
@@ -525,8 +532,8 @@ void SlideShow::OnPaint(wxPaintEvent&)
 
 void SlideShow::DrawCaption(wxDC& dc)
 {
-    const wxString* date = Data.Settings.SuperposedPictureDate ? &dateText_ : nullptr;
-    const wxString text = OverlayText(displayedName_, date);
+    const wxString* date = Data.Settings.SuperposedPictureDate ? &shownTexts_.date : nullptr;
+    const wxString text = OverlayText(shownTexts_.name, date);
     if (text.empty())
         return;
     const wxSize view = ViewSize();

@@ -179,7 +179,11 @@ private:
     bool IsKept(const wxString& path) const;
     void PlaceCurrent();
     void DrawCaption(wxDC& dc);
-    void ReadDate(const wxString& path);
+    wxString ReadDate(const wxString& path);
+    // The picture asked for is on the screen now: the title and the caption name it.
+    void TakeComingTexts();
+    // The picture the title names: the one on the screen, the current one before any is.
+    int TitleIndex() const { return shownTexts_.index >= 0 ? shownTexts_.index : State.Current(); }
     void CloseShow();
     // Shows a message of the show and gives the keyboard back to it.
     void TellShow(const char* text);
@@ -209,9 +213,16 @@ private:
     bool currentReady_ = false;
     bool paintedCurrent_ = false;
     int nextDelay_ = 0;
-    wxString folderText_;
-    wxString displayedName_;
-    wxString dateText_;
+    // What the title and the caption say of a picture: of the one on the screen, and of the one
+    // asked for until its pixels are there, so that neither runs ahead of the picture shown.
+    struct PictureTexts {
+        int index = -1;
+        wxString folder;
+        wxString name;
+        wxString date;
+    };
+    PictureTexts shownTexts_;
+    PictureTexts comingTexts_;
     wxSize decodedView_; // the view size the pictures are decoded for
     PicturePlacement fitted_;
     PicturePlacement drawn_;

@@ -4,6 +4,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "support/TurnPicture.h"
+#include "support/UprightGradient.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -611,4 +612,22 @@ TEST(LoadPictureToShow, AFileTooLargeToBeReadIsTold)
     EXPECT_EQ(recorder.Texts()[0],
               "The picture '0012  Lake.JPG' is too large to be read: a picture of another type "
               "than JPEG may hold 256 MB at most, and a JPEG must end within as many.");
+}
+
+// A preview stands as the viewers stand the picture, landscape and portrait alike.
+TEST(LoadPictureToShow, TurnsThePictureAsItsOrientationSays)
+{
+    TempDir dir;
+    for (const wxSize stored : {wxSize(64, 48), wxSize(48, 64)})
+        for (const uint16_t orientation : {1, 3, 6, 7, 8}) {
+            CameraJpeg picture;
+            picture.width = stored.x;
+            picture.height = stored.y;
+            picture.orientation = orientation;
+            const wxString path = dir / "shown.JPG";
+            ASSERT_TRUE(WriteCameraJpeg(path, picture));
+            const PictureToShow shown = LoadPictureToShow(path);
+            EXPECT_TRUE(shown.Text.empty());
+            EXPECT_TRUE(ShowsGradientUpright(shown.Image, orientation, stored.x > stored.y));
+        }
 }

@@ -5,6 +5,8 @@
 #include "support/JpegBuilder.h"
 #include "support/PanelFixture.h"
 #include "support/TempDir.h"
+#include "support/UprightGradient.h"
+#include "support/WindowDriver.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
@@ -106,6 +108,26 @@ TEST_F(PanelCollectionsTest, SavingNumbersThumbnailsInCaptionOrder)
     EXPECT_EQ(adam.GetSize(), wxSize(45, 60));
     EXPECT_EQ(zoe.GetSize(), wxSize(60, 45));
     EXPECT_EQ(panel->CollectionNames.GetCount(), 2u);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A camera's upright portrait, stored on its side, gives an upright thumbnail.
+TEST_F(PanelCollectionsTest, ThumbnailsStandAsThePicturesAreShown)
+{
+    for (const uint16_t orientation : {6, 7}) {
+        CameraJpeg portrait;
+        portrait.width = 80;
+        portrait.height = 60;
+        portrait.orientation = orientation;
+        ASSERT_TRUE(WriteCameraJpeg(folder.EventFolder() + "03  Adam.JPG", portrait));
+        ShowFolder({"03  Adam"}, 1);
+        const wxString made = Root() + wxString::Format("Turned %d/", orientation);
+        wxTEST_DIALOG(panel->SaveToCollection(click), AnswerChooser(wxID_OK, made, true));
+        wxImage thumbnail;
+        ASSERT_TRUE(thumbnail.LoadFile(made + "01  Adam.JPG"));
+        EXPECT_EQ(thumbnail.GetSize(), wxSize(45, 60));
+        EXPECT_TRUE(ShowsGradientUpright(thumbnail, orientation, true));
+    }
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -217,4 +239,78 @@ TEST_F(PanelCollectionsTest, DeletingACollectionThatHoldsOthersAsksFirst)
     EXPECT_EQ(ListCollectionFolders(Root()), others);
 }
 
+// The panel laid out for the display as the program starts, its collection row built then.
+class PanelCollectionRow : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        panel->UiState = ControlState::FolderOpened;
+        frame->Move(0, 0);
+        panel->AdjustLayout();
+        frame->SetClientSize(panel->GetBestSize());
+        panel->BuildCollectionRow();
+        panel->Layout();
+        ProcessPending();
+        ASSERT_GT(panel->CollectionButtons.size(), 2u);
+    }
+};
+
 } // namespace
+
+// A collection longer than the row is reached to its last thumbnail by the mouse wheel over the
+// row, and back to its first, on whatever display the panel is laid out for.
+TEST_F(PanelCollectionRow, EveryThumbnailOfALongCollectionCanBeReached)
+{
+    const wxString family = panel->CollectionsFolder + "Family/";
+    ASSERT_TRUE(MakeFolders(family));
+    constexpr int pictures = 24;
+    for (int i = 1; i <= pictures; ++i) {
+        wxImage image(40, 60);
+        image.SetRGB(wxRect(0, 0, 40, 60), 200, 120, 40);
+        ASSERT_TRUE(image.SaveFile(family + wxString::Format("%02d  Person %d.JPG", i, i),
+                                   wxBITMAP_TYPE_JPEG));
+    }
+    panel->ShowCollection(family);
+    const int cells = static_cast<int>(panel->CollectionButtons.size());
+    ASSERT_LT(cells, pictures);
+    const wxRect box = panel->CollectionBox->GetScreenRect();
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    // Where the caption is shown, in a cell the user sees; -1 when it is not.
+    const auto shownCell = [&](const wxString& caption) {
+        for (int i = 0; i < cells; ++i) {
+            const wxRect cell = panel->CollectionButtons[i]->GetScreenRect();
+            if (panel->CollectionButtons[i]->IsShown() && panel->CollectionTexts[i]->IsShown() &&
+                panel->CollectionTexts[i]->GetValue() == caption && box.Contains(cell) &&
+                screen.Contains(cell))
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_EQ(shownCell("Person 1"), 0);
+    EXPECT_EQ(shownCell("Person 24"), -1);
+    const auto roll = [&](int notches, wxWindow* over) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+            wheel.SetEventObject(over);
+            wheel.m_wheelDelta = 120;
+            wheel.m_wheelRotation = notches > 0 ? -120 : 120;
+            over->ProcessWindowEvent(wheel);
+        }
+    };
+    // Down through the collection: one picture a notch, and no further than the last.
+    roll(pictures, panel->CollectionButtons[0]);
+    EXPECT_EQ(shownCell("Person 24"), cells - 1);
+    EXPECT_EQ(shownCell(wxString::Format("Person %d", pictures - cells + 1)), 0);
+    ASSERT_EQ(panel->CollectionNames.GetCount(), static_cast<size_t>(cells));
+    EXPECT_EQ(panel->CollectionNames[cells - 1], "Person 24");
+    // A button inserts the caption it shows.
+    panel->CaptionField->Enable();
+    panel->CaptionField->ChangeValue(wxString());
+    wxCommandEvent press(wxEVT_BUTTON, panel->CollectionButtons[cells - 1]->GetId());
+    panel->InsertCaptionWord(press);
+    EXPECT_EQ(panel->CaptionField->GetValue(), "Person 24");
+    // Back up over a caption field, to the first picture.
+    roll(-pictures, panel->CollectionTexts[1]);
+    EXPECT_EQ(shownCell("Person 1"), 0);
+    EXPECT_TRUE(messages.Texts().empty());
+}

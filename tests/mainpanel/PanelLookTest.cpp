@@ -166,6 +166,18 @@ TEST_F(PanelLook, TheCountFieldShowsEveryDigitOfItsCount)
     }
 }
 
+// The hints of the fields are shown whole, on every display the panel is laid out for.
+TEST_F(PanelLook, TheFieldsShowTheirHintsWhole)
+{
+    LayOut();
+    for (wxTextCtrl* field : {panel_->SearchField, panel_->PrefixField}) {
+        const wxString hint = field->GetValue();
+        ASSERT_FALSE(hint.empty());
+        const int needed = field->GetSizeFromTextSize(field->GetTextExtent(hint).x).x;
+        EXPECT_GE(field->GetSize().GetWidth(), needed) << hint;
+    }
+}
+
 // The sizes hold: laying the panel out again for the same display, as the start-up and a
 // change of the panel's font do, changes no control's size.
 TEST_F(PanelLook, LayingOutAgainKeepsEverySize)

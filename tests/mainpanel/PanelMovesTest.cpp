@@ -3,6 +3,7 @@
 #include "maintenance/RenumberPictures.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
+#include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/NoQuestions.h"
 #include "support/PanelFixture.h"
@@ -390,6 +391,50 @@ TEST_F(PanelMoves, RenumberingLastsAndTakesTheOriginalsAlong)
     EXPECT_EQ(OriginalNumbers(), (std::vector<int>{2, 3, 5, 4}));
     EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "NEF/04  Beach.NEF"), "raw of 4");
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A file copied into the folder by hand while the dialog was open: a picture of the type shown
+// stops the renumbering, which the next read would undo, and the user hears why; a file of
+// another type leaves the numbering as it stands.
+TEST_F(PanelMoves, RenumberingCoversTheFolderAsItIsAtOk)
+{
+    const struct {
+        const char* added;
+        bool renumbered;
+    } cases[] = {{"IMG_0500.JPG", false}, {"clip.MOV", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        // The dialog of the case before goes first: it is found by its id.
+        ProcessPending();
+        folder.Db().ExecuteUpdate("DELETE FROM Files");
+        for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder()))
+            wxRemoveFile(folder.EventFolder() + name);
+        messages.Clear();
+        Folder(13, 2);
+        ClickButton(panel->SelectAllButton);
+        panel->CallAfter([this, &c] {
+            auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+            ASSERT_NE(dialog, nullptr);
+            TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "21");
+            TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "3");
+            ASSERT_TRUE(WriteBytes(folder.EventFolder() + c.added, {1, 2, 3}));
+            ClickButton(dialog->FindWindow(wxID_OK));
+        });
+        ReleaseMouse(panel->RenumberButton);
+        const std::vector<wxString> entries = Entries();
+        ASSERT_GE(entries.size(), 13u);
+        if (c.renumbered) {
+            EXPECT_EQ(entries.front(), "021  Beach");
+            EXPECT_EQ(entries.back(), "033  Beach");
+            EXPECT_TRUE(messages.Texts().empty());
+        } else {
+            EXPECT_EQ(std::vector<wxString>(entries.begin(), entries.begin() + 13), Expected(13));
+            EXPECT_EQ(messages.Texts(),
+                      (std::vector<wxString>{"The folder's pictures changed since they were "
+                                             "listed: nothing was renumbered. The folder is "
+                                             "listed again as it is now"}));
+        }
+    }
 }
 
 TEST_F(PanelMoves, RenumberingRefusesTooFewDigits)

@@ -13,6 +13,7 @@
 #include "settings/MailPrograms.h"
 #include "support/JpegBuilder.h"
 #include "support/RebuiltRows.h"
+#include "support/UprightGradient.h"
 #include "support/WindowDriver.h"
 #include "support/XdgScope.h"
 
@@ -158,6 +159,34 @@ TEST_F(PanelRotateEmail, PreparedCopiesAreCountedAndRecordedOnceEach)
     Prepare();
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Folders WHERE FolderName LIKE '%Email/'"), 1);
     EXPECT_EQ(folder.Rows(email).size(), 4u);
+}
+
+// A camera's picture stored on its side shows upright in the middle view while its e-mail copy
+// is made, and the copy keeps the stored pixels with their orientation, as the picture does.
+TEST_F(PanelRotateEmail, TheCopiedPictureShowsUprightAndItsCopyKeepsItsOrientation)
+{
+    for (const uint16_t orientation : {6, 7}) {
+        SCOPED_TRACE(orientation);
+        CameraJpeg stored;
+        stored.width = 80;
+        stored.height = 60;
+        stored.dateTimeOriginal = "2013:07:14 10:11:12";
+        stored.orientation = orientation;
+        const wxString name = wxString::Format("0%d  Adam", orientation);
+        ASSERT_TRUE(WriteCameraJpeg(folder.EventFolder() + name + ".JPG", stored));
+        ShowFolder({name}, 2);
+        panel->ShowEmailPicture(name);
+        EXPECT_TRUE(
+            ShowsGradientUpright(panel->FirstMiddleView->GetBitmap().ConvertToImage(), orientation, true));
+        Select({0});
+        Prepare();
+        const wxImage copy(Email(name + ".JPG"));
+        EXPECT_EQ(copy.GetSize(), wxSize(80, 60));
+        ExifReader exif;
+        exif.Load(Email(name + ".JPG"));
+        EXPECT_EQ(exif.Info->Orientation, orientation);
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{});
 }
 
 // Pictures that cannot be copied are told, each by what is wrong with it; the others are

@@ -9,12 +9,14 @@
 #include "support/PictureFolderFixture.h"
 #include "support/RebuiltRows.h"
 #include "support/TempDir.h"
+#include "support/UprightGradient.h"
 #include "support/WindowDriver.h"
 
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -382,6 +384,41 @@ TEST_F(RepairDatesDialogTest, RetypingTheYearKeepsMonthAndDay)
     EXPECT_EQ("2013:02:28 00:00:00", DateOf(folder + "04  D.JPG"));
     EXPECT_EQ("2013:12:31 00:00:00", fixture.Rows()["02  B.JPG"]);
     EXPECT_EQ("2013:02:28 00:00:00", fixture.Rows()["04  D.JPG"]);
+}
+
+// The preview stands as the viewers stand the picture, whatever way the camera stored it.
+TEST_F(RepairDatesDialogTest, ThePreviewStandsAsThePictureIsShown)
+{
+    const wxString folder = fixture.EventFolder();
+    const struct {
+        const char* name;
+        const char* date;
+        uint16_t orientation;
+    } pictures[] = {{"02  B.JPG", "2012:12:31 10:00:00", 7}, {"03  C.JPG", "", 6}};
+    for (const auto& picture : pictures) {
+        CameraJpeg stored;
+        stored.width = 80;
+        stored.height = 60;
+        stored.dateTimeOriginal = picture.date;
+        stored.make = "Canon";
+        stored.orientation = picture.orientation;
+        ASSERT_TRUE(WriteCameraJpeg(folder + picture.name, stored));
+    }
+    const auto shownPreview = [&] {
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* preview = dynamic_cast<wxStaticBitmap*>(child); preview && preview->IsShown())
+                return preview->GetBitmap().ConvertToImage();
+        return wxImage();
+    };
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ASSERT_EQ("2", Field(RepairDates::CheckedId)->GetValue());
+        EXPECT_TRUE(ShowsGradientUpright(shownPreview(), 7, true));
+        ClickButton(Button(RepairDates::SkipId));
+        ASSERT_EQ("3", Field(RepairDates::CheckedId)->GetValue());
+        EXPECT_TRUE(ShowsGradientUpright(shownPreview(), 6, true));
+        ClickButton(Button(RepairDates::CancelId));
+    });
 }
 
 TEST_F(RepairDatesDialogTest, AWriteThatFailsIsToldAndTheWalkGoesOn)

@@ -85,6 +85,21 @@ TEST(Collections, NamesAreCheckedWhole)
         EXPECT_FALSE(IsAcceptedCollectionName(bad)) << bad;
 }
 
+// A row scrolls through a longer collection up to its last picture, and no further either way.
+TEST(Collections, ARowScrollsToTheLastPictureAndBack)
+{
+    const struct {
+        int first, count, cells, steps, expected;
+    } cases[] = {
+        {0, 24, 20, 1, 1},   {0, 24, 20, 4, 4},   {0, 24, 20, 9, 4},  {3, 24, 20, -1, 2},
+        {2, 24, 20, -7, 0},  {0, 12, 20, 3, 0},   {0, 20, 20, 1, 0},  {4, 24, 20, 0, 4},
+        {0, 24, 0, 30, 24},  {10, 24, 20, 0, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrolledCollectionStart(c.first, c.count, c.cells, c.steps), c.expected)
+            << c.first << " " << c.count << " " << c.cells << " " << c.steps;
+}
+
 TEST(Collections, FoldersAreListedAtAnyDepthWithoutFollowingLinks)
 {
     TempDir root, outside;

@@ -150,6 +150,52 @@ TEST_F(SlideShowTest, AutomaticShowStepsToTheEndAndTurnsManual)
     EXPECT_TRUE(show->GetTitle().StartsWith("   (M)   ")) << show->GetTitle();
 }
 
+// An automatic show from its start: each of the first five pictures is painted with its step
+// armed at the set interval, the title names it, and nothing steps on before its timer ends.
+TEST_F(SlideShowTest, EachPictureStaysTheIntervalFromTheFirst)
+{
+    AddPictures(8);
+    Open(0);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(WaitPainted(i)) << ::testing::PrintToString(painted);
+        EXPECT_TRUE(show->GetTitle().StartsWith(wxString::Format("   (A)    %d/8", i + 1)))
+            << show->GetTitle();
+        EXPECT_TRUE(show->StepTimer.IsRunning()) << i;
+        EXPECT_EQ(show->StepTimer.GetInterval(), 3000) << i;
+        // The timer is the test's from here: decodes ahead and repaints end, and the show
+        // stays where it is.
+        show->StepTimer.Stop();
+        ASSERT_TRUE(RunUntil([&] { return show->DecodesPending() == 0; }));
+        show->Refresh();
+        show->Update();
+        ProcessPending();
+        EXPECT_EQ(show->State.Current(), i);
+        EXPECT_EQ(std::count(painted.begin(), painted.end(), i), 1) << i;
+        EXPECT_FALSE(show->StepTimer.IsRunning()) << i;
+        FireStepTimer(*show);
+    }
+    EXPECT_EQ(painted, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// A picture asked for is named in the title once it is on the screen, not while the one before
+// still is.
+TEST_F(SlideShowTest, TheTitleNamesThePictureShown)
+{
+    AddPictures(8);
+    Open(1);
+    ASSERT_TRUE(WaitPainted(0));
+    const wxString first = show->GetTitle();
+    EXPECT_TRUE(first.Contains("01  Caption 1")) << first;
+    // Far from the pictures decoded ahead: it is not there yet.
+    ASSERT_FALSE(show->IsDecoded(6));
+    show->State.SetCurrent(6);
+    show->ShowPicture(6);
+    EXPECT_EQ(show->GetTitle(), first);
+    ASSERT_TRUE(WaitPainted(6));
+    EXPECT_TRUE(show->GetTitle().StartsWith("   (M)    7/8")) << show->GetTitle();
+    EXPECT_TRUE(show->GetTitle().EndsWith("07  Caption 7")) << show->GetTitle();
+}
+
 // The show covers the screen without a title bar: its title, with the mode, the number, the
 // folder and the date the settings ask for, is shown in a band under the picture.
 TEST_F(SlideShowTest, TheTitleIsShownInABandUnderThePicture)
@@ -506,3 +552,4 @@ TEST_F(SlideShowTest, ANewZoomStepForgetsTheDecodesWaitingForEarlierOnes)
     EXPECT_LE(mostPending, size_t(PictureLoader::DefaultThreadCount()) + 1);
     ASSERT_TRUE(RunUntil([&] { return show->SharperZoom() == 200; }));
 }
+
