@@ -741,7 +741,8 @@ void SlideShow::OpenNavigator()
     TakeKeyboard();
     SetCursor(wxNullCursor);
     if (result != wxID_OK) {
-        nextDelay_ = 10;
+        // The show goes on at once with the step armed here; the picture it brings stays the
+        // whole interval.
         EnterAutomaticMode();
         ArmStep(10);
         return;

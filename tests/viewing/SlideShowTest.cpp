@@ -2,6 +2,7 @@
 
 #include "viewing/JumpToPicture.h"
 #include "viewing/ShowKeys.h"
+#include "viewing/SlideShowNavigator.h"
 
 #include "base/FolderRecords.h"
 #include "support/JpegBuilder.h"
@@ -57,6 +58,12 @@ protected:
         dialog->Data.Step = 2;
         return wxID_OK;
     }
+};
+
+// Gives the navigator up as its Cancel does.
+class NavigatorGivenUp : public wxExpectModalBase<SlideShowNavigator, NavigatorGivenUp> {
+protected:
+    int OnInvoked(SlideShowNavigator*) const override { return wxID_CANCEL; }
 };
 
 class SlideShowTest : public ::testing::Test {
@@ -175,6 +182,24 @@ TEST_F(SlideShowTest, EachPictureStaysTheIntervalFromTheFirst)
         FireStepTimer(*show);
     }
     EXPECT_EQ(painted, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// The navigator given up lets the show go on at once, and the picture that comes then stays the
+// whole interval, as every other does.
+TEST_F(SlideShowTest, ThePictureAfterTheNavigatorStaysTheInterval)
+{
+    AddPictures(8);
+    Open(0);
+    ASSERT_TRUE(WaitPainted(0));
+    wxTEST_DIALOG(show->OpenNavigator(), NavigatorGivenUp());
+    EXPECT_TRUE(show->StepTimer.IsRunning());
+    EXPECT_EQ(show->StepTimer.GetInterval(), 10);
+    show->StepTimer.Stop();
+    FireStepTimer(*show);
+    ASSERT_TRUE(WaitPainted(1)) << ::testing::PrintToString(painted);
+    EXPECT_EQ(show->State.Current(), 1);
+    EXPECT_TRUE(show->StepTimer.IsRunning());
+    EXPECT_EQ(show->StepTimer.GetInterval(), 3000);
 }
 
 // A picture asked for is named in the title once it is on the screen, not while the one before
