@@ -219,7 +219,8 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow()) {
             const wxString name = rows.GetAsString(0);
-            if (HasExtensionNoCase(name, ShownFileType))
+            // An "Original" folder lists every file it holds, whatever its type.
+            if (ShownFileType == OriginalFolderName || HasExtensionNoCase(name, ShownFileType))
                 dates[NameWithoutExtension(name)] = rows.GetAsString(1);
         }
         rows.Finalize();
