@@ -102,7 +102,6 @@ void Vardelo::CopyMoveSelection(bool move)
     if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK)
         return;
 
-    YearButton->SetLabel(FolderSelectorData->ChosenYear);
     const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
     if (!IsPathInside(target, Master.Current())
         || (!IsFolderOrLinkToOne(target) && !CreateNewFolder(target))) {
@@ -295,6 +294,8 @@ void Vardelo::CopyMoveSelection(bool move)
             EntryCount = static_cast<int>(PictureList->GetCount());
         else
             EntryCount = ReadFolder(CurrentFolder, true);
+        // The pictures moved took their e-mail copies along.
+        ShowEmailCount();
         // The folder read again fills the list anew: the user's place in it stays.
         if (top > 0 && top < static_cast<int>(PictureList->GetCount()))
             PictureList->SetFirstItem(top);
@@ -406,6 +407,8 @@ void Vardelo::DeleteSelectedPictures()
         ListState.ForgetPathAt(index);
     PictureList->Delete(static_cast<unsigned>(index));
     EntryCount = static_cast<int>(PictureList->GetCount());
+    // The picture's e-mail copy went with it.
+    ShowEmailCount();
     if (index < EntryCount) {
         PictureList->SetSelection(index);
         UpdateSelection();

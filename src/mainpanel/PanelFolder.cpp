@@ -10,6 +10,7 @@
 #include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "settings/MailPrograms.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -92,6 +94,9 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     }
 
     FolderField->SetValue(PathLeaf(path));
+    // The year button names the year of the folder listed.
+    if (HasYearPrefix(PathLeaf(path)))
+        YearButton->SetLabel(PathLeaf(path).Left(4));
     path = EnsureTrailingSeparator(path);
     try {
         if (GetFolderIndexInside(Master.Database(), path, Master.Current()) == -1) {
@@ -121,13 +126,32 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     }
 
     LoadFolder(path);
+    ShowEmailCount();
+}
 
-    const wxString emailFolder = path + EmailFolderName;
-    if (wxFileName::DirExists(emailFolder)) {
-        EmailPictureCount = static_cast<int32_t>(FilesOfType(emailFolder, MainFileType).size());
-        if (EmailPictureCount > 0)
-            EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-    }
+std::vector<wxString> Vardelo::EmailCopiesOfListedPictures()
+{
+    // The event folder's pictures, whether the folder or its "Email" sub-folder is listed.
+    const wxString eventFolder = EnsureTrailingSeparator(CurrentFolder);
+    std::set<wxString> pictures;
+    for (const wxString& name : FilesOfType(eventFolder, MainFileType))
+        pictures.insert(NameWithoutExtension(name));
+    return PreparedEmailPictures(EnsureTrailingSeparator(eventFolder + EmailFolderName), pictures);
+}
+
+void Vardelo::ShowEmailCount()
+{
+    // Found pictures count the copies prepared for them since they were found.
+    if (QueryResultsShown)
+        return;
+    EmailPictureCount = 0;
+    EmailCountField->Clear();
+    // Only an event folder's own list counts the e-mail copies of its pictures.
+    if (EmailFolderShown || TypeFolderShown || OriginalFolderShown)
+        return;
+    EmailPictureCount = static_cast<int32_t>(EmailCopiesOfListedPictures().size());
+    if (EmailPictureCount > 0)
+        EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
 }
 
 int Vardelo::LoadFolder(const wxString& folderPath)

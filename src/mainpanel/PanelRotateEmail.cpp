@@ -259,7 +259,7 @@ void Vardelo::SendEmail(wxMouseEvent&)
 {
     const wxString emailFolder =
         EnsureTrailingSeparator(JoinPath(EnsureTrailingSeparator(CurrentFolder), EmailFolderName));
-    const std::vector<wxString> pictures = PreparedEmailPictures(emailFolder);
+    const std::vector<wxString> pictures = EmailCopiesOfListedPictures();
     if (pictures.empty())
         return;
     if (EmailClientCommand.empty())

@@ -634,3 +634,35 @@ TEST_F(PanelRotateEmail, ARotateButtonTurnsThePictureAsShownAndKeepsTheOriginal)
     EXPECT_EQ(turned.GetSize(), wxSize(64, 48));
     EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "Original/01  Beach.JPG"), before);
 }
+
+// Only the copies of the folder's pictures are counted and sent: not the copy of a picture
+// deleted with the file manager, nor a file set aside.
+TEST_F(PanelRotateEmail, OnlyTheCopiesOfTheFoldersPicturesAreCountedAndSent)
+{
+    const wxString record = outside / "arguments";
+    panel->EmailClientCommand = JoinExecLine({xdg.Program("thunderbird", RecordingScript(record))});
+    panel->Master.SetLocal(folder.Master());
+    AddPictures(4, 2, "  Beach");
+    const int email = folder.AddSubFolder("Email");
+    for (int i : {2, 4})
+        folder.AddFile(Email(), wxString::Format("%02d  Beach.JPG", i), DateOfNumber(i), email, "copy");
+    folder.AddFile(Email(), "03  Beach.set-aside.JPG", DateOfNumber(3), email, "set aside");
+    const auto open = [this] {
+        panel->OpenPictureFolder(folder.EventFolder());
+        panel->UiState = panel->ShownListState();
+        panel->SetControlsState(panel->UiState);
+    };
+    open();
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "2");
+
+    ASSERT_TRUE(wxRemoveFile(folder.EventFolder() + "04  Beach.JPG"));
+    open();
+    EXPECT_EQ(panel->EmailPictureCount, 1);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "1");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    Send();
+    ASSERT_TRUE(WaitForFile(record));
+    EXPECT_EQ(RecordedArguments(record),
+              (std::vector<wxString>{"-compose", "attachment='file://" + Email("02  Beach.JPG") + "'"}));
+}
