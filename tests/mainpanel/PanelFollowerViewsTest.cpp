@@ -115,6 +115,10 @@ TEST_F(PanelFollowerViews, TheOriginalViewMovesNoKeptOriginalApartFromItsPicture
     EXPECT_EQ(panel->ListEntries(), (std::vector<wxString>{"09  Ski trip", "05  Ski trip", "04  Ski trip",
                                                            "02  Ski trip", "01  Ski trip"}));
     ExpectSelectAllOffersSortAndCopy();
+    PressButton(panel->SortButton);
+    EXPECT_EQ(panel->ListEntries(), (std::vector<wxString>{"01  Ski trip", "02  Ski trip", "04  Ski trip",
+                                                           "05  Ski trip", "09  Ski trip"}));
+    EXPECT_TRUE(panel->OriginalFolderShown);
     ExpectFollowersAsBefore();
     EXPECT_TRUE(messages.Messages().empty());
 }
