@@ -295,7 +295,7 @@ void Vardelo::CopyMoveSelection(bool move)
         else
             EntryCount = ReadFolder(CurrentFolder, true);
         // The pictures moved took their e-mail copies along.
-        ShowEmailCount();
+        ShowEmailCount(CurrentFolder);
         // The folder read again fills the list anew: the user's place in it stays.
         if (top > 0 && top < static_cast<int>(PictureList->GetCount()))
             PictureList->SetFirstItem(top);
@@ -408,7 +408,7 @@ void Vardelo::DeleteSelectedPictures()
     PictureList->Delete(static_cast<unsigned>(index));
     EntryCount = static_cast<int>(PictureList->GetCount());
     // The picture's e-mail copy went with it.
-    ShowEmailCount();
+    ShowEmailCount(folder);
     if (index < EntryCount) {
         PictureList->SetSelection(index);
         UpdateSelection();

@@ -126,20 +126,19 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     }
 
     LoadFolder(path);
-    ShowEmailCount();
+    ShowEmailCount(path);
 }
 
-std::vector<wxString> Vardelo::EmailCopiesOfListedPictures()
+std::vector<wxString> Vardelo::EmailCopiesOfPictures(const wxString& folder)
 {
-    // The event folder's pictures, whether the folder or its "Email" sub-folder is listed.
-    const wxString eventFolder = EnsureTrailingSeparator(CurrentFolder);
+    const wxString eventFolder = EnsureTrailingSeparator(folder);
     std::set<wxString> pictures;
     for (const wxString& name : FilesOfType(eventFolder, MainFileType))
         pictures.insert(NameWithoutExtension(name));
     return PreparedEmailPictures(EnsureTrailingSeparator(eventFolder + EmailFolderName), pictures);
 }
 
-void Vardelo::ShowEmailCount()
+void Vardelo::ShowEmailCount(const wxString& eventFolder)
 {
     // Found pictures count the copies prepared for them since they were found.
     if (QueryResultsShown)
@@ -149,7 +148,7 @@ void Vardelo::ShowEmailCount()
     // Only an event folder's own list counts the e-mail copies of its pictures.
     if (EmailFolderShown || TypeFolderShown || OriginalFolderShown)
         return;
-    EmailPictureCount = static_cast<int32_t>(EmailCopiesOfListedPictures().size());
+    EmailPictureCount = static_cast<int32_t>(EmailCopiesOfPictures(eventFolder).size());
     if (EmailPictureCount > 0)
         EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
 }

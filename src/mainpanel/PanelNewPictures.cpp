@@ -169,7 +169,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
         ShowMessage("The settings could not be written to '*'",
                     MessageTokens().Star(SettingsFilePath));
     LoadFolder(CurrentFolder);
-    ShowEmailCount();
+    ShowEmailCount(CurrentFolder);
     return true;
 }
 

@@ -83,6 +83,11 @@ protected:
         return folder.EventFolder() + "Email/" + name;
     }
     int EmailFolderIndex() { return GetFolderIndex(folder.Db(), Email()); }
+    // An e-mail copy and the picture it was made of.
+    bool EmailCopy(const wxString& name)
+    {
+        return WriteTextFile(folder.EventFolder() + name, "picture") && WriteTextFile(Email(name), "copy");
+    }
     void Prepare()
     {
         wxCommandEvent event(wxEVT_BUTTON, panel->PrepareEmailButton->GetId());
@@ -271,7 +276,7 @@ TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAn
         "01  Ann, Bob.JPG", "02  100% sun.JPG", "03  Ann's dog.JPG",
         wxString::FromUTF8("04  Ren\xc3\xa9.JPG"), "05  A\"; touch x.JPG"};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
     ASSERT_TRUE(WriteTextFile(Email("notes.txt"), "not a picture"));
     const wxString cwdX = JoinPath(wxGetCwd(), "x");
     ASSERT_FALSE(wxFileName::Exists(cwdX));
@@ -319,7 +324,7 @@ TEST_F(PanelRotateEmail, TheChosenProgramGetsTheCopiesByItsDesktopEntryOnceConfi
     const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  A\"; touch x.JPG",
                                          wxString::FromUTF8("03  Ren\xc3\xa9.JPG")};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
 
     {
         Questions cancelled(wxCANCEL);
@@ -352,7 +357,7 @@ TEST_F(PanelRotateEmail, TheDesktopsDefaultGetsTheCopiesThroughXdgEmail)
     MakeFolders(Email());
     const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  Ann's.JPG"};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
 
     Questions confirmed(wxOK);
     Send();
@@ -375,7 +380,7 @@ TEST_F(PanelRotateEmail, AProgramThatCannotTakeTheCopiesGetsTheirFolderBesideItO
     const wxString program = xdg.Program("mailer", RecordingScript(record));
     panel->EmailClientCommand = JoinExecLine({program, "--new window"});
     MakeFolders(Email());
-    ASSERT_TRUE(WriteTextFile(Email("01  Ann.JPG"), "copy"));
+    ASSERT_TRUE(EmailCopy("01  Ann.JPG"));
 
     int asked = 0;
     MessagePresenter recorder = SetMessagePresenter([&](const wxString&, const wxString&, long) {
