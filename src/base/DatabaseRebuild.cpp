@@ -177,9 +177,8 @@ int WriteRows(wxSQLite3Database& db, const wxString& master,
         db.PrepareStatement("UPDATE TableNumbers SET RecordedNumberOfRows = ?");
     numbers.Bind(1, fileCount);
     numbers.ExecuteUpdate();
-    // The rows now hold the names as they are on disk: no exchange of caption parts is due.
-    if (db.TableExists("MovePostfixes"))
-        db.ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'true'");
+    // The record of the caption exchange stays as it was: an earlier version's names on disk
+    // keep that version's order until the next opening exchanges them.
     return fileCount;
 }
 

@@ -97,11 +97,18 @@ public:
     }
     void Rename()
     {
-        Enable(ID_RENAME_BUTTON, !in_.captionTextRefused &&
+        Enable(ID_RENAME_BUTTON, !FollowerView() && !in_.captionTextRefused &&
                                      (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
     }
-    // Renumbering gives the list's order to the numbers: only the name order is theirs.
-    void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected && in_.listInNameOrder); }
+    // The list shows files that follow the event folder's pictures: its "Original" or "Email"
+    // sub-folder or a type sub-folder.
+    bool FollowerView() const
+    {
+        return !in_.queryResultsShown &&
+               (in_.originalFolderShown || in_.emailFolderShown || in_.shownFileType != in_.mainFileType);
+    }
+    // Renumbering gives the numbers to the whole list in the order shown, the date order too.
+    void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected); }
     void Up()
     {
         Enable({ID_UP_1_BUTTON, ID_UP_10_BUTTON}, in_.firstSelectedIndex > 0 && in_.listInNameOrder);
@@ -186,6 +193,16 @@ private:
     std::map<int, ControlSetting> plan_;
 };
 
+// The whole list selected can be listed by date and copied elsewhere, in every view that offers
+// "Select all".
+void SelectedWhole(Planner& p, ControlState state)
+{
+    if (state == ControlState::AllSelected)
+        p.E({ID_SORT_BUTTON, ID_COPY_TO_FOLDER_BUTTON});
+}
+
+// The selection states. In the views of an event folder's sub-folders the files follow their
+// pictures: nothing there renames, moves or renumbers one apart from its picture.
 void PlanSelection(Planner& p, ControlState state)
 {
     const ControlStateInputs& in = p.In();
@@ -211,36 +228,38 @@ void PlanSelection(Planner& p, ControlState state)
     p.D({ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON});
     p.E({ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON, ID_EXPORT_BUTTON,
          ID_FIRST_PICTURE_VIEW});
-    p.Enable(ID_SORT_BUTTON, state == ControlState::AllSelected && p.UsualView());
     p.EmailCount();
 
     if (in.originalFolderShown) {
         p.E({ID_NEW_PICTURES_BUTTON, ID_SELECT_ALL_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON,
              ID_SEARCH_BUTTON, ID_FIRST_PICTURE_VIEW, ID_RESTORE_BUTTON});
         p.D({ID_RENAME_BUTTON, ID_RENUMBER_BUTTON, ID_SLIDE_SHOW_BUTTON, ID_PREFIX_FIELD,
-             ID_CAPTION_FIELD, ID_COLLECTION_BUTTON, ID_CLOSE_COLLECTION_BUTTON, ID_TARGET_BUTTON,
-             ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON, ID_MOVE_TO_FOLDER_BUTTON,
-             ID_COPY_TO_FOLDER_BUTTON, ID_EXPORT_BUTTON, ID_SHOW_DATE_BUTTON,
-             ID_INSERT_DATE_BUTTON, ID_EXTERNAL_EDITOR_BUTTON, ID_PREPARE_EMAIL_BUTTON,
-             ID_SEND_EMAIL_BUTTON});
+             ID_CAPTION_FIELD, ID_COLLECTION_BUTTON, ID_CLOSE_COLLECTION_BUTTON,
+             ID_EXPORT_BUTTON, ID_SHOW_DATE_BUTTON, ID_INSERT_DATE_BUTTON,
+             ID_EXTERNAL_EDITOR_BUTTON, ID_PREPARE_EMAIL_BUTTON, ID_SEND_EMAIL_BUTTON});
+        p.D(MoveButtons);
         p.D(CaptionsPair);
         p.D(RotateButtons);
         p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
+        SelectedWhole(p, state);
         return;
     }
     if (in.emailFolderShown) {
         p.E({ID_SELECT_ALL_BUTTON, ID_CAPTION_FIELD, ID_SEARCH_BUTTON, ID_COLLECTION_BUTTON,
-             ID_CLOSE_COLLECTION_BUTTON, ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON,
-             ID_EXPORT_BUTTON, ID_DELETE_BUTTON, ID_SHOW_DATE_BUTTON});
+             ID_CLOSE_COLLECTION_BUTTON, ID_EXPORT_BUTTON, ID_DELETE_BUTTON,
+             ID_SHOW_DATE_BUTTON});
         p.D({ID_NEW_PICTURES_BUTTON, ID_RENAME_BUTTON, ID_RENUMBER_BUTTON, ID_SLIDE_SHOW_BUTTON,
-             ID_DIRECT_SLIDE_SHOW_BUTTON, ID_PREFIX_FIELD, ID_UP_1_BUTTON, ID_UP_10_BUTTON,
-             ID_TARGET_BUTTON, ID_DOWN_10_BUTTON, ID_DOWN_1_BUTTON, ID_ACCEPT_MOVE_BUTTON,
-             ID_CANCEL_MOVE_BUTTON, ID_RESTORE_BUTTON, ID_INSERT_DATE_BUTTON,
-             ID_PREPARE_EMAIL_BUTTON});
+             ID_DIRECT_SLIDE_SHOW_BUTTON, ID_PREFIX_FIELD, ID_RESTORE_BUTTON,
+             ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
+        // A copy leaves the e-mail copies where they are; a move would part them from their
+        // pictures.
+        p.D(MoveButtons);
+        p.E({ID_COPY_TO_FOLDER_BUTTON});
         p.D(RotateButtons);
         p.Enable(ID_EXTERNAL_EDITOR_BUTTON, !in.jpgEditor.empty());
         p.Hide(ID_EMAIL_COUNT_FIELD);
         p.Enable(ID_SEND_EMAIL_BUTTON, true);
+        SelectedWhole(p, state);
         return;
     }
     if (in.queryResultsShown && in.virtualFolderMode) {
@@ -275,15 +294,17 @@ void PlanSelection(Planner& p, ControlState state)
         p.E({ID_NEW_PICTURES_BUTTON, ID_SELECT_ALL_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON,
              ID_PREFIX_FIELD, ID_CAPTION_FIELD, ID_SEARCH_BUTTON, ID_COLLECTION_BUTTON,
              ID_CLOSE_COLLECTION_BUTTON});
-        p.D({ID_SLIDE_SHOW_BUTTON, ID_RESTORE_BUTTON, ID_SHOW_DATE_BUTTON,
-             ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
+        p.D({ID_RENAME_BUTTON, ID_RENUMBER_BUTTON, ID_SLIDE_SHOW_BUTTON, ID_RESTORE_BUTTON,
+             ID_SHOW_DATE_BUTTON, ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
         p.D(MoveButtons);
         p.D(RotateButtons);
         p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
         p.Enable(ID_EXTERNAL_EDITOR_BUTTON,
                  in.shownFileType == in.rawType && !in.rawEditor.empty());
+        SelectedWhole(p, state);
         return;
     }
+    SelectedWhole(p, state);
 }
 
 void PlanNoSelection(Planner& p, ControlState state)
@@ -305,8 +326,7 @@ void PlanNoSelection(Planner& p, ControlState state)
     p.MasterCombo(true);
     p.ClearCaption();
     p.Captions();
-    if (in.shownFileType != in.originalFolderName)
-        p.RenameOfCounted();
+    p.RenameOfCounted();
     if (state == ControlState::RenameUndone)
         return;
     p.Label(ID_SELECT_ALL_BUTTON, Translate("Select all"));

@@ -105,7 +105,6 @@ void Vardelo::CopyMoveSelection(bool move)
     if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK)
         return;
 
-    YearButton->SetLabel(FolderSelectorData->ChosenYear);
     wxSQLite3Database& db = Master.Database();
     AskInMessageBoxes questions;
     // A change cut short before is put right first. A database another program holds is asked
@@ -354,6 +353,8 @@ void Vardelo::CopyMoveSelection(bool move)
             EntryCount = static_cast<int>(PictureList->GetCount());
         else
             EntryCount = ReadFolder(CurrentFolder, true);
+        // The pictures moved took their e-mail copies along.
+        ShowEmailCount(CurrentFolder);
         // The folder read again fills the list anew: the user's place in it stays.
         if (top > 0 && top < static_cast<int>(PictureList->GetCount()))
             PictureList->SetFirstItem(top);
@@ -465,6 +466,8 @@ void Vardelo::DeleteSelectedPictures()
         ListState.ForgetPathAt(index);
     PictureList->Delete(static_cast<unsigned>(index));
     EntryCount = static_cast<int>(PictureList->GetCount());
+    // The picture's e-mail copy went with it.
+    ShowEmailCount(folder);
     if (index < EntryCount) {
         PictureList->SetSelection(index);
         UpdateSelection();

@@ -10,6 +10,7 @@
 #include "mainpanel/PanelOperation.h"
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
+#include "settings/MailPrograms.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -92,6 +94,9 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     }
 
     FolderField->SetValue(PathLeaf(path));
+    // The year button names the year of the folder listed.
+    if (HasYearPrefix(PathLeaf(path)))
+        YearButton->SetLabel(PathLeaf(path).Left(4));
     path = EnsureTrailingSeparator(path);
     try {
         if (GetFolderIndexInside(Master.Database(), path, Master.Current()) == -1) {
@@ -121,13 +126,31 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     }
 
     LoadFolder(path);
+    ShowEmailCount(path);
+}
 
-    const wxString emailFolder = path + EmailFolderName;
-    if (wxFileName::DirExists(emailFolder)) {
-        EmailPictureCount = static_cast<int32_t>(FilesOfType(emailFolder, MainFileType).size());
-        if (EmailPictureCount > 0)
-            EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
-    }
+std::vector<wxString> Vardelo::EmailCopiesOfPictures(const wxString& folder)
+{
+    const wxString eventFolder = EnsureTrailingSeparator(folder);
+    std::set<wxString> pictures;
+    for (const wxString& name : FilesOfType(eventFolder, MainFileType))
+        pictures.insert(NameWithoutExtension(name));
+    return PreparedEmailPictures(EnsureTrailingSeparator(eventFolder + EmailFolderName), pictures);
+}
+
+void Vardelo::ShowEmailCount(const wxString& eventFolder)
+{
+    // Found pictures count the copies prepared for them since they were found.
+    if (QueryResultsShown)
+        return;
+    EmailPictureCount = 0;
+    EmailCountField->Clear();
+    // Only an event folder's own list counts the e-mail copies of its pictures.
+    if (EmailFolderShown || TypeFolderShown || OriginalFolderShown)
+        return;
+    EmailPictureCount = static_cast<int32_t>(EmailCopiesOfPictures(eventFolder).size());
+    if (EmailPictureCount > 0)
+        EmailCountField->SetValue(wxString::Format("%d", EmailPictureCount));
 }
 
 int Vardelo::LoadFolder(const wxString& folderPath)
@@ -210,7 +233,8 @@ void Vardelo::OnSortOrder(wxCommandEvent&)
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow()) {
             const wxString name = rows.GetAsString(0);
-            if (HasExtensionNoCase(name, ShownFileType))
+            // An "Original" folder lists every file it holds, whatever its type.
+            if (ShownFileType == OriginalFolderName || HasExtensionNoCase(name, ShownFileType))
                 dates[NameWithoutExtension(name)] = rows.GetAsString(1);
         }
         rows.Finalize();

@@ -147,6 +147,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
     ShownFileType = DefaultFileType;
     CurrentExtension = "." + DefaultFileType;
     QueryResultsShown = false;
+    EmailFolderShown = TypeFolderShown = OriginalFolderShown = false;
     try {
         LoadFileTypesAndYears(Master.Database(), &FileTypeList, &YearList);
     } catch (const wxSQLite3Exception& failure) {
@@ -168,6 +169,7 @@ bool Vardelo::RunAcquirePictures(const wxString& sourceFolder, const wxString& f
         ShowMessage("The settings could not be written to '*'",
                     MessageTokens().Star(SettingsFilePath));
     LoadFolder(CurrentFolder);
+    ShowEmailCount(CurrentFolder);
     return true;
 }
 

@@ -273,7 +273,8 @@ void Vardelo::SendEmail(wxMouseEvent&)
 {
     const wxString emailFolder =
         EnsureTrailingSeparator(JoinPath(EnsureTrailingSeparator(CurrentFolder), EmailFolderName));
-    const std::vector<wxString> pictures = PreparedEmailPictures(emailFolder);
+    // The copies of the pictures listed, also while the "Email" sub-folder is.
+    const std::vector<wxString> pictures = EmailCopiesOfPictures(CurrentFolder);
     if (pictures.empty())
         return;
     if (EmailClientCommand.empty())

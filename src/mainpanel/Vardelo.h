@@ -181,6 +181,12 @@ public:
     // the search dialog's display button asked for.
     void OpenFoundFolder(const wxString& folder);
     int LoadFolder(const wxString& folderPath);
+    // The e-mail copies of the pictures of an event folder; a copy whose picture is gone is
+    // none.
+    std::vector<wxString> EmailCopiesOfPictures(const wxString& eventFolder);
+    // The e-mail count of the event folder listed: its pictures' copies, none while one of its
+    // sub-folders is listed; found pictures keep theirs.
+    void ShowEmailCount(const wxString& eventFolder);
     // `added`, when given, receives the files that got a row: the name found and the new name.
     int ReadFolder(const wxString& folderPath, bool fillList,
                    std::vector<std::pair<wxString, wxString>>* added = nullptr);

@@ -1,6 +1,7 @@
 #include "settings/MailPrograms.h"
 
 #include "base/FileType.h"
+#include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/DesktopEntries.h"
 #include "platform/DirectoryListing.h"
@@ -159,14 +160,16 @@ MailStart MailStartFor(const wxString& command, const std::vector<MailProgram>& 
     return start;
 }
 
-std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder)
+std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder,
+                                            const std::set<wxString>& pictureNames)
 {
     std::vector<wxString> pictures;
     std::vector<DirectoryEntry> entries;
     if (!ListDirectory(emailFolder, entries))
         return pictures;
     for (const DirectoryEntry& entry : entries) {
-        if (!entry.isFolder && HasExtensionNoCase(entry.name, MainPictureType))
+        if (!entry.isFolder && HasExtensionNoCase(entry.name, MainPictureType) &&
+            pictureNames.count(NameWithoutExtension(entry.name)) > 0)
             pictures.push_back(JoinPath(emailFolder, entry.name));
     }
     return pictures;

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <set>
 #include <vector>
 
 struct MailProgram {
@@ -67,6 +68,8 @@ struct MailStart {
 MailStart MailStartFor(const wxString& command, const std::vector<MailProgram>& programs,
                        const std::vector<wxString>& attachments);
 
-// The pictures prepared in an e-mail folder: its files ending in ".JPG" (any letter case),
-// full paths in name order.
-std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder);
+// The copies prepared in an e-mail folder for the pictures `pictureNames` (names without
+// extension): its files ending in ".JPG" (any letter case) named like one of them, full paths
+// in name order. A copy whose picture is gone is none, nor is a file set aside.
+std::vector<wxString> PreparedEmailPictures(const wxString& emailFolder,
+                                            const std::set<wxString>& pictureNames);

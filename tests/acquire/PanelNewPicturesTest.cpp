@@ -194,6 +194,33 @@ TEST_F(PanelNewPicturesTest, ACancelledDialogTakesNothingOver)
         EXPECT_TRUE(tool->IsEnabled()) << tool->GetId();
 }
 
+// The e-mail count and "Send" are the new folder's, which has no e-mail copy yet.
+TEST_F(PanelNewPicturesTest, TheNewFolderShowsNoEmailCountOfTheFolderBefore)
+{
+    folder.AddPicture("01  Beach.JPG", "2013:07:14 10:00:01");
+    folder.AddFile(folder.EventFolder() + "Email/", "01  Beach.JPG", "2013:07:14 10:00:01",
+                   folder.AddSubFolder("Email"), "copy");
+    panel->OpenPictureFolder(folder.EventFolder());
+    panel->UiState = ControlState::FolderOpened;
+    panel->SetControlsState(panel->UiState);
+    ASSERT_EQ(panel->EmailCountField->GetValue(), "1");
+    ASSERT_TRUE(panel->SendEmailButton->IsEnabled());
+
+    WhenAcquiring([](AcquirePictures& dialog) {
+        dialog.StartDateQuestions();
+        TypeText(dialog.CaptionField(), "Trip");
+        dialog.StartTransfer();
+    });
+    PressNewPictures();
+    EXPECT_EQ(panel->CurrentFolder, folder.Master() + "2000s/2008/2008 05 30 Trip/");
+    EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
+    EXPECT_EQ(panel->EmailPictureCount, 0);
+    EXPECT_TRUE(panel->EmailCountField->IsEmpty());
+    EXPECT_FALSE(panel->EmailCountField->IsShown());
+    EXPECT_FALSE(panel->SendEmailButton->IsEnabled());
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2008");
+}
+
 TEST_F(PanelNewPicturesTest, SeveralPictureFoldersAreOfferedInOrder)
 {
     MakeFolders(card.Root() + "DCIM/099EMPTY");

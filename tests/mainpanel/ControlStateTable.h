@@ -89,8 +89,8 @@ inline const std::vector<SelectionCaseRow>& SelectionCaseTable()
     static const std::vector<SelectionCaseRow> rows = {
         {{ID_NEW_PICTURES_BUTTON}, {"E", "D", "E", "E", "E"}},
         {{ID_SELECT_ALL_BUTTON}, {"E", "E", "D", "D", "E"}},
-        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "Rn"}},
-        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "D", "Nu"}},
+        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "D"}},
+        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "D", "D"}},
         {{ID_SLIDE_SHOW_BUTTON}, {"D", "D", "E", "E", "D"}},
         {{ID_DIRECT_SLIDE_SHOW_BUTTON}, {"E", "D", "E", "E", "E"}},
         {{ID_PREFIX_FIELD}, {"D", "D", "D", "D", "E"}},
@@ -100,12 +100,12 @@ inline const std::vector<SelectionCaseRow>& SelectionCaseTable()
         {{ID_CAPTIONS_COMBO, ID_CLEAR_CAPTIONS_BUTTON}, {"D", "Kk", "Kk", "D", "Kk"}},
         {{ID_COLLECTION_BUTTON}, {"D", "E", "E", "D", "E"}},
         {{ID_CLOSE_COLLECTION_BUTTON}, {"D", "E", "D", "D", "E"}},
-        {{ID_UP_1_BUTTON, ID_UP_10_BUTTON}, {"Up", "D", "D", "D", "D"}},
+        {{ID_UP_1_BUTTON, ID_UP_10_BUTTON}, {"D", "D", "D", "D", "D"}},
         {{ID_TARGET_BUTTON}, {"D", "D", "D", "D", "D"}},
-        {{ID_DOWN_10_BUTTON, ID_DOWN_1_BUTTON}, {"Dn", "D", "D", "D", "D"}},
+        {{ID_DOWN_10_BUTTON, ID_DOWN_1_BUTTON}, {"D", "D", "D", "D", "D"}},
         {{ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON}, {"D", "D", "D", "D", "D"}},
-        {{ID_MOVE_TO_FOLDER_BUTTON}, {"D", "E", "D", "D", "D"}},
-        {{ID_COPY_TO_FOLDER_BUTTON}, {"D", "E", "D", "E", "D"}},
+        {{ID_MOVE_TO_FOLDER_BUTTON}, {"D", "D", "D", "D", "D"}},
+        {{ID_COPY_TO_FOLDER_BUTTON}, {"Aw", "E", "D", "E", "Aw"}},
         {{ID_EXPORT_BUTTON}, {"D", "E", "E", "E", "E"}},
         {{ID_FIRST_PICTURE_VIEW}, {"E", "E", "E", "E", "E"}},
         {{ID_ROTATE_CLOCKWISE_BUTTON, ID_FLIP_BUTTON, ID_ROTATE_COUNTER_CLOCKWISE_BUTTON}, {"D", "D", "E in 3", "D", "D"}},
@@ -189,10 +189,17 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
         return on(in.captionsEntries > 1);
     if (cell == "Ee")
         return on(!in.emailCountEmpty);
+    // The files of an event folder's sub-folders follow their pictures: no rename there.
+    const bool followerView = !in.queryResultsShown &&
+                              (in.originalFolderShown || in.emailFolderShown || !mainType);
     if (cell == "Rn")
-        return on(!in.captionEmpty || (!in.prefixEmpty && !in.prefixIsHint));
+        return on(!followerView && (!in.captionEmpty || (!in.prefixEmpty && !in.prefixIsHint)));
+    // The renumbering numbers the whole list as it is shown, by name or by date.
     if (cell == "Nu")
-        return on(in.allSelected && nameOrder);
+        return on(in.allSelected);
+    // The whole list selected ("Select all") is sorted and copied in every view offering it.
+    if (cell == "Aw")
+        return on(state == 6);
     const bool usual = SelectionCase(in) == -1;
     const bool undo = in.renameUndoOffered && usual;
     if (cell == "Ur")
@@ -204,7 +211,7 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
     if (cell == "Ec")
         return {false, !in.emailCountEmpty && !in.emailFolderShown && !in.queryResultsShown};
     if (cell == "St")
-        return on(state == 6 && usual);
+        return on(state == 6 && !in.queryResultsShown);
     if (cell == "Tg")
         return on(nameOrder && state != 6);
     if (cell == "Up")

@@ -4,6 +4,8 @@
 #include "acquire/FolderSelector.h"
 #include "mainpanel/ControlIds.h"
 #include "mainpanel/ControlStates.h"
+#include "maintenance/RenumberPictures.h"
+#include "support/JpegBuilder.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
@@ -16,6 +18,8 @@
 #include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -263,5 +267,77 @@ TEST_F(PanelControlPlan, EveryHandlerLeavesTheControlsAsThePlanSays)
     ExpectThePlan("a picture shown again");
     EXPECT_TRUE(panel->RotateClockwiseButton->IsEnabled());
     EXPECT_TRUE(panel->DeleteButton->IsEnabled());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Two cameras shot in turn: the names list one camera after the other, the date order the
+// day as it went, and the renumbering gives the pictures the numbers of that order.
+TEST_F(PanelControlPlan, RenumberInDateOrderNumbersTwoCamerasAsTheyShot)
+{
+    const auto shot = [](int minute) {
+        return wxString::Format("2013:07:14 %02d:%02d:00", 10 + minute / 60, minute % 60).ToStdString();
+    };
+    std::vector<wxString> byDate;
+    for (int i = 1; i <= 20; ++i) {
+        CameraJpeg nikon;
+        nikon.dateTimeOriginal = shot(2 * i);
+        ASSERT_TRUE(WriteCameraJpeg(folder.EventFolder() + wxString::Format("DSCN%04d.JPG", i), nikon));
+        byDate.push_back(wxString::Format("DSCN%04d", i));
+        if (i > 15)
+            continue;
+        CameraJpeg canon;
+        canon.dateTimeOriginal = shot(2 * i + 1);
+        ASSERT_TRUE(WriteCameraJpeg(folder.EventFolder() + wxString::Format("IMG_%04d.jpg", i), canon));
+        byDate.push_back(wxString::Format("IMG_%04d", i));
+    }
+    panel->Master.SetLocal(folder.Master());
+    panel->OpenPictureFolder(folder.EventFolder());
+    panel->UiState = ControlState::FolderOpened;
+    panel->SetControlsState(panel->UiState);
+    const std::vector<wxString> byName = Entries();
+    ASSERT_EQ(byName.size(), 35u);
+    EXPECT_EQ(byName[19], "20--DSCN0020");
+    EXPECT_EQ(byName[20], "21--IMG_0001");
+
+    SortByDateAndBack(true);
+    ASSERT_EQ(Entries().size(), 35u);
+    for (size_t i = 0; i < byDate.size(); ++i)
+        EXPECT_EQ(Entries()[i].AfterFirst('-').AfterFirst('-'), byDate[i]) << i;
+    PressButton(panel->SelectAllButton);
+    ExpectThePlan("all selected in date order");
+    EXPECT_TRUE(panel->RenumberButton->IsEnabled());
+    for (wxWindow* button : {panel->Up1Button, panel->Up10Button, panel->TargetButton,
+                             panel->Down10Button, panel->Down1Button})
+        EXPECT_FALSE(button->IsEnabled()) << button->GetId();
+
+    panel->CallAfter([this] {
+        auto* dialog = dynamic_cast<RenumberPictures*>(wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+        ASSERT_NE(dialog, nullptr);
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), "1");
+        TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "2");
+        ClickButton(dialog->FindWindow(wxID_OK));
+    });
+    ReleaseMouse(panel->RenumberButton);
+
+    std::vector<wxString> numbered;
+    for (size_t i = 0; i < byDate.size(); ++i)
+        numbered.push_back(wxString::Format("%02d--", static_cast<int>(i + 1)) + byDate[i]);
+    EXPECT_EQ(Entries(), numbered);
+    std::vector<wxString> files;
+    for (const wxString& name : PictureFolderFixture::FileNames(folder.EventFolder()))
+        files.push_back(name.BeforeLast('.'));
+    EXPECT_EQ(files, numbered);
+    // Each row keeps its picture's date under the picture's new name.
+    const std::map<wxString, wxString> rows = folder.Rows();
+    ASSERT_EQ(rows.size(), 35u);
+    for (const auto& [name, date] : rows) {
+        const int position = std::find(numbered.begin(), numbered.end(), name.BeforeLast('.')) - numbered.begin();
+        ASSERT_LT(position, 35) << name;
+        EXPECT_EQ(date, wxString(shot(position < 30 ? position + 2 : 2 * (position - 14)))) << name;
+    }
+
+    // The folder read keeps the numbering.
+    panel->OpenPictureFolder(folder.EventFolder());
+    EXPECT_EQ(Entries(), numbered);
     EXPECT_TRUE(messages.Messages().empty());
 }

@@ -90,6 +90,23 @@ TEST_F(PanelFileOpsTest, CopyLeavesASameNamedFileOfTheTargetUntouched)
     EXPECT_EQ(messages.Messages()[1].caption, "Copy to folder");
 }
 
+// The list still shows the folder copied from: the year button goes on naming its year, and
+// the copies get the year of the folder they went to.
+TEST_F(PanelFileOpsTest, ACopyIntoAnotherYearLeavesTheYearButtonOnTheFolderListed)
+{
+    const wxString snow = AddEventFolder("2026 01 02 Snow");
+    panel->Answer = snow;
+    panel->AnswerYear = "2026";
+    panel->YearButton->SetLabel("2013");
+    Select({0});
+    panel->CopyMoveSelection(false);
+    EXPECT_EQ(ReadWholeFile(snow + "01  Anna.JPG"), "01  Anna.JPG");
+    EXPECT_EQ(panel->YearButton->GetLabel(), "2013");
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files WHERE FileYear = '2026' AND FolderIndex = " +
+                                        wxString::Format("%d", IndexOf(snow))),
+              1);
+}
+
 TEST_F(PanelFileOpsTest, MoveLeavesBothFilesAndTheRowWhenTheNameIsTaken)
 {
     WriteTextFile(target + "01  Anna.JPG", "the target's own picture");

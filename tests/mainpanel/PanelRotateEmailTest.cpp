@@ -90,6 +90,11 @@ protected:
         return folder.EventFolder() + "Email/" + name;
     }
     int EmailFolderIndex() { return GetFolderIndex(folder.Db(), Email()); }
+    // An e-mail copy and the picture it was made of.
+    bool EmailCopy(const wxString& name)
+    {
+        return WriteTextFile(folder.EventFolder() + name, "picture") && WriteTextFile(Email(name), "copy");
+    }
     void Prepare()
     {
         wxCommandEvent event(wxEVT_BUTTON, panel->PrepareEmailButton->GetId());
@@ -376,7 +381,7 @@ TEST_F(PanelRotateEmail, ThunderbirdGetsTheFileUrlsAsOneArgumentAndNoShellRunsAn
         "01  Ann, Bob.JPG", "02  100% sun.JPG", "03  Ann's dog.JPG",
         wxString::FromUTF8("04  Ren\xc3\xa9.JPG"), "05  A\"; touch x.JPG"};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
     ASSERT_TRUE(WriteTextFile(Email("notes.txt"), "not a picture"));
     const wxString cwdX = JoinPath(wxGetCwd(), "x");
     ASSERT_FALSE(wxFileName::Exists(cwdX));
@@ -424,7 +429,7 @@ TEST_F(PanelRotateEmail, TheChosenProgramGetsTheCopiesByItsDesktopEntryOnceConfi
     const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  A\"; touch x.JPG",
                                          wxString::FromUTF8("03  Ren\xc3\xa9.JPG")};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
 
     {
         Questions cancelled(wxCANCEL);
@@ -457,7 +462,7 @@ TEST_F(PanelRotateEmail, TheDesktopsDefaultGetsTheCopiesThroughXdgEmail)
     MakeFolders(Email());
     const std::vector<wxString> files = {"01  Ann, Bob.JPG", "02  Ann's.JPG"};
     for (const wxString& name : files)
-        ASSERT_TRUE(WriteTextFile(Email(name), "copy"));
+        ASSERT_TRUE(EmailCopy(name));
 
     Questions confirmed(wxOK);
     Send();
@@ -480,7 +485,7 @@ TEST_F(PanelRotateEmail, AProgramThatCannotTakeTheCopiesGetsTheirFolderBesideItO
     const wxString program = xdg.Program("mailer", RecordingScript(record));
     panel->EmailClientCommand = JoinExecLine({program, "--new window"});
     MakeFolders(Email());
-    ASSERT_TRUE(WriteTextFile(Email("01  Ann.JPG"), "copy"));
+    ASSERT_TRUE(EmailCopy("01  Ann.JPG"));
 
     int asked = 0;
     MessagePresenter recorder = SetMessagePresenter([&](const wxString&, const wxString&, long) {
@@ -819,4 +824,36 @@ TEST_F(PanelRotateEmail, TheEditorsKeptOriginalIsRecordedAsARebuildRecordsIt)
     ASSERT_EQ(rows.count(kept), 1u);
     EXPECT_EQ(rows.at(kept), RebuiltFileRows(folder.Master()).at(kept));
     EXPECT_EQ(rows.at(kept).year, "2013");
+}
+
+// Only the copies of the folder's pictures are counted and sent: not the copy of a picture
+// deleted with the file manager, nor a file set aside.
+TEST_F(PanelRotateEmail, OnlyTheCopiesOfTheFoldersPicturesAreCountedAndSent)
+{
+    const wxString record = outside / "arguments";
+    panel->EmailClientCommand = JoinExecLine({xdg.Program("thunderbird", RecordingScript(record))});
+    panel->Master.SetLocal(folder.Master());
+    AddPictures(4, 2, "  Beach");
+    const int email = folder.AddSubFolder("Email");
+    for (int i : {2, 4})
+        folder.AddFile(Email(), wxString::Format("%02d  Beach.JPG", i), DateOfNumber(i), email, "copy");
+    folder.AddFile(Email(), "03  Beach.set-aside.JPG", DateOfNumber(3), email, "set aside");
+    const auto open = [this] {
+        panel->OpenPictureFolder(folder.EventFolder());
+        panel->UiState = panel->ShownListState();
+        panel->SetControlsState(panel->UiState);
+    };
+    open();
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "2");
+
+    ASSERT_TRUE(wxRemoveFile(folder.EventFolder() + "04  Beach.JPG"));
+    open();
+    EXPECT_EQ(panel->EmailPictureCount, 1);
+    EXPECT_EQ(panel->EmailCountField->GetValue(), "1");
+    EXPECT_TRUE(panel->EmailCountField->IsShown());
+    EXPECT_TRUE(panel->SendEmailButton->IsEnabled());
+    Send();
+    ASSERT_TRUE(WaitForFile(record));
+    EXPECT_EQ(RecordedArguments(record),
+              (std::vector<wxString>{"-compose", "attachment='file://" + Email("02  Beach.JPG") + "'"}));
 }

@@ -277,7 +277,8 @@ TEST_F(Startup, LaterRunOpensTheCollectionWhereItWasLeft)
               std::vector<std::string>{"5.0101"});
     EXPECT_EQ(panel_->RecordedVersion, "5.0101");
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files ORDER BY FileName").size(), 2u);
-    EXPECT_EQ(panel_->YearButton->GetLabel(), "2017");
+    // The year button names the year of the folder shown, not the last year there is.
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2015");
     EXPECT_EQ(panel_->PanelFont.GetPointSize(), 13);
     // The folder shown last is shown again.
     EXPECT_EQ(panel_->UiState, ControlState::FolderOpened);
@@ -723,6 +724,37 @@ TEST_F(Startup, AnEarlierVersionsDatabaseIsExchangedAndTheCountTold)
                       "parts around \" -- \" were exchanged in 2 picture names"));
     EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT Moved FROM MovePostFixes"),
               std::vector<std::string>{"true"});
+}
+
+// A start that has to ask for the master folder rebuilds its rows from the disk: an earlier
+// version's database is exchanged all the same, once and told, and stays exchanged.
+TEST_F(Startup, AnEarlierVersionsDatabaseIsExchangedWhenTheStartAsksForItsFolder)
+{
+    const wxString beach = EventFolder("2015 07 14 Beach");
+    WriteTextFile(beach + "02  Anna -- Sea.JPG", "picture");
+    WriteTextFile(beach + "03--Tom -- Cake.JPG", "picture");
+    EarlierVersionDatabase(Master(), {beach});
+
+    MakePanel();
+    wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
+    EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG"));
+    EXPECT_TRUE(wxFileName::FileExists(beach + "03--Cake -- Tom.JPG"));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT FileName FROM Files ORDER BY FileName"),
+              (std::vector<std::string>{"01  Beach.JPG", "02  Sea -- Anna.JPG",
+                                        "03--Cake -- Tom.JPG"}));
+    EXPECT_TRUE(Shown("The database was written by an earlier version of Vardelo: the caption "
+                      "parts around \" -- \" were exchanged in 2 picture names"));
+    EXPECT_EQ(Column(Master("Vardelo5.db"), "SELECT Moved FROM MovePostFixes"),
+              std::vector<std::string>{"true"});
+
+    // Not twice.
+    ClosePanel();
+    messages_.Clear();
+    MakePanel();
+    RunStartup();
+    EXPECT_TRUE(wxFileName::FileExists(beach + "02  Sea -- Anna.JPG"));
+    for (const wxString& text : messages_.Texts())
+        EXPECT_FALSE(text.Contains("caption parts")) << text;
 }
 
 TEST_F(Startup, PrefixAndPostfixAreExchangedOnceAcrossMasterFolderSwitches)

@@ -600,20 +600,24 @@ TEST_F(MaintenanceDialogsTest, RegenerateRefillsTheListsOrTellsItsFailure)
     EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
 }
 
-// The rows made from the disk hold the names as they are: no later opening exchanges their
-// caption parts.
-TEST_F(MaintenanceDialogsTest, RegenerateRecordsThatNoCaptionExchangeIsDue)
+// The rows made from the disk keep the record of the caption exchange: a database exchanged
+// stays so, and an earlier version's names, still in that version's order on disk, are
+// exchanged at the next opening.
+TEST_F(MaintenanceDialogsTest, RegenerateKeepsTheRecordOfTheCaptionExchange)
 {
     folder.AddFile(folder.EventFolder(), "0001  Lake holiday -- Anna.JPG", wxString());
-    folder.Db().ExecuteUpdate("UPDATE MovePostFixes SET Moved = 'false'");
-    wxArrayString years, types;
-    Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
-    ShowOnTheFolder(dialog, years, types);
-    ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
-    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
-    wxSQLite3ResultSet flag = folder.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
-    ASSERT_TRUE(flag.NextRow());
-    EXPECT_EQ(flag.GetAsString(0), "true");
+    for (const char* moved : {"false", "true"}) {
+        SCOPED_TRACE(moved);
+        folder.Db().ExecuteUpdate(wxString("UPDATE MovePostFixes SET Moved = '") + moved + "'");
+        wxArrayString years, types;
+        Maintenance dialog(nullptr, Maintenance::DialogId, "Pictures base maintenance");
+        ShowOnTheFolder(dialog, years, types);
+        ClickButton(dialog.FindWindow(Maintenance::RegenerateBaseId));
+        EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 1);
+        wxSQLite3ResultSet flag = folder.Db().ExecuteQuery("SELECT Moved FROM MovePostFixes");
+        ASSERT_TRUE(flag.NextRow());
+        EXPECT_EQ(flag.GetAsString(0), moved);
+    }
 }
 
 // ---- Dormant dialogs

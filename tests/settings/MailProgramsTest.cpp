@@ -56,15 +56,21 @@ TEST(MailPrograms, ThunderbirdFamilyAndDisplayNames)
     EXPECT_EQ(MailProgramDisplayName("/opt/mail/geary.bin"), "Geary");
 }
 
-TEST(MailPrograms, PreparedPicturesAreTheJpegFilesInNameOrder)
+TEST(MailPrograms, PreparedPicturesAreTheJpegCopiesOfThePicturesInNameOrder)
 {
     TempDir dir;
-    for (const char* name : {"02  B.JPG", "01  A.jpg", "notes.txt", "03  C.JPEG"})
+    // A copy whose picture was deleted by hand, a file set aside and a writer's temporary are
+    // no picture's copy.
+    for (const char* name : {"02  B.JPG", "01  A.jpg", "notes.txt", "03  C.JPEG", "05  Gone.JPG",
+                             "06  F.set-aside.JPG", ".C~07  G.JPG"})
         ASSERT_TRUE(WriteTextFile(dir / name, "x"));
     ASSERT_TRUE(MakeFolders(dir / "04  Folder.JPG/"));
-    EXPECT_EQ(PreparedEmailPictures(dir.Path()),
+    const std::set<wxString> pictures = {"01  A", "02  B", "03  C", "04  Folder", "06  F", "07  G",
+                                         "notes"};
+    EXPECT_EQ(PreparedEmailPictures(dir.Path(), pictures),
               (std::vector<wxString>{dir / "01  A.jpg", dir / "02  B.JPG"}));
-    EXPECT_TRUE(PreparedEmailPictures(dir / "missing/").empty());
+    EXPECT_TRUE(PreparedEmailPictures(dir.Path(), {}).empty());
+    EXPECT_TRUE(PreparedEmailPictures(dir / "missing/", pictures).empty());
 }
 
 TEST(MailPrograms, XdgEmailAttachesEachFileByItsPath)
