@@ -308,13 +308,17 @@ bool WriteFileAtomically(const wxString& path, const void* data, size_t size, in
     return ok;
 }
 
-bool WriteAll(int fd, const void* data, size_t size, int* error)
+namespace {
+
+// Writes `size` bytes through `put` (which writes from `done` on and returns what write(2)
+// does), again after an interruption or a short write.
+template <class Put>
+bool WriteWhole(size_t size, int* error, Put put)
 {
-    const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
     while (done < size) {
         const int injected = InjectedError("write");
-        const ssize_t n = injected ? -1 : write(fd, bytes + done, size - done);
+        const ssize_t n = injected ? -1 : put(done);
         if (injected)
             errno = injected;
         if (n < 0 && errno == EINTR)
@@ -330,27 +334,21 @@ bool WriteAll(int fd, const void* data, size_t size, int* error)
     return true;
 }
 
+} // namespace
+
+bool WriteAll(int fd, const void* data, size_t size, int* error)
+{
+    const char* bytes = static_cast<const char*>(data);
+    return WriteWhole(size, error,
+                      [&](size_t done) { return write(fd, bytes + done, size - done); });
+}
+
 bool WriteAllAt(int fd, const void* data, size_t size, int64_t at, int* error)
 {
     const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size) {
-        const int injected = InjectedError("write");
-        const ssize_t n =
-            injected ? -1 : pwrite(fd, bytes + done, size - done, off_t(at) + off_t(done));
-        if (injected)
-            errno = injected;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            SetError(error, errno);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return WriteWhole(size, error, [&](size_t done) {
+        return pwrite(fd, bytes + done, size - done, off_t(at) + off_t(done));
+    });
 }
 
 bool IsSymbolicLink(const wxString& path)

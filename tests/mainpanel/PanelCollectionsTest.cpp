@@ -11,6 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/statbox.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
