@@ -10,6 +10,10 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -73,14 +77,40 @@ TEST_F(PanelFolderTools, SeparatorsAreMendedInTheFolderButNotInItsOriginals)
 TEST_F(PanelFolderTools, ARenamedFolderIsShownUnderItsNewName)
 {
     ShowFolder(AddPictures(2, 2, "--", true), 2);
-    panel->CallAfter([this] {
-        auto* dialog = dynamic_cast<RenameFolder*>(wxWindow::FindWindowById(RenameFolder::DialogId, panel));
-        ASSERT_NE(dialog, nullptr);
+    // The simulated release may let the queue run before the click opens the dialog: the
+    // answer waits for the dialog, asking again at every turn of the loop until the test ends.
+    struct Answer {
+        wxWindow* panel;
+        wxLongLong since = wxGetLocalTimeMillis();
+        bool answered = false;
+        bool over = false;
+    };
+    const auto state = std::make_shared<Answer>(Answer{panel});
+    const std::function<void(std::shared_ptr<Answer>)> answer = [&answer](std::shared_ptr<Answer> a) {
+        if (a->over)
+            return;
+        auto* dialog = dynamic_cast<RenameFolder*>(
+            wxWindow::FindWindowById(RenameFolder::DialogId, a->panel));
+        if (!dialog) {
+            if (wxGetLocalTimeMillis() - a->since < 60000)
+                a->panel->CallAfter([a, &answer] {
+                    if (!a->over)
+                        answer(a);
+                });
+            return;
+        }
+        a->answered = true;
         TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenameFolder::DayId)), "15");
         TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenameFolder::CaptionId)), "Dunes");
         ClickButton(dialog->FindWindow(wxID_OK));
+    };
+    panel->CallAfter([state, &answer] {
+        if (!state->over)
+            answer(state);
     });
     ReleaseMouse(panel->FolderButton, true);
+    state->over = true;
+    ASSERT_TRUE(state->answered) << "the dialog never opened";
 
     const wxString moved = folder.Master() + "2010s/2013/2013 07 15 Dunes/";
     EXPECT_FALSE(wxDirExists(folder.EventFolder()));
