@@ -421,13 +421,15 @@ TEST_F(PictureDateDialogTest, AWriteThatFailsIsCountedAndItsRowKeepsItsDate)
     EXPECT_EQ(blocked, ReadWholeFile(Path(2)));
     EXPECT_EQ((std::map<wxString, wxString>{{"01  P.JPG", "2018:00:00 00:00:00"}, {"02  P.JPG", "old"}}),
               folder.Rows());
-    // The count, then once what kept the picture from its date.
+    // The count, then once what kept the picture from its date: the folder in the way of its
+    // temporary copy.
     ASSERT_EQ(messages.Texts().size(), 1u);
     const wxString prefix = "1 picture was dated '2018:00:00 00:00:00'\n\n1 picture could not be "
                             "dated\n\n";
     EXPECT_TRUE(messages.Texts()[0].StartsWith(prefix)) << messages.Texts()[0];
-    EXPECT_EQ(messages.Texts()[0].Mid(prefix.length()),
-              "The temporary copy cannot be written (" + SystemReasonText(EISDIR) + ")");
+    EXPECT_EQ(messages.Texts()[0].Mid(prefix.length()).ToStdString(),
+              ("The temporary copy cannot be written (" + SystemReasonText(EEXIST) + ")")
+                  .ToStdString());
 }
 
 // Another program holds the database in a write of its own: the dating asks, as every change
@@ -611,7 +613,7 @@ TEST_F(PictureDateDialogTest, TwoDatingsKeepOneUntouchedOriginalPerPictureWithIt
         EXPECT_EQ(rows.at(kept), RebuiltFileRows(folder.Master()).at(kept));
     }
     EXPECT_EQ(messages.Texts().front(),
-              "2 pictures were dated '2018:00:00 00:00:00'\n\n1 original picture were added to "
+              "2 pictures were dated '2018:00:00 00:00:00'\n\n1 original picture was added to "
               "sub-folder 'Original'");
 }
 
