@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     if (!wxTheApp->CallOnInit())
         return 2;
     wxInitAllImageHandlers();
+    // A logged message goes to the test's output rather than a box that waits for a click.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     // The windows are closed and opened again as in the program, which starts so.
     KeepFrameExtentsOfHiddenWindows();
     const int rc = RUN_ALL_TESTS();
