@@ -180,11 +180,11 @@ TEST_F(PanelRotateEmail, TheCopiedPictureShowsUprightAndItsCopyKeepsItsOrientati
         const wxString name = wxString::Format("0%d  Adam", orientation);
         ASSERT_TRUE(WriteCameraJpeg(folder.EventFolder() + name + ".JPG", stored));
         ShowFolder({name}, 2);
-        panel->ShowEmailPicture(name);
-        EXPECT_TRUE(
-            ShowsGradientUpright(panel->FirstMiddleView->GetBitmap().ConvertToImage(), orientation, true));
         Select({0});
         Prepare();
+        ASSERT_TRUE(panel->FirstMiddleView->GetBitmap().IsOk());
+        EXPECT_TRUE(
+            ShowsGradientUpright(panel->FirstMiddleView->GetBitmap().ConvertToImage(), orientation, true));
         const wxImage copy(Email(name + ".JPG"));
         EXPECT_EQ(copy.GetSize(), wxSize(80, 60));
         ExifReader exif;

@@ -12,6 +12,14 @@ class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
 };
+
+// A failed check inside the library fails the test instead of opening a box that waits.
+void FailTestOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                      const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wxWidgets check failed in " << func << ": " << cond << " " << msg;
+}
 }
 
 int main(int argc, char** argv)
@@ -22,6 +30,7 @@ int main(int argc, char** argv)
         return 2;
     if (!wxTheApp->CallOnInit())
         return 2;
+    wxSetAssertHandler(FailTestOnAssert);
     wxInitAllImageHandlers();
     // A logged message goes to the test's output rather than a box that waits for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
