@@ -104,7 +104,8 @@ TEST_F(Startup, TheFirstRunsQuickStartComesBeforeTheMasterFolderQuestion)
         SCOPED_TRACE(answer.ToStdString());
         MakePanel();
         // The previous panel's exit wrote its settings: this run is a first one again.
-        wxRemoveFile(Data("Vardelo5.ini"));
+        if (wxFileExists(Data("Vardelo5.ini")))
+            wxRemoveFile(Data("Vardelo5.ini"));
         bool helpShownDuringTheQuestion = false;
         wxTEST_DIALOG(RunStartup(),
                       AnswerMasterFolderSeeingTheHelp(panel_, answer, helpShownDuringTheQuestion));
