@@ -1,12 +1,12 @@
 #include "base/JpegCodec.h"
 #include "base/JpegTurn.h"
 #include "support/LibjpegEncoding.h"
+#include "support/TurboTurned.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
 #include <cstring>
-#include <turbojpeg.h>
 #include <utility>
 #include <vector>
 
@@ -36,24 +36,6 @@ Bytes SampledPicture(int width, int height, int h, int v)
                 row[3 * x + 2] = JSAMPLE(((x ^ y) * 11) & 0xFF);
             }
         });
-}
-
-// The picture turned by libjpeg-turbo's own lossless transform.
-Bytes TurboTurned(const Bytes& bytes, PictureTurn turn)
-{
-    tjhandle handle = tjInitTransform();
-    tjtransform transform {};
-    transform.op = TurboTransformOf(turn);
-    transform.options = TJXOPT_PERFECT;
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    Bytes turned;
-    if (tjTransform(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), 1, &out, &size,
-                    &transform, 0) == 0)
-        turned.assign(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return turned;
 }
 
 std::pair<int, int> SamplingOfLuminance(const Bytes& bytes)

@@ -11,6 +11,7 @@
 #include "support/LibjpegEncoding.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/TurboTurned.h"
 #include "support/TurnPicture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <turbojpeg.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -57,38 +57,6 @@ double MeanDifference(const wxImage& a, const wxImage& b)
     for (size_t i = 0; i < n; ++i)
         sum += std::abs(int(a.GetData()[i]) - int(b.GetData()[i]));
     return sum / double(n);
-}
-
-int TransformOf(PictureTurn turn)
-{
-    switch (turn) {
-    case PictureTurn::None: return TJXOP_NONE;
-    case PictureTurn::FlipHorizontal: return TJXOP_HFLIP;
-    case PictureTurn::FlipVertical: return TJXOP_VFLIP;
-    case PictureTurn::Transpose: return TJXOP_TRANSPOSE;
-    case PictureTurn::Transverse: return TJXOP_TRANSVERSE;
-    case PictureTurn::Clockwise: return TJXOP_ROT90;
-    case PictureTurn::Half: return TJXOP_ROT180;
-    case PictureTurn::CounterClockwise: return TJXOP_ROT270;
-    }
-    return TJXOP_NONE;
-}
-
-// The picture's image turned by libjpeg-turbo's own lossless transform.
-Bytes LosslesslyTurned(const Bytes& bytes, PictureTurn turn)
-{
-    tjhandle handle = tjInitTransform();
-    tjtransform transform {};
-    transform.op = TransformOf(turn);
-    transform.options = TJXOPT_PERFECT;
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    Bytes turned;
-    if (tjTransform(handle, bytes.data(), bytes.size(), 1, &out, &size, &transform, 0) == 0)
-        turned.assign(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return turned;
 }
 
 // The segments (marker and whole bytes) that describe a picture, in file order.
@@ -287,7 +255,7 @@ TEST(TurnPictureFile, TurnsThePictureAsTheViewerShowsIt)
                 EXPECT_EQ(now.tables, was.tables);
                 EXPECT_EQ(now.sampling, was.sampling);
                 if (size.whole) {
-                    const wxImage lossless = Decode(LosslesslyTurned(before, turn));
+                    const wxImage lossless = Decode(TurboTurned(before, turn));
                     const wxImage decoded = Decode(after);
                     ASSERT_EQ(decoded.GetSize(), lossless.GetSize());
                     EXPECT_EQ(std::memcmp(decoded.GetData(), lossless.GetData(),
@@ -485,7 +453,7 @@ TEST(TurnPictureFile, TurnsAThumbnailWhoseStandardCodingIsLonger)
         for (const int angle : {90, 180, -90}) {
             SCOPED_TRACE(testing::Message() << "orientation " << orientation << " angle " << angle);
             const PictureTurn turn = ComposeTurns(OrientationTurn(orientation), AngleTurn(angle));
-            const Bytes standard = LosslesslyTurned(thumbnail, turn);
+            const Bytes standard = TurboTurned(thumbnail, turn);
             ASSERT_GT(standard.size(), thumbnail.size());
             ExifBuilder exif(ExifByteOrder::Motorola);
             exif.Make("Pocketcam").Orientation(orientation).DateTimeOriginal("2004:02:03 04:05:06");
@@ -540,7 +508,7 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
             const Bytes turned = ThumbnailOf(after);
             ASSERT_GT(turned.size(), thumbnail.size());
             EXPECT_TRUE(SamePixels(Decode(turned),
-                                   Decode(LosslesslyTurned(thumbnail, AngleTurn(angle)))));
+                                   Decode(TurboTurned(thumbnail, AngleTurn(angle)))));
             ExifReader reader;
             reader.LoadFromMemory(after.data(), after.size());
             EXPECT_STREQ(reader.Info->Make, "Pocketcam");
