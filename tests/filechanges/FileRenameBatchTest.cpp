@@ -7,6 +7,7 @@
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
+#include "support/OtherWriter.h"
 #include "support/ShownChange.h"
 #include "support/PictureFolderFixture.h"
 #include "support/QuestionRecorder.h"
@@ -160,27 +161,6 @@ TEST(FileRenameBatch, FilesThatCannotGoBackAreToldByTheNamesTheyKeep)
 }
 
 namespace {
-
-// A second program's connection that holds a write transaction until it is let go.
-class OtherWriter {
-public:
-    explicit OtherWriter(const wxString& path)
-    {
-        db_.Open(path);
-        db_.ExecuteUpdate("BEGIN IMMEDIATE");
-        db_.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
-    }
-    void LetGo()
-    {
-        if (db_.IsOpen()) {
-            db_.ExecuteUpdate("COMMIT");
-            db_.Close();
-        }
-    }
-
-private:
-    wxSQLite3Database db_;
-};
 
 std::vector<wxString> RowNames(wxSQLite3Database& db)
 {

@@ -4,6 +4,7 @@
 #include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "support/KillChild.h"
+#include "support/OtherWriter.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
@@ -678,28 +679,6 @@ TEST_F(PanelFamilyMoveTest, AFollowerThatCannotMoveKeepsItsPictureAndIsTold)
 }
 
 namespace {
-
-// Another program in a write transaction on the database at `path` until it lets go.
-class OtherWriter {
-public:
-    explicit OtherWriter(const wxString& path)
-    {
-        db_.Open(path);
-        db_.ExecuteUpdate("BEGIN IMMEDIATE");
-        db_.ExecuteUpdate("UPDATE Folders SET FolderYear = FolderYear");
-    }
-    ~OtherWriter() { LetGo(); }
-    void LetGo()
-    {
-        if (db_.IsOpen()) {
-            db_.ExecuteUpdate("COMMIT");
-            db_.Close();
-        }
-    }
-
-private:
-    wxSQLite3Database db_;
-};
 
 // Every row of both tables, one line each.
 std::vector<wxString> AllRows(wxSQLite3Database& db)
