@@ -83,6 +83,8 @@ wxString DatingFolderOf(const wxString& filePath)
     // pictures are.
     if (leaf == "Original" || leaf == "Email")
         return ParentFolder(folder);
+    // A file in a folder named after its own type, the main type's included, is of the day
+    // of the event folder above.
     const wxString type = FileTypeOf(filePath);
     if (!type.empty() && PictureExtension(leaf) == type)
         return ParentFolder(folder);
@@ -104,7 +106,8 @@ bool IsTypeFolderName(const wxString& folderName)
     return folderName.length() >= 2 && upper != lower && PictureExtension(folderName) != MainPictureType;
 }
 
-bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName)
+bool IsOfFolderType(const wxString& folderName, const wxString& fileName)
 {
-    return IsTypeFolderName(folderName) && FileTypeOf(fileName) == PictureExtension(folderName);
+    const wxString type = FileTypeOf(fileName);
+    return !type.empty() && type != MainPictureType && PictureExtension(folderName) == type;
 }

@@ -56,6 +56,7 @@ wxString DatingFolderOf(const wxString& filePath);
 // ("nef"), other than the main type, whose pictures lie in the event folder itself. "Fav",
 // "x" or "2014" is a folder of the user's.
 bool IsTypeFolderName(const wxString& folderName);
-// The folder named `folderName` is the type folder of the file `fileName` in it: named after
-// the file's type, letter case aside.
-bool IsTypeFolderOf(const wxString& folderName, const wxString& fileName);
+// The file `fileName` is of the type the folder name `folderName` names, in any letter case
+// ("nef" names "NEF"), and that type is not the main one, whose pictures lie in the event folder
+// itself: a file in the type folder of its type.
+bool IsOfFolderType(const wxString& folderName, const wxString& fileName);

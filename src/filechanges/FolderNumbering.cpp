@@ -95,7 +95,7 @@ ChangeMessages ClearFollowerTemporaries(const wxString& eventFolder,
 {
     ChangeMessages told;
     for (const wxString& name : otherNames) {
-        if (!IsFollowerFolderName(name))
+        if (name.StartsWith("."))
             continue;
         const wxString subFolder = eventFolder + name + "/";
         std::vector<DirectoryEntry> entries;

@@ -23,9 +23,6 @@ void CollectFiles(const wxString& folder, const std::vector<DirectoryEntry>& ent
             if (!eventLevel)
                 paths.push_back(folder + e.name);
         } else if (!e.isLink) {
-            // A name no follower folder bears is not even listed.
-            if (eventLevel && !IsFollowerFolderName(e.name))
-                continue;
             const wxString inner = folder + e.name + "/";
             // The paths are sorted once they are all collected.
             std::vector<DirectoryEntry> innerEntries;
@@ -66,20 +63,6 @@ void SplitLeaf(const wxString& leaf, wxString& stem, wxString& extension)
 const wxString SetAsideMark = ".set-aside";
 
 } // namespace
-
-bool IsFollowerFolderName(const wxString& name)
-{
-    return name == "Original" || name == "Email" || IsTypeFolderName(name);
-}
-
-bool IsFollowerFolder(const wxString& name, const std::vector<DirectoryEntry>& entries)
-{
-    if (name == "Original" || name == "Email")
-        return true;
-    return std::any_of(entries.begin(), entries.end(), [&name](const DirectoryEntry& e) {
-        return !e.isFolder && IsTypeFolderOf(name, e.name);
-    });
-}
 
 wxString SetAsideText(const std::vector<std::pair<wxString, wxString>>& setAside)
 {

@@ -8,6 +8,7 @@
 // aside first. The user's own sub-folders ("Fav") hold no followers.
 #pragma once
 
+#include "base/EventFolder.h"
 #include "filechanges/FileRenameBatch.h"
 #include "platform/DirectoryListing.h"
 
@@ -39,13 +40,6 @@ bool IsSetAsideName(const wxString& leaf);
 // The name under which the file `leaf` is set aside, the `variant`-th (from 1) when earlier
 // ones are taken.
 wxString SetAsideName(const wxString& leaf, int variant = 1);
-
-// The sub-folder `name` of an event folder may hold followers: "Original", "Email" or a type
-// folder name (IsTypeFolderName).
-bool IsFollowerFolderName(const wxString& name);
-// The sub-folder `name` of an event folder, whose own entries are `entries`, holds followers:
-// "Original", "Email", or a type folder holding files of its type.
-bool IsFollowerFolder(const wxString& name, const std::vector<DirectoryEntry>& entries);
 
 // The text that tells which files were set aside (full paths before, and after), translated;
 // empty for none.

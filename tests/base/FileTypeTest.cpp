@@ -128,7 +128,9 @@ TEST(FileType, ATypeFolderIsNamedAfterTheTypeOfItsFiles)
         {"HEIC", "06--IMG.heic", true},  {"M2TS", "00000.M2TS", true},
         {"MOV", "02  Beach.JPG", false}, {"Fav", "05--Best.JPG", false},
         {"FAV", "05--Best.JPG", false},  {"JPG", "05--Best.JPG", false},
+        {"Nef", "02  Beach.NEF", true},  {"jpeg", "05--Best.jpeg", false},
+        {"MOV", "clip", false},
     };
     for (const FileCase& c : files)
-        EXPECT_EQ(IsTypeFolderOf(c.folder, c.file), c.of) << c.folder << " " << c.file;
+        EXPECT_EQ(IsOfFolderType(c.folder, c.file), c.of) << c.folder << " " << c.file;
 }
