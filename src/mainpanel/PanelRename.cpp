@@ -307,7 +307,8 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
             ForgetLastRename();
             if (!stayed.empty())
                 ShowTranslatedMessage(StayedPicturesText(stayed));
-        } else {
+        } else if (!problem.empty() || told.texts.empty()) {
+            // A rename list that could not be written, or a held database given up, was told.
             ShowMessage(DatabaseRenameFailed);
         }
     }

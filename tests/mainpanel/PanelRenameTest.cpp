@@ -503,3 +503,22 @@ TEST_F(PanelRename, ALoneFileThatCannotBeSetAsideKeepsThePictureAndIsNamedAsSuch
                                     "name and goes with no picture, could not be set aside. The system says: "
                                     "Input/output error."});
 }
+
+// An undo whose list of renames cannot be written takes nothing back and says only that.
+TEST_F(PanelRename, AnUndoWhoseRenameListCannotBeWrittenSaysOnlyThat)
+{
+    Select({0, 1});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    const auto renamed = Disk();
+    const auto rows = folder.Rows();
+    ASSERT_EQ(renamed[0], "01  Beach.JPG");
+    messages.Clear();
+    FailPlatformCall("write", 1, EIO);
+    ClickButton(panel->CancelActionButton);
+    SetErrorHook({});
+    EXPECT_EQ(Disk(), renamed);
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01  Beach.NEF", "02  Beach.NEF"}));
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{JournalNotWrittenText(ChangeJournalPath(folder.Db()))});
+}
