@@ -30,7 +30,14 @@ wxString StayedPicturesText(const std::vector<StayedPicture>& stayed, bool movin
         if (!text.empty())
             text += "\n\n";
         const MessageTokens tokens = MessageTokens().Star(s.picture).X(s.file);
-        if (moving)
+        if (s.setAside)
+            text += tokens.Apply(moving ? Translate("Picture '*' was not moved, nor the files that go with "
+                                                    "it: 'x?', a file that bears its new name and goes "
+                                                    "with no picture, could not be set aside.")
+                                        : Translate("Picture '*' keeps its name, and so do the files that go "
+                                                    "with it: 'x?', a file that bears its new name and goes "
+                                                    "with no picture, could not be set aside."));
+        else if (moving)
             text += tokens.Apply(s.file == s.picture
                                      ? Translate("Picture '*' was not moved, nor the files that go with it.")
                                      : Translate("Picture '*' was not moved, nor the files that go with "
@@ -336,7 +343,8 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
             if (g.failed < first || g.group >= files_.size())
                 continue;
             const size_t failed = allTried ? g.failed - first : planIndexOf[g.failed - first];
-            stayed_.push_back({files_[g.group].file.from, files_[failed].file.from, g.error});
+            const bool lone = std::find(setAside_.begin(), setAside_.end(), failed) != setAside_.end();
+            stayed_.push_back({files_[g.group].file.from, files_[failed].file.from, g.error, lone});
         }
         std::vector<std::pair<wxString, wxString>> setAside;
         for (size_t i : setAside_)

@@ -23,6 +23,8 @@ struct StayedPicture {
     wxString picture; // its path, where it stays
     wxString file;    // the file whose rename failed: the picture itself or a follower
     int error = 0;    // the system's errno for it
+    // `file` goes with no picture: it bore the picture's new name and was to be set aside.
+    bool setAside = false;
 };
 
 // The translated text that tells which pictures kept their names and why, with the system's

@@ -1,6 +1,7 @@
 // Moving the selection within its folder and renumbering the pictures it passes.
 #include "mainpanel/Vardelo.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -15,6 +16,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 wxString Vardelo::ShownFolderPath()
 {
@@ -52,25 +54,47 @@ bool Vardelo::ApplyListPlan(const ListRenamePlan& plan, const wxString& folder, 
         }
         FileRenameBatch batch;
         BatchOutcome outcome = BatchOutcome::DatabaseFailed;
+        std::optional<PlannedRenames> planned;
+        wxString databaseError;
         try {
             AskInMessageBoxes questions;
-            outcome = PlanWithFollowers(Master.Database(), plan, Master.Current(), folder, extension, folderIndex)
-                          .Run(questions, batch, nullptr, moreRows);
-        } catch (const wxSQLite3Exception&) {
+            planned.emplace(
+                PlanWithFollowers(Master.Database(), plan, Master.Current(), folder, extension, folderIndex));
+            outcome = planned->Run(questions, batch, &databaseError, moreRows);
+        } catch (const wxSQLite3Exception& e) {
             outcome = BatchOutcome::DatabaseFailed;
+            databaseError = e.GetMessage();
         }
         for (const wxString& text : batch.Told().texts)
             ShowTranslatedMessage(text);
         if (outcome == BatchOutcome::JournalFailed)
             return false;
+        // What stayed, unless a file could not get its name back (told above).
+        const bool allBack = batch.NotPutBack().empty();
         if (outcome == BatchOutcome::RenameFailed) {
-            ShowTranslatedMessage(FileFailureText(
-                MessageTokens().Star(batch.FailedFrom()).Apply(Translate("Error in renaming file '*'")),
-                batch.FailedFrom(), batch.FailedError()));
+            const wxString& file = batch.FailedFrom();
+            const std::vector<size_t>& setAside = planned ? planned->SetAside() : std::vector<size_t>();
+            const bool lone = std::any_of(setAside.begin(), setAside.end(),
+                                          [&](size_t i) { return planned->At(i).file.from == file; });
+            const wxString failed = MessageTokens().Star(file).Apply(
+                lone ? Translate("The file '*' goes with no picture and bears a name that a picture is "
+                                 "to take: it could not be set aside.")
+                     : Translate("Error in renaming file '*'"));
+            const wxString unchanged =
+                allBack ? "\n\n" + Translate("Nothing was renamed: every picture and file keeps its name.")
+                        : wxString();
+            ShowTranslatedMessage(FileFailureText(failed + unchanged, file, batch.FailedError()));
             return false;
         }
         if (outcome == BatchOutcome::DatabaseFailed) {
-            ShowMessage("Error in renaming in base - nothing changed");
+            wxString text = Translate("Error in renaming in base - nothing changed");
+            if (!databaseError.empty())
+                text += "\n\n" + MessageTokens().Star(DatabaseReasonText(databaseError))
+                                      .Apply(Translate("The database could not be changed: *."));
+            if (allBack)
+                text += (databaseError.empty() ? "\n\n" : " ") +
+                        Translate("Every picture and file keeps its name.");
+            ShowTranslatedMessage(text);
             return false;
         }
         Master.NoteChange();

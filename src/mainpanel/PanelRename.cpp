@@ -1,6 +1,7 @@
 // Giving the selected pictures a caption, removing a prefix, and undoing the last rename.
 #include "mainpanel/Vardelo.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -37,6 +38,25 @@ bool RefuseCaption(const wxString& caption)
     return true;
 }
 
+wxString DatabaseFailedText(const wxString& reason)
+{
+    const wxString unchanged = Translate("Every file and row keeps its name.");
+    if (reason.empty())
+        return Translate(DatabaseRenameFailed) + "\n\n" + unchanged;
+    return Translate(DatabaseRenameFailed) + "\n\n" +
+           MessageTokens().Star(DatabaseReasonText(reason)).Apply(
+               Translate("The database could not be changed: *.")) +
+           " " + unchanged;
+}
+
+// A name that holds no number before its caption: nothing of the command is renamed.
+void TellNoNumber(const wxString& name)
+{
+    ShowTranslatedMessage(Translate(FileRenameFailed) + "\n\n" +
+                          MessageTokens().Star(name).Apply(Translate(
+                              "'*' has no number before its caption: no picture was renamed.")));
+}
+
 // Tells what stopped a plan; true when it was done.
 bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
 {
@@ -46,14 +66,16 @@ bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
     case RenamePlan::Outcome::Done:
         return true;
     case RenamePlan::Outcome::TargetExists:
-        ShowMessage(FileRenameFailed);
+        ShowTranslatedMessage(Translate(FileRenameFailed) + "\n\n" +
+                              MessageTokens().Star(plan.Problem()).Apply(Translate(
+                                  "Another file bears the name '*' already: no picture was renamed.")));
         return false;
     case RenamePlan::Outcome::RenameFailed:
         ShowTranslatedMessage(
             FileFailureText(Translate(FileRenameFailed), plan.Problem(), plan.ProblemError()));
         return false;
     case RenamePlan::Outcome::DatabaseFailed:
-        ShowMessage(DatabaseRenameFailed);
+        ShowTranslatedMessage(DatabaseFailedText(plan.Problem()));
         return false;
     case RenamePlan::Outcome::JournalFailed:
         return false;
@@ -112,7 +134,7 @@ int Vardelo::RenameSelection(const wxString& caption)
                     extension.empty() ? leaf : leaf.Left(leaf.length() - extension.length() - 1);
                 const int width = NumericPrefixLength(oldName, DoubleDash, DoubleSpace);
                 if (width <= 0) {
-                    ShowMessage(FileRenameFailed);
+                    TellNoNumber(path);
                     return 0;
                 }
                 CurrentPrefix = PrefixPartOf(oldName, width);
@@ -125,7 +147,7 @@ int Vardelo::RenameSelection(const wxString& caption)
         } else {
             const int width = NumericPrefixLength(PictureList->GetString(0), DoubleDash, DoubleSpace);
             if (width <= 0) {
-                ShowMessage(FileRenameFailed);
+                TellNoNumber(PictureList->GetString(0));
                 return 0;
             }
             if (RefuseCaption(CurrentPrefix + caption))
@@ -138,8 +160,8 @@ int Vardelo::RenameSelection(const wxString& caption)
                 shownNames.push_back(plan.Targets().back().newName);
             }
         }
-    } catch (const wxSQLite3Exception&) {
-        ShowMessage(DatabaseRenameFailed);
+    } catch (const wxSQLite3Exception& e) {
+        ShowTranslatedMessage(DatabaseFailedText(e.GetMessage()));
         return 0;
     }
     AskInMessageBoxes questions;
@@ -207,36 +229,39 @@ int Vardelo::RenameSelection(const wxString& caption)
     return n;
 }
 
-void Vardelo::RenameInFilesTree(const wxString& oldName, const wxString& newName, int folderIndex,
-                                const wxString& extension, int listIndex)
+void Vardelo::RenameInFilesTree(const std::vector<std::pair<int, wxString>>& renames,
+                                int folderIndex, const wxString& extension)
 {
     PanelOperation operation(*this);
     wxString folder;
     try {
         // A row of a folder outside the master folder is not renamed in: its files are not ours.
         folder = FolderPathOfRow(Master.Database(), folderIndex, Master.Current());
-    } catch (const wxSQLite3Exception&) {
-        ShowMessage(DatabaseRenameFailed);
+    } catch (const wxSQLite3Exception& e) {
+        ShowTranslatedMessage(DatabaseFailedText(e.GetMessage()));
         return;
     }
     if (folder.empty()) {
-        ShowMessage(FileRenameFailed);
+        ShowTranslatedMessage(Translate(FileRenameFailed) + "\n\n" +
+                              Translate("The folder shown is not one of the master folder's: no "
+                                        "picture was renamed."));
         return;
     }
     RenamePlan plan(extension);
     plan.SetMasterFolder(Master.Current());
-    plan.Add({listIndex, EnsureTrailingSeparator(folder), oldName, newName, folderIndex, {}});
+    for (const auto& [listIndex, newName] : renames)
+        plan.Add({listIndex, EnsureTrailingSeparator(folder), PictureList->GetString(listIndex),
+                  newName, folderIndex, {}});
     AskInMessageBoxes questions;
     if (!Report(plan, plan.Execute(Master.Database(), questions)))
         return;
     if (!plan.Record().Empty())
         Master.NoteChange();
-    if (!plan.Renamed(0)) {
+    if (!plan.Stayed().empty())
         ShowTranslatedMessage(StayedPicturesText(plan.Stayed()));
-        return;
-    }
-    if (listIndex >= 0 && listIndex < static_cast<int>(PictureList->GetCount()))
-        PictureList->SetString(listIndex, newName);
+    for (size_t i = 0; i < plan.Targets().size(); ++i)
+        if (plan.Renamed(i))
+            PictureList->SetString(plan.Targets()[i].listIndex, plan.Targets()[i].newName);
 }
 
 void Vardelo::EliminatePrefix(wxMouseEvent&)
@@ -244,13 +269,15 @@ void Vardelo::EliminatePrefix(wxMouseEvent&)
     PanelOperation operation(*this);
     wxArrayInt selection;
     PictureList->GetSelections(selection);
+    // One unit for the whole selection: a failure leaves every picture as it was.
+    std::vector<std::pair<int, wxString>> renames;
     for (int k : selection) {
         const wxString entry = PictureList->GetString(k);
-        if (!entry.Contains(CaptionPartSeparator))
-            continue;
-        RenameInFilesTree(entry, WithoutPrefix(entry, NumberWidth), CurrentFolderIndex,
-                          CurrentExtension, k);
+        if (entry.Contains(CaptionPartSeparator))
+            renames.emplace_back(k, WithoutPrefix(entry, NumberWidth));
     }
+    if (!renames.empty())
+        RenameInFilesTree(renames, CurrentFolderIndex, CurrentExtension);
     ResetSelection();
 }
 
@@ -280,7 +307,8 @@ void Vardelo::UndoLastRename(wxCommandEvent&)
             ForgetLastRename();
             if (!stayed.empty())
                 ShowTranslatedMessage(StayedPicturesText(stayed));
-        } else {
+        } else if (!problem.empty() || told.texts.empty()) {
+            // A rename list that could not be written, or a held database given up, was told.
             ShowMessage(DatabaseRenameFailed);
         }
     }

@@ -50,6 +50,32 @@ bool HasFileRow(wxSQLite3Database& db, int folderIndex, const wxString& fileName
     return query.ExecuteScalar() > 0;
 }
 
+// The pictures another program took away while their copies were being made, and how many
+// copies of the others were made, told once for the whole command.
+wxString GonePicturesText(const std::vector<wxString>& gone, size_t copied)
+{
+    wxString text;
+    if (gone.size() == 1) {
+        text = MessageTokens().Star(gone.front()).Apply(
+            Translate("'*' is not there any more: another program renamed, moved or deleted it, "
+                      "and no e-mail copy of it was made."));
+    } else {
+        text = Translate("These pictures are not there any more: another program renamed, moved "
+                         "or deleted them, and no e-mail copy of them was made:");
+        for (const wxString& path : gone)
+            text += "\n" + path;
+    }
+    text += "\n\n";
+    if (copied == 0)
+        text += Translate("No e-mail copy was made.");
+    else if (copied == 1)
+        text += Translate("1 e-mail copy of the other pictures was made.");
+    else
+        text += MessageTokens().X(static_cast<long>(copied)).Apply(
+            Translate("x? e-mail copies of the other pictures were made."));
+    return text + " " + Translate("Open the folder again to see what it holds now.");
+}
+
 // The folder's Folders index, recorded first when it has none; -1 after a failure.
 int RecordedFolderIndex(wxSQLite3Database& db, const wxString& masterFolder,
                         const wxString& folder)
@@ -113,6 +139,7 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
     const int countBefore = EmailPictureCount;
     std::vector<wxString> madeCopies;
     std::vector<wxString> madeFolders;
+    std::vector<wxString> gone;
     // The "Email" folders met so far, with their Folders index.
     std::map<wxString, int> emailFolders;
     bool recorded = false;
@@ -181,6 +208,12 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                 break;
             }
             if (exifSaveCode != ExifSaveDone) {
+                if (exifSaveCode == ExifSaveImageFailed &&
+                    compression.Failure.step == ExifSaveFailure::Step::Read &&
+                    IsFileGone(compression.Failure.error)) {
+                    gone.push_back(path);
+                    continue;
+                }
                 const wxString failure =
                     CompressionErrorText(entry, static_cast<ExifSaveResult>(exifSaveCode),
                                          compression.Failure, path, compression.CopyPath);
@@ -228,6 +261,8 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
                                                             FirstMiddleText})
         view->Hide();
     Layout();
+    if (!gone.empty())
+        ShowTranslatedMessage(GonePicturesText(gone, failed ? 0 : madeCopies.size()));
     if (!failed) {
         RefreshControlStates();
         return;

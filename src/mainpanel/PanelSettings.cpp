@@ -249,7 +249,12 @@ bool Vardelo::SwitchCaptionMode(bool prefixMode)
     for (const wxString& text : outcome.renames.told.texts)
         ShowTranslatedMessage(text);
     if (outcome.renames.Failed()) {
-        ShowTranslatedMessage("Switch failed");
+        // A journal that could not be written has been told already.
+        const wxString failure = CaptionRenameFailureText(Translate("Switch failed"), outcome.renames);
+        if (!failure.empty())
+            ShowTranslatedMessage(failure + " " +
+                                  Translate(PrefixMode ? "The captions stay in the Prefix mode."
+                                                       : "The captions stay in the Postfix mode."));
         return false;
     }
     if (outcome.renames.renamed > 0)

@@ -244,8 +244,9 @@ public:
     // ---- Captions and renaming (PanelRename.cpp)
     virtual void OnRenameLeftUp(wxMouseEvent& event);
     int RenameSelection(const wxString& caption);
-    void RenameInFilesTree(const wxString& oldName, const wxString& newName, int folderIndex,
-                           const wxString& extension, int listIndex);
+    // Renames the list's entries (index, new name) of the folder `folderIndex` as one unit.
+    void RenameInFilesTree(const std::vector<std::pair<int, wxString>>& renames, int folderIndex,
+                           const wxString& extension);
     virtual void EliminatePrefix(wxMouseEvent& event);
     virtual void UndoLastRename(wxCommandEvent& event);
 

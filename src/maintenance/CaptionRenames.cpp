@@ -1,7 +1,9 @@
 #include "maintenance/CaptionRenames.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "filechanges/PictureFollowers.h"
 #include "filechanges/PlannedRenames.h"
 #include "maintenance/CaptionText.h"
 #include "platform/Paths.h"
@@ -40,6 +42,20 @@ struct PlannedFile {
     std::vector<size_t> pictures;
 };
 
+// The event folder and name without extension of the picture that the file at `path` would
+// follow, when it lies in a follower folder of an event folder of `masterFolder`; empty else.
+wxString PictureStemFollowed(const wxString& path, const wxString& masterFolder)
+{
+    const wxString folder = ParentFolder(path);
+    const wxString eventFolder = EventFolderOf(folder, masterFolder);
+    if (eventFolder.empty() || !folder.StartsWith(eventFolder))
+        return wxString();
+    const wxString inside = folder.Mid(eventFolder.length());
+    if (!IsFollowerFolderName(inside.BeforeFirst(PathSeparator()[0])))
+        return wxString();
+    return eventFolder + NameWithoutExtension(PathLeaf(path));
+}
+
 } // namespace
 
 std::vector<FileNameRow> ReadFileNameRows(wxSQLite3Database& db)
@@ -65,6 +81,8 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& qu
     PlannedRenames renaming(db, masterFolder);
     std::vector<PlannedFile> planned;
     std::vector<bool> kept;
+    // The pictures of the set not found, by folder and name without extension.
+    std::set<wxString> gonePictures;
     try {
         std::map<int, wxString> folders;
         {
@@ -103,8 +121,10 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& qu
                 const bool followed = row.NextRow() && row.GetAsString(0) == r.newName;
                 row.Finalize();
                 currentName.Reset();
-                if (!followed)
+                if (!followed) {
                     ++result.missing;
+                    gonePictures.insert(JoinPath(folder->second, NameWithoutExtension(r.oldName)));
+                }
                 continue;
             }
             byPath.emplace(from, planned.size());
@@ -120,9 +140,17 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& qu
                     planned[known->second].pictures.push_back(i);
             }
         kept.assign(planned.size(), true);
-        for (size_t i = 0; i < planned.size(); ++i)
-            if (planned[i].pictures.empty() && renaming.FollowsAPicture(planned[i].from))
+        for (size_t i = 0; i < planned.size(); ++i) {
+            if (planned[i].pictures.empty() && renaming.FollowsAPicture(planned[i].from)) {
                 kept[i] = false;
+            } else if (!gonePictures.empty() &&
+                       gonePictures.count(PictureStemFollowed(planned[i].from, masterFolder)) > 0) {
+                // Its picture was renamed or removed by hand: it stays where the picture
+                // left it.
+                kept[i] = false;
+                ++result.withoutPicture;
+            }
+        }
     } catch (const wxSQLite3Exception& e) {
         result.outcome = BatchOutcome::DatabaseFailed;
         result.problem = e.GetMessage();
@@ -177,8 +205,10 @@ CaptionRenameOutcome RenameCaptionFiles(wxSQLite3Database& db, UserQuestions& qu
     batch.SetChange(change);
     result.outcome = renaming.Run(questions, batch, &result.problem, moreRows);
     result.told = batch.Told();
-    if (result.outcome == BatchOutcome::RenameFailed)
+    if (result.outcome == BatchOutcome::RenameFailed) {
         result.problem = batch.FailedFrom();
+        result.problemError = batch.FailedError();
+    }
     if (result.outcome == BatchOutcome::Done)
         result.stayed = renaming.Stayed();
     if (result.outcome == BatchOutcome::Done)
@@ -252,10 +282,36 @@ wxString LeftAloneText(const CaptionRenameOutcome& outcome)
     line("Files not found, left as they were: x?", outcome.missing);
     line("New names already taken, files left as they were: x?", outcome.taken);
     line("New names not accepted, files left as they were: x?", outcome.refused);
+    line("Files that go with a picture not found, left as they were: x?", outcome.withoutPicture);
     const wxString stayed = StayedPicturesText(outcome.stayed);
     if (!stayed.empty())
         text += (text.empty() ? "" : "\n\n") + stayed;
     return text;
+}
+
+wxString CaptionRenameFailureText(const wxString& failed, const CaptionRenameOutcome& outcome)
+{
+    const wxString unchanged = Translate("Every file and row keeps its name.");
+    switch (outcome.outcome) {
+    case BatchOutcome::Done:
+    case BatchOutcome::JournalFailed:
+        return wxString();
+    case BatchOutcome::RenameFailed: {
+        if (IsFileGone(outcome.problemError))
+            return failed + "\n\n" + FileGoneText(outcome.problem);
+        wxString text = MessageTokens().Star(outcome.problem).Apply(Translate("'*' could not be renamed."));
+        if (outcome.problemError != 0)
+            text += " " + MessageTokens().Star(SystemReasonText(outcome.problemError))
+                              .Apply(Translate("The system says: *."));
+        return failed + "\n\n" + text + " " + unchanged;
+    }
+    case BatchOutcome::DatabaseFailed:
+        break;
+    }
+    return failed + "\n\n" +
+           MessageTokens().Star(DatabaseReasonText(outcome.problem)).Apply(
+               Translate("The database could not be changed: *.")) +
+           " " + unchanged;
 }
 
 wxString RefusedCaptionText(const wxString& text)

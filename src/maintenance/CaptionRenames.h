@@ -42,20 +42,27 @@ struct CaptionRenameOutcome {
     int missing = 0;   // not found on disk, or their folder unknown or outside the master folder
     int taken = 0;     // their new name is held by another file
     int refused = 0;   // their new name cannot be a file name
+    // Follow a picture of the set that was not found: they stay with it.
+    int withoutPicture = 0;
     wxString problem;  // after a failure: the database's text or the file that stopped it
+    int problemError = 0; // after RenameFailed: the system's errno for `problem`
     // Pictures that kept their names with their followers: one of those could not be renamed.
     std::vector<StayedPicture> stayed;
     // What the window tells before its own words (FileRenameBatch::Told).
     ChangeMessages told;
 
     bool Failed() const { return outcome != BatchOutcome::Done; }
-    int LeftAlone() const { return missing + taken + refused + static_cast<int>(stayed.size()); }
+    int LeftAlone() const
+    {
+        return missing + taken + refused + withoutPicture + static_cast<int>(stayed.size());
+    }
 };
 
 // Renames the files and rows of `renames` as one unit. Rows that bear the same name in the same
 // folder follow one file. Files that are missing, whose new name is taken by a file that stays
 // or by another rename of the set, or whose new name is not a file name, are counted and left
-// alone with their rows, and so are the files of the set that follow a picture left alone.
+// alone with their rows, and so are the files of the set that follow a picture left alone or
+// one of the set that is not found (`withoutPicture`): a follower never goes without its picture.
 // A picture's followers (PictureFollowers) take its new name with their rows, whether they have
 // rows of their own or not; when one cannot, the picture and its followers keep their names
 // and rows (`stayed`). A follower that is a file of the set must reach its new name: when it
@@ -96,6 +103,11 @@ CaptionSwitchOutcome SwitchAllCaptions(wxSQLite3Database& db, UserQuestions& que
 
 // The translated lines that tell what a rename left alone (empty when nothing).
 wxString LeftAloneText(const CaptionRenameOutcome& outcome);
+
+// The translated text of a failed rename, `failed` first: its cause in plain words (the file
+// and the system's reason, or the database's own words) and that every file and row kept its
+// name. Empty for a journal that could not be written or a database held: the batch told it.
+wxString CaptionRenameFailureText(const wxString& failed, const CaptionRenameOutcome& outcome);
 
 // "Character 'x' is not accepted in captions", translated, with the first character of `text`
 // that may not stand in a caption; empty when there is none.

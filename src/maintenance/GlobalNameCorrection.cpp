@@ -119,7 +119,9 @@ void GlobalNameCorrection::OnApply(wxCommandEvent&)
     for (const wxString& text : outcome.told.texts)
         ShowTranslatedMessage(text);
     if (outcome.Failed()) {
-        ShowMessage("Action was not completed.");
+        const wxString failure = CaptionRenameFailureText(Translate("Action was not completed."), outcome);
+        if (!failure.empty())
+            ShowTranslatedMessage(failure);
     } else {
         const wxString leftAlone = LeftAloneText(outcome);
         if (!leftAlone.empty())

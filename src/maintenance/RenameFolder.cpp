@@ -1,5 +1,6 @@
 #include "maintenance/RenameFolder.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -23,22 +24,36 @@
 #include <wx/wxsqlite3.h>
 
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
 namespace {
 
 // Makes the folder when missing and notes it, so that a failure can take it away again.
-bool MakeFolder(const wxString& path, std::vector<wxString>& made)
+bool MakeFolder(const wxString& path, std::vector<wxString>& made, int& error)
 {
     const wxString folder = StripTrailingSeparator(path);
     PathStatus status;
-    if (StatusOf(folder, status, true))
+    if (StatusOf(folder, status, true)) {
+        error = status.kind == FileKind::Folder ? 0 : EEXIST;
         return status.kind == FileKind::Folder;
-    if (!::MakeFolder(folder, nullptr, false))
+    }
+    if (!::MakeFolder(folder, &error, false))
         return false;
     made.push_back(folder);
     return true;
+}
+
+// What stopped the rename of the folder `folder`, `what` first, the system's reason when
+// `error` gives one, and that the folder kept its name.
+wxString FolderFailureText(const wxString& what, const wxString& folder, int error)
+{
+    wxString text = what;
+    if (error != 0)
+        text += " " + MessageTokens().Star(SystemReasonText(error)).Apply(Translate("The system says: *."));
+    return text + "\n\n" +
+           MessageTokens().Star(folder).Apply(Translate("The folder '*' keeps its name and its pictures."));
 }
 
 void RemoveMade(std::vector<wxString>& made)
@@ -127,7 +142,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questio
                                    const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath,
-                                   ChangeMessages& told)
+                                   ChangeMessages& told, wxString* failure)
 {
     const wxString trimmed = wxString(caption).Trim(true).Trim(false);
     if (trimmed.empty() || trimmed != caption || !IsAcceptedCaptionText(caption) ||
@@ -156,8 +171,15 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questio
 
     std::vector<wxString> made;
     const wxString decade = EnsureTrailingSeparator(master) + dateText.Left(3) + "0s";
-    if (!MakeFolder(decade, made) || !MakeFolder(JoinPath(decade, dateText.Left(4)), made)) {
+    const wxString year = JoinPath(decade, dateText.Left(4));
+    int madeError = 0;
+    const bool decadeMade = MakeFolder(decade, made, madeError);
+    if (!decadeMade || !MakeFolder(year, made, madeError)) {
         RemoveMade(made);
+        if (failure)
+            *failure = FolderFailureText(MessageTokens().Star(decadeMade ? year : decade)
+                                             .Apply(Translate("The folder '*' could not be made.")),
+                                         StripTrailingSeparator(from), madeError);
         return FolderRenameResult::MoveFailed;
     }
     // The folder takes everything in it along: its pictures' followers need no plan of their own.
@@ -165,7 +187,8 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questio
     planned.AddFile({StripTrailingSeparator(from), StripTrailingSeparator(newPath), wxString(), false},
                     std::move(rows));
     FileRenameBatch batch;
-    const BatchOutcome outcome = planned.Run(questions, batch, nullptr, [&] {
+    wxString databaseError;
+    const BatchOutcome outcome = planned.Run(questions, batch, &databaseError, [&] {
         UpdateRows(db, from, newPath, dateText.Left(4));
         return true;
     });
@@ -178,8 +201,19 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questio
         return FolderRenameResult::JournalFailed;
     case BatchOutcome::RenameFailed:
         RemoveMade(made);
+        if (failure)
+            *failure = IsFileGone(batch.FailedError())
+                           ? FileGoneText(StripTrailingSeparator(from))
+                           : FolderFailureText(MessageTokens().Star(StripTrailingSeparator(newPath)).Apply(
+                                                   Translate("It could not be renamed to '*'.")),
+                                               StripTrailingSeparator(from), batch.FailedError());
         return FolderRenameResult::MoveFailed;
     case BatchOutcome::DatabaseFailed:
+        if (failure)
+            *failure = FolderFailureText(
+                MessageTokens().Star(DatabaseReasonText(databaseError))
+                    .Apply(Translate("The database could not be changed: *.")),
+                StripTrailingSeparator(from), 0);
         break;
     }
     // A folder that could not go back is told.
@@ -388,9 +422,10 @@ void RenameFolder::OnOk(wxCommandEvent&)
     wxString newPath;
     ChangeMessages told;
     AskInMessageBoxes questions;
+    wxString failure;
     const FolderRenameResult result =
         MoveEventFolder(*Data.Database, questions, Data.MasterFolder, Data.FolderPath, dateText,
-                        caption, newPath, told);
+                        caption, newPath, told, &failure);
     for (const wxString& text : told.texts)
         ShowTranslatedMessage(text);
     switch (result) {
@@ -414,7 +449,8 @@ void RenameFolder::OnOk(wxCommandEvent&)
         return;
     case FolderRenameResult::MoveFailed:
     case FolderRenameResult::DatabaseFailed:
-        ShowMessage("Action was not completed.");
+        ShowTranslatedMessage(Translate("Action was not completed.") +
+                              (failure.empty() ? wxString() : "\n\n" + failure));
         EndModal(FailedCode);
         return;
     }

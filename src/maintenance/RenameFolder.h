@@ -58,12 +58,13 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 // transaction, recorded in the change journal while it runs. A failure of the database moves
 // the folder back. `newPath` receives the new path (ending with a separator), `told` what the
 // window tells before its own words (FileRenameBatch::Told). `questions` is asked while another
-// program holds the database.
+// program holds the database. `failure`, when given, receives after MoveFailed and
+// DatabaseFailed what stopped the move in plain words and that the folder kept its name.
 FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questions,
                                    const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,
                                    const wxString& caption, wxString& newPath,
-                                   ChangeMessages& told);
+                                   ChangeMessages& told, wxString* failure = nullptr);
 
 class RenameFolder : public FittedDialog {
 public:

@@ -1,5 +1,6 @@
 #include "maintenance/SwitchPrefixAndPostfix.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "base/UserQuestions.h"
@@ -54,8 +55,10 @@ bool SwitchPrefixAndPostfix::TransferDataToWindow()
     if (Data.Database) {
         try {
             rows = ReadFileNameRowsHolding(*Data.Database, Data.Separator);
-        } catch (const wxSQLite3Exception&) {
-            ShowMessage("Action was not completed.");
+        } catch (const wxSQLite3Exception& e) {
+            ShowTranslatedMessage(Translate("Action was not completed.") + "\n\n" +
+                                  MessageTokens().Star(DatabaseReasonText(e)).Apply(
+                                      Translate("The database could not be read: *.")));
         }
     }
     wxArrayString names;
@@ -92,13 +95,18 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
                                             const wxString& fileName, const wxString& folderIndex,
                                             const wxString& separator)
 {
+    const wxString failed = Translate("Switch failed");
     const auto newName = ExchangedCaptionName(fileName, separator);
     long index = 0;
     if (!database || !newName || !folderIndex.ToLong(&index)) {
-        ShowMessage("Switch failed");
+        ShowTranslatedMessage(failed + "\n\n" +
+                              MessageTokens().Star(fileName).X(separator).Apply(Translate(
+                                  "'*' has no caption before and after 'x?' to exchange: it "
+                                  "keeps its name.")));
         return false;
     }
     std::vector<CaptionRename> renames;
+    wxString databaseError;
     try {
         wxSQLite3Statement query =
             database->PrepareStatement("SELECT id FROM Files WHERE FolderIndex = ? AND FileName = ?");
@@ -107,11 +115,18 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow())
             renames.push_back({rows.GetInt64(0).GetValue(), static_cast<int>(index), fileName, *newName});
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& e) {
         renames.clear();
+        databaseError = DatabaseReasonText(e);
     }
     if (renames.empty()) {
-        ShowMessage("Switch failed");
+        const MessageTokens name = MessageTokens().Star(fileName).X(databaseError);
+        ShowTranslatedMessage(
+            failed + "\n\n" +
+            name.Apply(databaseError.empty()
+                           ? Translate("The database holds no picture '*' in that folder any more: "
+                                       "nothing was renamed.")
+                           : Translate("The database could not be read: x?. '*' keeps its name.")));
         return false;
     }
     if (*newName != fileName) {
@@ -120,12 +135,15 @@ bool SwitchPrefixAndPostfix::SwitchFileName(wxSQLite3Database* database, int lis
             RenameCaptionFiles(*database, questions, Data.MasterFolder, renames);
         for (const wxString& text : outcome.told.texts)
             ShowTranslatedMessage(text);
-        if (outcome.Failed() || outcome.renamed == 0) {
+        if (outcome.Failed()) {
             // A journal that could not be written has been told already.
-            if (!outcome.stayed.empty())
-                ShowTranslatedMessage(StayedPicturesText(outcome.stayed));
-            else if (outcome.outcome != BatchOutcome::JournalFailed)
-                ShowMessage("Switch failed");
+            const wxString failure = CaptionRenameFailureText(failed, outcome);
+            if (!failure.empty())
+                ShowTranslatedMessage(failure);
+            return false;
+        }
+        if (outcome.renamed == 0) {
+            ShowTranslatedMessage(failed + "\n\n" + LeftAloneText(outcome));
             return false;
         }
     }

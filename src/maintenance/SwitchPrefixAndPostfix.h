@@ -58,7 +58,8 @@ public:
     // Switches one picture name of the folder with the given index (decimal text): file and
     // rows together, in one transaction, only inside Data.MasterFolder. On success the list
     // row at `listIndex` (unless -1) shows the new name. Any failure, and a name that is not a
-    // picture name with a prefix and a postfix, is told as "Switch failed" and changes nothing.
+    // picture name with a prefix and a postfix, is told as "Switch failed" with its cause and
+    // changes nothing.
     bool SwitchFileName(wxSQLite3Database* database, int listIndex, const wxString& fileName,
                         const wxString& folderIndex, const wxString& separator);
 

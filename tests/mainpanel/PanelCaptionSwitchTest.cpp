@@ -79,7 +79,9 @@ TEST_F(PanelCaptionSwitch, AFailureKeepsEveryFileRowAndTheMode)
     EXPECT_EQ(Names(other), PictureFolderFixture::FileNames(folder.EventFolder() + "Trip/"));
     EXPECT_TRUE(panel->PrefixMode);
     EXPECT_EQ(panel->PrefixHint, "Prefix");
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed\n\nThe database could not be changed: "
+                                                       "injected failure. Every file and row keeps its name. "
+                                                       "The captions stay in the Prefix mode."}));
 }
 
 // The settings file holds the new mode by the time the summary is on screen: a kill then

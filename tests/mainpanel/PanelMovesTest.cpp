@@ -3,6 +3,7 @@
 #include "maintenance/RenumberPictures.h"
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
+#include "platform/FaultPoint.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/NoQuestions.h"
@@ -263,7 +264,34 @@ TEST_F(PanelMoves, ADatabaseFailurePutsTheFilesBack)
     Select({4});
     ClickButton(panel->Up10Button);
     EXPECT_EQ(OriginalNumbers(), Span(1, 6));
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in renaming in base - nothing changed"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Error in renaming in base - nothing changed\n\nThe database could not "
+                                     "be changed: injected failure. Every picture and file keeps its name."}));
+}
+
+// A renumbering whose new name is borne by a RAW file of no picture sets that file aside first;
+// when it cannot be, the message names it as such, and nothing is renumbered.
+TEST_F(PanelMoves, ARenumberingWhoseSetAsideFailsTellsItAndRenumbersNothing)
+{
+    Folder(3);
+    MakeFolders(folder.EventFolder() + "NEF");
+    const wxString lone = folder.EventFolder() + "NEF/021  Beach.NEF";
+    ASSERT_TRUE(WriteTextFile(lone, "raw alone"));
+    SetPathErrorHook([lone](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == lone ? EIO : 0;
+    });
+    EXPECT_FALSE(panel->ApplyListPlan(PlanRenumber(Entries(), 21, 3), folder.EventFolder(),
+                                      folder.FolderIndex(), ".JPG", {}));
+    SetPathErrorHook({});
+    EXPECT_EQ(OriginalNumbers(), Span(1, 3));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder() + "NEF/"),
+              std::vector<wxString>{"021  Beach.NEF"});
+    EXPECT_EQ(ReadWholeFile(lone), "raw alone");
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The file '" + lone + "' goes with no picture and bears a name that a "
+                                    "picture is to take: it could not be set aside.\n\nNothing was renamed: "
+                                    "every picture and file keeps its name.\n\nThe system says: "
+                                    "Input/output error."});
 }
 
 TEST_F(PanelMoves, TargetedMoves)

@@ -9,7 +9,10 @@
 #include <wx/filename.h>
 
 #include "base/FolderRecords.h"
+#include "filechanges/ChangeJournal.h"
+#include "filechanges/FileRenameBatch.h"
 #include "platform/FaultPoint.h"
+#include "support/KillChild.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -126,7 +129,10 @@ TEST_F(PanelRename, ATakenNameChangesNothing)
     EXPECT_EQ(Disk(), before);
     EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF"}));
     EXPECT_EQ(folder.Rows(), rows);
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error1 in renaming in files tree - nothing changed"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Error1 in renaming in files tree - nothing changed\n\nAnother file "
+                                     "bears the name '" + folder.EventFolder() + "04  Beach.JPG' already: "
+                                     "no picture was renamed."}));
     EXPECT_EQ(Entries()[0], "01--");
 }
 
@@ -177,7 +183,9 @@ TEST_F(PanelRename, ADatabaseFailurePutsEverythingBack)
     EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF"}));
     EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01--.JPG"}));
     EXPECT_EQ(folder.Rows(), rows);
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Error in renaming in base - nothing changed"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Error in renaming in base - nothing changed\n\nThe database could "
+                                     "not be changed: injected failure. Every file and row keeps its name."}));
 }
 
 TEST_F(PanelRename, ACaptionThatCannotBeAFileNameIsRefused)
@@ -261,10 +269,91 @@ TEST_F(PanelRename, RemovingAPrefixNeverRenamesOutsideTheMasterFolder)
     EXPECT_EQ(PictureFolderFixture::FileNames(old), std::vector<wxString>{"01  Rome -- Forum.JPG"});
     EXPECT_EQ(ReadWholeFile(old + "01  Rome -- Forum.JPG"), "old copy");
     EXPECT_EQ(Entries()[0], "01  Rome -- Forum");
-    const std::vector<wxString> texts = messages.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Error1 in renaming in files tree - nothing changed"),
-              texts.end());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Error1 in renaming in files tree - nothing changed\n\nThe folder "
+                                    "shown is not one of the master folder's: no picture was renamed."});
+}
+
+namespace {
+
+// Two prefixed pictures, the second with an e-mail copy, a RAW copy and a kept original.
+class PanelPrefixRemoval : public PanelRename {
+protected:
+    void SetUp() override
+    {
+        PanelRename::SetUp();
+        email = folder.AddSubFolder("Email");
+        const wxString event = folder.EventFolder();
+        folder.AddFile(event, "07  Anna -- Beach.JPG", DateOfNumber(7), -1, ReadWholeFile(FixtureJpegPath()));
+        folder.AddFile(event, "08  Anna -- Dunes.JPG", DateOfNumber(8), -1, ReadWholeFile(FixtureJpegPath()));
+        folder.AddFile(event + "Email/", "08  Anna -- Dunes.JPG", DateOfNumber(8), email);
+        folder.AddFile(event + "NEF/", "08  Anna -- Dunes.NEF", DateOfNumber(8), nef);
+        folder.AddFile(event + "Original/", "08  Anna -- Dunes.JPG", DateOfNumber(8), original);
+        ShowFolder({"01--", "02--", "03--", "04--", "05--", "06--", "07  Anna -- Beach", "08  Anna -- Dunes"}, 2);
+    }
+    void RemovePrefixes()
+    {
+        Select({6, 7});
+        ReleaseMouse(panel->RenameButton, true);
+    }
+    // Every file of the event folder and its sub-folders, and every row of them.
+    std::vector<std::vector<wxString>> Files() const
+    {
+        return {Disk(), Disk("Email/"), Disk("NEF/"), Disk("Original/")};
+    }
+    std::vector<std::map<wxString, wxString>> AllRows()
+    {
+        return {folder.Rows(), folder.Rows(email), folder.Rows(nef), folder.Rows(original)};
+    }
+
+    int email = -1;
+};
+
+} // namespace
+
+// The removal of the prefix of several pictures is one change: when the list of its renames
+// cannot be written, no picture nor any of its files is renamed, and only that is told.
+TEST_F(PanelPrefixRemoval, ARenameListThatCannotBeWrittenRenamesNoPicture)
+{
+    const auto files = Files();
+    const auto rows = AllRows();
+    FailPlatformCall("write", 1, EIO);
+    RemovePrefixes();
+    SetErrorHook({});
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(AllRows(), rows);
+    EXPECT_EQ(Entries()[6], "07  Anna -- Beach");
+    EXPECT_EQ(Entries()[7], "08  Anna -- Dunes");
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{JournalNotWrittenText(ChangeJournalPath(folder.Db()))});
+
+    messages.Clear();
+    RemovePrefixes();
+    EXPECT_EQ(Entries()[6], "07  Beach");
+    EXPECT_EQ(Entries()[7], "08  Dunes");
+    EXPECT_EQ(Disk("Email/"), std::vector<wxString>{"08  Dunes.JPG"});
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02--.NEF", "08  Dunes.NEF"}));
+    EXPECT_EQ(Disk("Original/"), (std::vector<wxString>{"01--.JPG", "08  Dunes.JPG"}));
+    EXPECT_EQ(folder.Rows(email).count("08  Dunes.JPG"), 1u);
+    EXPECT_EQ(folder.Rows().count("07  Beach.JPG"), 1u);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A second picture whose rename fails stops the whole removal: the first keeps its prefix too.
+TEST_F(PanelPrefixRemoval, ARenameThatFailsLeavesEveryPictureWithItsPrefix)
+{
+    const auto files = Files();
+    const auto rows = AllRows();
+    ASSERT_TRUE(MakeFolders(folder.EventFolder() + "08  Dunes.JPG"));
+    RemovePrefixes();
+    EXPECT_EQ(Disk(), files[0]);
+    EXPECT_EQ(Files()[1], files[1]);
+    EXPECT_EQ(AllRows(), rows);
+    EXPECT_EQ(Entries()[6], "07  Anna -- Beach");
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Error1 in renaming in files tree - nothing changed\n\nAnother file "
+                                    "bears the name '" + folder.EventFolder() + "08  Dunes.JPG' already: "
+                                    "no picture was renamed."});
 }
 
 TEST_F(PanelRename, AVirtualFolderRenamesEachPictureInItsOwnFolder)
@@ -389,4 +478,47 @@ TEST_F(PanelRename, APictureWhoseCompanionCannotBeRenamedKeepsItsNameAndIsTold)
     EXPECT_EQ(folder.Rows().count(prefixed + ".JPG"), 1u);
     EXPECT_EQ(messages.Texts(),
               std::vector<wxString>{StayedText(event + prefixed + ".JPG", event + "NEF/" + prefixed + ".NEF")});
+}
+
+// A caption whose new name a RAW file of no picture bears sets that file aside first; when it
+// cannot be, the picture keeps its name, and the message names the file as one of no picture.
+TEST_F(PanelRename, ALoneFileThatCannotBeSetAsideKeepsThePictureAndIsNamedAsSuch)
+{
+    const wxString lone = folder.EventFolder() + "NEF/03  Sea.NEF";
+    ASSERT_TRUE(WriteTextFile(lone, "raw alone"));
+    FailRenameOf(lone);
+    Select({1, 2});
+    TypeText(panel->CaptionField, "Sea");
+    ClickRename();
+    SetPathErrorHook({});
+    EXPECT_EQ(Entries()[1], "02  Sea");
+    EXPECT_EQ(Entries()[2], "03--");
+    EXPECT_EQ(Disk()[2], "03--.JPG");
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01--.NEF", "02  Sea.NEF", "03  Sea.NEF"}));
+    EXPECT_EQ(ReadWholeFile(lone), "raw alone");
+    EXPECT_EQ(folder.Rows().count("03--.JPG"), 1u);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Picture '" + folder.EventFolder() + "03--.JPG' keeps its name, and so do "
+                                    "the files that go with it: '" + lone + "', a file that bears its new "
+                                    "name and goes with no picture, could not be set aside. The system says: "
+                                    "Input/output error."});
+}
+
+// An undo whose list of renames cannot be written takes nothing back and says only that.
+TEST_F(PanelRename, AnUndoWhoseRenameListCannotBeWrittenSaysOnlyThat)
+{
+    Select({0, 1});
+    TypeText(panel->CaptionField, "Beach");
+    ClickRename();
+    const auto renamed = Disk();
+    const auto rows = folder.Rows();
+    ASSERT_EQ(renamed[0], "01  Beach.JPG");
+    messages.Clear();
+    FailPlatformCall("write", 1, EIO);
+    ClickButton(panel->CancelActionButton);
+    SetErrorHook({});
+    EXPECT_EQ(Disk(), renamed);
+    EXPECT_EQ(Disk("NEF/"), (std::vector<wxString>{"01  Beach.NEF", "02  Beach.NEF"}));
+    EXPECT_EQ(folder.Rows(), rows);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{JournalNotWrittenText(ChangeJournalPath(folder.Db()))});
 }

@@ -209,14 +209,50 @@ TEST_F(PanelRotateEmail, APictureGoneOrDamagedIsToldAndTheOthersCopied)
     Select({0, 1, 2});
     Prepare();
 
+    // The picture that is gone does not say that nothing was changed: the third was copied.
     EXPECT_EQ(messages.Texts(),
               (std::vector<wxString>{
-                  FileGoneText(gone),
                   "Picture '" + names[1] + "' could not be decoded: it is damaged or not a "
-                  "picture the program can reduce. No e-mail copy was made"}));
+                  "picture the program can reduce. No e-mail copy was made",
+                  "'" + gone + "' is not there any more: another program renamed, moved or deleted "
+                  "it, and no e-mail copy of it was made.\n\n1 e-mail copy of the other pictures "
+                  "was made. Open the folder again to see what it holds now."}));
     EXPECT_EQ(SortedFolderEntries(Email()), std::vector<wxString>{names[2] + ".JPG"});
     EXPECT_EQ(panel->EmailPictureCount, 1);
     EXPECT_EQ(folder.Rows(EmailFolderIndex()).size(), 1u);
+}
+
+// Pictures taken away by hand are told once for the command, with what was made of the others.
+TEST_F(PanelRotateEmail, PicturesGoneAreToldOnceWithTheCopiesMade)
+{
+    const std::vector<wxString> names = AddPictures(5, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    const wxString first = folder.EventFolder() + names[0] + ".JPG";
+    const wxString fourth = folder.EventFolder() + names[3] + ".JPG";
+    ASSERT_TRUE(wxRemoveFile(first));
+    ASSERT_TRUE(wxRemoveFile(fourth));
+
+    Select({0, 1, 3, 4});
+    Prepare();
+
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"These pictures are not there any more: another program renamed, "
+                                    "moved or deleted them, and no e-mail copy of them was made:\n" +
+                                    first + "\n" + fourth + "\n\n2 e-mail copies of the other "
+                                    "pictures were made. Open the folder again to see what it holds now."});
+    EXPECT_EQ(SortedFolderEntries(Email()), (std::vector<wxString>{names[1] + ".JPG", names[4] + ".JPG"}));
+    EXPECT_EQ(panel->EmailPictureCount, 2);
+    EXPECT_EQ(folder.Rows(EmailFolderIndex()).size(), 2u);
+
+    // With no copy made it says so.
+    messages.Clear();
+    Select({0});
+    Prepare();
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"'" + first + "' is not there any more: another program renamed, moved "
+                                    "or deleted it, and no e-mail copy of it was made.\n\nNo e-mail copy "
+                                    "was made. Open the folder again to see what it holds now."});
+    EXPECT_EQ(panel->EmailPictureCount, 2);
 }
 
 TEST_F(PanelRotateEmail, CopiesAreReducedToTheSizeButNeverEnlarged)

@@ -4,6 +4,7 @@
 
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
+#include "platform/FaultPoint.h"
 
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
@@ -136,6 +137,39 @@ TEST_F(CaptionRenamesTest, AFailingThirdUpdatePutsEveryFileAndRowBack)
     EXPECT_TRUE(folder.Db().GetAutoCommit());
 }
 
+// A picture renamed by hand since its row was written keeps its e-mail copy, RAW copy and row
+// where they are: a follower never takes a new name without its picture.
+TEST_F(CaptionRenamesTest, TheFollowersOfAPictureNotFoundStayWithIt)
+{
+    folder.AddPicture("05  Anne, Paul.JPG", "2013:07:14 10:00:05");
+    folder.AddPicture("06  Anne, Paul.JPG", "2013:07:14 10:00:06");
+    const int email = folder.AddSubFolder("Email");
+    const int raws = folder.AddSubFolder("NEF");
+    folder.AddFile(Path("Email/"), "05  Anne, Paul.JPG", "2013:07:14 10:00:05", email, "mail of 5");
+    folder.AddFile(Path("NEF/"), "05  Anne, Paul.NEF", "2013:07:14 10:00:05", raws, "raw of 5");
+    folder.AddFile(Path("Email/"), "06  Anne, Paul.JPG", "2013:07:14 10:00:06", email, "mail of 6");
+    // A copy in the user's own folder follows no one.
+    const int own = folder.AddSubFolder("Fav");
+    folder.AddFile(Path("Fav/"), "05  Anne, Paul.JPG", "2013:07:14 10:00:05", own, "favourite");
+    ASSERT_TRUE(wxRenameFile(Path("05  Anne, Paul.JPG"), Path("05  Anne,Paul.JPG")));
+
+    const CaptionRenameOutcome outcome = Replace("Anne, Paul", "Anne-Paul");
+    EXPECT_EQ(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 3);
+    EXPECT_EQ(outcome.missing, 1);
+    EXPECT_EQ(outcome.withoutPicture, 2);
+    EXPECT_EQ(PictureFolderFixture::FileNames(Path("Email/")),
+              (std::vector<wxString>{"05  Anne, Paul.JPG", "06  Anne-Paul.JPG"}));
+    EXPECT_EQ(Content("Email/05  Anne, Paul.JPG"), "mail of 5");
+    EXPECT_EQ(Content("NEF/05  Anne, Paul.NEF"), "raw of 5");
+    EXPECT_EQ(Content("Fav/05  Anne-Paul.JPG"), "favourite");
+    EXPECT_EQ(folder.Rows(email).count("05  Anne, Paul.JPG"), 1u);
+    EXPECT_EQ(folder.Rows(raws).count("05  Anne, Paul.NEF"), 1u);
+    EXPECT_EQ(folder.Rows().count("05  Anne, Paul.JPG"), 1u);
+    EXPECT_EQ(LeftAloneText(outcome), "Files not found, left as they were: 1\n"
+                                      "Files that go with a picture not found, left as they were: 2");
+}
+
 TEST_F(CaptionRenamesTest, FoldersOutsideTheMasterFolderAreLeftAlone)
 {
     TempDir outside;
@@ -200,7 +234,10 @@ TEST_F(CaptionRenamesTest, SwitchFileNameWithoutWindow)
     // Not a name with a prefix and a postfix.
     EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0014  Paris.JPG", index, " -- "));
     EXPECT_TRUE(Exists("0014  Paris.JPG"));
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed", "Switch failed"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"Switch failed\n\nNew names already taken, files left as they were: 1",
+                                     "Switch failed\n\n'0014  Paris.JPG' has no caption before and after "
+                                     "' -- ' to exchange: it keeps its name."}));
 }
 
 // A switch whose journal cannot be written (a folder stands at its name) renames nothing and
@@ -232,7 +269,31 @@ TEST_F(CaptionRenamesTest, SwitchFileNameTellsADatabaseFailureAndPutsTheFileBack
     EXPECT_TRUE(Exists("0012  Paris -- Louvre.JPG"));
     EXPECT_FALSE(Exists("0012  Louvre -- Paris.JPG"));
     EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed\n\nThe database could not be "
+                                                       "changed: injected failure. Every file and row "
+                                                       "keeps its name."}));
+}
+
+// A rename the system refuses names the file and the system's words; nothing is switched.
+TEST_F(CaptionRenamesTest, SwitchFileNameTellsARefusedRenameAndChangesNothing)
+{
+    folder.AddPicture("0012  Paris -- Louvre.JPG", "2013:07:14 10:00:01");
+    const wxString picture = Path("0012  Paris -- Louvre.JPG");
+    SetPathErrorHook([picture](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == picture ? EIO : 0;
+    });
+    SwitchPrefixAndPostfix switcher;
+    switcher.Data.MasterFolder = folder.Master();
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Paris -- Louvre.JPG",
+                                         wxString::Format("%d", folder.FolderIndex()), " -- "));
+    SetPathErrorHook({});
+    EXPECT_TRUE(Exists("0012  Paris -- Louvre.JPG"));
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              std::vector<wxString>{"0012  Paris -- Louvre.JPG"});
+    EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed\n\n'" + picture + "' could not be "
+                                                       "renamed. The system says: Input/output error. "
+                                                       "Every file and row keeps its name."}));
 }
 
 namespace {

@@ -485,13 +485,39 @@ TEST_F(GlobalNameCorrectionTest, AFailingThirdUpdateIsToldAndPutsEverythingBack)
     TypeText(original, "Anne, Paul");
     ClickButton(convert);
     EXPECT_EQ(RunModal(*dialog, [this] { ClickButton(apply); }), wxID_OK);
-    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Action was not completed."}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Action was not completed.\n\nThe database could "
+                                                       "not be changed: injected. Every file and row keeps "
+                                                       "its name."}));
     std::vector<wxString> names;
     for (int i = 1; i <= 4; ++i)
         names.push_back(wxString::Format("000%d  Anne, Paul.JPG", i));
     EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()), names);
     EXPECT_EQ(folder.RowCount(), 4);
     EXPECT_EQ(folder.Rows().count("0001  Anne, Paul.JPG"), 1u);
+}
+
+// A picture renamed by hand since its row was written: its e-mail copy keeps its name with it,
+// and the user is told of both, not that nothing changed while another picture was renamed.
+TEST_F(GlobalNameCorrectionTest, APictureRenamedByHandKeepsItsEmailCopy)
+{
+    folder.AddPicture("05  Anne, Paul.JPG", "2013:07:14 10:00:05");
+    folder.AddPicture("06  Anne, Paul.JPG", "2013:07:14 10:00:06");
+    const int email = folder.AddSubFolder("Email");
+    const wxString mail = folder.EventFolder() + "Email/";
+    folder.AddFile(mail, "05  Anne, Paul.JPG", "2013:07:14 10:00:05", email, "mail of 5");
+    ASSERT_TRUE(wxRenameFile(folder.EventFolder() + "05  Anne, Paul.JPG",
+                             folder.EventFolder() + "05  Anne,Paul.JPG"));
+    Open("Anne, Paul");
+    TypeText(original, "Anne, Paul");
+    ClickButton(convert);
+    EXPECT_EQ(RunModal(*dialog, [this] { ClickButton(apply); }), wxID_OK);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"05  Anne,Paul.JPG", "06  Anne-Paul.JPG"}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(mail), std::vector<wxString>{"05  Anne, Paul.JPG"});
+    EXPECT_EQ(folder.Rows(email).count("05  Anne, Paul.JPG"), 1u);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"Files not found, left as they were: 1\n"
+                                    "Files that go with a picture not found, left as they were: 1"});
 }
 
 // ---- Prefix and postfix switch

@@ -1,10 +1,12 @@
 #include "maintenance/RenameFolder.h"
 
 #include "base/FolderRecords.h"
+#include "platform/Paths.h"
 
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
 #include "support/ShownChange.h"
+#include "support/TempDir.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
 
@@ -325,6 +327,30 @@ TEST_F(RenameFolderDialogTest, ADatabaseFailureIsToldAndEndsWithTheFailureCode)
         ClickButton(Ok());
     });
     EXPECT_EQ(RenameFolder::FailedCode, code);
-    EXPECT_EQ(std::vector<wxString>{"Action was not completed."}, messages.Texts());
+    EXPECT_EQ(std::vector<wxString>{"Action was not completed.\n\nThe database could not be changed: "
+                                    "injected failure.\n\nThe folder '" +
+                                    StripTrailingSeparator(folder.EventFolder()) +
+                                    "' keeps its name and its pictures."},
+              messages.Texts());
     EXPECT_TRUE(wxDirExists(folder.EventFolder()));
+}
+
+// A file standing where the new year's folder goes: the message names it with the system's
+// words, and the folder keeps its name.
+TEST_F(RenameFolderDialogTest, AYearFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+    const wxString year = folder.Master() + "2010s/2014";
+    ASSERT_TRUE(WriteTextFile(year, "in the way"));
+    const int code = RunModal(*dialog, [&] {
+        TypeText(Field(RenameFolder::YearId), "2014");
+        ClickButton(Ok());
+    });
+    EXPECT_EQ(RenameFolder::FailedCode, code);
+    EXPECT_EQ(std::vector<wxString>{"Action was not completed.\n\nThe folder '" + year + "' could not be "
+                                    "made. The system says: File exists.\n\nThe folder '" +
+                                    StripTrailingSeparator(folder.EventFolder()) +
+                                    "' keeps its name and its pictures."},
+              messages.Texts());
+    EXPECT_TRUE(wxDirExists(folder.EventFolder()));
+    EXPECT_EQ(ReadWholeFile(year), "in the way");
 }
