@@ -16,11 +16,10 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <limits>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -945,9 +944,11 @@ MadeLeftovers ClearMadeLeftovers(wxSQLite3Database& db, const wxString& masterFo
         case EmptiedFolderRemoval::FolderNotRemoved: break;
         }
     }
-    for (const wxString& folder : deepestFirst)
-        if (std::find(outcome.removed.begin(), outcome.removed.end(), folder) != outcome.removed.end())
-            SyncFolder(ParentFolder(folder));
+    std::set<wxString> parents;
+    for (const wxString& path : outcome.removed)
+        parents.insert(ParentFolder(path));
+    for (const wxString& parent : parents)
+        SyncFolder(parent);
     // A folder whose rows stayed is tried again at the next start.
     if (!outcome.databaseFailed)
         RemoveFile(recordPath);
