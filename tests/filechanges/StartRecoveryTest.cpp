@@ -212,7 +212,8 @@ TEST(StartRecovery, ARowADatingLeftWithoutADateIsDatedFromItsFileAtTheStart)
 
 // The record of what was to be made: a noted folder that is empty goes with its row, one that
 // holds a file stays, and so does every folder and file not noted, a path outside the master
-// folder and a line a kill cut short. While a journal of a change is left, nothing goes.
+// folder and a line a kill cut short; a noted hidden copy goes, a turned picture's only copy
+// stays. While a journal of a change is left, nothing goes.
 TEST(StartRecovery, OnlyWhatWasNotedAndIsEmptyOrALeftoverGoes)
 {
     for (const bool journalLeft : {false, true}) {
@@ -231,6 +232,14 @@ TEST(StartRecovery, OnlyWhatWasNotedAndIsEmptyOrALeftoverGoes)
             ASSERT_TRUE(MakeFolders(folder));
         ASSERT_TRUE(WriteTextFile(full + "/01--Arc.JPG", "a file"));
         InsertFolderRecord(*m.db, m.master.Path(), made + "/");
+        // A copy's hidden copy goes; a turned picture's whose picture is missing may be its
+        // only copy and stays.
+        NoteTemporariesIn(*m.db, m.master.Path());
+        const wxString copy = TemporaryPathFor(m.event + "03--Arc.JPG", TemporaryKind::Copy);
+        const wxString only = TemporaryPathFor(m.event + "04--Lost.JPG", TemporaryKind::PictureSave);
+        SetTemporaryRecorder({});
+        ASSERT_TRUE(WriteTextFile(copy, "half a copy"));
+        ASSERT_TRUE(WriteTextFile(only, "the only copy"));
         const wxString record = MadeRecordPath(m.db->GetDatabaseFilename("main"));
         std::string text = ReadWholeFile(record);
         text += "folder\t" + (m.event + "Fav").ToStdString();
@@ -247,7 +256,9 @@ TEST(StartRecovery, OnlyWhatWasNotedAndIsEmptyOrALeftoverGoes)
         EXPECT_TRUE(IsRealFolder(outside / "Email"));
         EXPECT_TRUE(IsRealFolder(m.event + "Fav"));
         EXPECT_TRUE(IsRealFolder(m.event + "Empty"));
-        EXPECT_EQ(cleared.removed.size(), journalLeft ? 0u : 3u);
+        EXPECT_EQ(IsRegularFile(copy), journalLeft);
+        EXPECT_EQ(ReadWholeFile(only), "the only copy");
+        EXPECT_EQ(cleared.removed.size(), journalLeft ? 0u : 4u);
         EXPECT_EQ(PathExists(record), journalLeft);
         RemoveFile(journal);
     }
