@@ -603,7 +603,10 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         if (!original.empty() && Copy(from, original)) {
             original_ = original;
         } else {
-            // Without its original a picture is not re-encoded.
+            // Without its original a picture is not re-encoded, and a folder made for it goes.
+            if (!createdFolders_.empty() && createdFolders_.back() + PathSeparator() == originals &&
+                RemoveEmptyFolder(createdFolders_.back()))
+                createdFolders_.pop_back();
             turn = false;
             outcome_.keptUnturned.push_back(newName);
             observer_.KeptUnturned(newName);

@@ -102,6 +102,10 @@ void UpgradeSchema(wxSQLite3Database& db, bool& postfixesMoved)
     // scans the whole table.
     if (!IndexExists(db, "FilesByFolder"))
         db.ExecuteUpdate("CREATE INDEX FilesByFolder ON Files (FolderIndex, FileName)");
+    // The start looks for the rows a dating cut short left without a date: a few at most.
+    if (!IndexExists(db, "FilesUndated"))
+        db.ExecuteUpdate("CREATE INDEX FilesUndated ON Files (FolderIndex) "
+                         "WHERE PictureDate = '' OR PictureDate IS NULL");
 }
 
 } // namespace

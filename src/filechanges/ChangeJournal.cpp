@@ -1,6 +1,7 @@
 #include "filechanges/ChangeJournal.h"
 
 #include "base/UserMessage.h"
+#include "filechanges/EmptiedFolder.h"
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/NameViews.h"
@@ -10,9 +11,12 @@
 #include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
+#include "platform/Paths.h"
+#include "platform/TemporaryNames.h"
 
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -385,6 +389,31 @@ bool SettleHiddenDeletion(wxSQLite3Database& db, const std::vector<JournalEntry>
     for (const wxString& folder : folders)
         SyncFolder(folder);
     return true;
+}
+
+// The record's lines: what was to be made, and its path.
+const char MadeFolder[] = "folder";
+const char MadeTemporary[] = "temporary";
+
+bool AppendMade(const wxString& recordPath, const char* what, const std::vector<wxString>& paths,
+                bool flush)
+{
+    std::string text;
+    for (const wxString& path : paths) {
+        AppendField(text, what);
+        AppendField(text, path);
+        text.back() = '\n';
+    }
+    return text.empty() || AppendToFile(recordPath, text.data(), text.size(), flush);
+}
+
+wxString DatabaseFileOf(wxSQLite3Database& db)
+{
+    try {
+        return db.IsOpen() ? db.GetDatabaseFilename("main") : wxString();
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
 }
 
 std::function<bool(bool)>& ModeKeeper()
@@ -829,4 +858,99 @@ wxString JournalPathProblem(const wxString& databaseFile)
         .Apply(Translate("The journal of the changes cannot be written at '*' (x?).\n\nNo "
                          "picture of this master folder can be renamed or numbered until its "
                          "folder takes new files."));
+}
+
+wxString MadeRecordPath(const wxString& databaseFile)
+{
+    const int slash = databaseFile.Find('/', true);
+    return databaseFile.Left(slash + 1) + "." + databaseFile.Mid(slash + 1) + "-made";
+}
+
+bool NoteFoldersToBeMade(wxSQLite3Database& db, const wxString& masterFolder,
+                         const wxString& folder)
+{
+    const wxString file = DatabaseFileOf(db);
+    if (file.empty())
+        return false;
+    std::vector<wxString> missing;
+    for (wxString level = StripTrailingSeparator(folder);
+         IsPathInside(level, masterFolder) && !IsSameEntry(level, masterFolder) &&
+         !PathExists(level);
+         level = StripTrailingSeparator(ParentFolder(level)))
+        missing.insert(missing.begin(), level);
+    return AppendMade(MadeRecordPath(file), MadeFolder, missing, true);
+}
+
+void NoteTemporariesIn(wxSQLite3Database& db, const wxString& masterFolder)
+{
+    const wxString file = DatabaseFileOf(db);
+    if (file.empty()) {
+        SetTemporaryRecorder({});
+        return;
+    }
+    SetTemporaryRecorder([record = MadeRecordPath(file),
+                          master = EnsureTrailingSeparator(masterFolder)](const wxString& path) {
+        // Written whole by one call: lines of two writers never mix.
+        if (path.StartsWith(master) && IsPathInside(path, master))
+            AppendMade(record, MadeTemporary, {path}, false);
+    });
+}
+
+MadeLeftovers ClearMadeLeftovers(wxSQLite3Database& db, const wxString& masterFolder)
+{
+    MadeLeftovers outcome;
+    const wxString file = DatabaseFileOf(db);
+    if (file.empty() || FolderLock::HeldElsewhere(MasterFolderLockPath(file)) ||
+        PathExists(ChangeJournalPath(file)))
+        return outcome;
+    const wxString recordPath = MadeRecordPath(file);
+    std::string text;
+    if (!IsRegularFile(recordPath) ||
+        !ReadFileBytes(recordPath, text, nullptr, std::numeric_limits<size_t>::max()))
+        return outcome;
+    std::set<wxString> temporaries;
+    std::set<wxString> folders;
+    std::vector<wxString> f;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        // A line a kill cut short names nothing whole.
+        if (end == std::string::npos)
+            break;
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!SplitFields(line + '\t', f) || f.size() != 2 || !IsPathInside(f[1], masterFolder) ||
+            IsSameEntry(f[1], masterFolder))
+            continue;
+        if (f[0] == MadeTemporary)
+            temporaries.insert(f[1]);
+        else if (f[0] == MadeFolder)
+            folders.insert(StripTrailingSeparator(f[1]));
+    }
+    for (const wxString& path : temporaries) {
+        const LeftoverTemporaries cleared = ClearLeftoverTemporaries(ParentFolder(path), {PathLeaf(path)});
+        if (!cleared.removed.empty())
+            outcome.removed.push_back(path);
+    }
+    // The deepest first: a folder made inside another made one empties it.
+    std::vector<wxString> deepestFirst(folders.begin(), folders.end());
+    std::sort(deepestFirst.begin(), deepestFirst.end(),
+              [](const wxString& a, const wxString& b) { return a.length() > b.length(); });
+    for (const wxString& folder : deepestFirst) {
+        if (!IsRealFolder(folder))
+            continue;
+        switch (RemoveEmptiedFolder(db, folder)) {
+        case EmptiedFolderRemoval::Removed: outcome.removed.push_back(folder); break;
+        case EmptiedFolderRemoval::DatabaseFailed: outcome.databaseFailed = true; break;
+        case EmptiedFolderRemoval::FolderNotRemoved: break;
+        }
+    }
+    std::set<wxString> parents;
+    for (const wxString& path : outcome.removed)
+        parents.insert(ParentFolder(path));
+    for (const wxString& parent : parents)
+        SyncFolder(parent);
+    // A folder whose rows stayed is tried again at the next start.
+    if (!outcome.databaseFailed)
+        RemoveFile(recordPath);
+    return outcome;
 }

@@ -162,3 +162,34 @@ bool KeepCaptionMode(bool prefixMode);
 // What stands in the way of the journal of the database file `databaseFile`, as the message
 // that tells the user what to do; empty when a journal can be written there.
 wxString JournalPathProblem(const wxString& databaseFile);
+
+// The record beside the database file `databaseFile` of what the program is about to make in
+// its master folder: the folders a change makes for the files it brings, and the temporaries
+// its writers make (TemporaryPathFor). Each is noted before it is made, so that the next start
+// after a kill takes away exactly what was the program's and nothing of the user's. A record
+// of its own rather than the journal's: copies, turns and transfers make temporaries without
+// a journal, on threads of their own, beside a change that writes one.
+wxString MadeRecordPath(const wxString& databaseFile);
+
+// Notes the levels of `folder` inside `masterFolder` that are missing, outermost first, before
+// they are made; flushed, since a change follows. False when they could not be noted.
+bool NoteFoldersToBeMade(wxSQLite3Database& db, const wxString& masterFolder,
+                         const wxString& folder);
+
+// From now on every temporary handed out inside `masterFolder` is noted in the record of the
+// database of `db` (not flushed: it guards against a kill, and a copy is flushed with its
+// temporary). Replaces what an earlier master folder had set.
+void NoteTemporariesIn(wxSQLite3Database& db, const wxString& masterFolder);
+
+struct MadeLeftovers {
+    std::vector<wxString> removed; // the temporaries and folders taken away
+    bool databaseFailed = false;   // a folder's rows could not be removed: it stays, noted
+};
+
+// Once the journal's change is put right at the start: every temporary noted that still
+// stands goes as ClearLeftoverTemporaries lets it (a picture's only copy stays), then every
+// folder noted that is empty, deepest first, with its rows (RemoveEmptiedFolder); a folder
+// that holds anything stays. Only what lies inside `masterFolder` is touched. The record goes
+// afterwards; it stays while a journal is left, whose files may still need those folders, and
+// nothing is done while another program holds the master folder.
+MadeLeftovers ClearMadeLeftovers(wxSQLite3Database& db, const wxString& masterFolder);

@@ -92,6 +92,8 @@ bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedR
         const wxString subFolder = ParentFolder(path).Mid(fromFolder.length());
         const wxString to = toFolder + subFolder + newStem + PathLeaf(path).Mid(stem.length());
         int error = 0;
+        // Noted before they are made: the next start takes away what a kill leaves empty.
+        NoteFoldersToBeMade(db, masterFolder, ParentFolder(to));
         const int toIndex = ReceivingFolder(db, masterFolder, ParentFolder(to), error, madeFolders);
         if (toIndex == -1) {
             stay = {m.from, path, error};

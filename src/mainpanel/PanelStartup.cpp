@@ -23,6 +23,7 @@
 #include "base/UserMessage.h"
 #include "base/UserQuestions.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/StartRecovery.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitStyle.h"
@@ -361,7 +362,7 @@ void Vardelo::OpenDatabasesAtStartup(bool rebuild)
         opened = true;
         if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
             ShowTranslatedMessage(DatabaseTablesFailedText());
-        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
+        if (const wxString recovered = RecoverAtStart(Master.Database(), Master.Current()); !recovered.empty())
             ShowTranslatedMessage(recovered);
         // Before the disk is compared with the rows: what a transfer cut short left without
         // its picture must not be recorded.
@@ -567,7 +568,7 @@ void Vardelo::OpenMasterDatabase(const wxString& masterFolder)
         // The flag is this database's own, read by the check of the database just opened.
         if (!CheckDatabaseTables(Master.Database(), PostfixesMoved))
             ShowTranslatedMessage(DatabaseTablesFailedText());
-        if (const wxString recovered = RecoveryText(RecoverInterruptedChange(Master.Database())); !recovered.empty())
+        if (const wxString recovered = RecoverAtStart(Master.Database(), masterFolder); !recovered.empty())
             ShowTranslatedMessage(recovered);
         ClearTransferCutShort(masterFolder);
         // Told once here: every change and folder read would fail on it without saying why.

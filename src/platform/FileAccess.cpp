@@ -184,3 +184,38 @@ bool ReadFileBytes(const wxString& path, std::string& bytes, int* error, size_t 
         bytes.append(buffer, size_t(n));
     }
 }
+
+bool AppendToFile(const wxString& path, const void* data, size_t size, bool flush, int* error)
+{
+    const wxScopedCharBuffer native = path.fn_str();
+    Descriptor file(open(native.data(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (file.Get() < 0) {
+        SetError(error, errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        SetError(error, EINVAL);
+        return false;
+    }
+    const char* at = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(file.Get(), at + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            SetError(error, n < 0 ? errno : EIO);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (flush && fdatasync(file.Get()) != 0) {
+        SetError(error, errno);
+        return false;
+    }
+    if (!file.Close()) {
+        SetError(error, errno);
+        return false;
+    }
+    return true;
+}

@@ -46,3 +46,9 @@ bool FinishNewFile(int fd, bool flush = true, int* error = nullptr);
 // at most `limit` bytes: a longer file fails with EFBIG.
 bool ReadFileBytes(const wxString& path, std::string& bytes, int* error = nullptr,
                    size_t limit = size_t(1) << 30);
+
+// Adds `size` bytes at the end of the regular file `path`, made (mode 0600) when missing; a link
+// there is refused. Flushed to the disk when `flush`. A record kept beside the changes, not a
+// change itself: no test site answers for it, so that the calls a test fails keep their count.
+bool AppendToFile(const wxString& path, const void* data, size_t size, bool flush,
+                  int* error = nullptr);

@@ -3,10 +3,18 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+std::mutex RecorderLock;
+std::function<void(const wxString&)>& Recorder()
+{
+    static std::function<void(const wxString&)> recorder;
+    return recorder;
+}
 
 // ".D~02--Paris.JPG": hidden, a letter for the writer, and a mark no picture name begins with.
 constexpr wchar_t HiddenMark = L'.';
@@ -74,7 +82,17 @@ wxString TemporaryNameFor(const wxString& fileName, TemporaryKind kind)
 
 wxString TemporaryPathFor(const wxString& path, TemporaryKind kind)
 {
-    return ParentFolder(path) + TemporaryNameFor(PathLeaf(path), kind);
+    const wxString temporary = ParentFolder(path) + TemporaryNameFor(PathLeaf(path), kind);
+    const std::lock_guard<std::mutex> hold(RecorderLock);
+    if (Recorder())
+        Recorder()(temporary);
+    return temporary;
+}
+
+void SetTemporaryRecorder(std::function<void(const wxString& temporaryPath)> recorder)
+{
+    const std::lock_guard<std::mutex> hold(RecorderLock);
+    Recorder() = std::move(recorder);
 }
 
 std::optional<TemporaryName> ParseTemporaryName(const wxString& name)

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,13 @@ enum class TemporaryKind {
 
 // The temporary name of `fileName` (a name without folder).
 wxString TemporaryNameFor(const wxString& fileName, TemporaryKind kind);
-// The temporary beside `path`, in the same folder.
+// The temporary beside `path`, in the same folder. Its writer makes it next: the path is told
+// to the recorder first, so that what a killed writer leaves is known to the next start.
 wxString TemporaryPathFor(const wxString& path, TemporaryKind kind);
+
+// Sets (or, given an empty function, clears) the recorder TemporaryPathFor tells. It is called
+// from the writers' threads as well.
+void SetTemporaryRecorder(std::function<void(const wxString& temporaryPath)> recorder);
 
 struct TemporaryName {
     TemporaryKind kind = TemporaryKind::Copy;

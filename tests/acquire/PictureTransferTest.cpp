@@ -8,7 +8,9 @@
 #include "platform/Paths.h"
 #include "base/TurnedPicture.h"
 #include "filechanges/FolderNumbering.h"
+#include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStatus.h"
 #include "support/ShownChange.h"
 #include "support/CameraCard.h"
 #include "support/JpegBuilder.h"
@@ -25,8 +27,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -471,6 +475,26 @@ TEST_F(TransferTest, AnUnkeptOriginalMeansAnUnturnedCopy)
     EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
     EXPECT_EQ(ReadWholeFile(event + "Original"), "in the way");
+}
+
+// A turned picture whose original cannot be kept leaves no empty "Original" behind: the folder
+// made for it goes again, and the rows are those a rebuild writes.
+TEST_F(TransferTest, AnOriginalThatCannotBeKeptLeavesNoEmptyFolder)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    SetPathErrorHook([](const char* site, const char* path) {
+        return std::string(site) == "rename" && wxString::FromUTF8(path).Contains("/Original/") ? EIO : 0;
+    });
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    SetPathErrorHook({});
+    ASSERT_FALSE(outcome.failed);
+    EXPECT_NE(std::find(outcome.keptUnturned.begin(), outcome.keptUnturned.end(), "03--IMG_0003.JPG"),
+              outcome.keptUnturned.end());
+    EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
+              ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
+    EXPECT_FALSE(PathExists(event + "Original"));
+    EXPECT_EQ(RowsUnlikeRebuild(db, master.Path()), std::vector<std::string>{});
 }
 
 TEST_F(TransferTest, TwentyTypesGetTwentySubFolders)

@@ -81,7 +81,9 @@ TEST(DatabaseSchema, NewFileGetsExactlyTheCurrentSchema)
     EXPECT_EQ(QueryRows(t.db, "SELECT MaxId, RecordedNumberOfRows, SecondsToLoad FROM TableNumbers"),
               (std::vector<TextRow>{{"0", "0", ""}}));
     EXPECT_EQ(QueryRows(t.db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
-              (std::vector<TextRow>{{"CREATE INDEX FilesByFolder ON Files (FolderIndex, FileName)"}}));
+              (std::vector<TextRow>{{"CREATE INDEX FilesByFolder ON Files (FolderIndex, FileName)"},
+                                    {"CREATE INDEX FilesUndated ON Files (FolderIndex) "
+                                     "WHERE PictureDate = '' OR PictureDate IS NULL"}}));
     EXPECT_TRUE(t.db.GetAutoCommit());
     EXPECT_TRUE(recorder.Messages().empty());
 }

@@ -6,7 +6,9 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "filechanges/ChangeJournal.h"
+#include "filechanges/StartRecovery.h"
 #include "platform/FaultPoint.h"
+#include "platform/TemporaryNames.h"
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/ShownChange.h"
@@ -501,6 +503,41 @@ TEST(FamilyMoves, AKillOrAFailingCallAtAnyMomentLeavesEveryFamilyWhole)
                 break;
             ExpectMoveDoneOrRefused(t, outcome, stayed, moved, when);
         }
+    }
+}
+
+// Killed at every moment of the move, after it made "NEF", "Original" and "Email" in the folder
+// it moves to: the start takes away each of them the recovery left empty, with any row it had,
+// and leaves the user's empty folder there.
+TEST(FamilyMoves, TheFoldersAKilledMoveMadeGoAtTheNextStartWhenEmpty)
+{
+    std::vector<std::pair<const char*, int>> moments = {{"renames.journal-written", 1},
+                                                        {"renames.before-commit", 1},
+                                                        {"renames.committed", 1}};
+    for (int k = 1; k <= 6; ++k)
+        moments.push_back({"renames.renamed", k});
+    for (const auto& [site, count] : moments) {
+        const std::string when = std::string("killed at ") + site + " " + std::to_string(count);
+        SCOPED_TRACE(when);
+        MovedFamilies t;
+        ASSERT_TRUE(MakeFolders(t.trip + "Fav"));
+        const ChildEnd end = RunInChild([&] {
+            wxSQLite3Database db;
+            OpenPictureDatabase(db, DatabasePathOf(t.f.Master()));
+            KillAtFaultPoint(site, count);
+            std::vector<bool> moved;
+            MoveShown(db, NoQuestions(), t.f.Master(), t.Moves(db), moved);
+        });
+        ASSERT_TRUE(end.killed);
+        RecoverAtStart(t.f.Db(), t.f.Master());
+        SetTemporaryRecorder({});
+        const bool moved = wxFileName::FileExists(t.trip + "02  Beach.JPG");
+        for (const char* sub : {"NEF", "Original", "Email"}) {
+            EXPECT_EQ(wxDirExists(t.trip + sub), moved) << sub;
+            EXPECT_EQ(GetFolderIndexInside(t.f.Db(), t.trip + sub + "/", t.f.Master()) >= 0, moved) << sub;
+        }
+        EXPECT_TRUE(wxDirExists(t.trip + "Fav"));
+        t.ExpectFamiliesWholeAndRowsEqualFiles(when);
     }
 }
 
