@@ -1,5 +1,6 @@
 #include "maintenance/CaptionRenames.h"
 
+#include "base/EventFolder.h"
 #include "base/DatabaseAccess.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -51,7 +52,7 @@ wxString PictureStemFollowed(const wxString& path, const wxString& masterFolder)
     if (eventFolder.empty() || !folder.StartsWith(eventFolder))
         return wxString();
     const wxString inside = folder.Mid(eventFolder.length());
-    if (!IsFollowerFolderName(inside.BeforeFirst(PathSeparator()[0])))
+    if (!IsFollowerFolderOnDisk(eventFolder + inside.BeforeFirst(PathSeparator()[0])))
         return wxString();
     return eventFolder + NameWithoutExtension(PathLeaf(path));
 }
