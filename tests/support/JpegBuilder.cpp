@@ -107,6 +107,19 @@ ExifBuilder& ExifBuilder::Long(ExifDirectory dir, uint16_t tag, uint32_t value)
     return Add(dir, {tag, ExifLong, 1, Encode32(value), std::nullopt});
 }
 
+ExifBuilder& ExifBuilder::Integer(ExifDirectory dir, uint16_t tag, uint16_t format, int64_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    Bytes bytes;
+    if (format == ExifByte || format == ExifSByte)
+        bytes = {static_cast<uint8_t>(bits)};
+    else if (format == ExifShort || format == ExifSShort)
+        bytes = Encode16(bits & 0xFFFF);
+    else
+        bytes = Encode32(bits);
+    return Add(dir, {tag, format, 1, bytes, std::nullopt});
+}
+
 ExifBuilder& ExifBuilder::Rational(ExifDirectory dir, uint16_t tag, uint32_t numerator,
                                    uint32_t denominator)
 {

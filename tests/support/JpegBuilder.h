@@ -70,6 +70,8 @@ public:
     ExifBuilder& Text(ExifDirectory dir, uint16_t tag, const std::string& text);
     ExifBuilder& Short(ExifDirectory dir, uint16_t tag, uint16_t value);
     ExifBuilder& Long(ExifDirectory dir, uint16_t tag, uint32_t value);
+    // One value of an integer type (BYTE, SHORT, LONG or their signed forms), in its size.
+    ExifBuilder& Integer(ExifDirectory dir, uint16_t tag, uint16_t format, int64_t value);
     ExifBuilder& Rational(ExifDirectory dir, uint16_t tag, uint32_t numerator,
                           uint32_t denominator);
     ExifBuilder& SRational(ExifDirectory dir, uint16_t tag, int32_t numerator,
