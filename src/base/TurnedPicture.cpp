@@ -744,9 +744,17 @@ PictureTurnOutcome Turn::Run()
         return Fail(PictureTurnResult::ReadOnly,
                     Named("Picture '*' is read-only and was left unchanged"));
     // Nothing is decoded or transformed that would cost more than a picture may.
-    if (!ReadFrame(bytes_.data(), segments_, frame_) ||
-        CheckJpegHeaders(bytes_.data(), imageEnd_) != JpegHeaderCheck::Accepted)
+    if (!ReadFrame(bytes_.data(), segments_, frame_))
         return Damaged();
+    JpegCost cost;
+    if (CheckJpegHeaders(bytes_.data(), imageEnd_, &cost) != JpegHeaderCheck::Accepted) {
+        if (!cost.TooCostly)
+            return Damaged();
+        return Fail(PictureTurnResult::TooCostly,
+                    MessageTokens(name_).X(JpegCostText(cost)).Apply(
+                        Translate("Picture '*' is too large for the program to turn: x?. It "
+                                  "was left unchanged")));
+    }
 
     ExifReader reader;
     reader.LoadFromMemory(bytes_.data(), imageEnd_);

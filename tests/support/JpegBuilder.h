@@ -220,6 +220,15 @@ Bytes OversizedJpeg(uint16_t width, uint16_t height);
 // in one more scan: 11 * (separatedCoefficients + 1) scans and that one (704 at 63).
 Bytes ManyScanJpeg(int width, int height, int separatedCoefficients);
 
+// A whole 4:4:4 colour progressive picture (a gentle gradient, few bytes) in `scans` scans (6
+// to 192), each of one component: its DC, then its AC coefficients one at a time, then the
+// rest at once.
+Bytes ManyScanColourJpeg(int width, int height, int scans);
+// The picture of ManyScanColourJpeg of the fewest whole blocks whose `scans` scans times its
+// blocks pass the codec's bound (MaxJpegScanBlocks): sound, but refused for its cost. `blocks`
+// receives its blocks, all components counted.
+Bytes OverTheScanBoundJpeg(int scans, uint64_t* blocks = nullptr);
+
 // The orientation-8 camera picture of the fixtures with four bytes changed inside its scan:
 // djpeg stops there with "Corrupt JPEG data: bad Huffman code".
 Bytes BadHuffmanCodeJpeg();
