@@ -545,12 +545,6 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
     else if (info.src == &pieces.manager)
         afterHeader = behind(pieces.size, pieces.delivered);
     if (!PlausibleSize(info, afterHeader, !job.growing)) {
-        const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
-        if (pixels > MaxPicturePixels) {
-            job.cost.TooCostly = true;
-            job.cost.ForPixels = true;
-            job.cost.Pixels = pixels;
-        }
         jpeg_destroy_decompress(&info);
         return JpegDecodeStatus::Refused;
     }

@@ -50,7 +50,8 @@ enum class JpegDecodeStatus {
     // The bytes do not begin with SOI.
     NotJpeg,
     // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold,
-    // or its scans would cost too much (see CheckJpegHeaders); nothing was decoded.
+    // or its scans would cost too much (see CheckJpegHeaders); nothing was decoded. The
+    // decoding's Cost tells a refusal for cost from one for damage.
     Refused,
     // The decoder failed, warned about corrupt data or ran out of data (strict decoding only),
     // or the picture's colours are of a kind it cannot give as RGB.

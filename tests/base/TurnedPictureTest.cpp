@@ -599,10 +599,12 @@ TEST(TurnPictureFile, TurnsAPictureWhoseOrientationIsOfAnyIntegerType)
     const uint16_t types[] = {ExifLong, ExifSShort, ExifSLong, ExifByte, ExifSByte};
     for (const ExifByteOrder order : {ExifByteOrder::Intel, ExifByteOrder::Motorola})
         for (const uint16_t type : types)
-            for (const int angle : {90, 0}) {
+            for (const bool asShown : {true, false}) {
+                // A rotate button turns the picture as shown; the transfer turns its stored
+                // pixels by the orientation, a quarter turn clockwise for 6.
                 SCOPED_TRACE(testing::Message()
                              << "type " << type << (order == ExifByteOrder::Motorola ? " MM" : " II")
-                             << " angle " << angle);
+                             << (asShown ? " button" : " transfer"));
                 ExifBuilder exif(order);
                 exif.Make("Testcam").Integer(ExifDirectory::Ifd0, 0x0112, type, 6);
                 exif.DateTimeOriginal("2013:07:14 10:11:12");
@@ -618,7 +620,8 @@ TEST(TurnPictureFile, TurnsAPictureWhoseOrientationIsOfAnyIntegerType)
                 MessageRecorder recorder;
                 PictureTurnRequest request;
                 request.PicturePath = path;
-                request.Angle = angle;
+                request.Angle = 90;
+                request.AsShown = asShown;
                 const PictureTurnOutcome outcome = TurnPictureFile(request);
                 ASSERT_EQ(outcome.Result, PictureTurnResult::Turned) << outcome.Message;
                 const Bytes after = ReadBytes(path);
@@ -634,7 +637,8 @@ TEST(TurnPictureFile, TurnsAPictureWhoseOrientationIsOfAnyIntegerType)
                 const size_t fieldAt = tiff + exif.ValueOffset(ExifDirectory::Ifd0, 0x0112);
                 EXPECT_EQ(Bytes(after.begin() + long(fieldAt), after.begin() + long(fieldAt + 4)),
                           Bytes(field.begin() + long(at), field.begin() + long(at + 4)));
-                const wxImage expected = TurnedPixels(Shown(before), AngleTurn(angle));
+                const wxImage expected =
+                    asShown ? TurnedPixels(Shown(before), PictureTurn::Clockwise) : Shown(before);
                 const wxImage shown = Shown(after);
                 ASSERT_EQ(shown.GetSize(), expected.GetSize());
                 EXPECT_LT(MeanDifference(shown, expected), 1.0);
