@@ -719,41 +719,64 @@ std::vector<uint32_t> TiffOffsets(const Bytes& bytes, size_t tiff)
 
 // A thumbnail whose turn grows by an odd count of bytes moves what follows it by a whole word:
 // every directory and value stays at an even offset, as TIFF wants them, and reads as before.
+// Where a maker note keeps everything in place, the thumbnail goes to the segment's end at an
+// even offset, however long the segment was.
 TEST(TurnPictureFile, WhatMovesBehindAGrownThumbnailStaysWordAligned)
 {
     const Bytes camera = CameraThumbnail(true);
+    const Bytes maker = {'N', 'i', 'k', 'o', 'n', 0, 2, 0, 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
     bool oddSeen = false;
-    for (const size_t trailing : {0, 1})
-        for (const int angle : {90, 180, -90}) {
-            SCOPED_TRACE(testing::Message() << "trailing " << trailing << " angle " << angle);
-            Bytes thumbnail = camera;
-            thumbnail.insert(thumbnail.end(), trailing, 0);
-            ExifBuilder exif(ExifByteOrder::Motorola);
-            exif.Make("Pocketcam").Orientation(1).DateTimeOriginal("2004:02:03 04:05:06");
-            exif.Rational(ExifDirectory::Exif, 0x829A, 1, 250);
-            exif.Text(ExifDirectory::Interop, 0x0001, "R98");
-            exif.Thumbnail(thumbnail).DirectoriesAfterThumbnail();
-            const size_t tiff = 12;
-            const Bytes before = JpegBuilder().Soi().Exif(exif).Image(64, 48).Data();
-            for (const uint32_t offset : TiffOffsets(before, tiff))
-                ASSERT_EQ(offset % 2, 0u) << offset;
+    for (const bool makerNote : {false, true})
+        for (const size_t trailing : {0, 1})
+            for (const int angle : {90, 180, -90}) {
+                SCOPED_TRACE(testing::Message() << "maker note " << makerNote << " trailing "
+                                                << trailing << " angle " << angle);
+                Bytes thumbnail = camera;
+                thumbnail.insert(thumbnail.end(), trailing, 0);
+                ExifBuilder exif(ExifByteOrder::Motorola);
+                exif.Make("Pocketcam").Orientation(1).DateTimeOriginal("2004:02:03 04:05:06");
+                exif.Rational(ExifDirectory::Exif, 0x829A, 1, 250);
+                exif.Text(ExifDirectory::Interop, 0x0001, "R98");
+                if (makerNote) {
+                    exif.Value(ExifDirectory::Exif, 0x927C, ExifUndefined, uint32_t(maker.size()),
+                               maker);
+                    // The last value of an odd length, its padding cut: the segment ends at
+                    // an odd offset.
+                    exif.Text(ExifDirectory::Ifd1, 0x0131, "Pocket");
+                }
+                exif.Thumbnail(thumbnail).DirectoriesAfterThumbnail();
+                if (makerNote)
+                    exif.TruncateTo(exif.Tiff().size() - 1);
+                const size_t tiff = 12;
+                const Bytes before = JpegBuilder().Soi().Exif(exif).Image(64, 48).Data();
+                for (const uint32_t offset : TiffOffsets(before, tiff))
+                    ASSERT_EQ(offset % 2, 0u) << offset;
+                if (makerNote)
+                    ASSERT_EQ((FirstSegmentLength(before) - 8) % 2, 1u);
 
-            const Bytes after = TurnedBy(before, angle);
-            ASSERT_FALSE(after.empty());
-            const Bytes turned = ThumbnailOf(after);
-            ASSERT_GT(turned.size(), thumbnail.size());
-            oddSeen = oddSeen || (turned.size() - thumbnail.size()) % 2 == 1;
-            EXPECT_TRUE(SamePixels(Decode(turned), Decode(TurboTurned(camera, AngleTurn(angle)))));
-            const std::vector<uint32_t> offsets = TiffOffsets(after, tiff);
-            EXPECT_EQ(offsets.size(), TiffOffsets(before, tiff).size());
-            for (const uint32_t offset : offsets)
-                EXPECT_EQ(offset % 2, 0u) << offset;
-            ExifReader reader;
-            reader.LoadFromMemory(after.data(), after.size());
-            EXPECT_STREQ(reader.Info->Make, "Pocketcam");
-            EXPECT_STREQ(reader.Info->DateTimeOriginal, "2004:02:03 04:05:06");
-            EXPECT_FLOAT_EQ(reader.Info->ExposureTime, 1.0f / 250);
-        }
+                const Bytes after = TurnedBy(before, angle);
+                ASSERT_FALSE(after.empty());
+                const Bytes turned = ThumbnailOf(after);
+                ASSERT_GT(turned.size(), thumbnail.size());
+                if (makerNote) {
+                    const long segmentEnd = long(4 + FirstSegmentLength(after));
+                    EXPECT_EQ(Bytes(after.begin() + segmentEnd - long(turned.size()),
+                                    after.begin() + segmentEnd),
+                              turned);
+                }
+                oddSeen = oddSeen || (turned.size() - thumbnail.size()) % 2 == 1;
+                EXPECT_TRUE(
+                    SamePixels(Decode(turned), Decode(TurboTurned(camera, AngleTurn(angle)))));
+                const std::vector<uint32_t> offsets = TiffOffsets(after, tiff);
+                EXPECT_EQ(offsets.size(), TiffOffsets(before, tiff).size());
+                for (const uint32_t offset : offsets)
+                    EXPECT_EQ(offset % 2, 0u) << offset;
+                ExifReader reader;
+                reader.LoadFromMemory(after.data(), after.size());
+                EXPECT_STREQ(reader.Info->Make, "Pocketcam");
+                EXPECT_STREQ(reader.Info->DateTimeOriginal, "2004:02:03 04:05:06");
+                EXPECT_FLOAT_EQ(reader.Info->ExposureTime, 1.0f / 250);
+            }
     EXPECT_TRUE(oddSeen);
 }
 
