@@ -1,6 +1,7 @@
 #include "base/CompressionThread.h"
 
 #include "base/DiskFull.h"
+#include "base/JpegCodec.h"
 #include "base/UserMessage.h"
 #include "platform/Paths.h"
 
@@ -69,9 +70,16 @@ wxString CopyFailureText(const wxString& pictureName, const ExifSaveFailure& fai
         return FileFailureText(
             name.Apply(Translate("Picture '*' could not be read: no e-mail copy was made")),
             picturePath, failure.error);
-    case ExifSaveFailure::Step::Decode:
+    case ExifSaveFailure::Step::Decode: {
+        // A sound picture refused for what decoding it would cost is no damaged one.
+        const JpegCost cost = JpegFileCost(picturePath);
+        if (cost.TooCostly)
+            return MessageTokens(name).X(JpegCostText(cost)).Apply(
+                Translate("Picture '*' is too large for the program to reduce: x?. No e-mail "
+                          "copy was made"));
         return name.Apply(Translate("Picture '*' could not be decoded: it is damaged or not a "
                                     "picture the program can reduce. No e-mail copy was made"));
+    }
     case ExifSaveFailure::Step::Write: {
         const wxString full = DiskFullText(failure.error, folder);
         if (!full.empty())

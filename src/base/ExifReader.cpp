@@ -76,6 +76,12 @@ enum Format : int {
     FormatIfd = 13,
 };
 
+bool IsIntegerFormat(uint32_t format)
+{
+    return format == FormatByte || format == FormatShort || format == FormatLong ||
+           format == FormatSByte || format == FormatSShort || format == FormatSLong;
+}
+
 // Bytes per component of each format code 0 to 13.
 constexpr uint32_t FormatSizes[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
 
@@ -573,7 +579,11 @@ bool ExifReader::ParseDirectory(uint32_t directoryOffset, unsigned char* tiff,
                 break;
             switch (tag) {
             case TagOrientation:
-                info->Orientation = TruncateToInt32(number);
+                // One value of an integer type, as the turn sets it back to 1: a viewer and a
+                // turn never disagree on what the picture's orientation is.
+                info->Orientation = components == 1 && IsIntegerFormat(format)
+                                        ? TruncateToInt32(number)
+                                        : 0;
                 if (info->Orientation < 1 || info->Orientation > 8) {
                     info->Orientation = 0;
                     LastError = "Undefined rotation value";

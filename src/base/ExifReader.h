@@ -19,7 +19,8 @@ struct PictureExifInfo {
     char DateTimeDigitized[20];
     int32_t Height;
     int32_t Width;
-    // 1 to 8; 0 when absent or out of range.
+    // 1 to 8, from IFD0 or a directory linked from it as its Exif or interoperability
+    // directory; 0 when absent, out of range or not one value of an integer type.
     int32_t Orientation;
     int32_t IsColor;
     int32_t Process;

@@ -141,6 +141,8 @@ struct DecodeErrors {
     jmp_buf jump;
     JpegDecodeStatus status;
     bool tolerant;
+    // What a picture refused while its scans were read would cost.
+    JpegCost cost;
 };
 
 void Stop(j_common_ptr info, JpegDecodeStatus status)
@@ -175,8 +177,14 @@ void WatchScans(j_common_ptr info)
                   decompress->comp_info[c].height_in_blocks;
     const auto scans = uint64_t(std::max(0, decompress->input_scan_number));
     if (scans > uint64_t(MaxJpegScans) ||
-        (scans > 1 && (scans * blocks > MaxJpegScanBlocks || blocks > MaxBufferedJpegBlocks)))
+        (scans > 1 && (scans * blocks > MaxJpegScanBlocks || blocks > MaxBufferedJpegBlocks))) {
+        JpegCost& cost = reinterpret_cast<DecodeErrors*>(info->err)->cost;
+        cost.TooCostly = true;
+        cost.Scans = int(scans);
+        cost.Blocks = blocks;
+        cost.Pixels = uint64_t(decompress->image_width) * decompress->image_height;
         Stop(info, JpegDecodeStatus::Refused);
+    }
 }
 
 // libjpeg-turbo's fast Huffman decoder, taken whenever a few kB of input are at hand (as with
@@ -272,29 +280,29 @@ public:
     int Width() const { return int(frame_.Width); }
     int Height() const { return int(frame_.Height); }
 
-    // More scans than are ever decoded: counting on would not change the verdict.
-    bool TooManyScans() const
+    // Refused on what the headers and the count say, given `size` bytes of the whole picture;
+    // `cost` says whether for what decoding it would cost, and what that is.
+    bool Refused(size_t size, JpegCost* cost = nullptr) const
     {
-        if (scans_ > MaxJpegScans)
-            return true;
-        return scans_ > 1 && uint64_t(scans_) * frame_.Blocks > MaxJpegScanBlocks;
-    }
-    // Refused on what the headers and the count say, given `size` bytes of the whole picture.
-    bool Refused(size_t size) const
-    {
-        if (TooManyScans())
-            return true;
-        if (!frame_.Read)
-            return false;
-        const uint64_t pixels = uint64_t(frame_.Width) * frame_.Height;
-        if (pixels > MaxPicturePixels)
-            return true;
-        // Several scans are decoded into a buffer of every block's coefficients.
-        if (scans_ > 1 && frame_.Blocks > MaxBufferedJpegBlocks)
-            return true;
-        // Every block of a Huffman-coded component costs at least one bit (its DC code).
-        return !frame_.Arithmetic && firstScanEnd_ > 0 &&
-               uint64_t(size - std::min(size, firstScanEnd_)) < (frame_.LargestComponent + 7) / 8;
+        JpegCost found;
+        found.Scans = scans_;
+        found.Blocks = frame_.Blocks;
+        found.Pixels = uint64_t(frame_.Width) * frame_.Height;
+        // Every block of a Huffman-coded component costs at least one bit (its DC code): a
+        // picture that declares more is damaged, whatever it would cost.
+        const bool damaged =
+            frame_.Read && !frame_.Arithmetic && firstScanEnd_ > 0 &&
+            uint64_t(size - std::min(size, firstScanEnd_)) < (frame_.LargestComponent + 7) / 8;
+        found.ForPixels = frame_.Read && found.Pixels > MaxPicturePixels;
+        // Every scan is a pass over all blocks, and several scans are decoded into a buffer of
+        // every block's coefficients.
+        const bool scans = scans_ > MaxJpegScans ||
+                           (scans_ > 1 && (uint64_t(scans_) * frame_.Blocks > MaxJpegScanBlocks ||
+                                           (frame_.Read && frame_.Blocks > MaxBufferedJpegBlocks)));
+        found.TooCostly = !damaged && (found.ForPixels || scans);
+        if (cost)
+            *cost = found.TooCostly ? found : JpegCost();
+        return damaged || found.TooCostly;
     }
 
 private:
@@ -382,15 +390,17 @@ private:
     Frame frame_;
 };
 
-// The header check, leaving what it read in `counter`.
-JpegHeaderCheck CheckHeaders(ScanCounter& counter, const unsigned char* data, size_t size)
+// The header check, leaving what it read in `counter`. The scans are counted to the end of
+// the image, so that a picture refused for them is told with their number.
+JpegHeaderCheck CheckHeaders(ScanCounter& counter, const unsigned char* data, size_t size,
+                             JpegCost* cost = nullptr)
 {
     if (!IsJpegData(data, size))
         return JpegHeaderCheck::NotJpeg;
     constexpr size_t Step = 64 * 1024;
-    for (size_t at = 0; at < size && !counter.TooManyScans() && !counter.Ended(); at += Step)
+    for (size_t at = 0; at < size && !counter.Ended(); at += Step)
         counter.Feed(data + at, std::min(Step, size - at));
-    return counter.Refused(size) ? JpegHeaderCheck::Refused : JpegHeaderCheck::Accepted;
+    return counter.Refused(size, cost) ? JpegHeaderCheck::Refused : JpegHeaderCheck::Accepted;
 }
 
 // Every 8x8 block of a Huffman-coded component costs at least one bit (its DC code), so the
@@ -461,6 +471,8 @@ struct DecodeJob {
     JpegRowSink* sink;
     int fullWidth;
     int fullHeight;
+    // Set when the picture was refused for its cost.
+    JpegCost cost = {};
 };
 
 JpegDecodeStatus RunDecoder(DecodeJob& job)
@@ -475,8 +487,10 @@ JpegDecodeStatus RunDecoder(DecodeJob& job)
     errors.manager.emit_message = OnDecodeMessage;
     errors.status = JpegDecodeStatus::Damaged;
     errors.tolerant = job.tolerant;
+    errors.cost = JpegCost();
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
+        job.cost = errors.cost;
         return errors.status;
     }
     jpeg_create_decompress(&info);
@@ -642,7 +656,7 @@ JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth
     }
     {
         ScanCounter counter;
-        if (CheckHeaders(counter, data, size) == JpegHeaderCheck::Refused) {
+        if (CheckHeaders(counter, data, size, &result.Cost) == JpegHeaderCheck::Refused) {
             result.Status = JpegDecodeStatus::Refused;
             result.FullWidth = counter.Width();
             result.FullHeight = counter.Height();
@@ -654,6 +668,7 @@ JpegDecoding DecodeJpegRows(const unsigned char* data, size_t size, int boxWidth
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;
     result.FullHeight = job.fullHeight;
+    result.Cost = job.cost;
     return result;
 }
 
@@ -684,11 +699,11 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
         if (!IsJpegData(buffer.get(), got))
             return result;
         counter.Feed(buffer.get(), got);
-        while (got == Block && !counter.TooManyScans() && !counter.Ended()) {
+        while (got == Block && !counter.Ended()) {
             got = file.Read(buffer.get(), Block);
             counter.Feed(buffer.get(), got);
         }
-        if (counter.Refused(size_t(std::max<int64_t>(fileSize, 0)))) {
+        if (counter.Refused(size_t(std::max<int64_t>(fileSize, 0)), &result.Cost)) {
             result.Status = JpegDecodeStatus::Refused;
             result.FullWidth = counter.Width();
             result.FullHeight = counter.Height();
@@ -710,6 +725,7 @@ JpegDecoding DecodeJpegFileRows(const wxString& path, int boxWidth, int boxHeigh
     result.Status = RunDecoder(job);
     result.FullWidth = job.fullWidth;
     result.FullHeight = job.fullHeight;
+    result.Cost = job.cost;
     return result;
 }
 
@@ -732,10 +748,52 @@ int CountJpegScans(const unsigned char* data, size_t size, int limit)
     return counter.Scans();
 }
 
-JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size)
+JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size, JpegCost* cost)
 {
     ScanCounter counter;
-    return CheckHeaders(counter, data, size);
+    return CheckHeaders(counter, data, size, cost);
+}
+
+JpegCost JpegFileCost(const wxString& path)
+{
+    JpegCost cost;
+    SequentialFile file;
+    int64_t fileSize = 0;
+    if (!file.Open(path) || !file.Size(fileSize))
+        return cost;
+    constexpr size_t Block = 64 * 1024;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[Block]);
+    if (!buffer)
+        return cost;
+    ScanCounter counter;
+    size_t got = file.Read(buffer.get(), Block);
+    if (!IsJpegData(buffer.get(), got))
+        return cost;
+    counter.Feed(buffer.get(), got);
+    while (got == Block && !counter.Ended()) {
+        got = file.Read(buffer.get(), Block);
+        counter.Feed(buffer.get(), got);
+    }
+    counter.Refused(size_t(std::max<int64_t>(fileSize, 0)), &cost);
+    return cost;
+}
+
+wxString JpegCostText(const JpegCost& cost)
+{
+    if (cost.ForPixels)
+        return MessageTokens()
+            .X(long((cost.Pixels + (uint64_t(1) << 19)) >> 20))
+            .Apply(Translate("x? megapixels"));
+    return MessageTokens()
+        .X(long(cost.Scans))
+        .Y(long(cost.Blocks))
+        .Apply(Translate("x? scans of y? blocks"));
+}
+
+wxString PictureTooCostlyToShowText(const wxString& path, const JpegCost& cost)
+{
+    return MessageTokens().Star(PathLeaf(path)).X(JpegCostText(cost)).Apply(
+        Translate("Picture '*' is too large for the program to show: x?"));
 }
 
 bool IsJpegData(const unsigned char* data, size_t size)
@@ -847,6 +905,11 @@ PictureToShow LoadPictureToShow(const wxString& path)
     if (!ReadPictureBytes(path, bytes, &tooLarge))
         return {wxImage(), tooLarge ? PictureTooLargeText(path) : wxString()};
     const wxImage stored = DecodePicture(bytes.data(), bytes.size(), JpegDecodeMode::Tolerant);
+    JpegCost cost;
+    if (!stored.IsOk() && IsJpegData(bytes.data(), bytes.size()) &&
+        CheckJpegHeaders(bytes.data(), bytes.size(), &cost) == JpegHeaderCheck::Refused &&
+        cost.TooCostly)
+        return {wxImage(), PictureTooCostlyToShowText(path, cost)};
     ExifReader exif;
     exif.LoadFromMemory(bytes.data(), bytes.size());
     return {OrientedImage(stored, exif.Info ? exif.Info->Orientation : 0), wxString()};

@@ -31,6 +31,18 @@ inline constexpr int MaxJpegScans = 500;
 inline constexpr uint64_t MaxBufferedJpegBlocks = (uint64_t(100) << 20) * 3 / 2 / 64;
 inline constexpr uint64_t MaxJpegScanBlocks = 10 * MaxBufferedJpegBlocks;
 
+// What a picture refused for its cost would cost: its scans and the 8x8 blocks of all its
+// components (each scan a pass over them), and its pixels. A refusal for damage (a size its
+// bytes cannot hold) is no refusal for cost.
+struct JpegCost {
+    bool TooCostly = false;
+    // Refused for its pixels (above MaxPicturePixels) rather than for its scans and blocks.
+    bool ForPixels = false;
+    int Scans = 0;
+    uint64_t Blocks = 0;
+    uint64_t Pixels = 0;
+};
+
 enum class JpegDecodeMode { Strict, Tolerant };
 
 enum class JpegDecodeStatus {
@@ -38,7 +50,8 @@ enum class JpegDecodeStatus {
     // The bytes do not begin with SOI.
     NotJpeg,
     // Declares more pixels than MaxPicturePixels, or more than its compressed bytes can hold,
-    // or its scans would cost too much (see CheckJpegHeaders); nothing was decoded.
+    // or its scans would cost too much (see CheckJpegHeaders); nothing was decoded. The
+    // decoding's Cost tells a refusal for cost from one for damage.
     Refused,
     // The decoder failed, warned about corrupt data or ran out of data (strict decoding only),
     // or the picture's colours are of a kind it cannot give as RGB.
@@ -66,6 +79,8 @@ struct JpegDecoding {
     // The stored picture's own size, whatever the scale; 0 before its header was read.
     int FullWidth = 0;
     int FullHeight = 0;
+    // Why a Refused picture was refused, when for its cost.
+    JpegCost Cost;
 
     bool Ok() const { return Status == JpegDecodeStatus::Decoded; }
 };
@@ -94,7 +109,18 @@ enum class JpegHeaderCheck { Accepted, NotJpeg, Refused };
 // MaxPicturePixels or more than its compressed bytes can hold, or holds more than MaxJpegScans
 // scans, or more scans and blocks than MaxJpegScanBlocks and MaxBufferedJpegBlocks allow.
 // Every decoding checks this first; so does whatever transforms a picture's compressed data.
-JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size);
+// `cost`, when given, says whether a refusal is for the picture's cost, and what it is; the
+// scans are then counted to the end of the image.
+JpegHeaderCheck CheckJpegHeaders(const unsigned char* data, size_t size,
+                                 JpegCost* cost = nullptr);
+// The same for a JPEG file, read a block at a time: a cost that is not TooCostly when the
+// file is accepted, refused for damage, no JPEG, or cannot be read.
+JpegCost JpegFileCost(const wxString& path);
+// The cost as the user is told it, translated: "N scans of M blocks", or "N megapixels" for a
+// refusal for its pixels.
+wxString JpegCostText(const JpegCost& cost);
+// That the picture at `path` is too large for the program to show, with its cost, translated.
+wxString PictureTooCostlyToShowText(const wxString& path, const JpegCost& cost);
 
 // True when the bytes begin with SOI.
 bool IsJpegData(const unsigned char* data, size_t size);
@@ -123,7 +149,8 @@ wxImage LoadPictureFileToFit(const wxString& path, int boxWidth, int boxHeight, 
                              bool* tooLarge = nullptr);
 struct PictureToShow {
     wxImage Image;
-    // What the user is told, translated: the picture is too large to be read; empty: nothing.
+    // What the user is told, translated: the picture is too large to be read, or to be shown
+    // for what decoding it would cost; empty: nothing.
     wxString Text;
 };
 // A picture file for a preview, decoded tolerantly and turned upright as its EXIF orientation

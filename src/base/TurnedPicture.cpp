@@ -27,6 +27,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 
@@ -435,6 +436,41 @@ bool MakeRoomInTiff(Bytes& out, size_t tiffAt, uint32_t at, uint32_t grow)
     return true;
 }
 
+// The directory a link entry names: its first value, in the entry or where it points.
+uint32_t LinkedDirectory(const Tiff& tiff, const Tiff::Entry& entry)
+{
+    if (entry.count == 1)
+        return tiff.U32(entry.field);
+    const uint32_t at = tiff.U32(entry.field);
+    return tiff.Holds(at, 4) ? tiff.U32(at) : 0;
+}
+
+// Sets to 1 every orientation the EXIF reader reads as the picture's: a value of count 1 of
+// any integer type, in IFD0 or in a directory linked from it as the Exif or interoperability
+// directory (the thumbnail's directory and those behind it describe the thumbnail).
+void ResetOrientations(Tiff& tiff)
+{
+    const int MaxDepth = 5;
+    std::vector<std::pair<uint32_t, int>> pending = {{tiff.U32(4), 0}};
+    std::vector<uint32_t> seen;
+    while (!pending.empty()) {
+        const auto [directory, depth] = pending.back();
+        pending.pop_back();
+        if (directory == 0 || depth > MaxDepth || seen.size() >= 64 ||
+            std::find(seen.begin(), seen.end(), directory) != seen.end())
+            continue;
+        seen.push_back(directory);
+        for (const Tiff::Entry& entry : tiff.Directory(directory)) {
+            int64_t value = 0;
+            if (entry.tag == 0x0112 && tiff.Integer(entry, value) && value != 1)
+                tiff.SetInteger(entry, 1);
+            else if ((entry.tag == 0x8769 || entry.tag == 0xA005) && entry.count > 0 &&
+                     (entry.type == 4 || entry.type == 13))
+                pending.push_back({LinkedDirectory(tiff, entry), depth + 1});
+        }
+    }
+}
+
 // The picture's EXIF segment (whole, from its 0xFF) changed to describe the turned picture:
 // orientation 1, pixel sizes swapped where the sides are, the thumbnail turned. A turned
 // thumbnail that is longer than the old one gets the room it needs: behind it, with the
@@ -453,11 +489,10 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
     uint32_t exifIfd = 0;
     for (const Tiff::Entry& entry : tiff.Directory(tiff.U32(4), &ifd1)) {
         uint32_t value = 0;
-        if (entry.tag == 0x0112 && entry.type == 3 && entry.count == 1)
-            tiff.Put16(entry.field, 1);
-        else if (entry.tag == 0x8769 && tiff.Number(entry, value))
+        if (entry.tag == 0x8769 && tiff.Number(entry, value))
             exifIfd = value;
     }
+    ResetOrientations(tiff);
     if (SwapsSides(turn) && exifIfd != 0) {
         const std::vector<Tiff::Entry> entries = tiff.Directory(exifIfd);
         const Tiff::Entry* width = nullptr;
@@ -492,7 +527,9 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
         tiff.SetNumber(lengthEntry, uint32_t(turned.size()));
         return out;
     }
-    const uint32_t grow = uint32_t(turned.size() - length);
+    // What moves behind the thumbnail moves by whole words: TIFF keeps its directories and
+    // values at even offsets.
+    const uint32_t grow = uint32_t(turned.size() - length + ((turned.size() - length) & 1));
     const uint32_t thumbnailEnd = offset + length;
     if (out.size() - 2 + grow > 0xFFFF)
         return out;
@@ -509,12 +546,15 @@ Bytes TurnedExifSegment(const unsigned char* bytes, const JpegSegment& segment, 
         std::copy(turned.begin(), turned.end(), out.begin() + long(tiffAt + offset));
         grown.SetNumber(lengthEntry, uint32_t(turned.size()));
     } else {
-        // Nothing behind the thumbnail moves: the turned one goes to the end of the segment.
-        if (out.size() - 2 + turned.size() > 0xFFFF)
+        // Nothing behind the thumbnail moves: the turned one goes to the end of the segment,
+        // at an even offset.
+        const size_t pad = tiff.Size() & 1;
+        if (out.size() - 2 + pad + turned.size() > 0xFFFF)
             return out;
         std::memset(tiff.Data() + offset, 0, length);
-        tiff.SetNumber(offsetEntry, uint32_t(tiff.Size()));
+        tiff.SetNumber(offsetEntry, uint32_t(tiff.Size() + pad));
         tiff.SetNumber(lengthEntry, uint32_t(turned.size()));
+        out.insert(out.end(), pad, 0);
         out.insert(out.end(), turned.begin(), turned.end());
     }
     out[2] = uint8_t((out.size() - 2) >> 8);
@@ -704,9 +744,17 @@ PictureTurnOutcome Turn::Run()
         return Fail(PictureTurnResult::ReadOnly,
                     Named("Picture '*' is read-only and was left unchanged"));
     // Nothing is decoded or transformed that would cost more than a picture may.
-    if (!ReadFrame(bytes_.data(), segments_, frame_) ||
-        CheckJpegHeaders(bytes_.data(), imageEnd_) != JpegHeaderCheck::Accepted)
+    if (!ReadFrame(bytes_.data(), segments_, frame_))
         return Damaged();
+    JpegCost cost;
+    if (CheckJpegHeaders(bytes_.data(), imageEnd_, &cost) != JpegHeaderCheck::Accepted) {
+        if (!cost.TooCostly)
+            return Damaged();
+        return Fail(PictureTurnResult::TooCostly,
+                    MessageTokens(name_).X(JpegCostText(cost)).Apply(
+                        Translate("Picture '*' is too large for the program to turn: x?. It "
+                                  "was left unchanged")));
+    }
 
     ExifReader reader;
     reader.LoadFromMemory(bytes_.data(), imageEnd_);

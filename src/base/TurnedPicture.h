@@ -40,8 +40,11 @@ enum class PictureTurnResult {
     Unreadable,
     // Its image does not end within the bytes a picture may have.
     TooLarge,
-    // It does not decode cleanly, or declares more than it may.
+    // It does not decode cleanly, or declares more than its bytes can hold.
     Damaged,
+    // Sound, but decoding or transforming it would cost more than a picture may (see
+    // CheckJpegHeaders): too many pixels, or too many scans of its blocks.
+    TooCostly,
     ReadOnly,
     NoMemory,
     OriginalNotKept,

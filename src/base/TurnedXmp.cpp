@@ -69,14 +69,43 @@ std::vector<std::string> Prefixes(const std::string& packet, const std::string& 
     return prefixes;
 }
 
+// Where the start tag whose name ends at `at` closes: its '>', behind whatever attributes it
+// has (an element typed with rdf:datatype is one); npos for an empty-element tag or one that
+// does not close.
+size_t StartTagEnd(const std::string& packet, size_t at)
+{
+    for (;;) {
+        const size_t p = SkipSpaces(packet, at);
+        if (p >= packet.size())
+            return std::string::npos;
+        if (packet[p] == '>')
+            return p;
+        if (p == at || !IsNamePart(packet[p]))
+            return std::string::npos;
+        size_t q = p;
+        while (q < packet.size() && (IsNamePart(packet[q]) || packet[q] == ':'))
+            ++q;
+        q = SkipSpaces(packet, q);
+        if (q >= packet.size() || packet[q] != '=')
+            return std::string::npos;
+        q = SkipSpaces(packet, q + 1);
+        if (q >= packet.size() || (packet[q] != '"' && packet[q] != '\''))
+            return std::string::npos;
+        const size_t close = packet.find(packet[q], q + 1);
+        if (close == std::string::npos)
+            return std::string::npos;
+        at = close + 1;
+    }
+}
+
 struct Span {
     size_t begin;
     size_t end;
 };
 
 // Where the values of the property `name` ("prefix:Local") stand: the text of an attribute
-// (name="value") or of an element without children (<name>value</name>), spaces around it
-// left out.
+// (name="value") or of an element without children (<name>value</name>, attributes such as
+// rdf:datatype allowed in its start tag), spaces around it left out.
 std::vector<Span> Values(const std::string& packet, const std::string& name)
 {
     std::vector<Span> spans;
@@ -87,8 +116,8 @@ std::vector<Span> Values(const std::string& packet, const std::string& name)
             continue;
         const char before = packet[at - 1];
         if (before == '<') {
-            const size_t open = SkipSpaces(packet, after);
-            if (open >= packet.size() || packet[open] != '>')
+            const size_t open = StartTagEnd(packet, after);
+            if (open == std::string::npos)
                 continue;
             const size_t close = packet.find("</" + name, open + 1);
             if (close == std::string::npos || packet.find('<', open + 1) != close)

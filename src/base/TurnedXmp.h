@@ -12,8 +12,8 @@ bool IsXmpSegment(const unsigned char* segment, size_t size);
 
 // The XMP segment (whole, from its 0xFF) with tiff:Orientation set to 1 and, when `swapSides`,
 // tiff:ImageWidth with tiff:ImageLength and exif:PixelXDimension with exif:PixelYDimension
-// exchanged, in attribute or element form, whatever prefix the packet binds to their
-// namespaces; an orientation or size that is not a number is left as it stands. The segment
-// as it was when nothing applies.
+// exchanged, in attribute or element form (typed or not), whatever prefix the packet binds to
+// their namespaces; an orientation or size that is not a number is left as it stands. The
+// segment as it was when nothing applies.
 std::vector<unsigned char> TurnedXmpSegment(const unsigned char* segment, size_t size,
                                             bool swapSides);

@@ -228,6 +228,7 @@ bool EnlargedPicture::TransferDataToWindow()
     Layout();
     loaded_ = wxImage();
     displayed_ = wxBitmap();
+    reason_.clear();
     loadEnded_ = false;
     geometry_ = EnlargedGeometry();
     compass_->Hide();
@@ -252,6 +253,7 @@ void EnlargedPicture::OnPictureLoaded(LoadedPicture& picture)
         return;
     loadEnded_ = true;
     loaded_ = picture.TakeImage();
+    reason_ = picture.Reason;
     slider_->Enable(loaded_.IsOk());
     Refit();
 }
@@ -397,9 +399,13 @@ void EnlargedPicture::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
+    const wxSize area = PictureArea();
+    if (!closed_ && !displayed_.IsOk() && !reason_.empty()) {
+        dc.SetTextForeground(GetBackgroundColour().GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK);
+        dc.DrawLabel(reason_, wxRect(wxPoint(0, 0), area), wxALIGN_CENTER);
+    }
     if (closed_ || !displayed_.IsOk())
         return;
-    const wxSize area = PictureArea();
     dc.SetClippingRegion(wxPoint(0, 0), area);
     dc.DrawBitmap(displayed_, geometry_.Offset.x, geometry_.Offset.y, false);
     dc.DestroyClippingRegion();
@@ -424,6 +430,7 @@ void EnlargedPicture::OnClose(wxCloseEvent&)
     generation_.Advance();
     displayed_ = wxBitmap();
     loaded_ = wxImage();
+    reason_.clear();
     panning_ = false;
     SetCursor(wxNullCursor);
     Refresh();

@@ -98,6 +98,8 @@ public:
     bool PictureLoaded() const { return loaded_.IsOk(); }
     // The load of the current picture ended (with or without a picture).
     bool LoadEnded() const { return loadEnded_; }
+    // What the view tells in the place of a picture refused for its cost; empty otherwise.
+    const wxString& Reason() const { return reason_; }
     const EnlargedGeometry& Geometry() const { return geometry_; }
     bool Panning() const { return panning_; }
     int CompassShown() const { return compassShown_; }
@@ -126,6 +128,7 @@ private:
 
     wxImage loaded_;
     wxBitmap displayed_;
+    wxString reason_;
     EnlargedGeometry geometry_;
     wxPoint position_;
     int sliderValue_ = 0;

@@ -115,8 +115,9 @@ int MatrixCanvas::ThumbnailAt(const wxPoint& point) const
 
 wxString MatrixCanvas::TipAt(const wxPoint& point) const
 {
-    if (ThumbnailAt(point) >= 0)
-        return thumbnailTip_;
+    if (const int cell = ThumbnailAt(point); cell >= 0)
+        return cells_[size_t(cell)].ThumbnailTip.empty() ? thumbnailTip_
+                                                          : cells_[size_t(cell)].ThumbnailTip;
     for (int cell = 0; cell < Cells(); ++cell) {
         if (cells_[size_t(cell)].Filled && LabelRect(cell).Contains(point))
             return cells_[size_t(cell)].LabelTip;

@@ -23,6 +23,9 @@ public:
         wxImage Thumbnail;   // not Ok while the thumbnail is on its way
         wxString Label;
         wxString LabelTip; // the tooltip over the label
+        // The tooltip over a thumbnail that tells why the picture is not shown; the
+        // canvas's own one when empty.
+        wxString ThumbnailTip;
     };
 
     // The page box lies `Margin` inside the window, so that the insertion bars, children of the

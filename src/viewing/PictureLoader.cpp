@@ -251,9 +251,13 @@ std::shared_ptr<LoadedPicture> LoadPicture(const PictureRequest& request)
     const JpegDecoding decoded = DecodeJpegFileRows(request.Path, storedBox.x, storedBox.y, sink,
                                                     JpegDecodeMode::Tolerant);
     if (decoded.Status != JpegDecodeStatus::NotJpeg) {
-        // A JPEG that does not decode or is refused shows as unreadable; no other loader gets it.
-        if (!decoded.Ok())
+        // A JPEG that does not decode or is refused shows as unreadable, with the reason of a
+        // refusal for its cost; no other loader gets it.
+        if (!decoded.Ok()) {
+            if (decoded.Status == JpegDecodeStatus::Refused && decoded.Cost.TooCostly)
+                result->Reason = PictureTooCostlyToShowText(request.Path, decoded.Cost);
             return result;
+        }
         fitted = sink.Result();
         fullWidth = decoded.FullWidth;
         fullHeight = decoded.FullHeight;

@@ -43,6 +43,9 @@ public:
     int Index = -1;
     // The upright size of the whole picture; (0, 0) when it could not be read.
     wxSize FullSize;
+    // What the viewer tells in the picture's place, translated, when the picture is sound but
+    // refused for what decoding it would cost; empty otherwise.
+    wxString Reason;
 
     LoadedPicture() = default;
     LoadedPicture(const LoadedPicture&) = delete;

@@ -468,8 +468,10 @@ void PictureMatrix::FillCell(int k)
     content.LabelTip = Data.RealFolder ? NameWithoutExtension(entry.path) : entry.path;
     if (entry.thumbnail.state == MatrixPictures::State::Loaded)
         content.Thumbnail = entry.thumbnail.image;
-    else if (entry.thumbnail.state == MatrixPictures::State::Failed)
+    else if (entry.thumbnail.state == MatrixPictures::State::Failed) {
         content.Thumbnail = placeholder_;
+        content.ThumbnailTip = entry.thumbnail.reason;
+    }
     canvas_->SetCell(k, std::move(content));
 }
 
@@ -533,6 +535,7 @@ void PictureMatrix::OnThumbnailLoaded(LoadedPicture& picture)
         return;
     thumbnail.state = picture.IsOk() ? MatrixPictures::State::Loaded : MatrixPictures::State::Failed;
     thumbnail.image = picture.TakeImage();
+    thumbnail.reason = picture.Reason;
     if (index < first_ || index >= first_ + int(cells_.size()))
         return;
     FillCell(index - first_);

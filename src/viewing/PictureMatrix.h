@@ -68,6 +68,7 @@ public:
     struct Thumbnail {
         State state = State::None;
         wxImage image; // fitted to the thumbnail square of the row count shown
+        wxString reason; // why a Failed one is not shown, when it is told
     };
     // Indices from `begin` up to (not including) `end`.
     struct Span {

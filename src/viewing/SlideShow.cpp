@@ -28,6 +28,8 @@ struct SlideShow::Decoded {
     wxString path;
     wxBitmap bitmap;
     bool failed = false;
+    // Why it failed, when it is told.
+    wxString reason;
 };
 
 wxBEGIN_EVENT_TABLE(SlideShow, wxDialog)
@@ -354,6 +356,11 @@ size_t SlideShow::DecodesPending() const
     return loader_ ? loader_->Pending() : 0;
 }
 
+wxString SlideShow::ShownReason() const
+{
+    return shown_ && shown_->failed ? shown_->reason : wxString();
+}
+
 bool SlideShow::IsDecoded(int index) const
 {
     if (index < 0 || index >= static_cast<int>(Data.Pictures.GetCount()))
@@ -441,6 +448,7 @@ void SlideShow::OnDecoded(LoadedPicture& picture)
     auto decoded = std::make_shared<Decoded>();
     decoded->path = picture.Path;
     decoded->failed = !picture.IsOk();
+    decoded->reason = picture.Reason;
     // A picture that cannot be decoded shows as unreadable, and the show goes on.
     const wxSize view = ViewSize();
     decoded->bitmap = wxBitmap(decoded->failed
@@ -503,6 +511,13 @@ void SlideShow::OnPaint(wxPaintEvent&)
         dc.SetUserScale(1, 1);
     } else {
         dc.DrawBitmap(shown_->bitmap, drawn_.offset);
+    }
+    if (shown_->failed && !shown_->reason.empty()) {
+        const wxSize view = ViewSize();
+        const int below = drawn_.offset.y + drawn_.size.y;
+        dc.SetTextForeground(GetBackgroundColour().GetLuminance() < 0.5 ? *wxWHITE : *wxBLACK);
+        dc.DrawLabel(shown_->reason, wxRect(0, below, view.x, std::max(0, view.y - below) / 2),
+                     wxALIGN_CENTER);
     }
     if (Data.Settings.SuperposeCaption)
         DrawCaption(dc);

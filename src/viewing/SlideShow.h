@@ -107,6 +107,9 @@ public:
     void WhenIdle(std::function<void()> task);
     // The index whose pixels are on the screen, -1 before the first paint of a picture.
     int PaintedIndex() const { return paintedIndex_; }
+    // What the show tells under the picture on the screen in its place, when that picture is
+    // refused for its cost; empty otherwise.
+    wxString ShownReason() const;
     // The picture is decoded and waits to be shown.
     bool IsDecoded(int index) const;
     // Where the picture is drawn, and where it would be without zoom.

@@ -326,15 +326,13 @@ TEST(ExifReader, OrientationValues)
     } cases[] = {
         {ExifShort, 1, 1, true}, {ExifShort, 6, 6, true},  {ExifShort, 8, 8, true},
         {ExifShort, 9, 0, true}, {ExifShort, 0, 0, true},  {ExifLong, 6, 6, false},
-        {ExifLong, 0x10006, 0, false},
+        {ExifLong, 0x10006, 0, false}, {ExifSShort, 6, 6, false},  {ExifSLong, 8, 8, false},
+        {ExifByte, 3, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "format " << c.format << " value " << c.value);
         ExifBuilder exif;
-        if (c.format == ExifShort)
-            exif.Short(ExifDirectory::Ifd0, TagOrientation, static_cast<uint16_t>(c.value));
-        else
-            exif.Long(ExifDirectory::Ifd0, TagOrientation, c.value);
+        exif.Integer(ExifDirectory::Ifd0, TagOrientation, c.format, c.value);
         exif.Model("after orientation");
         ExifReader reader;
         EXPECT_TRUE(LoadBoth(reader, WithExif(exif)));

@@ -1,10 +1,12 @@
 #include "base/CompressionThread.h"
 #include "base/ExifReader.h"
 #include "base/ExifSave.h"
+#include "base/JpegCodec.h"
 #include "base/JpegTurn.h"
 #include "base/TurnedPicture.h"
 #include "support/JpegBuilder.h"
 #include "platform/FaultPoint.h"
+#include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -283,9 +285,12 @@ TEST(RotatePictureFile, FilesThatCannotBeRotatedStayByteIdentical)
         {"a bad Huffman code", AsText(BadHuffmanCodeJpeg()), PictureTurnResult::Damaged, cannotLoad,
          180},
 
+        // A sound picture that would cost too much says so.
         {"704 scans",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(manyScans).Data()),
-         PictureTurnResult::Damaged, cannotLoad},
+         PictureTurnResult::TooCostly,
+         "Picture '07  Lake' is too large for the program to turn: 704 scans of 1024 blocks. It "
+         "was left unchanged"},
         {"104-byte image declaring 20000 x 20000",
          AsText(JpegBuilder().Soi().Exif(ExifBuilder().Orientation(6)).Raw(hugeImage).Data()),
          PictureTurnResult::Damaged, cannotLoad},
@@ -689,4 +694,66 @@ TEST(ExifSaveErrorText, EveryCodeWithAText)
         EXPECT_EQ(recorder.Messages()[0].caption, "Message");
         EXPECT_EQ(recorder.Messages()[0].style, wxOK);
     }
+}
+
+// A sound picture of 100 scans whose scans times blocks pass the bound is too large for the
+// program, not damaged: the rotate button and the transfer's turn to upright say so with its
+// scans and blocks, and so does the e-mail copy, made as the panel makes it; the picture stays
+// as it was and no copy is made. A damaged picture is still told damaged.
+TEST(TooCostlyPicture, TheTurnAndTheEmailCopySayItIsTooLargeNotDamaged)
+{
+    uint64_t blocks = 0;
+    const Bytes costly = OverTheScanBoundJpeg(100, &blocks);
+    const Bytes withExif = JpegBuilder()
+                               .Soi()
+                               .Exif(ExifBuilder().Orientation(6))
+                               .Raw(Bytes(costly.begin() + 2, costly.end()))
+                               .Data();
+    const wxString cost = wxString::Format("100 scans of %llu blocks",
+                                           static_cast<unsigned long long>(blocks));
+    TempDir dir;
+    const wxString path = dir / "07  Lake.JPG";
+    ASSERT_TRUE(WriteBytes(path, withExif));
+    const std::string before = ReadWholeFile(path);
+    for (const int angle : {90, 0}) {
+        SCOPED_TRACE(angle);
+        PictureTurnRequest request;
+        request.PicturePath = path;
+        request.Angle = angle;
+        const PictureTurnOutcome outcome = TurnPictureFile(request);
+        EXPECT_EQ(outcome.Result, PictureTurnResult::TooCostly);
+        EXPECT_EQ(outcome.Message, "Picture '07  Lake' is too large for the program to turn: " +
+                                       cost + ". It was left unchanged");
+        EXPECT_EQ(ReadWholeFile(path), before);
+        EXPECT_EQ(SortedFolderEntries(dir.Path()), std::vector<wxString>{"07  Lake.JPG"});
+    }
+
+    const auto emailCopyText = [&dir](const wxString& picture) {
+        bool tooLarge = false;
+        wxSize size;
+        const wxSize box = CompressionThread::CopyBox();
+        const wxImage loaded = LoadPictureFileToFit(picture, box.x, box.y, size, &tooLarge);
+        EXPECT_FALSE(loaded.IsOk());
+        EXPECT_FALSE(tooLarge);
+        EXPECT_TRUE(wxFileName::Mkdir(dir / "Email", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        int32_t code = -1;
+        bool done = false;
+        CompressionThread thread(&loaded, dir.Path(), PathLeaf(picture), wxString(), &code,
+                                 &done, size);
+        EXPECT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
+        EXPECT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
+        thread.Wait();
+        EXPECT_TRUE(done);
+        EXPECT_NE(code, ExifSaveDone);
+        EXPECT_TRUE(SortedFolderEntries(dir / "Email").empty());
+        return CompressionErrorText("07  Lake", static_cast<ExifSaveResult>(code), thread.Failure,
+                                    picture, thread.CopyPath);
+    };
+    EXPECT_EQ(emailCopyText(path), "Picture '07  Lake' is too large for the program to reduce: " +
+                                       cost + ". No e-mail copy was made");
+    EXPECT_EQ(ReadWholeFile(path), before);
+
+    ASSERT_TRUE(WriteBytes(path, OversizedJpeg(20000, 20000)));
+    EXPECT_EQ(emailCopyText(path), "Picture '07  Lake' could not be decoded: it is damaged or not "
+                                   "a picture the program can reduce. No e-mail copy was made");
 }

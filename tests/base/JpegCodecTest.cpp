@@ -507,7 +507,7 @@ TEST(DecodeJpeg, APictureOfManyScansOverItsBlocksIsRefused)
     {
         // Nor is it turned, on its compressed data or otherwise, and it stays as it was.
         MessageRecorder recorder;
-        EXPECT_EQ(TurnAsButton(dir / "many.JPG", 90), PictureTurnResult::Damaged);
+        EXPECT_EQ(TurnAsButton(dir / "many.JPG", 90), PictureTurnResult::TooCostly);
         EXPECT_EQ(ReadWholeFile(dir / "many.JPG"), std::string(many.begin(), many.end()));
         EXPECT_EQ(recorder.Texts().size(), 1u);
     }
@@ -630,4 +630,78 @@ TEST(LoadPictureToShow, TurnsThePictureAsItsOrientationSays)
             EXPECT_TRUE(shown.Text.empty());
             EXPECT_TRUE(ShowsGradientUpright(shown.Image, orientation, stored.x > stored.y));
         }
+}
+
+// A sound progressive picture refused for what decoding it would cost (100 scans, just over
+// the bound of scans times blocks) is told so, with its scans and blocks, by the header check,
+// every decoding and the preview; a picture that declares more than its bytes hold is not.
+TEST(DecodeJpeg, APictureRefusedForItsCostSaysWhatItWouldCost)
+{
+    uint64_t blocks = 0;
+    const Bytes costly = OverTheScanBoundJpeg(100, &blocks);
+    ASSERT_EQ(CountJpegScans(costly.data(), costly.size()), 100);
+    ASSERT_GT(100 * blocks, MaxJpegScanBlocks);
+    {
+        // Sound: libjpeg reads every scan without a warning.
+        jpeg_decompress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, costly.data(), static_cast<unsigned long>(costly.size()));
+        ASSERT_EQ(jpeg_read_header(&info, TRUE), JPEG_HEADER_OK);
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        jpeg_start_decompress(&info);
+        std::vector<JSAMPLE> row(size_t(info.output_width) * info.output_components);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_decompress(&info);
+        EXPECT_EQ(errors.num_warnings, 0);
+        jpeg_destroy_decompress(&info);
+    }
+    const auto expectCost = [blocks](const JpegCost& cost) {
+        EXPECT_TRUE(cost.TooCostly);
+        EXPECT_FALSE(cost.ForPixels);
+        EXPECT_EQ(cost.Scans, 100);
+        EXPECT_EQ(cost.Blocks, blocks);
+    };
+    JpegCost cost;
+    EXPECT_EQ(CheckJpegHeaders(costly.data(), costly.size(), &cost), JpegHeaderCheck::Refused);
+    expectCost(cost);
+    for (const JpegDecodeMode mode : {JpegDecodeMode::Strict, JpegDecodeMode::Tolerant}) {
+        wxImage image;
+        const JpegDecoding inMemory = DecodeJpeg(costly.data(), costly.size(), image, 0, 0, mode);
+        EXPECT_EQ(inMemory.Status, JpegDecodeStatus::Refused);
+        expectCost(inMemory.Cost);
+        const JpegDecoding fromFile = DecodeFile(costly, wxSize(160, 120), image, mode);
+        EXPECT_EQ(fromFile.Status, JpegDecodeStatus::Refused);
+        expectCost(fromFile.Cost);
+    }
+    TempDir dir;
+    ASSERT_TRUE(WriteBytes(dir / "07  Lake.JPG", costly));
+    expectCost(JpegFileCost(dir / "07  Lake.JPG"));
+    const PictureToShow shown = LoadPictureToShow(dir / "07  Lake.JPG");
+    EXPECT_FALSE(shown.Image.IsOk());
+    EXPECT_EQ(shown.Text, wxString::Format("Picture '07  Lake.JPG' is too large for the program "
+                                           "to show: 100 scans of %llu blocks",
+                                           static_cast<unsigned long long>(blocks)));
+
+    const Bytes damaged = OversizedJpeg(20000, 20000);
+    EXPECT_EQ(CheckJpegHeaders(damaged.data(), damaged.size(), &cost), JpegHeaderCheck::Refused);
+    EXPECT_FALSE(cost.TooCostly);
+    ASSERT_TRUE(WriteBytes(dir / "08  Dunes.JPG", damaged));
+    EXPECT_FALSE(JpegFileCost(dir / "08  Dunes.JPG").TooCostly);
+    EXPECT_TRUE(LoadPictureToShow(dir / "08  Dunes.JPG").Text.empty());
+    wxImage image;
+    EXPECT_FALSE(DecodeJpeg(damaged.data(), damaged.size(), image).Cost.TooCostly);
+
+    // One over the pixels a picture may have is told in megapixels.
+    const Bytes huge = {0xFF, 0xD8, 0xFF, 0xC9, 0, 11, 8, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 0x11, 0,
+                        0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0x55, 0xFF, 0xD9};
+    EXPECT_EQ(CheckJpegHeaders(huge.data(), huge.size(), &cost), JpegHeaderCheck::Refused);
+    EXPECT_TRUE(cost.TooCostly);
+    EXPECT_TRUE(cost.ForPixels);
+    EXPECT_EQ(JpegCostText(cost), "4096 megapixels");
 }

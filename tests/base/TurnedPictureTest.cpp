@@ -11,6 +11,7 @@
 #include "support/LibjpegEncoding.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/TiffOrder.h"
 #include "support/TurboTurned.h"
 #include "support/TurnPicture.h"
 
@@ -529,7 +530,9 @@ TEST(TurnPictureFile, GivesAThumbnailThatGrowsTheRoomItNeeds)
                                 after.begin() + segmentEnd),
                           turned);
             } else {
-                EXPECT_EQ(grown, turned.size() - thumbnail.size());
+                // What follows moves by whole words, so that it stays at even offsets.
+                const size_t needed = turned.size() - thumbnail.size();
+                EXPECT_EQ(grown, layout == Layout::Before ? needed + needed % 2 : needed);
             }
             // The pixel sizes changed places where the sides did, wherever they now stand.
             const bool swap = angle != 180;
@@ -586,6 +589,195 @@ TEST(TurnPictureFile, SwapsPixelSizesOfEveryIntegerType)
             EXPECT_EQ(Bytes(after.begin() + long(heightAt), after.begin() + long(heightAt + 4)),
                       field(c.heightType, 320));
         }
+}
+
+// An orientation stored as any integer type TIFF allows, in either byte order, is the one the
+// viewers show and the one the turn resets: the rotate buttons and the transfer's turn to
+// upright turn the picture, and it then stands as it was shown, turned as asked.
+TEST(TurnPictureFile, TurnsAPictureWhoseOrientationIsOfAnyIntegerType)
+{
+    const uint16_t types[] = {ExifLong, ExifSShort, ExifSLong, ExifByte, ExifSByte};
+    for (const ExifByteOrder order : {ExifByteOrder::Intel, ExifByteOrder::Motorola})
+        for (const uint16_t type : types)
+            for (const bool asShown : {true, false}) {
+                // A rotate button turns the picture as shown; the transfer turns its stored
+                // pixels by the orientation, a quarter turn clockwise for 6.
+                SCOPED_TRACE(testing::Message()
+                             << "type " << type << (order == ExifByteOrder::Motorola ? " MM" : " II")
+                             << (asShown ? " button" : " transfer"));
+                ExifBuilder exif(order);
+                exif.Make("Testcam").Integer(ExifDirectory::Ifd0, 0x0112, type, 6);
+                exif.DateTimeOriginal("2013:07:14 10:11:12");
+                size_t tiff = 0;
+                const Bytes before = JpegBuilder().Soi().Exif(exif, &tiff).Image(64, 48).Data();
+                ExifReader shownBefore;
+                shownBefore.LoadFromMemory(before.data(), before.size());
+                ASSERT_EQ(shownBefore.Info->Orientation, 6);
+
+                TempDir dir;
+                const wxString path = dir / "07  Lake.JPG";
+                ASSERT_TRUE(WriteBytes(path, before));
+                MessageRecorder recorder;
+                PictureTurnRequest request;
+                request.PicturePath = path;
+                request.Angle = 90;
+                request.AsShown = asShown;
+                const PictureTurnOutcome outcome = TurnPictureFile(request);
+                ASSERT_EQ(outcome.Result, PictureTurnResult::Turned) << outcome.Message;
+                const Bytes after = ReadBytes(path);
+                ExifReader reader;
+                reader.LoadFromMemory(after.data(), after.size());
+                EXPECT_EQ(reader.Info->Orientation, 1);
+                EXPECT_STREQ(reader.Info->DateTimeOriginal, "2013:07:14 10:11:12");
+                // The value is 1 in its own type, where it stood.
+                ExifBuilder one(order);
+                one.Integer(ExifDirectory::Ifd0, 0x0112, type, 1);
+                const Bytes field = one.Tiff();
+                const size_t at = one.ValueOffset(ExifDirectory::Ifd0, 0x0112);
+                const size_t fieldAt = tiff + exif.ValueOffset(ExifDirectory::Ifd0, 0x0112);
+                EXPECT_EQ(Bytes(after.begin() + long(fieldAt), after.begin() + long(fieldAt + 4)),
+                          Bytes(field.begin() + long(at), field.begin() + long(at + 4)));
+                const wxImage expected =
+                    asShown ? TurnedPixels(Shown(before), PictureTurn::Clockwise) : Shown(before);
+                const wxImage shown = Shown(after);
+                ASSERT_EQ(shown.GetSize(), expected.GetSize());
+                EXPECT_LT(MeanDifference(shown, expected), 1.0);
+            }
+}
+
+// What the viewers take for the orientation is what the turn resets: one in the Exif directory
+// as well as one in IFD0; one that is no single integer (a rational, two values) is no
+// orientation to either, and the picture is turned as stored.
+TEST(TurnPictureFile, TheViewersAndTheTurnAgreeOnTheOrientation)
+{
+    struct Case {
+        const char* name;
+        ExifBuilder exif;
+        int shown;
+    };
+    ExifBuilder inExif;
+    inExif.Make("Testcam").Orientation(1).Short(ExifDirectory::Exif, 0x0112, 8);
+    ExifBuilder rational;
+    rational.Make("Testcam").Rational(ExifDirectory::Ifd0, 0x0112, 6, 1);
+    ExifBuilder pair(ExifByteOrder::Motorola);
+    pair.Make("Testcam").Value(ExifDirectory::Ifd0, 0x0112, ExifShort, 2, {0, 6, 0, 6});
+    const Case cases[] = {
+        {"in the Exif directory", inExif, 8},
+        {"a rational", rational, 0},
+        {"two values", pair, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = JpegBuilder().Soi().Exif(c.exif).Image(64, 48).Data();
+        ExifReader reader;
+        reader.LoadFromMemory(before.data(), before.size());
+        ASSERT_EQ(reader.Info->Orientation, c.shown);
+        const Bytes after = TurnedBy(before, 180);
+        ASSERT_FALSE(after.empty());
+        reader.LoadFromMemory(after.data(), after.size());
+        EXPECT_LE(reader.Info->Orientation, 1);
+        EXPECT_LT(MeanDifference(Shown(after), TurnedPixels(Shown(before), PictureTurn::Half)), 1.0);
+    }
+}
+
+namespace {
+
+// The offsets of every directory, of every value of more than 4 bytes and of the thumbnail in
+// the TIFF data at file position `tiff`.
+std::vector<uint32_t> TiffOffsets(const Bytes& bytes, size_t tiff)
+{
+    static const uint8_t sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    const TiffOrder order(bytes, tiff);
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> pending = {order.Get32(tiff + 4)};
+    std::vector<uint32_t> seen;
+    while (!pending.empty()) {
+        const uint32_t directory = pending.back();
+        pending.pop_back();
+        if (directory == 0 || std::find(seen.begin(), seen.end(), directory) != seen.end())
+            continue;
+        seen.push_back(directory);
+        offsets.push_back(directory);
+        const int count = order.Get16(tiff + directory);
+        for (int e = 0; e < count; ++e) {
+            const size_t at = tiff + directory + 2 + 12 * size_t(e);
+            const int tag = order.Get16(at);
+            const int type = order.Get16(at + 2);
+            const uint32_t values = order.Get32(at + 4);
+            const uint32_t field = order.Get32(at + 8);
+            if (tag == 0x8769 || tag == 0xA005 || tag == 0x8825)
+                pending.push_back(field);
+            else if (tag == 0x0201 || (type < 14 && uint64_t(sizes[type]) * values > 4))
+                offsets.push_back(field);
+        }
+        pending.push_back(order.Get32(tiff + directory + 2 + 12 * size_t(count)));
+    }
+    return offsets;
+}
+
+} // namespace
+
+// A thumbnail whose turn grows by an odd count of bytes moves what follows it by a whole word:
+// every directory and value stays at an even offset, as TIFF wants them, and reads as before.
+// Where a maker note keeps everything in place, the thumbnail goes to the segment's end at an
+// even offset, however long the segment was.
+TEST(TurnPictureFile, WhatMovesBehindAGrownThumbnailStaysWordAligned)
+{
+    const Bytes camera = CameraThumbnail(true);
+    const Bytes maker = {'N', 'i', 'k', 'o', 'n', 0, 2, 0, 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8};
+    bool oddSeen = false;
+    for (const bool makerNote : {false, true})
+        for (const size_t trailing : {0, 1})
+            for (const int angle : {90, 180, -90}) {
+                SCOPED_TRACE(testing::Message() << "maker note " << makerNote << " trailing "
+                                                << trailing << " angle " << angle);
+                Bytes thumbnail = camera;
+                thumbnail.insert(thumbnail.end(), trailing, 0);
+                ExifBuilder exif(ExifByteOrder::Motorola);
+                exif.Make("Pocketcam").Orientation(1).DateTimeOriginal("2004:02:03 04:05:06");
+                exif.Rational(ExifDirectory::Exif, 0x829A, 1, 250);
+                exif.Text(ExifDirectory::Interop, 0x0001, "R98");
+                if (makerNote) {
+                    exif.Value(ExifDirectory::Exif, 0x927C, ExifUndefined, uint32_t(maker.size()),
+                               maker);
+                    // The last value of an odd length, its padding cut: the segment ends at
+                    // an odd offset.
+                    exif.Text(ExifDirectory::Ifd1, 0x0131, "Pocket");
+                }
+                exif.Thumbnail(thumbnail).DirectoriesAfterThumbnail();
+                if (makerNote)
+                    exif.TruncateTo(exif.Tiff().size() - 1);
+                const size_t tiff = 12;
+                const Bytes before = JpegBuilder().Soi().Exif(exif).Image(64, 48).Data();
+                for (const uint32_t offset : TiffOffsets(before, tiff))
+                    ASSERT_EQ(offset % 2, 0u) << offset;
+                if (makerNote)
+                    ASSERT_EQ((FirstSegmentLength(before) - 8) % 2, 1u);
+
+                const Bytes after = TurnedBy(before, angle);
+                ASSERT_FALSE(after.empty());
+                const Bytes turned = ThumbnailOf(after);
+                ASSERT_GT(turned.size(), thumbnail.size());
+                if (makerNote) {
+                    const long segmentEnd = long(4 + FirstSegmentLength(after));
+                    EXPECT_EQ(Bytes(after.begin() + segmentEnd - long(turned.size()),
+                                    after.begin() + segmentEnd),
+                              turned);
+                }
+                oddSeen = oddSeen || (turned.size() - thumbnail.size()) % 2 == 1;
+                EXPECT_TRUE(
+                    SamePixels(Decode(turned), Decode(TurboTurned(camera, AngleTurn(angle)))));
+                const std::vector<uint32_t> offsets = TiffOffsets(after, tiff);
+                EXPECT_EQ(offsets.size(), TiffOffsets(before, tiff).size());
+                for (const uint32_t offset : offsets)
+                    EXPECT_EQ(offset % 2, 0u) << offset;
+                ExifReader reader;
+                reader.LoadFromMemory(after.data(), after.size());
+                EXPECT_STREQ(reader.Info->Make, "Pocketcam");
+                EXPECT_STREQ(reader.Info->DateTimeOriginal, "2004:02:03 04:05:06");
+                EXPECT_FLOAT_EQ(reader.Info->ExposureTime, 1.0f / 250);
+            }
+    EXPECT_TRUE(oddSeen);
 }
 
 // The XMP packet says what the EXIF data says once the picture is turned: orientation 1, and

@@ -123,3 +123,41 @@ TEST(TurnedXmpSegment, LeavesOtherPacketsAsTheyAre)
     EXPECT_FALSE(IsXmpSegment(extension.data(), extension.size()));
     EXPECT_EQ(TurnedXmpSegment(extension.data(), extension.size(), true), extension);
 }
+
+// An element typed by its attributes (rdf:datatype, as some writers put an integer) is reset and
+// swapped like a plain one; an empty element, or one whose start tag never closes, is left.
+TEST(TurnedXmpSegment, ResetsTypedElements)
+{
+    const std::string head =
+        std::string(Begin) +
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf="
+        "'http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=''"
+        " xmlns:tiff='http://ns.adobe.com/tiff/1.0/'>\n";
+    const std::string tail = "</rdf:Description></rdf:RDF></x:xmpmeta>" + Padding(20) + End;
+    const std::string integer = "rdf:datatype=\"http://www.w3.org/2001/XMLSchema#integer\"";
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"typed orientation and sizes",
+         "<tiff:Orientation " + integer + ">6</tiff:Orientation>\n<tiff:ImageWidth " + integer +
+             " >4032</tiff:ImageWidth><tiff:ImageLength\n  " + integer +
+             ">3024</tiff:ImageLength>",
+         "<tiff:Orientation " + integer + ">1</tiff:Orientation>\n<tiff:ImageWidth " + integer +
+             " >3024</tiff:ImageWidth><tiff:ImageLength\n  " + integer +
+             ">4032</tiff:ImageLength>"},
+        {"attributes of both quotes, a '>' inside one",
+         "<tiff:Orientation a='x>y' b=\"z\">8</tiff:Orientation>",
+         "<tiff:Orientation a='x>y' b=\"z\">1</tiff:Orientation>"},
+        {"an empty element", "<tiff:Orientation " + integer + "/>6",
+         "<tiff:Orientation " + integer + "/>6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes segment = XmpSegment(head + c.before + tail);
+        const std::string turned = PacketOf(TurnedXmpSegment(segment.data(), segment.size(), true));
+        EXPECT_EQ(turned.substr(0, turned.find("</rdf:Description>")), head + c.after);
+        EXPECT_EQ(turned.size(), (head + c.before + tail).size());
+    }
+}

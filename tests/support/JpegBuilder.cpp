@@ -1,4 +1,6 @@
 #include "support/JpegBuilder.h"
+
+#include "base/JpegCodec.h"
 #include "support/LibjpegEncoding.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -105,6 +108,19 @@ ExifBuilder& ExifBuilder::Short(ExifDirectory dir, uint16_t tag, uint16_t value)
 ExifBuilder& ExifBuilder::Long(ExifDirectory dir, uint16_t tag, uint32_t value)
 {
     return Add(dir, {tag, ExifLong, 1, Encode32(value), std::nullopt});
+}
+
+ExifBuilder& ExifBuilder::Integer(ExifDirectory dir, uint16_t tag, uint16_t format, int64_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    Bytes bytes;
+    if (format == ExifByte || format == ExifSByte)
+        bytes = {static_cast<uint8_t>(bits)};
+    else if (format == ExifShort || format == ExifSShort)
+        bytes = Encode16(bits & 0xFFFF);
+    else
+        bytes = Encode32(bits);
+    return Add(dir, {tag, format, 1, bytes, std::nullopt});
 }
 
 ExifBuilder& ExifBuilder::Rational(ExifDirectory dir, uint16_t tag, uint32_t numerator,
@@ -561,6 +577,49 @@ Bytes ManyScanJpeg(int width, int height, int separatedCoefficients)
             for (int x = 0; x < width; ++x)
                 row[x] = static_cast<JSAMPLE>((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
         });
+}
+
+Bytes ManyScanColourJpeg(int width, int height, int scans)
+{
+    std::vector<jpeg_scan_info> script;
+    for (int component = 0; component < 3; ++component) {
+        // Its share of the scans: its DC, AC coefficients one at a time, the rest at once.
+        const int own = std::clamp(scans / 3 + (component < scans % 3 ? 1 : 0), 2, 64);
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = component;
+        script.push_back(scan);
+        for (int coefficient = 1; coefficient < own - 1; ++coefficient) {
+            scan.Ss = scan.Se = coefficient;
+            script.push_back(scan);
+        }
+        scan.Ss = own - 1;
+        scan.Se = 63;
+        script.push_back(scan);
+    }
+    return EncodeWithLibjpeg(
+        width, height, 3, JCS_RGB,
+        [&script](jpeg_compress_struct& cinfo) {
+            for (int c = 0; c < 3; ++c)
+                cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+            cinfo.scan_info = script.data();
+            cinfo.num_scans = static_cast<int>(script.size());
+        },
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<JSAMPLE>((x + y) / 16);
+                row[3 * x + 1] = static_cast<JSAMPLE>(x / 12);
+                row[3 * x + 2] = static_cast<JSAMPLE>(y / 12);
+            }
+        });
+}
+
+Bytes OverTheScanBoundJpeg(int scans, uint64_t* blocks)
+{
+    const int along = int(std::sqrt(double(MaxJpegScanBlocks) / (3.0 * scans))) + 1;
+    if (blocks)
+        *blocks = 3 * uint64_t(along) * uint64_t(along);
+    return ManyScanColourJpeg(8 * along, 8 * along, scans);
 }
 
 Bytes BadHuffmanCodeJpeg()

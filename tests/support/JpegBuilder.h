@@ -70,6 +70,8 @@ public:
     ExifBuilder& Text(ExifDirectory dir, uint16_t tag, const std::string& text);
     ExifBuilder& Short(ExifDirectory dir, uint16_t tag, uint16_t value);
     ExifBuilder& Long(ExifDirectory dir, uint16_t tag, uint32_t value);
+    // One value of an integer type (BYTE, SHORT, LONG or their signed forms), in its size.
+    ExifBuilder& Integer(ExifDirectory dir, uint16_t tag, uint16_t format, int64_t value);
     ExifBuilder& Rational(ExifDirectory dir, uint16_t tag, uint32_t numerator,
                           uint32_t denominator);
     ExifBuilder& SRational(ExifDirectory dir, uint16_t tag, int32_t numerator,
@@ -217,6 +219,15 @@ Bytes OversizedJpeg(uint16_t width, uint16_t height);
 // coefficients come a bit at a time, each bit in a scan of its own, and the other coefficients
 // in one more scan: 11 * (separatedCoefficients + 1) scans and that one (704 at 63).
 Bytes ManyScanJpeg(int width, int height, int separatedCoefficients);
+
+// A whole 4:4:4 colour progressive picture (a gentle gradient, few bytes) in `scans` scans (6
+// to 192), each of one component: its DC, then its AC coefficients one at a time, then the
+// rest at once.
+Bytes ManyScanColourJpeg(int width, int height, int scans);
+// The picture of ManyScanColourJpeg of the fewest whole blocks whose `scans` scans times its
+// blocks pass the codec's bound (MaxJpegScanBlocks): sound, but refused for its cost. `blocks`
+// receives its blocks, all components counted.
+Bytes OverTheScanBoundJpeg(int scans, uint64_t* blocks = nullptr);
 
 // The orientation-8 camera picture of the fixtures with four bytes changed inside its scan:
 // djpeg stops there with "Corrupt JPEG data: bad Huffman code".

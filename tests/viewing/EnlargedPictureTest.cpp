@@ -261,4 +261,24 @@ TEST_F(EnlargedView, UnreadablePictureDisablesTheZoom)
     EXPECT_FALSE(view->Compass()->IsShown());
 }
 
+// A sound picture refused for its cost is not shown, and the view says why in its place.
+TEST_F(EnlargedView, APictureRefusedForItsCostIsToldInItsPlace)
+{
+    uint64_t blocks = 0;
+    ASSERT_TRUE(WriteBytes(dir / "costly.JPG", OverTheScanBoundJpeg(100, &blocks)));
+    Open(dir / "costly.JPG");
+    EXPECT_FALSE(view->PictureLoaded());
+    EXPECT_FALSE(view->ZoomSlider()->IsEnabled());
+    EXPECT_EQ(view->Reason(),
+              wxString::Format("Picture 'costly.JPG' is too large for the program to show: 100 "
+                               "scans of %llu blocks",
+                               static_cast<unsigned long long>(blocks)));
+    // A file that is no picture is told nothing.
+    WriteTextFile(dir / "broken.JPG", "no picture here");
+    view->Data.PicturePath = dir / "broken.JPG";
+    view->TransferDataToWindow();
+    ASSERT_TRUE(WaitFor(*view));
+    EXPECT_TRUE(view->Reason().empty());
+}
+
 } // namespace

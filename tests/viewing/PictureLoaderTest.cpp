@@ -186,16 +186,25 @@ TEST(LoadPicture, DamagedJpegsShowWhatDecodes)
 }
 
 // What would decode at a cost of gigabytes or minutes shows as an unreadable file: no other
-// loader gets a JPEG the one decoder refused.
+// loader gets a JPEG the one decoder refused. A sound picture refused for its cost comes with
+// the reason the viewer tells; one that declares more than its bytes hold, without.
 TEST(LoadPicture, OversizedAndManyScanJpegsGiveNoImage)
 {
+    uint64_t blocks = 0;
+    const Bytes costly = OverTheScanBoundJpeg(100, &blocks);
     const struct {
         const char* name;
         Bytes bytes;
+        wxString reason;
     } cases[] = {
-        {"huge.JPG", OversizedJpeg(20000, 20000)},
-        {"wide.JPG", OversizedJpeg(56303, 2048)},
-        {"scans.JPG", ManyScanJpeg(512, 512, 63)},
+        {"huge.JPG", OversizedJpeg(20000, 20000), ""},
+        {"wide.JPG", OversizedJpeg(56303, 2048), ""},
+        {"scans.JPG", ManyScanJpeg(512, 512, 63),
+         "Picture 'scans.JPG' is too large for the program to show: 704 scans of 4096 blocks"},
+        {"costly.JPG", costly,
+         wxString::Format("Picture 'costly.JPG' is too large for the program to show: 100 scans "
+                          "of %llu blocks",
+                          static_cast<unsigned long long>(blocks))},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -207,6 +216,7 @@ TEST(LoadPicture, OversizedAndManyScanJpegsGiveNoImage)
             const auto loaded = LoadPicture(request);
             EXPECT_FALSE(loaded->IsOk()) << c.name;
             EXPECT_EQ(loaded->FullSize, wxSize(0, 0)) << c.name;
+            EXPECT_EQ(loaded->Reason, c.reason) << c.name;
         }
     }
 }
@@ -225,6 +235,7 @@ TEST(LoadPicture, UnreadableFilesGiveNoImage)
         const auto loaded = LoadPicture(request);
         EXPECT_FALSE(loaded->IsOk()) << name;
         EXPECT_EQ(loaded->FullSize, wxSize(0, 0)) << name;
+        EXPECT_TRUE(loaded->Reason.empty()) << name;
         EXPECT_EQ(loaded->Tag, 7u);
     }
 }

@@ -291,6 +291,27 @@ TEST_F(MatrixFixture, TooltipsAndClicksFollowThePointer)
     EXPECT_EQ(matrix->Data.ClickedIndex, 0);
 }
 
+// A sound picture refused for its cost shows the placeholder, and the pointer over it gets the
+// reason instead of the help.
+TEST_F(MatrixFixture, APictureRefusedForItsCostTellsWhyOverItsPlaceholder)
+{
+    AddPictures(2);
+    uint64_t blocks = 0;
+    const Bytes costly = OverTheScanBoundJpeg(100, &blocks);
+    folder.AddFile(folder.EventFolder(), "03  Costly.JPG", "2013:07:14 10:00:00", -1,
+                   std::string(costly.begin(), costly.end()));
+    paths.Add(folder.EventFolder() + "03  Costly.JPG");
+    Open();
+    MatrixCanvas* canvas = matrix->PageCanvas();
+    SendMouse(canvas, wxEVT_MOTION, CellMiddle(*matrix, 2));
+    EXPECT_EQ(canvas->GetToolTipText(),
+              wxString::Format("Picture '03  Costly.JPG' is too large for the program to show: "
+                               "100 scans of %llu blocks",
+                               static_cast<unsigned long long>(blocks)));
+    SendMouse(canvas, wxEVT_MOTION, CellMiddle(*matrix, 1));
+    EXPECT_EQ(canvas->GetToolTipText(), "Click - Slide Show\nRight click - Delete\nSHIFT + click - move");
+}
+
 TEST_F(MatrixFixture, ClosingDuringTheLoadAndDestroyingAtOnce)
 {
     AddPictures(40);

@@ -514,6 +514,34 @@ TEST_F(SlideShowTest, DamagedPicturesShowAndTheShowGoesOn)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// A sound picture refused for its cost shows the unreadable placeholder with the reason under
+// it; a file that is no picture, and the pictures after it, without one.
+TEST_F(SlideShowTest, APictureRefusedForItsCostIsToldUnderThePlaceholder)
+{
+    AddPictures(1);
+    uint64_t blocks = 0;
+    const wxString costly = folder.EventFolder() + "02  Costly.JPG";
+    ASSERT_TRUE(WriteBytes(costly, OverTheScanBoundJpeg(100, &blocks)));
+    pictures.Add(costly);
+    const wxString broken = folder.EventFolder() + "03  Broken.JPG";
+    ASSERT_TRUE(WriteTextFile(broken, "not a picture"));
+    pictures.Add(broken);
+    Open(1, 0);
+    ASSERT_TRUE(WaitPainted(0));
+    EXPECT_TRUE(show->ShownReason().empty());
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(1));
+    EXPECT_FALSE(show->IsDecoded(1));
+    EXPECT_EQ(show->ShownReason(),
+              wxString::Format("Picture '02  Costly.JPG' is too large for the program to show: "
+                               "100 scans of %llu blocks",
+                               static_cast<unsigned long long>(blocks)));
+    PressShowKey(*show, WXK_RIGHT);
+    ASSERT_TRUE(WaitPainted(2));
+    EXPECT_TRUE(show->ShownReason().empty());
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST_F(SlideShowTest, JumpGoesToTheTypedNumber)
 {
     AddPictures(4);
