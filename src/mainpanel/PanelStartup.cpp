@@ -535,6 +535,8 @@ void Vardelo::BuildCollectionRow()
         text->Hide();
         CollectionRowsGrid->Add(text, wxGBPosition(1, i), wxGBSpan(1, 1), flags, 1);
     }
+    // Where the toolkit delivers a wheel rolled over the thumbnails.
+    CollectionBox->Bind(wxEVT_MOUSEWHEEL, &Vardelo::OnCollectionWheel, this);
     KeepDrawableSizes(CollectionBox);
     Layout();
 }
