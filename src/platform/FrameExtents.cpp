@@ -2,10 +2,18 @@
 
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
-// The few calls of the toolkit used here, declared as its C interface defines them.
+#include <algorithm>
+#include <dlfcn.h>
+#include <vector>
+
+// The few calls of the toolkit used here, declared as its C interface defines them; those of
+// the display's own library are found in the running program, which the toolkit linked to it.
 extern "C" {
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkWindow GdkWindow;
+GdkWindow* gtk_widget_get_window(GtkWidget* widget);
 unsigned long gtk_widget_get_type(void);
 unsigned g_signal_lookup(const char* name, unsigned long type);
 unsigned g_signal_handlers_disconnect_matched(void* instance, int mask, unsigned signal,
@@ -45,4 +53,109 @@ void KeepFrameExtentsOfHiddenWindows()
         return;
     filter = new HiddenWindowExtents;
     wxEvtHandler::AddFilter(filter);
+}
+
+namespace {
+// The display's calls for reading a window's properties.
+struct DisplayCalls {
+    using WindowOf = unsigned long (*)(GdkWindow*);
+    using DisplayOf = void* (*)(GdkWindow*);
+    using XDisplayOf = void* (*)(void*);
+    using DefaultRoot = unsigned long (*)(void*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
+                                unsigned long, unsigned long*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    using Sync = int (*)(void*, int);
+
+    DisplayCalls()
+    {
+        const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        windowOf = reinterpret_cast<WindowOf>(find("gdk_x11_window_get_xid"));
+        displayOf = reinterpret_cast<DisplayOf>(find("gdk_window_get_display"));
+        xDisplayOf = reinterpret_cast<XDisplayOf>(find("gdk_x11_display_get_xdisplay"));
+        defaultRoot = reinterpret_cast<DefaultRoot>(find("XDefaultRootWindow"));
+        internAtom = reinterpret_cast<InternAtom>(find("XInternAtom"));
+        getProperty = reinterpret_cast<GetProperty>(find("XGetWindowProperty"));
+        free = reinterpret_cast<Free>(find("XFree"));
+        sync = reinterpret_cast<Sync>(find("XSync"));
+    }
+    bool Usable() const
+    {
+        return windowOf && displayOf && xDisplayOf && defaultRoot && internAtom && getProperty &&
+               free && sync;
+    }
+    // The 32-bit items of a property, empty when the window has none of that type.
+    std::vector<unsigned long> Items(void* display, unsigned long window, const char* name,
+                                     unsigned long type) const
+    {
+        unsigned long gotType = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        std::vector<unsigned long> items;
+        if (getProperty(display, window, internAtom(display, name, 0), 0, 1024, 0, type,
+                        &gotType, &format, &count, &after, &value) == 0 &&
+            value && format == 32) {
+            // Items of format 32 come as longs.
+            const auto* longs = reinterpret_cast<const unsigned long*>(value);
+            items.assign(longs, longs + count);
+        }
+        if (value)
+            free(value);
+        return items;
+    }
+
+    WindowOf windowOf = nullptr;
+    DisplayOf displayOf = nullptr;
+    XDisplayOf xDisplayOf = nullptr;
+    DefaultRoot defaultRoot = nullptr;
+    InternAtom internAtom = nullptr;
+    GetProperty getProperty = nullptr;
+    Free free = nullptr;
+    Sync sync = nullptr;
+};
+
+constexpr unsigned long AtomType = 4;     // XA_ATOM
+constexpr unsigned long CardinalType = 6; // XA_CARDINAL
+// A manager answers as it frames the window, well within this.
+constexpr int FramingWaitMs = 500;
+} // namespace
+
+FrameBorders FrameBordersOf(wxTopLevelWindow* window)
+{
+    FrameBorders borders;
+    static const DisplayCalls calls;
+    if (!window || !window->GetHandle() || !calls.Usable())
+        return borders;
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    if (!gdk)
+        return borders;
+    void* display = calls.xDisplayOf(calls.displayOf(gdk));
+    const unsigned long id = calls.windowOf(gdk);
+    if (!display || !id)
+        return borders;
+    // Only a manager that tells the borders of its windows is waited for.
+    const std::vector<unsigned long> supported =
+        calls.Items(display, calls.defaultRoot(display), "_NET_SUPPORTED", AtomType);
+    const unsigned long extents = calls.internAtom(display, "_NET_FRAME_EXTENTS", 0);
+    if (std::find(supported.begin(), supported.end(), extents) == supported.end())
+        return borders;
+    for (int waited = 0;; waited += 5) {
+        calls.sync(display, 0);
+        const std::vector<unsigned long> sides =
+            calls.Items(display, id, "_NET_FRAME_EXTENTS", CardinalType);
+        if (sides.size() == 4) {
+            borders.Left = static_cast<int>(sides[0]);
+            borders.Right = static_cast<int>(sides[1]);
+            borders.Top = static_cast<int>(sides[2]);
+            borders.Bottom = static_cast<int>(sides[3]);
+            return borders;
+        }
+        if (waited >= FramingWaitMs)
+            return borders;
+        wxMilliSleep(5);
+    }
 }

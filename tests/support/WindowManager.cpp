@@ -1,5 +1,6 @@
 #include "support/WindowManager.h"
 
+#include "platform/FrameExtents.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
@@ -7,6 +8,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -177,4 +179,13 @@ bool StackedAbove(wxWindow* upper, wxWindow* lower)
     const int above = StackPlace(upper);
     const int below = StackPlace(lower);
     return above >= 0 && below >= 0 && above > below;
+}
+
+wxRect FrameOnScreen(wxTopLevelWindow* window)
+{
+    const FrameBorders borders = FrameBordersOf(window);
+    const wxPoint client = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    return wxRect(client.x - borders.Left, client.y - borders.Top,
+                  size.x + borders.Left + borders.Right, size.y + borders.Top + borders.Bottom);
 }

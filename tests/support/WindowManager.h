@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
 class wxWindow;
 
 class WindowManager {
@@ -34,3 +37,7 @@ void RunUnderWindowManager(const std::function<void()>& scenario);
 // Whether the window manager stacks the top-level window `upper` above `lower`, as its list of
 // the windows it manages bottom to top says; false when either is not in that list.
 bool StackedAbove(wxWindow* upper, wxWindow* lower);
+
+// Where the user sees a top-level window on the screen: its frame, the manager's borders
+// included, around where the display has put the window.
+wxRect FrameOnScreen(wxTopLevelWindow* window);
