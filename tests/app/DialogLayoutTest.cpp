@@ -217,7 +217,8 @@ void CheckShownWindow(const wxString& title, wxTopLevelWindow* window, bool cent
                       const std::vector<TypedValue>& typed, std::vector<wxString>& faults)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
-    wxRect rect = window->GetScreenRect();
+    // As the user sees it: the window manager's frame included, where the display put it.
+    wxRect rect = SeenFrame(window);
     // Without a window manager the toolkit covers the screen one pixel wider and higher.
     if (window->IsFullScreen() && rect.GetTopLeft() == screen.GetTopLeft() &&
         rect.GetSize() == screen.GetSize() + wxSize(1, 1))
