@@ -125,7 +125,9 @@ void RunUnderWindowManager(const std::function<void()>& scenario)
 }
 
 namespace {
-// The window's place in the manager's stacking list, bottom first; -1 when it is not there.
+// The window's place in the stacking order, bottom first: the manager's list of the windows it
+// manages when one runs (it keeps each window inside a frame of its own), the display's own
+// order of the screen's windows otherwise; -1 when it is not there.
 int StackPlace(wxWindow* window)
 {
     if (!window || !window->GetHandle())
@@ -138,15 +140,18 @@ int StackPlace(wxWindow* window)
     using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
                                 unsigned long, unsigned long*, int*, unsigned long*,
                                 unsigned long*, unsigned char**);
+    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*,
+                              unsigned long**, unsigned*);
     using Free = int (*)(void*);
     using Sync = int (*)(void*, int);
     const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
     const auto defaultRoot = reinterpret_cast<DefaultRoot>(find("XDefaultRootWindow"));
     const auto internAtom = reinterpret_cast<InternAtom>(find("XInternAtom"));
     const auto getProperty = reinterpret_cast<GetProperty>(find("XGetWindowProperty"));
+    const auto queryTree = reinterpret_cast<QueryTree>(find("XQueryTree"));
     const auto free = reinterpret_cast<Free>(find("XFree"));
     const auto sync = reinterpret_cast<Sync>(find("XSync"));
-    if (!defaultRoot || !internAtom || !getProperty || !free || !sync)
+    if (!defaultRoot || !internAtom || !getProperty || !queryTree || !free || !sync)
         return -1;
     const unsigned long id = gdk_x11_window_get_xid(gdk);
     void* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
@@ -170,6 +175,19 @@ int StackPlace(wxWindow* window)
     }
     if (value)
         free(value);
+    if (read == 0 && type != 0)
+        return place;
+    unsigned long root = 0;
+    unsigned long parent = 0;
+    unsigned long* children = nullptr;
+    unsigned shown = 0;
+    if (!queryTree(display, defaultRoot(display), &root, &parent, &children, &shown))
+        return -1;
+    for (unsigned i = 0; i < shown; ++i)
+        if (children[i] == id)
+            place = static_cast<int>(i);
+    if (children)
+        free(children);
     return place;
 }
 } // namespace
@@ -181,7 +199,7 @@ bool StackedAbove(wxWindow* upper, wxWindow* lower)
     return above >= 0 && below >= 0 && above > below;
 }
 
-wxRect FrameOnScreen(wxTopLevelWindow* window)
+wxRect SeenFrame(wxTopLevelWindow* window)
 {
     const FrameBorders borders = FrameBordersOf(window);
     const wxPoint client = window->ClientToScreen(wxPoint(0, 0));
