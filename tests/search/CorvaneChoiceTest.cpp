@@ -113,9 +113,9 @@ TEST_F(CorvaneChoiceTest, ALowScreenShortensTheListNotTheDialog)
         RunModal(dialog, [&] {
             // Measured as the user sees it once the display has placed it: frame included.
             RunToolkitUntil([&] {
-                return FrameOnScreen(&dialog).GetBottom() < dialog.Data.Anchor.y;
+                return SeenFrame(&dialog).GetBottom() < dialog.Data.Anchor.y;
             });
-            const wxRect frame = FrameOnScreen(&dialog);
+            const wxRect frame = SeenFrame(&dialog);
             EXPECT_LT(frame.GetBottom(), dialog.Data.Anchor.y);
             EXPECT_GE(frame.y, screen.y);
             const int client = dialog.GetClientSize().GetHeight();
