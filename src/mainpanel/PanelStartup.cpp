@@ -29,6 +29,7 @@
 #include "platform/WindowFonts.h"
 #include "platform/WorkerWait.h"
 #include "resources/HelpBook.h"
+#include "settings/MailPrograms.h"
 #include "settings/NewVersion.h"
 
 #include <wx/bmpbuttn.h>
@@ -194,7 +195,10 @@ bool Vardelo::ReadSettingsAtStartup()
         Master.SetRemoteCopyPath(derived.RemoteDatabaseCopyPath);
         if (RemoteMasterFolder.empty())
             RemoteReachable = false;
-        EmailClientName = derived.EmailClientName;
+        // Named as the list of mail programs names it.
+        EmailClientName = EmailClientCommand.empty()
+                              ? derived.EmailClientName
+                              : MailProgramNameOf(EmailClientCommand, OfferedMailPrograms());
         JpgEditorName = derived.JpgEditorName;
         RawEditorName = derived.RawEditorName;
         PrefixHint = derived.PrefixHint;

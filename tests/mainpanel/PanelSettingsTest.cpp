@@ -6,6 +6,7 @@
 #include "maintenance/Maintenance.h"
 #include "platform/Paths.h"
 #include "support/WindowDriver.h"
+#include "support/XdgScope.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -141,6 +142,22 @@ TEST_F(PanelSettings, TheYearButtonNamesTheListedFoldersYearAfterTheMaintenance)
     wxTEST_DIALOG(panel_->RunMaintenance(click), wxExpectDismissableModal<Maintenance>(wxID_OK));
     EXPECT_EQ(panel_->YearButton->GetLabel(), "2020");
     EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
+}
+
+// A mail program chosen from the desktop's list is named as the list names it after the next
+// start too, not after its command.
+TEST_F(PanelSettings, TheMailProgramKeepsItsDesktopEntrysNameAfterAStart)
+{
+    XdgScope xdg;
+    xdg.Program("fakemail");
+    ASSERT_TRUE(XdgScope::Entry(xdg.home, "fakemail.desktop", MailEntry("Fake Mail", "fakemail %u")));
+    AppData settings = Settings();
+    settings.EmailClientCommand = "fakemail";
+    WriteSettings(settings);
+    MakePanel();
+    RunStartup();
+    EXPECT_EQ(panel_->EmailClientCommand, "fakemail");
+    EXPECT_EQ(panel_->EmailClientName, "Fake Mail");
 }
 
 TEST_F(PanelSettings, CancelledMasterFolderFormChangesNothingButWritesTheSettings)
