@@ -1,6 +1,8 @@
 #include "platform/FrameExtents.h"
 
+#include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -158,4 +160,23 @@ FrameBorders FrameBordersOf(wxTopLevelWindow* window)
             return borders;
         wxMilliSleep(5);
     }
+}
+
+void WidenForTitle(wxTopLevelWindow* window)
+{
+    // The icon and the buttons beside the title.
+    constexpr int TitleBarControls = 100;
+    if (!window)
+        return;
+    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int title = 0;
+    window->GetTextExtent(window->GetTitle(), &title, nullptr, nullptr, nullptr, &bold);
+    const int display = wxDisplay::GetFromWindow(window);
+    const int screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().width;
+    const int needed = std::min(title + TitleBarControls, screen);
+    const wxSize size = window->GetSize();
+    if (size.x >= needed)
+        return;
+    window->SetMinSize(wxSize(needed, window->GetMinSize().y));
+    window->SetSize(needed, size.y);
 }

@@ -25,3 +25,7 @@ struct FrameBorders {
 // without a manager, for a window the display does not have yet, or when the manager says
 // nothing in that time.
 FrameBorders FrameBordersOf(wxTopLevelWindow* window);
+
+// Widens the window, within its screen, to what its title bar needs to show the whole title:
+// the title in the bold font title bars write it in, beside the window's icon and buttons.
+void WidenForTitle(wxTopLevelWindow* window);
