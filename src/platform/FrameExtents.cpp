@@ -70,6 +70,9 @@ struct DisplayCalls {
                                 unsigned long*, unsigned char**);
     using Free = int (*)(void*);
     using Sync = int (*)(void*, int);
+    using DefaultDisplay = void* (*)();
+    using TrapPush = void (*)(void*);
+    using TrapPop = int (*)(void*);
 
     DisplayCalls()
     {
@@ -82,11 +85,14 @@ struct DisplayCalls {
         getProperty = reinterpret_cast<GetProperty>(find("XGetWindowProperty"));
         free = reinterpret_cast<Free>(find("XFree"));
         sync = reinterpret_cast<Sync>(find("XSync"));
+        defaultDisplay = reinterpret_cast<DefaultDisplay>(find("gdk_display_get_default"));
+        trapPush = reinterpret_cast<TrapPush>(find("gdk_x11_display_error_trap_push"));
+        trapPop = reinterpret_cast<TrapPop>(find("gdk_x11_display_error_trap_pop"));
     }
     bool Usable() const
     {
         return windowOf && displayOf && xDisplayOf && defaultRoot && internAtom && getProperty &&
-               free && sync;
+               free && sync && defaultDisplay && trapPush && trapPop;
     }
     // The 32-bit items of a property, empty when the window has none of that type.
     std::vector<unsigned long> Items(void* display, unsigned long window, const char* name,
@@ -118,7 +124,32 @@ struct DisplayCalls {
     GetProperty getProperty = nullptr;
     Free free = nullptr;
     Sync sync = nullptr;
+    DefaultDisplay defaultDisplay = nullptr;
+    TrapPush trapPush = nullptr;
+    TrapPop trapPop = nullptr;
 };
+
+const DisplayCalls& Calls()
+{
+    static const DisplayCalls calls;
+    return calls;
+}
+
+// A manager names a window of its own on the screen's root and on that window itself; a manager
+// that has ended leaves the root's note behind, naming a window that is gone.
+bool ManagerRuns(const DisplayCalls& calls, void* gdkDisplay, void* display)
+{
+    constexpr unsigned long WindowType = 33; // XA_WINDOW
+    const std::vector<unsigned long> named = calls.Items(
+        display, calls.defaultRoot(display), "_NET_SUPPORTING_WM_CHECK", WindowType);
+    if (named.size() != 1)
+        return false;
+    calls.trapPush(gdkDisplay);
+    const std::vector<unsigned long> own =
+        calls.Items(display, named[0], "_NET_SUPPORTING_WM_CHECK", WindowType);
+    calls.trapPop(gdkDisplay);
+    return own.size() == 1 && own[0] == named[0];
+}
 
 constexpr unsigned long AtomType = 4;     // XA_ATOM
 constexpr unsigned long CardinalType = 6; // XA_CARDINAL
@@ -129,7 +160,7 @@ constexpr int FramingWaitMs = 500;
 FrameBorders FrameBordersOf(wxTopLevelWindow* window)
 {
     FrameBorders borders;
-    static const DisplayCalls calls;
+    const DisplayCalls& calls = Calls();
     if (!window || !window->GetHandle() || !calls.Usable())
         return borders;
     GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
@@ -139,7 +170,9 @@ FrameBorders FrameBordersOf(wxTopLevelWindow* window)
     const unsigned long id = calls.windowOf(gdk);
     if (!display || !id)
         return borders;
-    // Only a manager that tells the borders of its windows is waited for.
+    // Only a running manager that tells the borders of its windows is waited for.
+    if (!ManagerRuns(calls, calls.displayOf(gdk), display))
+        return borders;
     const std::vector<unsigned long> supported =
         calls.Items(display, calls.defaultRoot(display), "_NET_SUPPORTED", AtomType);
     const unsigned long extents = calls.internAtom(display, "_NET_FRAME_EXTENTS", 0);
@@ -179,4 +212,14 @@ void WidenForTitle(wxTopLevelWindow* window)
         return;
     window->SetMinSize(wxSize(needed, window->GetMinSize().y));
     window->SetSize(needed, size.y);
+}
+
+bool WindowManagerRuns()
+{
+    const DisplayCalls& calls = Calls();
+    if (!calls.Usable())
+        return false;
+    void* gdkDisplay = calls.defaultDisplay();
+    void* display = gdkDisplay ? calls.xDisplayOf(gdkDisplay) : nullptr;
+    return display && ManagerRuns(calls, gdkDisplay, display);
 }

@@ -12,6 +12,9 @@ class wxTopLevelWindow;
 // is closed.
 void KeepFrameExtentsOfHiddenWindows();
 
+// Whether a window manager runs on the display now.
+bool WindowManagerRuns();
+
 // The frame a window manager draws around a window, in pixels on each side.
 struct FrameBorders {
     int Left = 0;

@@ -127,7 +127,8 @@ void RunUnderWindowManager(const std::function<void()>& scenario)
 namespace {
 // The window's place in the stacking order, bottom first: the manager's list of the windows it
 // manages when one runs (it keeps each window inside a frame of its own), the display's own
-// order of the screen's windows otherwise; -1 when it is not there.
+// order of the screen's windows otherwise, whatever list an ended manager left; -1 when it is
+// not there.
 int StackPlace(wxWindow* window)
 {
     if (!window || !window->GetHandle())
@@ -175,7 +176,7 @@ int StackPlace(wxWindow* window)
     }
     if (value)
         free(value);
-    if (read == 0 && type != 0)
+    if (WindowManagerRuns())
         return place;
     unsigned long root = 0;
     unsigned long parent = 0;
