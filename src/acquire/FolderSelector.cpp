@@ -250,6 +250,10 @@ void FolderSelector::BuildTree()
     if (Data.AllowNewFolder) {
         newFolderButton->Show();
         newFolderButton->Enable();
+        // The selector keeps its size and place when the new folder's fields come.
+        for (wxWindow* window : newFolderWindows)
+            if (wxSizerItem* item = GetSizer()->GetItem(window, true))
+                item->SetFlag(item->GetFlag() | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
         Update();
     }
     Layout();
@@ -543,8 +547,6 @@ void FolderSelector::OnCreateNewFolder(wxCommandEvent&)
         yearField->SetFocus();
     }
     Layout();
-    GetSizer()->Fit(this);
-    Centre(wxBOTH);
 }
 
 wxString FolderSelector::NewFolderName() const

@@ -16,6 +16,7 @@
 #include <wx/listbox.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -80,8 +81,29 @@ void Vardelo::ShowCollectionPictures()
     RefreshControlStates();
 }
 
+namespace {
+// Whether the screen point lies on a thumbnail or a caption field of the row.
+bool OverShownCell(const wxPoint& screenPoint, const std::vector<wxBitmapButton*>& buttons,
+                   const std::vector<wxTextCtrl*>& texts)
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if ((buttons[i]->IsShown() && buttons[i]->GetScreenRect().Contains(screenPoint)) ||
+            (i < texts.size() && texts[i]->IsShown() &&
+             texts[i]->GetScreenRect().Contains(screenPoint)))
+            return true;
+    return false;
+}
+} // namespace
+
 void Vardelo::OnCollectionWheel(wxMouseEvent& event)
 {
+    // The toolkit gives a wheel rolled over a thumbnail or a caption field to the box that
+    // holds the row, as neither takes the wheel itself: the row scrolls while the pointer is
+    // over one of its cells.
+    if (!OverShownCell(wxGetMousePosition(), CollectionButtons, CollectionTexts)) {
+        event.Skip();
+        return;
+    }
     const int delta = std::max(event.GetWheelDelta(), 1);
     // Down and right go on through the collection, up and left back.
     const int sign = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 1 : -1;

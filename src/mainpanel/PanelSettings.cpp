@@ -83,7 +83,14 @@ void Vardelo::ShowYearsOfMasterFolder()
 {
     MasterFolderHasYears = !YearList.empty();
     if (MasterFolderHasYears) {
-        YearLabel = YearList.Last();
+        // The button names the year of the folder listed, as opening that folder made it;
+        // only without one the latest year.
+        const wxString listed = PathLeaf(TypeFolderShown || OriginalFolderShown
+                                             ? ParentFolder(CurrentFolder)
+                                             : CurrentFolder);
+        YearLabel = !QueryResultsShown && listed.length() >= 4 && HasYearPrefix(listed)
+                        ? listed.Left(4)
+                        : YearList.Last();
         YearButton->SetLabel(YearLabel);
         YearButton->SetToolTip(Translate("Show available years"));
     } else {

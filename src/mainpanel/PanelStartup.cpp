@@ -30,6 +30,7 @@
 #include "platform/WindowFonts.h"
 #include "platform/WorkerWait.h"
 #include "resources/HelpBook.h"
+#include "settings/MailPrograms.h"
 #include "settings/NewVersion.h"
 
 #include <wx/bmpbuttn.h>
@@ -195,7 +196,10 @@ bool Vardelo::ReadSettingsAtStartup()
         Master.SetRemoteCopyPath(derived.RemoteDatabaseCopyPath);
         if (RemoteMasterFolder.empty())
             RemoteReachable = false;
-        EmailClientName = derived.EmailClientName;
+        // Named as the list of mail programs names it.
+        EmailClientName = EmailClientCommand.empty()
+                              ? derived.EmailClientName
+                              : MailProgramNameOf(EmailClientCommand, OfferedMailPrograms());
         JpgEditorName = derived.JpgEditorName;
         RawEditorName = derived.RawEditorName;
         PrefixHint = derived.PrefixHint;
@@ -536,6 +540,8 @@ void Vardelo::BuildCollectionRow()
         text->Hide();
         CollectionRowsGrid->Add(text, wxGBPosition(1, i), wxGBSpan(1, 1), flags, 1);
     }
+    // Where the toolkit delivers a wheel rolled over the thumbnails.
+    CollectionBox->Bind(wxEVT_MOUSEWHEEL, &Vardelo::OnCollectionWheel, this);
     KeepDrawableSizes(CollectionBox);
     Layout();
 }

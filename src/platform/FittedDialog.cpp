@@ -1,5 +1,7 @@
 #include "platform/FittedDialog.h"
 
+#include "platform/FrameExtents.h"
+
 #include <wx/sizer.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(FittedDialog, wxDialog);
@@ -12,6 +14,7 @@ bool FittedDialog::Create(wxWindow* parent, wxWindowID id, const wxString& capti
     CreateControls();
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
+    WidenForTitle(this);
     Centre(wxBOTH);
     return true;
 }

@@ -4,8 +4,31 @@
 // fitted to.
 #pragma once
 
+class wxTopLevelWindow;
+
 // Keeps the record as the manager last gave it for a window on the screen. The manager sets a
 // hidden window's borders to zero, and the toolkit takes that in for every window: closing one
 // dialog would spoil the place and size of the next. Once per process, before the first window
 // is closed.
 void KeepFrameExtentsOfHiddenWindows();
+
+// Whether a window manager runs on the display now.
+bool WindowManagerRuns();
+
+// The frame a window manager draws around a window, in pixels on each side.
+struct FrameBorders {
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
+};
+
+// The borders the manager gives `window`, as it tells them on the window itself. A window just
+// shown is framed a moment later: the manager is waited for briefly until it tells them. None
+// without a manager, for a window the display does not have yet, or when the manager says
+// nothing in that time.
+FrameBorders FrameBordersOf(wxTopLevelWindow* window);
+
+// Widens the window, within its screen, to what its title bar needs to show the whole title:
+// the title in the bold font title bars write it in, beside the window's icon and buttons.
+void WidenForTitle(wxTopLevelWindow* window);

@@ -3,6 +3,7 @@
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "platform/Folders.h"
+#include "platform/FrameExtents.h"
 #include "platform/PathStatus.h"
 #include "platform/Paths.h"
 #include "search/Collections.h"
@@ -79,22 +80,29 @@ bool CorvaneChoice::TransferDataToWindow()
     GetSizer()->SetSizeHints(this);
     Layout();
     Fit();
-    // The dialog stands on the anchor, above the collection box and its buttons' tool tips.
-    // On a low screen the list gives up rows first, so that the dialog still ends above the
-    // anchor with every row of it in sight.
+    // The dialog stands on the anchor, above the collection box and its buttons' tool tips,
+    // with the window manager's frame around it. On a low screen the list gives up rows
+    // first, so that the dialog still ends above the anchor with every row of it in sight.
+    const FrameBorders borders = FrameBordersOf(this);
+    const auto outerSize = [&] {
+        wxSize outer = GetClientSize() +
+                       wxSize(borders.Left + borders.Right, borders.Top + borders.Bottom);
+        outer.IncTo(GetSize());
+        return outer;
+    };
     const wxRect screen = wxGetClientDisplayRect();
     const int room = Data.Anchor.y - screen.y;
-    const int excess = GetSize().GetHeight() - room;
+    const int excess = outerSize().GetHeight() - room;
     if (excess > 0) {
         const int listHeight = std::max(LeastListHeight, ListHeight - excess);
         CollectionList->SetMinSize(wxSize(ListWidth, listHeight));
         GetSizer()->SetSizeHints(this);
         Layout();
     }
-    const wxSize size = GetSize();
+    const wxSize size = outerSize();
     wxPoint corner(Data.Anchor.x, Data.Anchor.y - size.y);
-    corner.x = std::max(screen.x, std::min(corner.x, screen.GetRight() - size.x));
-    corner.y = std::max(screen.y, std::min(corner.y, screen.GetBottom() - size.y));
+    corner.x = std::max(screen.x, std::min(corner.x, screen.GetRight() + 1 - size.x));
+    corner.y = std::max(screen.y, std::min(corner.y, screen.GetBottom() + 1 - size.y));
     Move(corner);
     return wxDialog::TransferDataToWindow();
 }

@@ -1,6 +1,7 @@
 #include "settings/HowToDisplayer.h"
 
 #include "base/UserMessage.h"
+#include "platform/FrameExtents.h"
 #include "platform/WindowFonts.h"
 
 #include <wx/button.h>
@@ -65,6 +66,7 @@ bool HowToDisplayer::TransferDataToWindow()
     Layout();
     GetSizer()->SetSizeHints(this);
     Fit();
+    WidenForTitle(this);
     Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "base/FileType.h"
 #include "base/PictureNames.h"
+#include "base/SettingsFile.h"
 #include "base/UserMessage.h"
 #include "platform/DesktopEntries.h"
 #include "platform/DirectoryListing.h"
@@ -45,6 +46,14 @@ bool IsDesktopDefaultMail(const wxString& command)
     std::vector<wxString> arguments;
     return SplitExecLine(command, arguments) && arguments.size() == 1 &&
            PathLeaf(arguments[0]) == "xdg-email";
+}
+
+wxString MailProgramNameOf(const wxString& command, const std::vector<MailProgram>& programs)
+{
+    for (const MailProgram& program : programs)
+        if (program.Command == command)
+            return program.Name;
+    return EmailClientNameOf(command);
 }
 
 wxString MailProgramDisplayName(const wxString& path)

@@ -29,6 +29,11 @@ bool IsDesktopDefaultMail(const wxString& command);
 // letter in upper case.
 wxString MailProgramDisplayName(const wxString& path);
 
+// The name the chosen mail program is shown by everywhere: the Name of the desktop entry among
+// `programs` whose command it is, as the program list shows it; without one,
+// EmailClientNameOf(command).
+wxString MailProgramNameOf(const wxString& command, const std::vector<MailProgram>& programs);
+
 // "file://" and the absolute path with "%", ",", "'", control characters and every byte of a
 // non-ASCII character (UTF-8) percent-encoded.
 wxString FileUrlOf(const wxString& absolutePath);

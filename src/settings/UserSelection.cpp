@@ -1,5 +1,7 @@
 #include "settings/UserSelection.h"
 
+#include "platform/FrameExtents.h"
+
 #include <wx/link.h>
 
 #include <wx/button.h>
@@ -25,6 +27,7 @@ bool UserSelection::TransferDataToWindow()
         }
         Layout();
         Fit();
+        WidenForTitle(this);
         Centre(wxBOTH);
     }
     return wxDialog::TransferDataToWindow();

@@ -7,6 +7,7 @@
 #include "filechanges/FileRenameBatch.h"
 #include "filechanges/MovePlan.h"
 #include "filechanges/PictureDeletion.h"
+#include "platform/FrameExtents.h"
 #include "platform/FontMap.h"
 #include "platform/MemoryReturn.h"
 #include "platform/Paths.h"
@@ -286,8 +287,12 @@ bool PictureMatrix::TransferDataToWindow()
         // keeps it whatever size its caller gives then.
         SetSize(Data.WindowSize.x, Data.WindowSize.y - 100);
         baseTitle_ = GetTitle();
+        // The page fills the window inside the window manager's frame.
+        const FrameBorders frame = FrameBordersOf(this);
+        const wxSize inside(Data.WindowSize.x - frame.Left - frame.Right,
+                            Data.WindowSize.y - frame.Top - frame.Bottom);
         if (!canvas_) {
-            canvas_ = new MatrixCanvas(this, MatrixPageBox(Data.WindowSize));
+            canvas_ = new MatrixCanvas(this, MatrixPageBox(inside));
             canvas_->SetThumbnailTip(Translate("Click - Slide Show\nRight click - Delete\nSHIFT + click - move"));
             canvas_->Bind(wxEVT_LEFT_UP, &PictureMatrix::OnThumbnailClick, this);
             canvas_->Bind(wxEVT_RIGHT_UP, &PictureMatrix::DeletePicture, this);
@@ -297,9 +302,9 @@ bool PictureMatrix::TransferDataToWindow()
                             static_cast<wxWindow*>(rowsSlider_), static_cast<wxWindow*>(resumeButton_)})
             w->Show();
         wxDialog::Layout();
-        const wxSize box = MatrixPageBox(Data.WindowSize);
+        const wxSize box = MatrixPageBox(inside);
         for (int r = 1; r <= MatrixRowCounts; ++r)
-            layouts_[size_t(r - 1)] = LayOutMatrix(Data.WindowSize.x, box.y, r);
+            layouts_[size_t(r - 1)] = LayOutMatrix(inside.x, box.y, r);
         rows_ = std::clamp(Data.Rows, 1, MatrixRowCounts);
         Data.Rows = rows_;
         loader_->Cancel();

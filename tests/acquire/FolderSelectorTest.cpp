@@ -320,6 +320,27 @@ TEST_F(FolderSelectorTest, ANewFolderIsMadeAndRecordedOnce)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+// The fields of a new folder open in the room the selector kept for them: it neither grows
+// nor moves under the pointer.
+TEST_F(FolderSelectorTest, CreatingANewFolderKeepsTheSelectorsSizeAndPlace)
+{
+    auto dialog = Open(false, true);
+    RunModal(*dialog, [&] {
+        dialog->BuildTree();
+        ProcessPending();
+        const wxRect before = dialog->GetScreenRect();
+        const wxRect fields = dialog->GetClientRect();
+        ClickButton(dialog->NewFolderButton());
+        ProcessPending();
+        EXPECT_EQ(dialog->GetScreenRect(), before);
+        ASSERT_TRUE(dialog->CaptionField()->IsShown());
+        for (wxWindow* field : std::initializer_list<wxWindow*>{
+                 dialog->YearField(), dialog->CaptionField(), dialog->OkButton()})
+            EXPECT_TRUE(fields.Contains(field->GetRect())) << field->GetId();
+        ClickButton(dialog->FindWindow(wxID_CANCEL));
+    });
+}
+
 TEST_F(FolderSelectorTest, NewFolderEntriesAreCheckedAsTheyAreTyped)
 {
     auto dialog = Open(false, true);

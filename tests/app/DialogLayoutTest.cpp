@@ -70,7 +70,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
@@ -97,6 +99,8 @@ constexpr int TextFieldPadding = 8;
 // How far a centred window may stand from the middle of its parent: the window manager's
 // borders are not always those the toolkit reckoned with.
 constexpr int CentringSlack = 12;
+// What a title bar holds beside the title: the window's icon and its buttons.
+constexpr int TitleBarControls = 100;
 
 // The width a single-line field needs to show the text whole, as the toolkit pads its entries.
 int FieldWidthFor(const wxTextCtrl* field, const wxString& text)
@@ -217,7 +221,8 @@ void CheckShownWindow(const wxString& title, wxTopLevelWindow* window, bool cent
                       const std::vector<TypedValue>& typed, std::vector<wxString>& faults)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
-    wxRect rect = window->GetScreenRect();
+    // As the user sees it: the window manager's frame included, where the display put it.
+    wxRect rect = SeenFrame(window);
     // Without a window manager the toolkit covers the screen one pixel wider and higher.
     if (window->IsFullScreen() && rect.GetTopLeft() == screen.GetTopLeft() &&
         rect.GetSize() == screen.GetSize() + wxSize(1, 1))
@@ -226,6 +231,16 @@ void CheckShownWindow(const wxString& title, wxTopLevelWindow* window, bool cent
         faults.push_back(title + wxString::Format(" at %d,%d %dx%d is not inside the %dx%d screen",
                                                   rect.x, rect.y, rect.width, rect.height,
                                                   screen.width, screen.height));
+    // The title bar shows the whole title, in the bold font title bars write it in; an empty
+    // dialog that nothing opens has no width of its own.
+    if (!window->IsFullScreen() && !window->GetChildren().empty()) {
+        wxClientDC dc(window);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+        const int needed = dc.GetTextExtent(window->GetTitle()).x + TitleBarControls;
+        if (needed > rect.width)
+            faults.push_back(title + wxString::Format(" is %d pixels wide, its title needs %d",
+                                                      rect.width, needed));
+    }
     // The parent is the window the dialog is made for: the main window's panel or a frame.
     const wxWindow* parent = window->GetParent();
     if (centred && parent) {

@@ -250,9 +250,11 @@ TEST_F(PanelEvents, CloseAndPaintOfThePanel)
     panel_->calls.clear();
     panel_->Refresh();
     panel_->Update();
-    ProcessPending();
-    EXPECT_NE(std::find(panel_->calls.begin(), panel_->calls.end(), "OnPaint"),
-              panel_->calls.end());
+    // Under a window manager the panel is drawn once the manager has framed and shown it.
+    EXPECT_TRUE(RunToolkitUntil([&] {
+        return std::find(panel_->calls.begin(), panel_->calls.end(), "OnPaint") !=
+               panel_->calls.end();
+    }));
 }
 
 TEST_F(PanelEvents, ReleaseButtonsIgnoreTheirCommandEvent)

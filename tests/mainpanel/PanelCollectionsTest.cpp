@@ -4,6 +4,7 @@
 #include "search/CorvaneChoice.h"
 #include "support/JpegBuilder.h"
 #include "support/PanelFixture.h"
+#include "support/PointerWheel.h"
 #include "support/TempDir.h"
 #include "support/UprightGradient.h"
 #include "support/WindowDriver.h"
@@ -289,14 +290,10 @@ TEST_F(PanelCollectionRow, EveryThumbnailOfALongCollectionCanBeReached)
     };
     EXPECT_EQ(shownCell("Person 1"), 0);
     EXPECT_EQ(shownCell("Person 24"), -1);
+    // The wheel rolled by the display's pointer over a thumbnail or a caption field: the
+    // toolkit hands it to whichever window it finds under the pointer.
     const auto roll = [&](int notches, wxWindow* over) {
-        for (int i = 0; i < std::abs(notches); ++i) {
-            wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-            wheel.SetEventObject(over);
-            wheel.m_wheelDelta = 120;
-            wheel.m_wheelRotation = notches > 0 ? -120 : 120;
-            over->ProcessWindowEvent(wheel);
-        }
+        ASSERT_TRUE(RollWheelOver(over, notches));
     };
     // Down through the collection: one picture a notch, and no further than the last.
     roll(pictures, panel->CollectionButtons[0]);

@@ -3,6 +3,7 @@
 #include "maintenance/RenumberPictures.h"
 #include "platform/FaultPoint.h"
 #include "platform/Paths.h"
+#include "platform/ToolkitStyle.h"
 #include "support/KillChild.h"
 #include "support/OtherWriter.h"
 
@@ -378,6 +379,10 @@ TEST_F(PanelFileOpsTest, CopyAndMoveKeepTheListsTop)
         entries.push_back(i == 1 ? wxString("01  Anna") : i == 2 ? wxString("02  Boat") : name);
     }
     ShowEntries(entries);
+    // Scrolled as the user scrolls it: in the window on the screen, which a window manager
+    // shows and sizes a moment after it is asked to.
+    ASSERT_TRUE(RunToolkitUntil([&] { return FrameOnScreen(frame); }));
+    ProcessPending();
     panel->PictureList->SetFirstItem(20);
     SettledTopItem(panel->PictureList);
     Select({25, 30});

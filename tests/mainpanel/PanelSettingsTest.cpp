@@ -3,8 +3,10 @@
 #include "mainpanel/StartupFixture.h"
 
 #include "base/MasterDatabase.h"
+#include "maintenance/Maintenance.h"
 #include "platform/Paths.h"
 #include "support/WindowDriver.h"
+#include "support/XdgScope.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -120,6 +122,42 @@ TEST_F(PanelSettings, MasterFolderFormOpensTheChosenFolderAndWritesTheSettings)
     // The new database is made from the disk, which reports its count.
     for (const wxString& text : messages_.Texts())
         EXPECT_TRUE(text.StartsWith("Elapsed time:")) << text;
+}
+
+// The maintenance tools leave the year button on the year of the folder listed, not on the
+// master folder's latest year, also when the user only pressed Done.
+TEST_F(PanelSettings, TheYearButtonNamesTheListedFoldersYearAfterTheMaintenance)
+{
+    AppData settings = Settings();
+    settings.CurrentFolder = EventFolder("2020 06 20 Portraits");
+    EventFolder("2026 01 02 Snow");
+    WriteSettings(settings);
+    MakePanel();
+    RunStartup();
+    ASSERT_EQ(panel_->CurrentFolder, settings.CurrentFolder);
+    ASSERT_EQ(panel_->PictureList->GetCount(), 1u);
+    ASSERT_EQ(panel_->YearList.Last(), "2026");
+    ASSERT_EQ(panel_->YearButton->GetLabel(), "2020");
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    wxTEST_DIALOG(panel_->RunMaintenance(click), wxExpectDismissableModal<Maintenance>(wxID_OK));
+    EXPECT_EQ(panel_->YearButton->GetLabel(), "2020");
+    EXPECT_EQ(panel_->PictureList->GetCount(), 1u);
+}
+
+// A mail program chosen from the desktop's list is named as the list names it after the next
+// start too, not after its command.
+TEST_F(PanelSettings, TheMailProgramKeepsItsDesktopEntrysNameAfterAStart)
+{
+    XdgScope xdg;
+    xdg.Program("fakemail");
+    ASSERT_TRUE(XdgScope::Entry(xdg.home, "fakemail.desktop", MailEntry("Fake Mail", "fakemail %u")));
+    AppData settings = Settings();
+    settings.EmailClientCommand = "fakemail";
+    WriteSettings(settings);
+    MakePanel();
+    RunStartup();
+    EXPECT_EQ(panel_->EmailClientCommand, "fakemail");
+    EXPECT_EQ(panel_->EmailClientName, "Fake Mail");
 }
 
 TEST_F(PanelSettings, CancelledMasterFolderFormChangesNothingButWritesTheSettings)

@@ -5,6 +5,8 @@
 #include "mainpanel/StderrCapture.h"
 
 #include "platform/Paths.h"
+#include "support/WindowDriver.h"
+#include "support/WindowManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,7 +15,6 @@
 #include <wx/html/helpfrm.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -34,71 +35,6 @@ std::string Complaints(const std::string& log)
             found += log;
     return found;
 }
-
-// Where two top-level windows stand among the display's windows, bottom first: the order the
-// display server draws them in. The few functions needed are found in the running program.
-class WindowStack {
-public:
-    WindowStack()
-    {
-        const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
-        defaultDisplay_ = reinterpret_cast<DefaultDisplay>(find("gdk_display_get_default"));
-        xDisplay_ = reinterpret_cast<XDisplay>(find("gdk_x11_display_get_xdisplay"));
-        gdkWindow_ = reinterpret_cast<GdkWindowOf>(find("gtk_widget_get_window"));
-        xid_ = reinterpret_cast<Xid>(find("gdk_x11_window_get_xid"));
-        queryTree_ = reinterpret_cast<QueryTree>(find("XQueryTree"));
-        defaultRoot_ = reinterpret_cast<DefaultRoot>(find("XDefaultRootWindow"));
-        free_ = reinterpret_cast<Free>(find("XFree"));
-        sync_ = reinterpret_cast<Sync>(find("XSync"));
-    }
-    bool Usable() const
-    {
-        return defaultDisplay_ && xDisplay_ && gdkWindow_ && xid_ && queryTree_ && defaultRoot_ &&
-               free_ && sync_ && defaultDisplay_();
-    }
-    // The window's place among the root's children, -1 when it is not there.
-    int Place(wxWindow* topLevel) const
-    {
-        void* gdk = gdkWindow_(topLevel->GetHandle());
-        if (!gdk)
-            return -1;
-        const unsigned long id = xid_(gdk);
-        void* display = xDisplay_(defaultDisplay_());
-        sync_(display, 0);
-        unsigned long root = 0;
-        unsigned long parent = 0;
-        unsigned long* children = nullptr;
-        unsigned count = 0;
-        if (!queryTree_(display, defaultRoot_(display), &root, &parent, &children, &count))
-            return -1;
-        int place = -1;
-        for (unsigned i = 0; i < count; ++i)
-            if (children[i] == id)
-                place = static_cast<int>(i);
-        if (children)
-            free_(children);
-        return place;
-    }
-
-private:
-    using DefaultDisplay = void* (*)();
-    using XDisplay = void* (*)(void*);
-    using GdkWindowOf = void* (*)(void*);
-    using Xid = unsigned long (*)(void*);
-    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*,
-                              unsigned long**, unsigned*);
-    using DefaultRoot = unsigned long (*)(void*);
-    using Free = int (*)(void*);
-    using Sync = int (*)(void*, int);
-    DefaultDisplay defaultDisplay_ = nullptr;
-    XDisplay xDisplay_ = nullptr;
-    GdkWindowOf gdkWindow_ = nullptr;
-    Xid xid_ = nullptr;
-    QueryTree queryTree_ = nullptr;
-    DefaultRoot defaultRoot_ = nullptr;
-    Free free_ = nullptr;
-    Sync sync_ = nullptr;
-};
 
 using PanelStartLog = StartupFixture;
 
@@ -140,8 +76,6 @@ TEST_F(PanelStartLog, ARunOverAConfiguredMasterFolderLeavesNothingInTheToolkitsL
 TEST_F(PanelStartLog, TheFirstRunsHelpEndsOpenBehindTheMainWindow)
 {
     EventFolder("2015 07 14 Beach");
-    WindowStack stack;
-    ASSERT_TRUE(stack.Usable());
     MakePanel();
     SettleWindows();
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
@@ -149,11 +83,9 @@ TEST_F(PanelStartLog, TheFirstRunsHelpEndsOpenBehindTheMainWindow)
     wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->IsShown());
-    const int helpPlace = stack.Place(help);
-    const int mainPlace = stack.Place(frame_);
-    ASSERT_GE(helpPlace, 0);
-    EXPECT_GT(mainPlace, helpPlace);
-    EXPECT_TRUE(frame_->IsActive());
+    // A window manager restacks the windows a moment after they ask.
+    EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(frame_, help); }));
+    EXPECT_TRUE(RunToolkitUntil([&] { return frame_->IsActive(); }));
     EXPECT_FALSE(help->IsActive());
 }
 
@@ -161,19 +93,17 @@ TEST_F(PanelStartLog, TheFirstRunsHelpEndsOpenBehindTheMainWindow)
 TEST_F(PanelStartLog, TheHelpButtonBringsTheHelpToTheFront)
 {
     EventFolder("2015 07 14 Beach");
-    WindowStack stack;
-    ASSERT_TRUE(stack.Usable());
     MakePanel();
     wxTEST_DIALOG(RunStartup(), AnswerMasterFolder(StripTrailingSeparator(Master())));
     wxHtmlHelpFrame* help = panel_->HelpController->GetFrame();
     ASSERT_NE(help, nullptr);
     frame_->Raise();
     SettleWindows();
-    ASSERT_LT(stack.Place(help), stack.Place(frame_));
+    ASSERT_TRUE(RunToolkitUntil([&] { return StackedAbove(frame_, help); }));
     wxCommandEvent click(wxEVT_BUTTON, panel_->HelpButton->GetId());
     panel_->OnHelp(click);
     SettleWindows();
-    EXPECT_GT(stack.Place(help), stack.Place(frame_));
+    EXPECT_TRUE(RunToolkitUntil([&] { return StackedAbove(help, frame_); }));
     EXPECT_TRUE(help->IsShown());
 }
 

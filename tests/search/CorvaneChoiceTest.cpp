@@ -1,6 +1,7 @@
 #include "search/CorvaneChoice.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "support/WindowManager.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +111,13 @@ TEST_F(CorvaneChoiceTest, ALowScreenShortensTheListNotTheDialog)
         Start(newFolder);
         dialog.Data.Anchor = wxPoint(screen.x + 100, screen.y + 330);
         RunModal(dialog, [&] {
-            ProcessPending();
-            EXPECT_LE(dialog.GetRect().GetBottom(), dialog.Data.Anchor.y);
-            EXPECT_GE(dialog.GetPosition().y, screen.y);
+            // Measured as the user sees it once the display has placed it: frame included.
+            RunToolkitUntil([&] {
+                return SeenFrame(&dialog).GetBottom() < dialog.Data.Anchor.y;
+            });
+            const wxRect frame = SeenFrame(&dialog);
+            EXPECT_LT(frame.GetBottom(), dialog.Data.Anchor.y);
+            EXPECT_GE(frame.y, screen.y);
             const int client = dialog.GetClientSize().GetHeight();
             for (wxWindow* shown : std::initializer_list<wxWindow*>{
                      dialog.NameField(), dialog.OkButton(), dialog.FindWindow(wxID_CANCEL)}) {

@@ -56,6 +56,20 @@ TEST(MailPrograms, ThunderbirdFamilyAndDisplayNames)
     EXPECT_EQ(MailProgramDisplayName("/opt/mail/geary.bin"), "Geary");
 }
 
+// A program chosen from the list keeps its entry's name when the settings are read again; only
+// a program chosen by its file is named after the file.
+TEST(MailPrograms, TheChosenProgramIsNamedAsItsDesktopEntry)
+{
+    const std::vector<MailProgram> programs = {
+        {"Default email application of the desktop", "xdg-email", "xdg-email"},
+        {"Fake Mail", "fakemail --compose", "fakemail --compose %u"},
+    };
+    EXPECT_EQ(MailProgramNameOf("fakemail --compose", programs), "Fake Mail");
+    EXPECT_EQ(MailProgramNameOf("xdg-email", programs), "Default email application of the desktop");
+    EXPECT_EQ(MailProgramNameOf("/opt/mail/geary", programs), "Geary");
+    EXPECT_EQ(MailProgramNameOf("fakemail", {}), "Fakemail");
+}
+
 TEST(MailPrograms, PreparedPicturesAreTheJpegCopiesOfThePicturesInNameOrder)
 {
     TempDir dir;

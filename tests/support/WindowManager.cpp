@@ -1,5 +1,6 @@
 #include "support/WindowManager.h"
 
+#include "platform/FrameExtents.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
@@ -7,6 +8,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -123,7 +125,10 @@ void RunUnderWindowManager(const std::function<void()>& scenario)
 }
 
 namespace {
-// The window's place in the manager's stacking list, bottom first; -1 when it is not there.
+// The window's place in the stacking order, bottom first: the manager's list of the windows it
+// manages when one runs (it keeps each window inside a frame of its own), the display's own
+// order of the screen's windows otherwise, whatever list an ended manager left; -1 when it is
+// not there.
 int StackPlace(wxWindow* window)
 {
     if (!window || !window->GetHandle())
@@ -136,15 +141,18 @@ int StackPlace(wxWindow* window)
     using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int,
                                 unsigned long, unsigned long*, int*, unsigned long*,
                                 unsigned long*, unsigned char**);
+    using QueryTree = int (*)(void*, unsigned long, unsigned long*, unsigned long*,
+                              unsigned long**, unsigned*);
     using Free = int (*)(void*);
     using Sync = int (*)(void*, int);
     const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
     const auto defaultRoot = reinterpret_cast<DefaultRoot>(find("XDefaultRootWindow"));
     const auto internAtom = reinterpret_cast<InternAtom>(find("XInternAtom"));
     const auto getProperty = reinterpret_cast<GetProperty>(find("XGetWindowProperty"));
+    const auto queryTree = reinterpret_cast<QueryTree>(find("XQueryTree"));
     const auto free = reinterpret_cast<Free>(find("XFree"));
     const auto sync = reinterpret_cast<Sync>(find("XSync"));
-    if (!defaultRoot || !internAtom || !getProperty || !free || !sync)
+    if (!defaultRoot || !internAtom || !getProperty || !queryTree || !free || !sync)
         return -1;
     const unsigned long id = gdk_x11_window_get_xid(gdk);
     void* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
@@ -168,6 +176,19 @@ int StackPlace(wxWindow* window)
     }
     if (value)
         free(value);
+    if (WindowManagerRuns())
+        return place;
+    unsigned long root = 0;
+    unsigned long parent = 0;
+    unsigned long* children = nullptr;
+    unsigned shown = 0;
+    if (!queryTree(display, defaultRoot(display), &root, &parent, &children, &shown))
+        return -1;
+    for (unsigned i = 0; i < shown; ++i)
+        if (children[i] == id)
+            place = static_cast<int>(i);
+    if (children)
+        free(children);
     return place;
 }
 } // namespace
@@ -177,4 +198,13 @@ bool StackedAbove(wxWindow* upper, wxWindow* lower)
     const int above = StackPlace(upper);
     const int below = StackPlace(lower);
     return above >= 0 && below >= 0 && above > below;
+}
+
+wxRect SeenFrame(wxTopLevelWindow* window)
+{
+    const FrameBorders borders = FrameBordersOf(window);
+    const wxPoint client = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    return wxRect(client.x - borders.Left, client.y - borders.Top,
+                  size.x + borders.Left + borders.Right, size.y + borders.Top + borders.Bottom);
 }

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
 class wxWindow;
 
 class WindowManager {
@@ -31,6 +34,11 @@ private:
 // where no manager is installed.
 void RunUnderWindowManager(const std::function<void()>& scenario);
 
-// Whether the window manager stacks the top-level window `upper` above `lower`, as its list of
-// the windows it manages bottom to top says; false when either is not in that list.
+// Whether the top-level window `upper` is stacked above `lower`: as the window manager's list
+// of the windows it manages bottom to top says, or without a manager as the display stacks the
+// screen's windows; false when either is not there.
 bool StackedAbove(wxWindow* upper, wxWindow* lower);
+
+// Where the user sees a top-level window on the screen: its frame, the manager's borders
+// included, around where the display has put the window.
+wxRect SeenFrame(wxTopLevelWindow* window);

@@ -113,6 +113,11 @@ protected:
         view->Data.IsOpen = true;
         view->Show();
         ASSERT_TRUE(WaitFor(*view));
+        // A window manager frames the window and gives it its size a moment after the show:
+        // the user sees the picture fitted to that size.
+        ASSERT_TRUE(RunToolkitUntil(
+            [&] { return view->IsShownOnScreen() && view->GetClientSize().x >= 500; }));
+        ProcessPending();
     }
     TempDir dir;
     EnlargedPicture* view = nullptr;

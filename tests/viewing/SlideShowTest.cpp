@@ -280,12 +280,14 @@ TEST_F(SlideShowTest, TheShowCoversTheScreen)
     show->PicturePainted = [this](int index) { painted.push_back(index); };
     show->Show();
     ASSERT_TRUE(WaitPainted(0));
-    // Without a window manager the toolkit may make it a pixel larger.
-    EXPECT_TRUE(RunUntil([&] { return show->GetScreenRect().Contains(screen); }))
-        << show->GetScreenRect().x << "," << show->GetScreenRect().y << " "
-        << show->GetScreenRect().width << "x" << show->GetScreenRect().height;
-    EXPECT_TRUE(wxRect(show->GetClientAreaOrigin() + show->GetScreenPosition(),
-                       show->GetClientSize()).Contains(screen));
+    // What the user sees: the show's own area, where the display has put it, over the whole
+    // screen, with none of a window manager's frame on it. Without a manager the toolkit may
+    // make it a pixel larger.
+    const auto area = [&] {
+        return wxRect(show->ClientToScreen(wxPoint(0, 0)), show->GetClientSize());
+    };
+    EXPECT_TRUE(RunUntil([&] { return area().Contains(screen); }))
+        << area().x << "," << area().y << " " << area().width << "x" << area().height;
 }
 
 TEST_F(SlideShowTest, ArrowKeysInManualModeStopAtBothEnds)
