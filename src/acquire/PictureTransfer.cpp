@@ -7,6 +7,7 @@
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/TurnedPicture.h"
@@ -786,9 +787,13 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             if (copied) {
                 handling = newName;
                 Record(target, newName, type, row);
-                // Its row is the one a rebuild from the disk gives it.
-                if (!original_.empty())
-                    RecordFileAsOnDisk(db_, settings_.masterFolder, original_);
+                // An original without its row takes the whole transfer back.
+                if (!original_.empty()) {
+                    const KeptOriginalRecord kept =
+                        RecordKeptOriginal(db_, settings_.masterFolder, original_);
+                    if (!kept.Recorded)
+                        throw RecordFailure{kept.Reason, kept.Error};
+                }
             } else if (!original_.empty()) {
                 // An original without its copy would lie there unrecorded.
                 RemoveFile(original_);

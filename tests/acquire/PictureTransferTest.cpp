@@ -392,6 +392,26 @@ TEST_F(TransferTest, AFailingInsertTakesTheWholeTransferBack)
     EXPECT_TRUE(db.GetAutoCommit());
 }
 
+// A turned picture's original whose row the database refuses takes the whole transfer back,
+// and the cause names the untouched copy.
+TEST_F(TransferTest, AnOriginalWhoseRowIsRefusedTakesTheTransferBack)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    db.ExecuteUpdate("CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files WHEN NEW.FolderIndex "
+                     "IN (SELECT FolderIndex FROM Folders WHERE FolderName LIKE '%/Original/') "
+                     "BEGIN SELECT RAISE(ABORT, 'no room for originals'); END");
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.failedAt, "03--IMG_0003.JPG");
+    EXPECT_TRUE(outcome.failureReason.Contains("Original/03--IMG_0003.JPG' could not be recorded"))
+        << outcome.failureReason;
+    EXPECT_TRUE(outcome.failureReason.Contains("no room for originals")) << outcome.failureReason;
+    EXPECT_TRUE(SortedFolderEntries(event).empty());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
 TEST_F(TransferTest, FailedCopiesAreNamedAndNothingInTheWayIsReplaced)
 {
     CameraCard card;
