@@ -49,14 +49,14 @@ RowChange ChangeRows(wxSQLite3Database& db, UserQuestions& questions, PictureDat
         if (!BeginChangeOrAsk(db, questions))
             return RowChange::GivenUp;
         result = step();
-        // The step ended the unit itself (RecordKeptOriginal) and said why in `problem`.
-        if (db.GetAutoCommit())
-            return RowChange::Failed;
         if (row.FailureCode() != 0) {
             RollbackIfOpen(db);
             problem = RowFailureText(db, row.FailureCode(), row.FailureText(), false);
             return RowChange::Failed;
         }
+        // The step ended the unit itself (RecordKeptOriginal) and said why in `problem`.
+        if (db.GetAutoCommit())
+            return RowChange::Failed;
         db.Commit();
         return RowChange::Done;
     } catch (const wxSQLite3Exception& failure) {
