@@ -177,10 +177,16 @@ bool DatePictureAndRow(wxSQLite3Database* db, UserQuestions& questions, DatingJo
             return taken;
         },
         ended, problem);
-    if (kept.Recorded)
+    if (job.OriginalPath.empty() || (followed == RowChange::Done && kept.Recorded))
         return !job.Dated || (followed == RowChange::Done && ended);
     // Its kept original could not be recorded: the dating stops here, and the picture is
     // undated again with its row as it was, unless its original could not go back.
+    if (kept.Recorded) {
+        // The rows' unit failed around it, or was given up.
+        kept.Recorded = false;
+        kept.Reason = !problem.empty() ? problem : RowFailureText(*db, 0, wxString(), true);
+        kept.Undone = UndoKeptOriginal(job.OriginalPath, job.PicturePath);
+    }
     job.Stop = true;
     job.Error = kept.Reason;
     ++job.FailedCount;
