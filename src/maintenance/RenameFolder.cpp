@@ -74,8 +74,10 @@ void UpdateRows(wxSQLite3Database& db, const wxString& master, const wxString& o
     }
     wxSQLite3Statement folder =
         db.PrepareStatement("UPDATE Folders SET FolderName = ?, FolderYear = ? WHERE FolderIndex = ?");
-    wxSQLite3Statement years = db.PrepareStatement("UPDATE Files SET FileYear = ? WHERE FolderIndex = ?");
-    wxSQLite3Statement names = db.PrepareStatement("SELECT FileName FROM Files WHERE FolderIndex = ?");
+    wxSQLite3Statement years =
+        db.PrepareStatement("UPDATE Files SET FileYear = ? WHERE FolderIndex = ?");
+    wxSQLite3Statement names =
+        db.PrepareStatement("SELECT FileName FROM Files WHERE FolderIndex = ?");
     wxSQLite3Statement file = db.PrepareStatement(
         "UPDATE Files SET FileYear = ?, FileType = ?, PictureDate = ? "
         "WHERE FolderIndex = ? AND FileName = ?");
