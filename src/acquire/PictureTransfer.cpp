@@ -7,6 +7,7 @@
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/TurnedPicture.h"
@@ -495,6 +496,9 @@ private:
     // The picture turned by its orientation, its untouched original kept when asked.
     bool CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
                     int orientation);
+    // Takes away the "Original" folder `originals` again when the transfer made it for an
+    // original it then did not keep.
+    void DropOriginals(const wxString& originals);
     // Keeps `text` (translated) for the caller to tell, unless it is empty or kept already.
     void Tell(const wxString& text);
 
@@ -595,28 +599,26 @@ void Transfer::Tell(const wxString& text)
 bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wxString& newName,
                           int orientation)
 {
-    observer_.Rotating(true);
-    bool turn = true;
-    if (settings_.keepOriginals) {
-        const wxString originals = SubFolder(folder, settings_.originalFolderName);
-        const wxString original = originals.empty() ? wxString() : originals + newName;
-        if (!original.empty() && Copy(from, original)) {
-            original_ = original;
-        } else {
-            // Without its original a picture is not re-encoded, and a folder made for it goes.
-            if (!createdFolders_.empty() && createdFolders_.back() + PathSeparator() == originals &&
-                RemoveEmptyFolder(createdFolders_.back()))
-                createdFolders_.pop_back();
-            turn = false;
-            outcome_.keptUnturned.push_back(newName);
-            observer_.KeptUnturned(newName);
-        }
-    }
     const wxString target = folder + newName;
     const int angle = orientation == 3 ? 180 : orientation == 6 ? 90 : orientation == 8 ? 270 : 0;
-    if (!turn || angle == 0) {
-        observer_.Rotating(false);
+    // A picture without an orientation, or a mirrored one, is not turned: it is copied as it
+    // is, and an original is kept only of a picture that changes.
+    if (angle == 0)
         return Copy(from, target);
+    observer_.Rotating(true);
+    wxString originals;
+    if (settings_.keepOriginals) {
+        originals = SubFolder(folder, settings_.originalFolderName);
+        const wxString original = originals.empty() ? wxString() : originals + newName;
+        if (original.empty() || !Copy(from, original)) {
+            // Without its original a picture is not re-encoded.
+            outcome_.keptUnturned.push_back(newName);
+            observer_.KeptUnturned(newName);
+            DropOriginals(originals);
+            observer_.Rotating(false);
+            return Copy(from, target);
+        }
+        original_ = original;
     }
     // The copy is turned under its temporary name: the picture's own name only ever holds
     // the turned picture, and a kill before leaves a copy's leftover that the folder read
@@ -630,7 +632,25 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
         request.AsShown = false;
         request.PictureName = NameWithoutExtension(newName);
         const PictureTurnOutcome turned = TurnPictureFile(request);
-        Tell(turned.Message);
+        if (turned.Result == PictureTurnResult::ReplaceFailed) {
+            // The turn names the file it worked on, which is the copy's hidden temporary.
+            MessageTokens tokens = MessageTokens().Star(NameWithoutExtension(newName));
+            Tell(turned.SystemError != 0
+                     ? tokens.X(SystemReasonText(turned.SystemError))
+                           .Apply(Translate("The turned picture '*' could not take its place "
+                                            "(x?): it was copied unturned."))
+                     : tokens.Apply(Translate("The turned picture '*' could not take its "
+                                              "place: it was copied unturned.")));
+        } else {
+            Tell(turned.Message);
+        }
+        if (!turned.Ok() && !original_.empty()) {
+            // An unturned copy is its own original.
+            RemoveFile(original_);
+            std::erase(createdFiles_, original_);
+            original_.clear();
+            DropOriginals(originals);
+        }
         FaultPoint("transfer.turned");
         int error = 0;
         copied = RenameNoReplace(turning, target, &error);
@@ -645,6 +665,16 @@ bool Transfer::CopyTurned(const wxString& from, const wxString& folder, const wx
     }
     observer_.Rotating(false);
     return copied;
+}
+
+void Transfer::DropOriginals(const wxString& originals)
+{
+    // Only a folder this transfer made, and only while it holds nothing.
+    const wxString path = StripTrailingSeparator(originals);
+    const auto made = std::find(createdFolders_.begin(), createdFolders_.end(), path);
+    if (path.empty() || made == createdFolders_.end() || !RemoveEmptyFolder(path))
+        return;
+    createdFolders_.erase(made);
 }
 
 std::vector<PlannedCopy> Transfer::Plan(const std::vector<wxString>& files,
@@ -757,9 +787,13 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
             if (copied) {
                 handling = newName;
                 Record(target, newName, type, row);
-                // Its row is the one a rebuild from the disk gives it.
-                if (!original_.empty())
-                    RecordFileAsOnDisk(db_, settings_.masterFolder, original_);
+                // An original without its row takes the whole transfer back.
+                if (!original_.empty()) {
+                    const KeptOriginalRecord kept =
+                        RecordKeptOriginal(db_, settings_.masterFolder, original_);
+                    if (!kept.Recorded)
+                        throw RecordFailure{kept.Reason, kept.Error};
+                }
             } else if (!original_.empty()) {
                 // An original without its copy would lie there unrecorded.
                 RemoveFile(original_);

@@ -1,7 +1,7 @@
 #include "base/RecordedTurn.h"
 
 #include "base/DatabaseAccess.h"
-#include "base/FolderRecords.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
 #include "platform/FileSystem.h"
@@ -60,22 +60,23 @@ RecordedTurnOutcome TurnRecordedPicture(wxSQLite3Database* db, UserQuestions& qu
         RollbackIfOpen(*db);
         return outcome;
     }
-    try {
-        RecordFileAsOnDisk(*db, masterFolder, kept);
-        db->Commit();
-        outcome.Recorded = true;
-        return outcome;
-    } catch (const wxSQLite3Exception& failure) {
-        RollbackIfOpen(*db);
-        // The kept copy holds the picture's bytes as they were before the turn.
-        int error = 0;
-        const bool putBack = ReplaceFile(kept, request.PicturePath, &error);
-        if (putBack)
-            FlushFolder(ParentFolder(request.PicturePath));
-        outcome.Turn.Result = putBack ? PictureTurnResult::OriginalNotKept : outcome.Turn.Result;
-        outcome.Turn.OriginalPath = putBack ? wxString() : kept;
-        outcome.Turn.Message =
-            NotRecordedText(request, DatabaseFailureText(failure, databasePath), putBack);
-        return outcome;
+    const KeptOriginalRecord record =
+        RecordKeptOriginal(*db, masterFolder, kept, request.PicturePath);
+    wxString reason = record.Reason;
+    bool undone = record.Undone;
+    if (record.Recorded) {
+        try {
+            db->Commit();
+            outcome.Recorded = true;
+            return outcome;
+        } catch (const wxSQLite3Exception& failure) {
+            RollbackIfOpen(*db);
+            reason = DatabaseFailureText(failure, databasePath);
+            undone = UndoKeptOriginal(kept, request.PicturePath);
+        }
     }
+    outcome.Turn.Result = undone ? PictureTurnResult::OriginalNotKept : outcome.Turn.Result;
+    outcome.Turn.OriginalPath = undone ? wxString() : kept;
+    outcome.Turn.Message = NotRecordedText(request, reason, undone);
+    return outcome;
 }

@@ -20,7 +20,7 @@ struct RecordedTurnOutcome {
 
 // Turns the picture (TurnPictureFile). When an original is to be kept, the database's write
 // transaction is begun first (asking through `questions` while another program holds it),
-// and the kept copy's row (RecordFileAsOnDisk) is committed with the turn. When the row
+// and the kept copy's row (RecordKeptOriginal) is committed with the turn. When the row
 // cannot be written the kept copy goes back into the picture's place: the picture is as it
 // was, byte for byte, and nothing is kept. Without a database the turn is the file's alone.
 RecordedTurnOutcome TurnRecordedPicture(wxSQLite3Database* db, UserQuestions& questions,

@@ -5,6 +5,7 @@
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/UnrecordedFolder.h"
 #include "base/UserMessage.h"
 #include "filechanges/FolderNumbering.h"
 #include "mainpanel/PanelOperation.h"
@@ -100,28 +101,20 @@ void Vardelo::OpenPictureFolder(const wxString& folderPath)
     path = EnsureTrailingSeparator(path);
     try {
         if (GetFolderIndexInside(Master.Database(), path, Master.Current()) == -1) {
-            Master.Database().Begin();
-            int index = GetFolderIndexInside(Master.Database(), path, Master.Current());
-            if (index == -1)
-                index = InsertFolderRecord(Master.Database(), Master.Current(), path);
-            if (index == -1)
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + path);
-            CurrentFolderIndex = index;
-            CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(index));
-            for (const wxString& name : FilesOfType(path, ShownFileType)) {
-                const wxString date = GetPictureDateText(path + name);
-                if (const wxString told = DropYearText(path + name, date); !told.empty())
-                    ShowTranslatedMessage(told);
-                if (!InsertFileRecord(Master.Database(), YearOfFolderPath(Master.Current(), path),
-                                      name, ShownFileType, date, index))
-                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFileRecord " + name);
+            const FolderRecording recording = RecordUnrecordedFolder(
+                Master.Database(), Master.Current(), path, FilesOfType(path, ShownFileType));
+            if (!recording.Recorded()) {
+                ShowTranslatedMessage(NotOpenedText(recording, path));
+                return;
             }
-            Master.Database().Commit();
+            for (const wxString& told : recording.told)
+                ShowTranslatedMessage(told);
+            CurrentFolderIndex = recording.index;
+            CurrentFolderIndexText = wxString::Format("%ld", static_cast<long>(recording.index));
             Master.NoteChange();
         }
-    } catch (const wxSQLite3Exception&) {
-        RollbackIfOpen(Master.Database());
-        ShowMessage("Error in inserting picture name in base");
+    } catch (const wxSQLite3Exception& failure) {
+        TellDatabaseFailure(failure);
         return;
     }
 

@@ -3,11 +3,14 @@
 #include "mainpanel/ControlIds.h"
 
 #include "base/CompressionThread.h"
+#include "base/DatabaseAccess.h"
+#include "base/EventFolder.h"
 #include "base/ExifSave.h"
 #include "base/FileOperations.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/RecordedTurn.h"
@@ -401,20 +404,16 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
         pictureFolder = ParentFolder(pictureFolder);
     const wxString originals =
         EnsureTrailingSeparator(JoinPath(pictureFolder, OriginalFolderName));
-    if (!MakeFolder(originals)) {
-        ShowMessage("The folder '*' could not be created", MessageTokens().Star(originals));
-        return;
-    }
     const wxString fileName = PathLeaf(picture);
     const wxString kept = originals + fileName;
+    const wxString notOpened = Translate("The picture is not opened for editing.");
     try {
-        PhotoTools.OriginalFolderIndex =
-            RecordedFolderIndex(Master.Database(), Master.Current(), originals);
-        if (PhotoTools.OriginalFolderIndex < 0) {
-            ShowMessage("The folder '*' could not be recorded in the database",
-                        MessageTokens().Star(originals));
+        const FolderReceipt receipt = ReceiveFolder(Master.Database(), Master.Current(), originals);
+        if (!receipt.Received()) {
+            ShowTranslatedMessage(receipt.reason + "\n\n" + notOpened);
             return;
         }
+        PhotoTools.OriginalFolderIndex = receipt.index;
         // A file of that name is this picture's own kept original, which every rename of the
         // picture takes along; anything else in the way fails the copy below.
         if (!IsRegularFile(kept, true)) {
@@ -426,16 +425,22 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
                             MessageTokens().Star(originals));
                 return;
             }
-            // Its row is the one a rebuild from the disk gives it.
+            // The editor starts only once the kept copy lies there with its row.
             try {
                 Master.Database().Begin();
-                RecordFileAsOnDisk(Master.Database(), Master.Current(), kept);
+                const KeptOriginalRecord record =
+                    RecordKeptOriginal(Master.Database(), Master.Current(), kept);
+                if (!record.Recorded) {
+                    ShowTranslatedMessage(record.Reason + "\n\n" + notOpened);
+                    return;
+                }
                 Master.Database().Commit();
-            } catch (const wxSQLite3Exception&) {
+            } catch (const wxSQLite3Exception& failure) {
                 RollbackIfOpen(Master.Database());
-                RemoveFile(kept);
-                ShowMessage("The kept copy could not be recorded in the database: the picture "
-                            "is not opened for editing");
+                UndoKeptOriginal(kept);
+                ShowTranslatedMessage(
+                    DatabaseFailureText(failure, DatabasePathOf(Master.Current())) + "\n\n" +
+                    notOpened);
                 return;
             }
             Master.NoteChange();

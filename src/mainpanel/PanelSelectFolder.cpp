@@ -7,6 +7,7 @@
 #include "base/IgnoredFiles.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
+#include "base/UnrecordedFolder.h"
 #include "base/UserMessage.h"
 #include "mainpanel/ControlIds.h"
 #include "platform/DirectoryListing.h"
@@ -110,32 +111,20 @@ void Vardelo::SelectFolder(const wxString& yearLabel, const wxString& presetFold
                 // The folder's own files only: its sub-folders have rows of their own.
                 std::vector<DirectoryEntry> entries;
                 ListDirectory(chosen, entries);
-                Master.Database().Begin();
-                const int index = InsertFolderRecord(Master.Database(), Master.Current(), chosen);
-                if (index == -1)
-                    throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + chosen);
-                for (const DirectoryEntry& e : entries) {
-                    if (e.isFolder || e.isLink || IsIgnoredFileName(e.name))
-                        continue;
-                    wxString reason;
-                    const wxString date = GetPictureDateText(chosen + e.name);
-                    if (const wxString told = DropYearText(chosen + e.name, date); !told.empty())
-                        ShowTranslatedMessage(told);
-                    if (!InsertFileRecord(Master.Database(),
-                                          YearOfFolderPath(Master.Current(), chosen), e.name,
-                                          FileExtension(e.name).Upper(), date, index, nullptr,
-                                          &reason)) {
-                        // The insert rolled the folder's rows back.
-                        keepShown();
-                        ShowMessage("The folder 'x?' was not opened: the database did not take "
-                                    "the row of '*' (y?).\n\nNothing of the folder was "
-                                    "recorded; its files are unchanged.",
-                                    MessageTokens().Star(e.name).X(chosen).Y(reason));
-                        return;
-                    }
+                std::vector<wxString> names;
+                for (const DirectoryEntry& e : entries)
+                    if (!e.isFolder && !e.isLink && !IsIgnoredFileName(e.name))
+                        names.push_back(e.name);
+                const FolderRecording recording =
+                    RecordUnrecordedFolder(Master.Database(), Master.Current(), chosen, names);
+                if (!recording.Recorded()) {
+                    keepShown();
+                    ShowTranslatedMessage(NotOpenedText(recording, chosen));
+                    return;
                 }
-                Master.Database().Commit();
-                chosenIndex = index;
+                for (const wxString& told : recording.told)
+                    ShowTranslatedMessage(told);
+                chosenIndex = recording.index;
                 Master.NoteChange();
             }
         } catch (const wxSQLite3Exception& failure) {

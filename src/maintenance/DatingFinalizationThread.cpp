@@ -3,7 +3,7 @@
 #include "base/DatabaseAccess.h"
 #include "base/DateWriter.h"
 #include "base/DiskFull.h"
-#include "base/FolderRecords.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/UserMessage.h"
@@ -54,6 +54,9 @@ RowChange ChangeRows(wxSQLite3Database& db, UserQuestions& questions, PictureDat
             problem = RowFailureText(db, row.FailureCode(), row.FailureText(), false);
             return RowChange::Failed;
         }
+        // The step ended the unit itself (RecordKeptOriginal) and said why in `problem`.
+        if (db.GetAutoCommit())
+            return RowChange::Failed;
         db.Commit();
         return RowChange::Done;
     } catch (const wxSQLite3Exception& failure) {
@@ -160,14 +163,43 @@ bool DatePictureAndRow(wxSQLite3Database* db, UserQuestions& questions, DatingJo
     // The picture holds its date now: a row that cannot take it stays without a date, which
     // the next reading of the folder takes from the picture.
     bool ended = false;
+    KeptOriginalRecord kept;
+    kept.Recorded = true;
     const RowChange followed = ChangeRows(
         *db, questions, row,
         [&] {
             const bool taken = row.End(job.Dated, job.NewDate);
-            if (!job.OriginalPath.empty() && row.FailureCode() == 0)
-                RecordFileAsOnDisk(*db, job.MasterFolder, job.OriginalPath);
+            if (!job.OriginalPath.empty() && row.FailureCode() == 0) {
+                kept = RecordKeptOriginal(*db, job.MasterFolder, job.OriginalPath,
+                                          job.PicturePath);
+                problem = kept.Reason;
+            }
             return taken;
         },
         ended, problem);
-    return !job.Dated || (followed == RowChange::Done && ended);
+    if (job.OriginalPath.empty() || (followed == RowChange::Done && kept.Recorded))
+        return !job.Dated || (followed == RowChange::Done && ended);
+    // Its kept original could not be recorded: the dating stops here, and the picture is
+    // undated again with its row as it was, unless its original could not go back.
+    if (kept.Recorded) {
+        // The rows' unit failed around it, or was given up.
+        kept.Recorded = false;
+        kept.Reason = !problem.empty() ? problem : RowFailureText(*db, 0, wxString(), true);
+        kept.Undone = UndoKeptOriginal(job.OriginalPath, job.PicturePath);
+    }
+    job.Stop = true;
+    job.Error = kept.Reason;
+    ++job.FailedCount;
+    if (kept.Undone) {
+        job.Dated = false;
+        --job.DatedCount;
+        --job.OriginalsCount;
+        job.OriginalPath.clear();
+    }
+    job.StopText = KeptOriginalFailureText(kept, NameOf(job)) + "\n\n" +
+                   MessageTokens().X(NameOf(job)).Apply(Translate(
+                       "The dating stopped at picture 'x?', with the pictures after it."));
+    wxString unused;
+    ChangeRows(*db, questions, row, [&] { return row.End(job.Dated, job.NewDate); }, ended, unused);
+    return !job.Dated || ended;
 }

@@ -62,7 +62,8 @@ void FinishDating(DatingJob& job);
 
 // One picture of a dating run with its rows (see PictureDateRow): `write` does the picture's
 // FinishDating (on the worker, or itself), and the rows follow what the picture then holds;
-// an original it kept is recorded with them (RecordFileAsOnDisk).
+// an original it kept is recorded with them (RecordKeptOriginal); when its row cannot be
+// written the picture gets its former bytes and row back, and the run stops there (`job.Stop`).
 // Each change of the rows is a write transaction of its own, begun as every change begins one
 // (BeginChangeOrAsk): while another program holds the database `questions` is asked whether
 // to try again, on the calling thread, never from within `write`. When the rows cannot be

@@ -1,6 +1,7 @@
 #include "maintenance/RenameFolder.h"
 
 #include "base/DatabaseAccess.h"
+#include "base/EventFolder.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -69,8 +70,11 @@ struct FolderRow {
     wxString Name;
 };
 
-void UpdateRows(wxSQLite3Database& db, const wxString& oldPath, const wxString& newPath,
-                const wxString& year)
+// Gives the rows of the folder and of its sub-folders, moved from `oldPath` to `newPath`, the
+// new path and year. Each file there gets the row a rebuild writes, since a date taken from
+// the folder's name changes with it; a row whose file is gone keeps its date.
+void UpdateRows(wxSQLite3Database& db, const wxString& master, const wxString& oldPath,
+                const wxString& newPath, const wxString& year)
 {
     // Read whole before anything changes: the rows of the folder and of its sub-folders.
     std::vector<FolderRow> rows;
@@ -85,20 +89,48 @@ void UpdateRows(wxSQLite3Database& db, const wxString& oldPath, const wxString& 
     }
     wxSQLite3Statement folder =
         db.PrepareStatement("UPDATE Folders SET FolderName = ?, FolderYear = ? WHERE FolderIndex = ?");
-    wxSQLite3Statement files = db.PrepareStatement("UPDATE Files SET FileYear = ? WHERE FolderIndex = ?");
+    wxSQLite3Statement years =
+        db.PrepareStatement("UPDATE Files SET FileYear = ? WHERE FolderIndex = ?");
+    wxSQLite3Statement names =
+        db.PrepareStatement("SELECT FileName FROM Files WHERE FolderIndex = ?");
+    wxSQLite3Statement file = db.PrepareStatement(
+        "UPDATE Files SET FileYear = ?, FileType = ?, PictureDate = ? "
+        "WHERE FolderIndex = ? AND FileName = ?");
     for (const FolderRow& row : rows) {
         // substr counts characters as wxString does; the prefix is compared again to be sure.
         if (!row.Name.StartsWith(oldPath))
             continue;
-        folder.Bind(1, newPath + row.Name.Mid(oldPath.length()));
+        const wxString moved = newPath + row.Name.Mid(oldPath.length());
+        folder.Bind(1, moved);
         folder.Bind(2, year);
         folder.Bind(3, row.Index);
         folder.ExecuteUpdate();
         folder.Reset();
-        files.Bind(1, year);
-        files.Bind(2, row.Index);
-        files.ExecuteUpdate();
-        files.Reset();
+        years.Bind(1, year);
+        years.Bind(2, row.Index);
+        years.ExecuteUpdate();
+        years.Reset();
+        std::vector<wxString> files;
+        names.Bind(1, row.Index);
+        {
+            wxSQLite3ResultSet result = names.ExecuteQuery();
+            while (result.NextRow())
+                files.push_back(result.GetAsString(0));
+        }
+        names.Reset();
+        for (const wxString& name : files) {
+            const wxString path = EnsureTrailingSeparator(moved) + name;
+            if (!IsRegularFile(path))
+                continue;
+            const FileRow rebuilt = RowOfFile(master, path);
+            file.Bind(1, rebuilt.year);
+            file.Bind(2, rebuilt.type);
+            file.Bind(3, rebuilt.date);
+            file.Bind(4, row.Index);
+            file.Bind(5, name);
+            file.ExecuteUpdate();
+            file.Reset();
+        }
     }
 }
 
@@ -189,7 +221,7 @@ FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questio
     FileRenameBatch batch;
     wxString databaseError;
     const BatchOutcome outcome = planned.Run(questions, batch, &databaseError, [&] {
-        UpdateRows(db, from, newPath, dateText.Left(4));
+        UpdateRows(db, master, from, newPath, dateText.Left(4));
         return true;
     });
     told = batch.Told();

@@ -54,12 +54,13 @@ wxString EventFolderPath(const wxString& master, const wxString& dateText, const
 
 // Moves the event folder `oldPath` (ending with a separator) to the path of the new date and
 // caption, creating its decade and year folders when missing, and gives every Folders row at
-// or below the old path the new path and year, and their files the new year, in one
-// transaction, recorded in the change journal while it runs. A failure of the database moves
-// the folder back. `newPath` receives the new path (ending with a separator), `told` what the
-// window tells before its own words (FileRenameBatch::Told). `questions` is asked while another
-// program holds the database. `failure`, when given, receives after MoveFailed and
-// DatabaseFailed what stopped the move in plain words and that the folder kept its name.
+// or below the old path the new path and year, and their files the rows a rebuild writes
+// (a date taken from the folder's name follows it), in one transaction, recorded in the
+// change journal while it runs. A failure of the database moves the folder back. `newPath`
+// receives the new path (ending with a separator), `told` what the window tells before its own
+// words (FileRenameBatch::Told). `questions` is asked while another program holds the
+// database. `failure`, when given, receives after MoveFailed and DatabaseFailed what stopped
+// the move in plain words and that the folder kept its name.
 FolderRenameResult MoveEventFolder(wxSQLite3Database& db, UserQuestions& questions,
                                    const wxString& master,
                                    const wxString& oldPath, const wxString& dateText,

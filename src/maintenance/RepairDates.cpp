@@ -1,11 +1,13 @@
 #include "maintenance/RepairDates.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/DateWriter.h"
 #include "base/ExifReader.h"
 #include "base/FileOperations.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/JpegCodec.h"
+#include "base/KeptOriginal.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureDateRow.h"
 #include "base/PictureNames.h"
@@ -511,7 +513,32 @@ bool RepairDates::WriteDate()
     request.OldDate = Current.OldDate;
     request.KeepOriginal = Data.KeepOriginals;
     const DateWriteResult result = WritePictureDate(request);
-    const bool taken = row.End(result.Written(), date);
+    bool taken = false;
+    if (result.Written() && result.OriginalKept && Data.Database) {
+        // The kept original's row comes with the date's; without it the picture is undated
+        // again.
+        KeptOriginalRecord kept;
+        try {
+            Data.Database->Begin();
+            taken = row.End(true, date);
+            kept = RecordKeptOriginal(*Data.Database, Data.Folder, result.OriginalPath, path);
+            if (kept.Recorded)
+                Data.Database->Commit();
+        } catch (const wxSQLite3Exception& failure) {
+            RollbackIfOpen(*Data.Database);
+            kept.Recorded = false;
+            kept.Reason = DatabaseFailureText(failure, DatabasePathOf(Data.Folder));
+            kept.Undone = UndoKeptOriginal(result.OriginalPath, path);
+        }
+        if (!kept.Recorded) {
+            // The row as the picture now stands.
+            row.End(!kept.Undone, date);
+            ShowTranslatedMessage(KeptOriginalFailureText(kept, PathLeaf(path)));
+            return false;
+        }
+    } else {
+        taken = row.End(result.Written(), date);
+    }
     if (result.Outcome == DateWriteOutcome::ReadOnly) {
         ShowMessage("Picture '*' is read-only and was left unchanged",
                     MessageTokens().Star(PathLeaf(path)));
@@ -524,18 +551,6 @@ bool RepairDates::WriteDate()
     }
     if (!result.Written() || !Data.Database)
         return true;
-    if (result.OriginalKept) {
-        try {
-            Data.Database->Begin();
-            RecordFileAsOnDisk(*Data.Database, Data.Folder, result.OriginalPath);
-            Data.Database->Commit();
-        } catch (const wxSQLite3Exception&) {
-            RollbackIfOpen(*Data.Database);
-            ShowMessage("The untouched copy of '*' kept in \"Original\" could not be recorded "
-                        "in the database",
-                        MessageTokens().Star(PathLeaf(path)));
-        }
-    }
     // A folder or a picture without its row keeps the old date in the search and statistics.
     if (!taken)
         ShowMessage("The picture '*' was dated, but the database did not take its date",

@@ -251,8 +251,9 @@ TEST_F(TransferTest, ACameraCardBecomesANumberedDatedRecordedEventFolder)
     EXPECT_EQ(SortedFolderEntries(event),
               (std::vector<wxString>{"01--IMG_0001.JPG", "02--IMG_0002.JPG", "03--IMG_0003.JPG",
                                      "04--IMG_0004.JPG", "MOV", "MTS", "Original"}));
+    // Only the turned picture keeps an original: 04 has no orientation.
     EXPECT_EQ(SortedFolderEntries(event + "Original"),
-              (std::vector<wxString>{"03--IMG_0003.JPG", "04--IMG_0004.JPG"}));
+              (std::vector<wxString>{"03--IMG_0003.JPG"}));
     // Byte-equal copies, but for the turned one.
     for (const char* name : {"01--IMG_0001.JPG", "02--IMG_0002.JPG", "04--IMG_0004.JPG"})
         EXPECT_EQ(ReadWholeFile(event + name), ReadWholeFile(CameraCard::FixtureOf(
@@ -261,8 +262,6 @@ TEST_F(TransferTest, ACameraCardBecomesANumberedDatedRecordedEventFolder)
             << name;
     EXPECT_EQ(ReadWholeFile(event + "Original/03--IMG_0003.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
-    EXPECT_EQ(ReadWholeFile(event + "Original/04--IMG_0004.JPG"),
-              ReadWholeFile(card.PictureFolder() + "/IMG_0004.jpg"));
     EXPECT_EQ(ReadWholeFile(event + "MOV/05--MVI_0005.MOV"),
               ReadWholeFile(card.PictureFolder() + "/MVI_0005.MOV"));
     EXPECT_EQ(ReadWholeFile(event + "MTS/06--00000.MTS"),
@@ -286,7 +285,6 @@ TEST_F(TransferTest, ACameraCardBecomesANumberedDatedRecordedEventFolder)
         {"MOV/05--MVI_0005.MOV", {"MOV/", "2008", "MOV", "2008:05:30"}},
         {"MTS/06--00000.MTS", {"MTS/", "2008", "MTS", "2008:05:30"}},
         {"Original/03--IMG_0003.JPG", {"Original/", "2008", "JPG", "2008:05:30"}},
-        {"Original/04--IMG_0004.JPG", {"Original/", "2008", "JPG", "2004:08:27 13:52:55"}},
     };
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(FolderRows(), (std::vector<wxString>{event, event + "MOV/", event + "MTS/",
@@ -397,6 +395,26 @@ TEST_F(TransferTest, AFailingInsertTakesTheWholeTransferBack)
     EXPECT_TRUE(db.GetAutoCommit());
 }
 
+// A turned picture's original whose row the database refuses takes the whole transfer back,
+// and the cause names the untouched copy.
+TEST_F(TransferTest, AnOriginalWhoseRowIsRefusedTakesTheTransferBack)
+{
+    CameraCard card;
+    settings.keepOriginals = true;
+    db.ExecuteUpdate("CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files WHEN NEW.FolderIndex "
+                     "IN (SELECT FolderIndex FROM Folders WHERE FolderName LIKE '%/Original/') "
+                     "BEGIN SELECT RAISE(ABORT, 'no room for originals'); END");
+    const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.failedAt, "03--IMG_0003.JPG");
+    EXPECT_TRUE(outcome.failureReason.Contains("Original/03--IMG_0003.JPG' could not be recorded"))
+        << outcome.failureReason;
+    EXPECT_TRUE(outcome.failureReason.Contains("no room for originals")) << outcome.failureReason;
+    EXPECT_TRUE(SortedFolderEntries(event).empty());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
 TEST_F(TransferTest, FailedCopiesAreNamedAndNothingInTheWayIsReplaced)
 {
     CameraCard card;
@@ -470,8 +488,7 @@ TEST_F(TransferTest, AnUnkeptOriginalMeansAnUnturnedCopy)
     WriteTextFile(event + "Original", "in the way");
     const TransferOutcome outcome = Run(ListSourceFiles(card.PictureFolder()));
     ASSERT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.keptUnturned,
-              (std::vector<wxString>{"03--IMG_0003.JPG", "04--IMG_0004.JPG"}));
+    EXPECT_EQ(outcome.keptUnturned, (std::vector<wxString>{"03--IMG_0003.JPG"}));
     EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
     EXPECT_EQ(ReadWholeFile(event + "Original"), "in the way");
@@ -494,6 +511,70 @@ TEST_F(TransferTest, AnOriginalThatCannotBeKeptLeavesNoEmptyFolder)
     EXPECT_EQ(ReadWholeFile(event + "03--IMG_0003.JPG"),
               ReadWholeFile(card.PictureFolder() + "/IMG_0003.JPG"));
     EXPECT_FALSE(PathExists(event + "Original"));
+    EXPECT_EQ(RowsUnlikeRebuild(db, master.Path()), std::vector<std::string>{});
+}
+
+// A card of pictures without an orientation and with orientations 1, 2, 6 and 8: only the
+// turns keep an original, with its row; a mirror is no turn, and is copied as it is.
+TEST_F(TransferTest, OnlyATurnedPictureKeepsItsOriginal)
+{
+    TempDir card;
+    const wxString dcim = card / "DCIM/100CANON/";
+    ASSERT_TRUE(MakeFolders(dcim));
+    const uint16_t orientations[] = {0, 1, 2, 6, 8};
+    std::vector<wxString> files;
+    for (size_t i = 0; i < std::size(orientations); ++i) {
+        CameraJpeg picture;
+        picture.orientation = orientations[i];
+        picture.dateTimeOriginal = wxString::Format("2008:05:30 10:00:%02d", int(i)).ToStdString();
+        files.push_back(dcim + wxString::Format("IMG_%04d.JPG", int(i + 1)));
+        ASSERT_TRUE(WriteCameraJpeg(files.back(), picture));
+    }
+    settings.keepOriginals = true;
+    const TransferOutcome outcome = Run(ListSourceFiles(card / "DCIM/100CANON"));
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    EXPECT_EQ(outcome.filesCopied, 5);
+    EXPECT_TRUE(outcome.keptUnturned.empty());
+    EXPECT_EQ(SortedFolderEntries(event + "Original"),
+              (std::vector<wxString>{"04--IMG_0004.JPG", "05--IMG_0005.JPG"}));
+    for (int n : {1, 2, 3})
+        EXPECT_TRUE(ReadWholeFile(event + wxString::Format("%02d--IMG_%04d.JPG", n, n)) ==
+                    ReadWholeFile(files[n - 1]))
+            << n;
+    for (int n : {4, 5}) {
+        const wxString name = wxString::Format("%02d--IMG_%04d.JPG", n, n);
+        EXPECT_TRUE(ReadWholeFile(event + "Original/" + name) == ReadWholeFile(files[n - 1]))
+            << n;
+        ExifReader check;
+        check.Load(event + name);
+        EXPECT_EQ(check.Info->Orientation, 1) << n;
+    }
+    EXPECT_EQ(RowsUnlikeRebuild(db, master.Path()), std::vector<std::string>{});
+}
+
+// The turned copy cannot take its place: the picture is named, not the copy's hidden
+// temporary, and it comes unturned, without an original.
+TEST_F(TransferTest, ATurnThatCannotTakeItsPlaceNamesThePictureAndKeepsNoOriginal)
+{
+    TempDir card;
+    const wxString dcim = card / "DCIM/100CANON/";
+    ASSERT_TRUE(MakeFolders(dcim));
+    CameraJpeg upright, lying;
+    lying.orientation = 6;
+    ASSERT_TRUE(WriteCameraJpeg(dcim + "IMG_0001.JPG", upright));
+    ASSERT_TRUE(WriteCameraJpeg(dcim + "IMG_0002.JPG", lying));
+    settings.keepOriginals = true;
+    SetErrorHook([](const char* site) { return std::string(site) == "replace" ? EIO : 0; });
+    const TransferOutcome outcome = Run(ListSourceFiles(card / "DCIM/100CANON"));
+    SetErrorHook({});
+    ASSERT_FALSE(outcome.failed) << outcome.databaseError;
+    EXPECT_EQ(outcome.filesCopied, 2);
+    ASSERT_EQ(outcome.told.size(), 1u);
+    EXPECT_NE(outcome.told[0].Find("'02--IMG_0002'"), wxNOT_FOUND) << outcome.told[0];
+    EXPECT_EQ(outcome.told[0].Find("~"), wxNOT_FOUND) << outcome.told[0];
+    EXPECT_TRUE(ReadWholeFile(event + "02--IMG_0002.JPG") == ReadWholeFile(dcim + "IMG_0002.JPG"));
+    EXPECT_EQ(SortedFolderEntries(event), (std::vector<wxString>{"01--IMG_0001.JPG",
+                                                                 "02--IMG_0002.JPG"}));
     EXPECT_EQ(RowsUnlikeRebuild(db, master.Path()), std::vector<std::string>{});
 }
 

@@ -130,6 +130,24 @@ TEST_F(PanelFolder, AFolderWhoseRowsCannotGoStaysAndIsTold)
     EXPECT_EQ(messages.Texts()[1], "Database error: " + empty);
 }
 
+// A folder opened without a row whose file row the database refuses is not opened, and the
+// user hears which file and why; nothing of it is recorded.
+TEST_F(PanelFolder, AnUnrecordedFolderWhoseFileRowIsRefusedIsToldWhy)
+{
+    const wxString trip = master_.EventFolder("2015 07 14 Trip");
+    master_.Put(trip + "IMG_1.JPG");
+    master_.db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE INSERT ON Files "
+                             "BEGIN SELECT RAISE(ABORT, 'injected refusal'); END");
+    MessageRecorder messages;
+    panel_->OpenPictureFolder(trip);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].Find("'IMG_1.JPG' (injected refusal)"), wxNOT_FOUND)
+        << messages.Texts()[0];
+    EXPECT_EQ(master_.Count("SELECT COUNT(*) FROM Folders"), 0);
+    EXPECT_TRUE(master_.db.GetAutoCommit());
+    EXPECT_TRUE(wxFileName::FileExists(trip + "IMG_1.JPG"));
+}
+
 TEST_F(PanelFolder, FoldersThatCannotBeShownSayWhy)
 {
     const wxString parent = master_.EventFolder("2015 Parent");

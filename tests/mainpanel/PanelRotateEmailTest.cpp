@@ -661,7 +661,11 @@ TEST_F(PanelRotateEmail, NoEditorStartsWhenTheOriginalCannotBeKept)
     Edit();
     EXPECT_FALSE(wxFileName::Exists(record));
     EXPECT_FALSE(wxFileName::Exists(folder.EventFolder() + "Original/01  Beach.JPG"));
-    EXPECT_EQ(messages.Texts().size(), 1u);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    // The user hears which copy and why.
+    EXPECT_TRUE(messages.Texts()[0].Contains("Original/01  Beach.JPG' could not be recorded"))
+        << messages.Texts()[0];
+    EXPECT_TRUE(messages.Texts()[0].Contains("injected failure")) << messages.Texts()[0];
 }
 
 // Something else than a file under the picture's name in "Original" is no kept original: the

@@ -5,6 +5,7 @@
 #include "acquire/AcquirePictures.h"
 #include "base/DatabaseRebuild.h"
 #include "maintenance/PictureDateDialog.h"
+#include "maintenance/RenameFolder.h"
 #include "maintenance/RenumberPictures.h"
 #include "maintenance/RepairDates.h"
 #include "platform/Paths.h"
@@ -138,6 +139,27 @@ public:
             ClickButton(dialog->FindWindow(wxID_OK));
         });
         ReleaseMouse(panel->InsertDateButton, true);
+    }
+
+    // The event folder renamed in the folder rename dialog: the fields given change.
+    void RenameFolder(const char* year, const char* day, const char* caption)
+    {
+        panel->CallAfter([this, year, day, caption] {
+            auto* dialog = dynamic_cast<::RenameFolder*>(
+                wxWindow::FindWindowById(::RenameFolder::DialogId, panel));
+            ASSERT_NE(dialog, nullptr);
+            const auto field = [dialog](int id) {
+                return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+            };
+            if (year)
+                TypeText(field(::RenameFolder::YearId), year);
+            if (day)
+                TypeText(field(::RenameFolder::DayId), day);
+            if (caption)
+                TypeText(field(::RenameFolder::CaptionId), caption);
+            ClickButton(dialog->FindWindow(wxID_OK));
+        });
+        ReleaseMouse(panel->FolderButton, true);
     }
 
     // The date repair over the whole master folder: each picture whose year is not its
@@ -274,6 +296,10 @@ const RowChange Changes[] = {
      }},
     {"Dating", [](RowsAsRebuilt& t) { t.Date({0, 1}, "2013", "07", ""); }},
     {"DateRepair", [](RowsAsRebuilt& t) { t.RepairAllDates(); }},
+    // The RAW and the kept original without a date of its own are dated by the folder's name.
+    {"FolderDayRename", [](RowsAsRebuilt& t) { t.RenameFolder(nullptr, "20", nullptr); }},
+    {"FolderYearRename", [](RowsAsRebuilt& t) { t.RenameFolder("2014", nullptr, nullptr); }},
+    {"FolderCaptionRename", [](RowsAsRebuilt& t) { t.RenameFolder(nullptr, nullptr, "Sea"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(PanelChanges, RowsAsRebuilt, ::testing::ValuesIn(Changes),

@@ -3,6 +3,8 @@
 
 #include "mainpanel/ControlIds.h"
 #include "search/CorvaneChoice.h"
+#include "support/JpegBuilder.h"
+#include "support/RebuiltRows.h"
 #include "search/FoldersList.h"
 #include "search/Query.h"
 #include "search/YearSelector.h"
@@ -395,6 +397,32 @@ TEST_F(PanelSelectFolderTest, AnOpenedUnrecordedFolderRecordsItsOwnFilesOnly)
     EXPECT_EQ(panel->Titles, std::vector<wxString>{"Picture folder selector"});
     EXPECT_EQ(panel->Asked.back().PresetYear, "2013");
     EXPECT_EQ(panel->Asked.back().ChosenPath, folder.EventFolder());
+}
+
+// Its rows are those a rebuild writes: a ".jpeg" is of type JPG, a picture without a date of
+// its own and a film are dated by the folder's name.
+TEST_F(PanelSelectFolderTest, AnOpenedUnrecordedFolderGetsTheRowsOfARebuild)
+{
+    const wxString loose = folder.Master() + "2010s/2013/2013 09 09 Loose/";
+    ASSERT_TRUE(MakeFolders(loose));
+    CameraJpeg dated, undated;
+    dated.dateTimeOriginal = "2013:09:09 10:00:01";
+    ASSERT_TRUE(WriteCameraJpeg(loose + "01  One.JPG", dated));
+    ASSERT_TRUE(WriteCameraJpeg(loose + "02  Two.jpeg", undated));
+    ASSERT_TRUE(WriteTextFile(loose + "clip.mov", "film"));
+    panel->Answer = loose;
+    panel->AnswerYear = "2013";
+    panel->SelectFolder("2013", wxString());
+
+    ASSERT_NE(IndexOf(loose), -1);
+    const wxString below = "2010s/2013/2013 09 09 Loose/";
+    const auto inLoose = [&below](std::map<wxString, DiskRow> rows) {
+        std::erase_if(rows, [&below](const auto& row) { return !row.first.StartsWith(below); });
+        return rows;
+    };
+    const std::map<wxString, DiskRow> rebuilt = inLoose(RebuiltFileRows(folder.Master()));
+    EXPECT_EQ(rebuilt.size(), 3u);
+    EXPECT_EQ(inLoose(RecordedFileRows(folder.Db(), folder.Master())), rebuilt);
 }
 
 TEST_F(PanelSelectFolderTest, SubFolderViewsAndTheWayBack)

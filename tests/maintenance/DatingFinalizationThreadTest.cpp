@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
 #include <map>
@@ -101,4 +102,37 @@ TEST(DatingFinalizationThread, AHeldDatabaseIsAskedThroughTheCallersAnswerer)
             EXPECT_EQ(f.Rows(), (std::map<wxString, wxString>{{"01  P.JPG", "old"}}));
         }
     }
+}
+
+// The untouched copy the dating keeps cannot be recorded: the picture gets its bytes back and
+// its row its date, nothing is kept, and the run stops there with the cause.
+TEST(DatingFinalizationThread, AnOriginalWhoseRowIsRefusedLeavesThePictureAsItWas)
+{
+    PictureFolderFixture f;
+    f.AddFile(f.EventFolder(), "01  P.JPG", "2013:07:14", -1, UndatedPicture());
+    const wxString path = f.EventFolder() + "01  P.JPG";
+    const std::string before = ReadWholeFile(path);
+    f.Db().ExecuteUpdate("CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files WHEN "
+                         "NEW.FolderIndex <> " + wxString::Format("%d", f.FolderIndex()) +
+                         " BEGIN SELECT RAISE(ABORT, 'no room for originals'); END");
+    QuestionRecorder questions([](const UserQuestion&) { return false; });
+    DatingJob job;
+    job.FileName = "01  P.JPG";
+    job.PicturePath = path;
+    job.FolderIndex = f.FolderIndex();
+    job.NewDate = "2018:07:14 10:00:00";
+    job.KeepOriginals = true;
+    job.MasterFolder = f.Master();
+    DatePictureAndRow(&f.Db(), questions, job, [](DatingJob& dated) { WriteOnAWorker(dated); });
+
+    EXPECT_TRUE(before == ReadWholeFile(path));
+    EXPECT_FALSE(wxFileExists(f.EventFolder() + "Original/01  P.JPG"));
+    EXPECT_EQ(f.Rows(), (std::map<wxString, wxString>{{"01  P.JPG", "2013:07:14"}}));
+    EXPECT_FALSE(job.Dated);
+    EXPECT_EQ(job.DatedCount, 0);
+    EXPECT_EQ(job.OriginalsCount, 0);
+    EXPECT_TRUE(job.Stop);
+    EXPECT_TRUE(job.StopText.Contains("no room for originals")) << job.StopText;
+    EXPECT_TRUE(job.StopText.Contains("Picture '01  P' was left as it was.")) << job.StopText;
+    EXPECT_TRUE(f.Db().GetAutoCommit());
 }

@@ -515,6 +515,34 @@ TEST_F(RepairDatesDialogTest, ModifyRecordsTheOriginalItKeeps)
     EXPECT_EQ(messages.Texts(), std::vector<wxString>{"Last picture"});
 }
 
+// The kept original's row is refused: the picture gets its untouched bytes back and its row
+// its date, nothing is kept, and the user hears why.
+TEST_F(RepairDatesDialogTest, AnOriginalWhoseRowIsRefusedLeavesThePictureAsItWas)
+{
+    const wxString folder = fixture.EventFolder();
+    const std::string untouched = ReadWholeFile(folder + "03  C.JPG");
+    const std::map<wxString, DiskRow> rowsBefore = RecordedFileRows(fixture.Db(), fixture.Master());
+    fixture.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseOriginals BEFORE INSERT ON Files WHEN NEW.FolderIndex <> " +
+        wxString::Format("%d", fixture.FolderIndex()) +
+        " BEGIN SELECT RAISE(ABORT, 'no room for originals'); END");
+    dialog->Data.KeepOriginals = true;
+    RunModal(*dialog, [&] {
+        ClickButton(Button(RepairDates::StartId));
+        ClickButton(Button(RepairDates::SkipId));
+        TypeText(Field(RepairDates::YearId), "2013");
+        ClickButton(Button(RepairDates::ModifyId));
+    });
+    EXPECT_TRUE(untouched == ReadWholeFile(folder + "03  C.JPG"));
+    EXPECT_FALSE(wxFileExists(folder + "Original/03  C.JPG"));
+    EXPECT_EQ(RecordedFileRows(fixture.Db(), fixture.Master()), rowsBefore);
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_TRUE(messages.Texts()[0].Contains("no room for originals")) << messages.Texts()[0];
+    EXPECT_TRUE(messages.Texts()[0].EndsWith("Picture '03  C.JPG' was left as it was."))
+        << messages.Texts()[0];
+    EXPECT_TRUE(fixture.Db().GetAutoCommit());
+}
+
 // The file is dated but its row cannot follow: the user hears of it instead of the search
 // keeping the old date unseen.
 TEST_F(RepairDatesDialogTest, ARowThatCannotTakeTheDateIsTold)
