@@ -258,6 +258,33 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
 }
 
+// Copies of the e-mail view deleted while another program holds the database: the question
+// comes once, and No leaves every copy, its row and its entry.
+TEST_F(PanelFileOpsTest, EmailCopiesOnAHeldDatabaseAreAskedAboutOnceAndNoKeepsThemAll)
+{
+    const int email = folder.AddSubFolder("Email");
+    const wxString copies = folder.EventFolder() + "Email/";
+    const std::vector<wxString> names = {"01  Anna.JPG", "02  Boat.JPG", "03  Cliff.JPG"};
+    for (const wxString& name : names)
+        folder.AddFile(copies, name, "2013:07:14 10:00:00", email);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    panel->ShowEmailFolder(click);
+    ASSERT_EQ(panel->PictureList->GetCount(), 3u);
+    Select({0, 2});
+    OtherWriter other(folder.Db().GetDatabaseFilename("main"));
+    messages.Clear();
+    messages.QueueAnswer(wxNO);
+
+    panel->DeleteSelectedPictures();
+    other.LetGo();
+
+    ASSERT_EQ(messages.Texts().size(), 1u) << messages.Texts().back();
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("Another program holds the database")) << messages.Texts()[0];
+    EXPECT_EQ(PictureFolderFixture::FileNames(copies), names);
+    EXPECT_EQ(folder.Rows(email).size(), 3u);
+    EXPECT_EQ(panel->PictureList->GetCount(), 3u);
+}
+
 // The question names what Yes would delete: the first selected picture. No leaves files, rows
 // and list as they were.
 TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
