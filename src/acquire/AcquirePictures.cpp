@@ -2,11 +2,14 @@
 
 #include "acquire/FolderDate.h"
 #include "acquire/FolderSelector.h"
+#include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
 #include "base/ExifReader.h"
 #include "base/FileType.h"
+#include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/DirectoryListing.h"
 #include "platform/DisplayMetrics.h"
 #include "platform/FontMap.h"
@@ -27,6 +30,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,6 +97,10 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
                          const SourceListingNotes& notes)
 {
     const wxString notErased = Translate("Pictures in source were not erased.");
+    if (outcome.givenUp)
+        return Translate("Another program holds the database: no picture was transferred, and "
+                         "the master folder and its database are as they were.") +
+               "\n\n" + notErased;
     if (outcome.flushFailed)
         return Translate("The copies could not be written to the disk: no picture recorded") +
                "\n\n" + notErased;
@@ -109,6 +117,9 @@ wxString TransferSummary(const TransferOutcome& outcome, const TypeTable& types,
             // The cause is the disk, not the picture that met it.
             failed = DiskFullText(ENOSPC, outcome.diskFullAt) + "\n\n" +
                      Translate("The transfer failed: no picture recorded");
+        } else if (outcome.failedAt.empty()) {
+            // Stopped before its first picture: none is to blame.
+            failed = Translate("The transfer failed: no picture recorded");
         } else {
             failed = Translate("Transfer failed at picture p*icture. No picture recorded");
             failed.Replace("p*icture", outcome.failedAt);
@@ -661,6 +672,27 @@ void AcquirePictures::StartTransfer()
                                 cancelButton, changeDateButton, captionField};
     for (wxWindow* window : locked)
         window->Disable();
+    // Nothing was copied: the user may correct the name, press again or leave.
+    const auto unlock = [&] {
+        for (wxWindow* window : locked)
+            window->Enable(window != captionField || !InExistingFolderMode());
+    };
+
+    // The transfer's transaction is begun before any folder is made: a database another
+    // program holds is asked about while nothing has changed, and given up it stays so.
+    AskInMessageBoxes questions;
+    bool begun = false;
+    try {
+        begun = BeginChangeOrAsk(*Data.Database, questions);
+    } catch (const wxSQLite3Exception& failure) {
+        ShowTranslatedMessage(MessageTokens().Star(DatabaseReasonText(failure)).Apply(
+            Translate("The transfer could not begin: the database could not be changed (*). "
+                      "Nothing was changed.")));
+    }
+    if (!begun) {
+        unlock();
+        return;
+    }
 
     // The levels of the new folder's path that are missing now are made for this transfer.
     std::vector<wxString> madeFolders;
@@ -670,10 +702,9 @@ void AcquirePictures::StartTransfer()
         Data.EventYear = existingYear;
     } else if (!MakeTransferFolders(note, Data.MasterFolder, Data.FolderName,
                                     Data.DestinationFolder, Data.EventYear, madeFolders)) {
+        RollbackIfOpen(*Data.Database);
         ShowMessage("Error in generating full path");
-        // Nothing was copied: the user may correct the name or leave.
-        for (wxWindow* window : locked)
-            window->Enable();
+        unlock();
         return;
     }
 
@@ -693,6 +724,7 @@ void AcquirePictures::StartTransfer()
     settings.keepOriginals = Data.KeepOriginals;
     settings.madeFolders = madeFolders;
     settings.note = &note;
+    settings.questions = &questions;
 
     progressLine->Show();
     filesGauge->SetRange(std::max<int>(1, static_cast<int>(files.size())));

@@ -12,6 +12,7 @@
 #include "base/PictureNames.h"
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
+#include "base/UserQuestions.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FaultPoint.h"
 #include "platform/FileSystem.h"
@@ -447,6 +448,12 @@ bool CopyWithBuffer(const wxString& from, const wxString& to, TransferObserver* 
     return ok;
 }
 
+// The answer when no one can be asked: a database another program holds gives the change up.
+class GiveUp : public UserQuestions {
+public:
+    bool Ask(const UserQuestion&) override { return false; }
+};
+
 // Where one file of the transfer goes.
 struct PlannedCopy {
     size_t file = 0; // its position in the list
@@ -727,6 +734,14 @@ std::vector<PlannedCopy> Transfer::Plan(const std::vector<wxString>& files,
 
 void Transfer::Run(const std::vector<wxString>& files, const wxString& destination)
 {
+    // A database another program holds is asked about before anything is written.
+    GiveUp noOne;
+    if (db_.GetAutoCommit() &&
+        !BeginChangeOrAsk(db_, settings_.questions ? *settings_.questions : noOne)) {
+        outcome_.givenUp = true;
+        RemoveMade();
+        return;
+    }
     const TransferOrder order = OrderTransfer(files, settings_.mainType);
     const std::vector<PlannedCopy> plan = Plan(files, destination, order);
     // Every file the transfer is to make is noted before the first is made, with the original
@@ -749,7 +764,6 @@ void Transfer::Run(const std::vector<wxString>& files, const wxString& destinati
     // A failure before the first copy is told at the first picture.
     if (!files.empty())
         handling = ReadableFileName(PathLeaf(files.front()));
-    db_.Begin();
     outcome_.folderIndex = FolderRow(destination);
     outcome_.copiedPerType.assign(types_.Size(), 0);
     const int total = static_cast<int>(files.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ExifReader;
+class UserQuestions;
 class wxSQLite3Database;
 
 // What a source listing passed over that the user is told of.
@@ -133,6 +134,9 @@ struct TransferSettings {
     // The caller's note, which lists the folders it made; without one the transfer keeps its
     // own.
     TransferNote* note = nullptr;
+    // Asked whether to try again while another program holds the database; without it such a
+    // database gives the transfer up.
+    UserQuestions* questions = nullptr;
 };
 
 // The order and numbers of a transfer's files. A file of another type named like a picture
@@ -171,6 +175,9 @@ struct TransferOutcome {
     // New names of sources whose names are not UTF-8, read as Latin-1.
     std::vector<wxString> readAsLatin1;
     bool interrupted = false;
+    // Another program held the database and the user gave up: nothing was copied or recorded,
+    // and the folders the caller made went again.
+    bool givenUp = false;
     bool failed = false;          // nothing of the transfer remains
     bool commitFailed = false;    // failed when the rows of every copy were committed
     int filesTakenBack = 0;       // the copies that a failure removed again
@@ -194,10 +201,14 @@ struct TransferOutcome {
 bool CopyFileExclusive(const wxString& from, const wxString& to, TransferObserver* observer);
 
 // The transfer into `destination` (an event folder ending with a separator), in one
-// transaction: the folder's row (unless recorded already), then per file a numbered copy in
-// the folder or its type sub-folder, turned upright when asked (under its temporary name, so
-// that its own name never holds it unturned), and its Files row under its own folder's row. A database failure, or copies that cannot be flushed to the disk before the
-// commit, rolls back and removes every file and sub-folder this transfer created. The table's counts are the files of each type to transfer.
+// transaction: the one the caller began (BeginChangeOrAsk, before it made the folders), or
+// else one begun before anything is written, asking `settings.questions` while another
+// program holds the database. Then the folder's row (unless recorded already), per file a
+// numbered copy in the folder or its type sub-folder, turned upright when asked (under its
+// temporary name, so that its own name never holds it unturned), and its Files row under its
+// own folder's row. A database failure, or copies that cannot be flushed to the disk before
+// the commit, rolls back and removes every file and sub-folder this transfer created. The
+// table's counts are the files of each type to transfer. The transaction is ended either way.
 TransferOutcome TransferPictures(wxSQLite3Database& db, const std::vector<wxString>& files,
                                  const wxString& destination, const TypeTable& types,
                                  const TransferSettings& settings, TransferObserver& observer,

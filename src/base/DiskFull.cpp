@@ -21,6 +21,9 @@ wxString DiskFullText(int error, const wxString& where)
 {
     if (!IsDiskFull(error))
         return wxString();
+    // A write whose folder is not known: the disk is named without a folder, never as ''.
+    if (where.empty())
+        return Translate("The disk is full: make room on it and try again.");
     return MessageTokens().Star(where).Apply(
         Translate("The disk that holds '*' is full: make room on it and try again."));
 }

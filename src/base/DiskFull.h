@@ -13,5 +13,5 @@ bool IsDiskFull(int error);
 int WriteErrorOf(const wxSQLite3Exception& failure);
 
 // The message for a write into `where` that failed with `error`: that the disk is full and
-// where, translated; empty for any other error.
+// where (only that it is full when `where` is empty), translated; empty for any other error.
 wxString DiskFullText(int error, const wxString& where);

@@ -516,7 +516,7 @@ bool ChangeJournal::Write(int* error)
     return true;
 }
 
-bool ChangeJournal::SyncFolders() const
+bool ChangeJournal::SyncFolders(int* error) const
 {
     std::set<wxString> folders;
     // A change's files mostly share one folder: a path is only looked at when what comes
@@ -533,8 +533,14 @@ bool ChangeJournal::SyncFolders() const
         }
     }
     bool all = true;
-    for (const wxString& folder : folders)
-        all = SyncFolder(folder) && all;
+    for (const wxString& folder : folders) {
+        int failure = 0;
+        if (SyncFolder(folder, &failure))
+            continue;
+        if (all && error)
+            *error = failure;
+        all = false;
+    }
     return all;
 }
 

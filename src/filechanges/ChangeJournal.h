@@ -79,8 +79,9 @@ public:
     // replaced.
     bool Write(int* error = nullptr);
     // Flushes the folders the entries change, so that the renames last before the rows that
-    // follow them are committed.
-    bool SyncFolders() const;
+    // follow them are committed. False (the first failure's errno in `error`) when one could
+    // not be flushed.
+    bool SyncFolders(int* error = nullptr) const;
     // Removes the journal written.
     void Remove();
 

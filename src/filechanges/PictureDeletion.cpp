@@ -1,5 +1,7 @@
 #include "filechanges/PictureDeletion.h"
 
+#include "base/DatabaseAccess.h"
+#include "base/DiskFull.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/UserMessage.h"
@@ -30,6 +32,37 @@ wxString NotRemovedText(const wxString& path, int error)
     const wxString failed = MessageTokens().Star(path).Apply(
         Translate("File '*' could not be deleted - it is probably used in another application"));
     return FileFailureText(failed, path, error);
+}
+
+wxString StaysText()
+{
+    return Translate("The picture stays, with its rows and its files in the sub-folders.");
+}
+
+// A deletion stopped before its commit by the disk: full, or failing in the system's words.
+wxString NotWrittenText(const wxString& path, const wxString& failed, const wxString& folder,
+                        int error)
+{
+    const wxString full = DiskFullText(error, folder);
+    if (!full.empty())
+        return full + "\n\n" + MessageTokens().Star(path).Apply(Translate(
+            "The picture '*' was not deleted: it stays, with its rows and its files in the "
+            "sub-folders."));
+    return failed + "\n\n" +
+           MessageTokens().Star(SystemReasonText(error)).Apply(Translate("The system says: *.")) +
+           "\n\n" + StaysText();
+}
+
+// The same for the database, in its own words.
+wxString DatabaseNotChangedText(const wxString& path, const wxSQLite3Exception& failure,
+                                const wxString& databaseFile)
+{
+    const int error = WriteErrorOf(failure);
+    if (IsDiskFull(error))
+        return NotWrittenText(path, wxString(), ParentFolder(databaseFile), error);
+    return MessageTokens().Star(path).X(DatabaseReasonText(failure)).Apply(Translate(
+               "The picture '*' was not deleted: the database could not be changed (x?).")) +
+           "\n\n" + StaysText();
 }
 
 bool IsProtected(const wxString& path)
@@ -94,30 +127,24 @@ PictureDeletion::Outcome PictureDeletion::Run(UserQuestions& questions, const wx
     return Delete(questions);
 }
 
-bool PictureDeletion::ReadRows(std::vector<FileRows>& rows, wxString& error)
+void PictureDeletion::ReadRows(std::vector<FileRows>& rows)
 {
-    try {
-        int index = GetFolderIndexInside(*db_, ParentFolder(path_), masterFolder_);
-        if (index < 0)
-            index = fallbackFolderIndex_;
-        rows.push_back({path_, index, {}});
-        for (const wxString& follower : followers_)
-            rows.push_back({follower, GetFolderIndexInside(*db_, ParentFolder(follower), masterFolder_), {}});
-        for (FileRows& file : rows) {
-            if (file.folderIndex < 0)
-                continue;
-            wxSQLite3Statement query =
-                db_->PrepareStatement("SELECT id FROM Files WHERE FileName = ? AND FolderIndex = ?");
-            query.Bind(1, PathLeaf(file.path));
-            query.Bind(2, file.folderIndex);
-            wxSQLite3ResultSet result = query.ExecuteQuery();
-            while (result.NextRow())
-                file.ids.push_back(result.GetInt64(0).GetValue());
-        }
-        return true;
-    } catch (const wxSQLite3Exception& e) {
-        error = e.GetMessage();
-        return false;
+    int index = GetFolderIndexInside(*db_, ParentFolder(path_), masterFolder_);
+    if (index < 0)
+        index = fallbackFolderIndex_;
+    rows.push_back({path_, index, {}});
+    for (const wxString& follower : followers_)
+        rows.push_back({follower, GetFolderIndexInside(*db_, ParentFolder(follower), masterFolder_), {}});
+    for (FileRows& file : rows) {
+        if (file.folderIndex < 0)
+            continue;
+        wxSQLite3Statement query =
+            db_->PrepareStatement("SELECT id FROM Files WHERE FileName = ? AND FolderIndex = ?");
+        query.Bind(1, PathLeaf(file.path));
+        query.Bind(2, file.folderIndex);
+        wxSQLite3ResultSet result = query.ExecuteQuery();
+        while (result.NextRow())
+            file.ids.push_back(result.GetInt64(0).GetValue());
     }
 }
 
@@ -174,19 +201,27 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
     std::vector<FileRows> rows;
     for (const wxString& file : files)
         rows.push_back({file, -1, {}});
-    const auto rowsFailed = [this, &outcome](const wxString& error) {
+    const wxString databaseFile = withRows ? db_->GetDatabaseFilename("main") : wxString();
+    const auto rowsFailed = [this, &outcome](const wxString& text) {
         outcome.result = Result::RowFailed;
-        outcome.told.Add(MessageTokens().Star(path_).X(error).Apply(Translate(
-            "The picture '*' was not deleted: the database could not be changed (x?)")));
+        outcome.told.Add(text);
         return outcome;
     };
     if (withRows) {
         // Its journal must not meet one a change cut short left.
         outcome.told.Add(RecoverEarlierChange(*db_));
-        wxString error;
-        rows.clear();
-        if (!ReadRows(rows, error))
-            return rowsFailed(error);
+        try {
+            // A database another program holds is asked about before any file moves.
+            if (!BeginChangeOrAsk(*db_, questions)) {
+                outcome.result = Result::Held;
+                return outcome;
+            }
+            rows.clear();
+            ReadRows(rows);
+        } catch (const wxSQLite3Exception& e) {
+            RollbackIfOpen(*db_);
+            return rowsFailed(DatabaseNotChangedText(path_, e, databaseFile));
+        }
     }
     // Every file first goes to a hidden name beside it, which can be undone: only when the
     // whole family has left its names are the rows committed and the files removed, so that
@@ -211,15 +246,21 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
         const wxString journalPath = ChangeJournalPath(*db_);
         journal = hide.Journal(journalPath);
         int journalError = 0;
-        if (!journalPath.empty() && !journal.Write(&journalError))
-            return rowsFailed(SystemReasonText(journalError));
+        if (!journalPath.empty() && !journal.Write(&journalError)) {
+            RollbackIfOpen(*db_);
+            return rowsFailed(NotWrittenText(
+                path_,
+                MessageTokens().Star(path_).X(journalPath).Apply(
+                    Translate("The picture '*' was not deleted: the list of its files could not "
+                              "be written to 'x?'.")),
+                ParentFolder(journalPath), journalError));
+        }
         try {
-            db_->Begin();
             DeleteRows(*db_, rows);
         } catch (const wxSQLite3Exception& e) {
             RollbackIfOpen(*db_);
             journal.Remove();
-            return rowsFailed(e.GetMessage());
+            return rowsFailed(DatabaseNotChangedText(path_, e, databaseFile));
         }
     }
     if (!hide.Run()) {
@@ -234,13 +275,23 @@ PictureDeletion::Outcome PictureDeletion::Delete(UserQuestions& questions)
     }
     FaultPoint("deletion.hidden");
     if (withRows) {
+        // The rows may only go once the files' hidden names are on the disk.
+        int flushError = 0;
+        if (!journal.SyncFolders(&flushError)) {
+            RollbackIfOpen(*db_);
+            rowsFailed(NotWrittenText(
+                path_,
+                MessageTokens().Star(path_).Apply(Translate(
+                    "The picture '*' was not deleted: its files could not be put on the disk.")),
+                ParentFolder(path_), flushError));
+            putBack();
+            return outcome;
+        }
         try {
-            if (!journal.SyncFolders())
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "The hidden files could not be flushed to disk");
             db_->Commit();
         } catch (const wxSQLite3Exception& e) {
             RollbackIfOpen(*db_);
-            rowsFailed(e.GetMessage());
+            rowsFailed(DatabaseNotChangedText(path_, e, databaseFile));
             putBack();
             return outcome;
         }

@@ -19,9 +19,10 @@ public:
         Deleted,    // its rows (where it had them) and its file are gone
         Declined,   // the user said No, or the window no longer wants it: nothing changed
         Missing,    // no file was there: nothing changed
-        RowFailed,  // the database (or the change's journal) could not be written: nothing
-                    // changed
+        RowFailed,  // the database, the change's journal or the disk could not be written:
+                    // nothing changed (the cause is told)
         FileFailed, // its file could not be removed: nothing changed (the reason is told)
+        Held,       // another program held the database and the user gave up: nothing changed
     };
     struct Outcome {
         Result result = Result::Declined;
@@ -46,7 +47,8 @@ public:
 
     // Asks `question` (none when empty) under `caption` through `questions`, Enter answering
     // No; then, when `stillWanted` (when given) agrees, deletes. A protected file is asked
-    // about before anything goes. The deletion is one unit: its journal is written, the rows
+    // about before anything goes, and so is a database another program holds (Held when the
+    // user gives up). The deletion is one unit: its journal is written, the rows
     // are deleted in a transaction, the picture and its followers go to hidden names beside
     // them, and only when all of them have is the transaction committed and are the files
     // removed. A file that cannot leave its name puts every other one back and rolls the rows
@@ -62,7 +64,8 @@ private:
         std::vector<long long> ids;
     };
     Outcome Delete(UserQuestions& questions);
-    bool ReadRows(std::vector<FileRows>& rows, wxString& error);
+    // Throws the database's failure.
+    void ReadRows(std::vector<FileRows>& rows);
     static void DeleteRows(wxSQLite3Database& db, const std::vector<FileRows>& rows);
 
     wxSQLite3Database* db_;

@@ -422,7 +422,9 @@ void Vardelo::DeleteSelectedPictures()
                 ShowTranslatedMessage(text);
             const PictureDeletion::Result deleted = outcome.result;
             if (deleted != PictureDeletion::Result::Deleted) {
-                if (deleted == PictureDeletion::Result::RowFailed)
+                // The copies after it would meet the same database or disk.
+                if (deleted == PictureDeletion::Result::RowFailed ||
+                    deleted == PictureDeletion::Result::Held)
                     break;
                 continue;
             }
@@ -448,7 +450,7 @@ void Vardelo::DeleteSelectedPictures()
     for (const wxString& text : outcome.told.texts)
         ShowTranslatedMessage(text);
     const PictureDeletion::Result deleted = outcome.result;
-    if (deleted == PictureDeletion::Result::Declined) {
+    if (deleted == PictureDeletion::Result::Declined || deleted == PictureDeletion::Result::Held) {
         UiState = ControlState::OneSelected;
         SetControlsState(ControlState::OneSelected);
         PictureList->SetFocus();

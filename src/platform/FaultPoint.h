@@ -3,8 +3,8 @@
 // that what a kill leaves behind is put right at the next start. Without a hook nothing runs.
 //
 // The platform layer also asks before some system calls ("unlink", "rmdir", "mkdir", "write",
-// "rename") whether a test wants that call to fail: an error hook answers with the errno
-// value, or 0 to let it run.
+// "rename", "fsync-folder") whether a test wants that call to fail: an error hook answers with
+// the errno value, or 0 to let it run.
 #pragma once
 
 #include <functional>

@@ -105,6 +105,10 @@ bool MoveTree(const wxString& from, const wxString& to, int* error, wxString* fa
 
 bool FlushFolder(const wxString& folder, int* error)
 {
+    if (const int injected = InjectedError("fsync-folder", folder.fn_str())) {
+        SetError(error, injected);
+        return false;
+    }
     Descriptor handle(open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle.Get() < 0 || fsync(handle.Get()) != 0 || !handle.Close()) {
         SetError(error, errno);

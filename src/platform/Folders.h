@@ -26,5 +26,6 @@ using MovedEntry = std::function<void(const wxString& from, const wxString& to)>
 bool MoveTree(const wxString& from, const wxString& to, int* error = nullptr,
               wxString* failedAt = nullptr, const MovedEntry& moved = MovedEntry());
 
-// Flushes the folder itself, so that the names made or changed in it last.
+// Flushes the folder itself, so that the names made or changed in it last. Site
+// "fsync-folder", by the folder's path.
 bool FlushFolder(const wxString& folder, int* error = nullptr);

@@ -432,6 +432,25 @@ TEST(TransferSummaryText, CountsReadInTheSingularAndThePlural)
               "Pictures in source were not erased.");
 }
 
+// A transfer stopped before its first picture blames none: one given up while another program
+// held the database says so, one whose database failed as it began gives the database's words.
+TEST(TransferSummaryText, ATransferStoppedBeforeItsFirstPictureBlamesNone)
+{
+    TypeTable types;
+    TransferOutcome outcome;
+    outcome.givenUp = true;
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, true),
+              "Another program holds the database: no picture was transferred, and the master "
+              "folder and its database are as they were.\n\nPictures in source were not erased.");
+    outcome = TransferOutcome();
+    outcome.failed = true;
+    outcome.failureReason = "disk I/O error";
+    EXPECT_EQ(TransferSummary(outcome, types, "JPG", "/m/", 0, true),
+              "The transfer failed: no picture recorded\n\nReason: disk I/O error\n\nThe copies "
+              "were removed again: the master folder and its database are as they were before the "
+              "transfer.\n\nPictures in source were not erased.");
+}
+
 // A transfer that runs out of room on a small disk of its own: the summary says that the disk
 // is full and where, names the pictures not copied, and no part of a copy stays.
 TEST(TransferSummaryText, AFullDiskIsNamedWithWhereItIs)

@@ -1,7 +1,11 @@
 #include "acquire/AcquirePictures.h"
 #include "acquire/PicturesSources.h"
+#include "base/PictureDatabase.h"
+#include "platform/Paths.h"
 #include "support/CameraCard.h"
+#include "support/OtherWriter.h"
 #include "support/PanelFixture.h"
+#include "support/RebuiltRows.h"
 #include "support/WindowDriver.h"
 
 #include <wx/bmpbuttn.h>
@@ -9,12 +13,16 @@
 #include <wx/checkbox.h>
 #include <wx/choicdlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/wxsqlite3.h>
 
 #include <unistd.h>
+
+#include <map>
 
 namespace {
 
@@ -219,6 +227,78 @@ TEST_F(PanelNewPicturesTest, TheNewFolderShowsNoEmailCountOfTheFolderBefore)
     EXPECT_FALSE(panel->EmailCountField->IsShown());
     EXPECT_FALSE(panel->SendEmailButton->IsEnabled());
     EXPECT_EQ(panel->YearButton->GetLabel(), "2008");
+}
+
+// Another program holds the database when "Copy pictures" is pressed: the question comes
+// before any folder is made or any picture copied. Answered No, the master folder and its rows
+// are as they were and the dialog stays, to be pressed again or cancelled; answered Yes once
+// the other program let go, the card's pictures end in the new folder shown, each with the row
+// a rebuild gives it.
+TEST_F(PanelNewPicturesTest, AHeldDatabaseIsAskedAboutBeforeAnyFolderIsMade)
+{
+    wxSQLite3Database& db = panel->Master.Database();
+    const wxString database = db.GetDatabaseFilename("main");
+    // The master folder without the database's own files, which the other program writes.
+    const auto pictures = [&] {
+        auto tree = SnapshotTree(folder.Master());
+        std::erase_if(tree, [&](const auto& entry) { return entry.first.StartsWith(PathLeaf(database)); });
+        return tree;
+    };
+    const wxString event = folder.Master() + "2000s/2008/2008 05 30 Trip/";
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain ? "answered Yes once the other program let go" : "answered No");
+        const auto treeBefore = pictures();
+        const std::vector<RecordedFile> rowsBefore = RecordedFiles(db, folder.Master());
+        const long foldersBefore = db.ExecuteScalar("SELECT COUNT(*) FROM Folders");
+        OtherWriter other(database);
+        std::vector<wxString> texts;
+        std::map<wxString, std::string> treeWhileAsked;
+        const MessagePresenter outer = SetMessagePresenter([&](const wxString& text, const wxString&, long) {
+            texts.push_back(text);
+            if (!text.StartsWith("Another program holds"))
+                return static_cast<int>(wxOK);
+            treeWhileAsked = pictures();
+            if (tryAgain)
+                other.LetGo();
+            return static_cast<int>(tryAgain ? wxYES : wxNO);
+        });
+        bool stayed = false;
+        WhenAcquiring([&](AcquirePictures& dialog) {
+            dialog.StartDateQuestions();
+            TypeText(dialog.CaptionField(), "Trip");
+            dialog.StartTransfer();
+            stayed = dialog.IsModal();
+            if (stayed) {
+                EXPECT_TRUE(dialog.OkButton()->IsEnabled());
+                EXPECT_TRUE(dialog.CancelButton()->IsEnabled());
+                ClickButton(dialog.CancelButton());
+            }
+        });
+        PressNewPictures();
+        SetMessagePresenter(outer);
+        other.LetGo();
+
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], "Another program holds the database '" + database +
+                                "' and keeps Vardelo from changing it.\n\nClose that program, then "
+                                "press Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(treeWhileAsked, treeBefore);
+        EXPECT_EQ(stayed, !tryAgain);
+        if (!tryAgain) {
+            EXPECT_EQ(texts.size(), 1u) << texts.back();
+            EXPECT_EQ(pictures(), treeBefore);
+            EXPECT_EQ(RecordedFiles(db, folder.Master()), rowsBefore);
+            EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Folders"), foldersBefore);
+            EXPECT_FALSE(wxFileName::Exists(TransferNotePath(database)));
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_TRUE(texts[1].StartsWith("4 'JPG' files copied to folder '" + event)) << texts[1];
+        EXPECT_EQ(panel->CurrentFolder, event);
+        EXPECT_EQ(panel->PictureList->GetCount(), 4u);
+        EXPECT_EQ(PictureFolderFixture::FileNames(event).size(), 4u);
+        EXPECT_TRUE(RowsUnlikeRebuild(db, folder.Master()).empty());
+    }
 }
 
 TEST_F(PanelNewPicturesTest, SeveralPictureFoldersAreOfferedInOrder)

@@ -16,11 +16,14 @@
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherWriter.h"
+#include "support/QuestionRecorder.h"
 #include "support/RebuiltRows.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/wxsqlite3.h>
 
@@ -690,6 +693,60 @@ TEST_F(TransferTest, CopiesThatCannotBeFlushedAreTakenBackAndTold)
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(FolderRows().empty());
     EXPECT_TRUE(db.GetAutoCommit());
+}
+
+// Another program holds the database: the transfer asks through its caller's answerer before
+// it writes anything. Answered No, nothing is copied, noted or recorded and the folders made
+// for it go again; answered Yes once the other program let go, every file comes with the row a
+// rebuild gives it.
+TEST_F(TransferTest, AHeldDatabaseIsAskedAboutBeforeAnythingIsWritten)
+{
+    CameraCard card;
+    const std::vector<wxString> files = ListSourceFiles(card.PictureFolder());
+    const wxString decade = master.Path() + "2000s/";
+    const wxString database = DatabasePathOf(master.Path());
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain ? "answered Yes once the other program let go" : "answered No");
+        wxString year;
+        ASSERT_TRUE(CreateEventFolderChain(master.Path(), "2008 05 30 Trip", event, year));
+        settings.madeFolders = {decade, decade + "2008/", EnsureTrailingSeparator(event)};
+        // The made folders, empty.
+        const auto before = SnapshotTree(decade);
+        OtherWriter other(database);
+        std::map<wxString, std::string> whileAsked;
+        QuestionRecorder questions([&](const UserQuestion&) {
+            whileAsked = SnapshotTree(decade);
+            if (tryAgain)
+                other.LetGo();
+            return tryAgain;
+        });
+        settings.questions = &questions;
+        const TransferOutcome outcome = Run(files);
+        other.LetGo();
+
+        ASSERT_EQ(questions.Asked().size(), 1u);
+        EXPECT_EQ(questions.Asked()[0].Kind, QuestionKind::YesNo);
+        EXPECT_EQ(questions.Asked()[0].Text,
+                  "Another program holds the database '" + database +
+                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
+                      "Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(whileAsked, before);
+        EXPECT_FALSE(outcome.failed);
+        EXPECT_EQ(outcome.givenUp, !tryAgain);
+        EXPECT_TRUE(db.GetAutoCommit());
+        EXPECT_FALSE(wxFileName::Exists(TransferNotePath(database)));
+        if (!tryAgain) {
+            EXPECT_EQ(outcome.filesCopied, 0);
+            EXPECT_TRUE(outcome.destinationRemoved);
+            EXPECT_FALSE(wxDirExists(decade));
+            EXPECT_TRUE(Rows().empty());
+            EXPECT_TRUE(FolderRows().empty());
+            continue;
+        }
+        EXPECT_EQ(outcome.filesCopied, static_cast<int>(files.size()));
+        EXPECT_EQ(Rows().size(), files.size());
+        EXPECT_TRUE(RowsUnlikeRebuild(db, master.Path()).empty());
+    }
 }
 
 TEST_F(TransferTest, ASecondTransferFindsThePicturesTheFirstTurned)

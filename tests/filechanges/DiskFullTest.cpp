@@ -33,6 +33,8 @@ TEST(DiskFull, OnlyAFullDiskOrQuotaIsToldAsSuchWithItsFolder)
         EXPECT_EQ(text.Contains("is full"), c.told) << text;
         EXPECT_EQ(text.Contains("/pictures/2013/"), c.told) << text;
     }
+    // A write whose folder is unknown names the full disk without a folder, never as ''.
+    EXPECT_EQ(DiskFullText(ENOSPC, wxString()), "The disk is full: make room on it and try again.");
     EXPECT_EQ(WriteErrorOf(wxSQLite3Exception(SQLITE_FULL, "full")), ENOSPC);
     EXPECT_EQ(WriteErrorOf(wxSQLite3Exception(SQLITE_IOERR, "io")), 0);
 }

@@ -7,9 +7,12 @@
 #include "filechanges/ChangeJournal.h"
 #include "support/ShownChange.h"
 #include "platform/FaultPoint.h"
+#include "support/CameraCard.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherWriter.h"
 #include "support/PictureFolderFixture.h"
+#include "support/QuestionRecorder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -495,13 +498,17 @@ TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
          [](FollowersFolder& f) {
              return std::vector<wxString>{"The picture '" + f.Picture() +
                                           "' was not deleted: the database could not be changed "
-                                          "(constraint failed[1811]: refused)"};
+                                          "(refused).\n\nThe picture stays, with its rows and its "
+                                          "files in the sub-folders."};
          }},
         {"a folder where the journal goes", Fault::JournalBlocked, Result::RowFailed,
          [](FollowersFolder& f) {
              return std::vector<wxString>{"The picture '" + f.Picture() +
-                                          "' was not deleted: the database could not be changed (" +
-                                          wxString::FromUTF8(strerror(EEXIST)) + ")"};
+                                          "' was not deleted: the list of its files could not be "
+                                          "written to '" + ChangeJournalPath(f.Db()) + "'.\n\nThe "
+                                          "system says: " + wxString::FromUTF8(strerror(EEXIST)) +
+                                          ".\n\nThe picture stays, with its rows and its files in "
+                                          "the sub-folders."};
          }},
         {"the picture cannot be removed", Fault::PictureFails, Result::FileFailed,
          [&](FollowersFolder& f) {
@@ -547,5 +554,109 @@ TEST(PictureDeletion, EachEndReturnsItsResultAndItsTexts)
         EXPECT_TRUE(messages.Texts().empty());
         if (c.fault == Fault::EarlierChange)
             EXPECT_TRUE(wxFileName::FileExists(f.EventFolder() + "04  Sea.JPG"));
+    }
+}
+
+// Another program holds the database when the user deletes a picture: the question comes
+// after the user's own and before any file of the picture moves. Answered No, every file and
+// row stays; answered Yes once the other program let go, the picture goes whole with its
+// followers.
+TEST(PictureDeletion, AHeldDatabaseIsAskedAboutBeforeAnyFileMovesAndTheDeletionIsWhole)
+{
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain ? "answered Yes once the other program let go" : "answered No");
+        FollowersFolder f;
+        const wxString database = f.Db().GetDatabaseFilename("main");
+        const auto before = SnapshotTree(f.EventFolder());
+        const int rowsBefore = f.Rows();
+        OtherWriter other(database);
+        std::map<wxString, std::string> whileAsked;
+        QuestionRecorder questions([&](const UserQuestion& question) {
+            if (question.Kind == QuestionKind::BeforeDeleting)
+                return true;
+            whileAsked = SnapshotTree(f.EventFolder());
+            if (tryAgain)
+                other.LetGo();
+            return tryAgain;
+        });
+        MessageRecorder messages;
+        const PictureDeletion::Outcome outcome =
+            PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(questions, Asked, wxString());
+        other.LetGo();
+
+        ASSERT_EQ(questions.Asked().size(), 2u);
+        EXPECT_EQ(questions.Asked()[1].Kind, QuestionKind::YesNo);
+        EXPECT_EQ(questions.Asked()[1].Text,
+                  "Another program holds the database '" + database +
+                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
+                      "Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(whileAsked, before);
+        EXPECT_TRUE(outcome.told.texts.empty()) << Joined(outcome.told.texts);
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
+        if (tryAgain) {
+            EXPECT_EQ(outcome.result, PictureDeletion::Result::Deleted);
+            EXPECT_FALSE(f.AnyOfItLeft());
+            EXPECT_EQ(f.Rows05(), 0);
+            EXPECT_EQ(f.Rows(), 4);
+        } else {
+            EXPECT_EQ(outcome.result, PictureDeletion::Result::Held);
+            EXPECT_EQ(SnapshotTree(f.EventFolder()), before);
+            EXPECT_EQ(f.Rows(), rowsBefore);
+        }
+    }
+}
+
+// A deletion stopped by the disk names the disk's cause once, in the system's words and not as
+// the database's, and says that the picture stays whole: hidden files that cannot be flushed,
+// a journal on a full disk. (The database's own refusals: EachEndReturnsItsResultAndItsTexts.)
+TEST(PictureDeletion, ADeletionStoppedByTheDiskNamesTheDisksCause)
+{
+    enum class Fault { FlushFails, JournalOnFullDisk };
+    const wxString stays = "The picture stays, with its rows and its files in the sub-folders.";
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::function<wxString(FollowersFolder&)> text;
+    } cases[] = {
+        {"hidden files that cannot be flushed", Fault::FlushFails,
+         [&](FollowersFolder& f) {
+             return "The picture '" + f.Picture() + "' was not deleted: its files could not be "
+                    "put on the disk.\n\nThe system says: " + wxString::FromUTF8(strerror(EIO)) +
+                    ".\n\n" + stays;
+         }},
+        {"a journal on a full disk", Fault::JournalOnFullDisk,
+         [&](FollowersFolder& f) {
+             return "The disk that holds '" + f.Master() + "' is full: make room on it and try "
+                    "again.\n\nThe picture '" + f.Picture() + "' was not deleted: it stays, with its "
+                    "rows and its files in the sub-folders.";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowersFolder f;
+        const auto before = SnapshotTree(f.EventFolder());
+        if (c.fault == Fault::FlushFails)
+            // Once every file of the picture has its hidden name, the disk fails their flush.
+            SetFaultHook([](const char* site) {
+                if (strcmp(site, "deletion.hidden") == 0)
+                    SetErrorHook([](const char* call) {
+                        return strcmp(call, "fsync-folder") == 0 ? EIO : 0;
+                    });
+            });
+        if (c.fault == Fault::JournalOnFullDisk)
+            FailPlatformCall("write", 1, ENOSPC, 1000);
+        YesToAll questions;
+        const PictureDeletion::Outcome outcome =
+            PictureDeletion(&f.Db(), f.Master(), f.Picture()).Run(questions, wxString(), wxString());
+        SetFaultHook({});
+        ClearFaults();
+        EXPECT_EQ(outcome.result, PictureDeletion::Result::RowFailed);
+        EXPECT_EQ(Joined(outcome.told.texts), Joined({c.text(f)}));
+        EXPECT_EQ(SnapshotTree(f.EventFolder()), before);
+        EXPECT_EQ(f.Rows05(), 4);
+        EXPECT_TRUE(f.Db().GetAutoCommit());
+        EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
     }
 }

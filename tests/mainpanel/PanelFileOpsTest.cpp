@@ -259,6 +259,33 @@ TEST_F(PanelFileOpsTest, SeveralPicturesOfTheEmailViewGoWithoutAQuestion)
     EXPECT_TRUE(wxFileName::FileExists(folder.EventFolder() + "01  Anna.JPG"));
 }
 
+// Copies of the e-mail view deleted while another program holds the database: the question
+// comes once, and No leaves every copy, its row and its entry.
+TEST_F(PanelFileOpsTest, EmailCopiesOnAHeldDatabaseAreAskedAboutOnceAndNoKeepsThemAll)
+{
+    const int email = folder.AddSubFolder("Email");
+    const wxString copies = folder.EventFolder() + "Email/";
+    const std::vector<wxString> names = {"01  Anna.JPG", "02  Boat.JPG", "03  Cliff.JPG"};
+    for (const wxString& name : names)
+        folder.AddFile(copies, name, "2013:07:14 10:00:00", email);
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    panel->ShowEmailFolder(click);
+    ASSERT_EQ(panel->PictureList->GetCount(), 3u);
+    Select({0, 2});
+    OtherWriter other(folder.Db().GetDatabaseFilename("main"));
+    messages.Clear();
+    messages.QueueAnswer(wxNO);
+
+    panel->DeleteSelectedPictures();
+    other.LetGo();
+
+    ASSERT_EQ(messages.Texts().size(), 1u) << messages.Texts().back();
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("Another program holds the database")) << messages.Texts()[0];
+    EXPECT_EQ(PictureFolderFixture::FileNames(copies), names);
+    EXPECT_EQ(folder.Rows(email).size(), 3u);
+    EXPECT_EQ(panel->PictureList->GetCount(), 3u);
+}
+
 // The question names what Yes would delete: the first selected picture. No leaves files, rows
 // and list as they were.
 TEST_F(PanelFileOpsTest, TheDeletionQuestionNamesWhatGoesAndNoDeletesNothing)
@@ -365,6 +392,68 @@ TEST_F(PanelFileOpsTest, ADeletedPicturesFollowersGoWithItAndNoneIsTakenByAnothe
               (std::vector<wxString>{"101  Anna.JPG", "102  Boat.JPG", "103  Sea.JPG", "104  Sea.JPG", "105  Sea.JPG"}));
     expectFollowers("105  Sea", "104  Sea");
     EXPECT_EQ(messages.Messages().size(), 1u) << messages.Texts().back();
+}
+
+// Another program holds the database when the user deletes a picture: after the user's Yes
+// the program asks before any file goes. Answered No, the picture, its followers, their rows
+// and its entry stay; answered Yes once the other program let go, the picture goes whole.
+TEST_F(PanelFileOpsTest, ADeletionOnAHeldDatabaseAsksBeforeAnyFileGoes)
+{
+    const wxString date = "2013:07:14 10:00:00";
+    for (int i = 3; i <= 5; ++i)
+        folder.AddPicture(wxString::Format("%02d  Sea.JPG", i), date);
+    const wxString event = folder.EventFolder();
+    const int email = folder.AddSubFolder("Email");
+    const int raw = folder.AddSubFolder("NEF");
+    folder.AddFile(event + "Email/", "05  Sea.JPG", date, email, "mail of 5");
+    folder.AddFile(event + "NEF/", "05  Sea.NEF", date, raw, "raw of 5");
+    ShowEntries({"01  Anna", "02  Boat", "03  Sea", "04  Sea", "05  Sea"});
+    const wxString database = folder.Db().GetDatabaseFilename("main");
+    const wxString held = "Another program holds the database '" + database +
+                          "' and keeps Vardelo from changing it.\n\nClose that program, then "
+                          "press Yes to try again, or No to give up: nothing was changed.";
+    const auto allRows = [&] { return folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"); };
+    for (const bool tryAgain : {false, true}) {
+        SCOPED_TRACE(tryAgain ? "answered Yes once the other program let go" : "answered No");
+        const auto treeBefore = TreeContent(event);
+        const int rowsBefore = allRows();
+        OtherWriter other(database);
+        std::vector<wxString> texts;
+        std::map<std::string, std::string> treeWhileAsked;
+        const MessagePresenter outer = SetMessagePresenter([&](const wxString& text, const wxString&, long) {
+            texts.push_back(text);
+            if (text.StartsWith("Delete '"))
+                return static_cast<int>(wxYES);
+            if (!text.StartsWith("Another program holds"))
+                return static_cast<int>(wxOK);
+            treeWhileAsked = TreeContent(event);
+            if (tryAgain)
+                other.LetGo();
+            return static_cast<int>(tryAgain ? wxYES : wxNO);
+        });
+        Select({4});
+        ClickButton(panel->DeleteButton);
+        SetMessagePresenter(outer);
+        other.LetGo();
+
+        ASSERT_EQ(texts.size(), 2u) << texts.back();
+        EXPECT_EQ(texts[1], held);
+        EXPECT_EQ(treeWhileAsked, treeBefore);
+        const wxArrayString listed = panel->PictureList->GetStrings();
+        if (!tryAgain) {
+            EXPECT_EQ(TreeContent(event), treeBefore);
+            EXPECT_EQ(allRows(), rowsBefore);
+            EXPECT_EQ(listed.size(), 5u);
+            continue;
+        }
+        EXPECT_EQ(PictureFolderFixture::FileNames(event),
+                  (std::vector<wxString>{"01  Anna.JPG", "02  Boat.JPG", "03  Sea.JPG", "04  Sea.JPG"}));
+        EXPECT_TRUE(PictureFolderFixture::FileNames(event + "Email/").empty());
+        EXPECT_TRUE(PictureFolderFixture::FileNames(event + "NEF/").empty());
+        EXPECT_EQ(allRows(), rowsBefore - 3);
+        EXPECT_EQ(std::vector<wxString>(listed.begin(), listed.end()),
+                  (std::vector<wxString>{"01  Anna", "02  Boat", "03  Sea", "04  Sea"}));
+    }
 }
 
 // Copied and moved entries leave the list's top where the user had scrolled it, one row up
