@@ -1,6 +1,7 @@
 // Giving the selected pictures a caption, removing a prefix, and undoing the last rename.
 #include "mainpanel/Vardelo.h"
 
+#include "base/EventFolder.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -57,6 +58,29 @@ bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
         return false;
     case RenamePlan::Outcome::JournalFailed:
         return false;
+    }
+    return false;
+}
+
+// A type view renames its files of their own alone, and never to a name a picture of the
+// event folder bears: that picture would take the file. True when the rename was refused.
+bool RefuseTypeViewRename(const wxString& typeFolder, const std::vector<CaptionTarget>& targets)
+{
+    EventFolder event;
+    event.Read(ParentFolder(StripTrailingSeparator(typeFolder)));
+    for (const CaptionTarget& t : targets) {
+        if (event.HasPicture(t.oldName)) {
+            ShowMessage("'*' follows the picture of its name and is renamed with it, not alone: "
+                        "nothing was renamed",
+                        MessageTokens().Star(t.oldName));
+            return true;
+        }
+        if (event.HasPicture(t.newName)) {
+            ShowMessage("A picture is named '*': a file of its own does not take its name. "
+                        "Nothing was renamed",
+                        MessageTokens().Star(t.newName));
+            return true;
+        }
     }
     return false;
 }
@@ -137,6 +161,8 @@ int Vardelo::RenameSelection(const wxString& caption)
                           folderIndex, {}});
                 shownNames.push_back(plan.Targets().back().newName);
             }
+            if (TypeFolderShown && RefuseTypeViewRename(CurrentFolder, plan.Targets()))
+                return 0;
         }
     } catch (const wxSQLite3Exception&) {
         ShowMessage(DatabaseRenameFailed);
