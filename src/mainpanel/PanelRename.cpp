@@ -274,6 +274,11 @@ void Vardelo::EliminatePrefix(wxMouseEvent&)
         const wxString entry = PictureList->GetString(k);
         if (!entry.Contains(CaptionPartSeparator))
             continue;
+        if (TypeFolderShown &&
+            RefuseTypeViewRename(CurrentFolder, {{k, CurrentFolder, entry,
+                                                  WithoutPrefix(entry, NumberWidth),
+                                                  CurrentFolderIndex, {}}}))
+            break;
         RenameInFilesTree(entry, WithoutPrefix(entry, NumberWidth), CurrentFolderIndex,
                           CurrentExtension, k);
     }

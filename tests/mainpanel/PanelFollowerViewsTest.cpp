@@ -255,3 +255,18 @@ TEST_F(PanelFollowerViews, AVideoIsCaptionedAndRenumberedButNeverToAPicturesName
     ExpectFollowersAsBefore();
     EXPECT_EQ(messages.Texts().size(), 2u);
 }
+
+// Taking the prefix off a video's name would give it a picture's name: it keeps its own.
+TEST_F(PanelFollowerViews, APrefixRemovalNeverGivesAFileOfItsOwnAPicturesName)
+{
+    SkiTrip("MOV", ".MOV", {3}, {"05  Anna -- Ski trip"});
+    ASSERT_EQ(panel->ListEntries(), (std::vector<wxString>{"03  Ski trip", "05  Anna -- Ski trip"}));
+    TypeText(panel->CaptionField, "Dunes");
+    Select({1});
+    ASSERT_TRUE(panel->RenameButton->IsEnabled());
+    ReleaseMouse(panel->RenameButton, true);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].Find("05  Ski trip"), wxNOT_FOUND);
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "05  Anna -- Ski trip"}));
+    ExpectFollowersAsBefore();
+}
