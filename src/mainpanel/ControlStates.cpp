@@ -110,8 +110,9 @@ public:
     }
     void Rename()
     {
-        Enable(ID_RENAME_BUTTON, (!FollowerView() || OwnFilesSelected()) && !in_.captionTextRefused &&
-                                     (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
+        Enable(ID_RENAME_BUTTON,
+               (!FollowerView() || OwnFilesSelected()) && !in_.captionTextRefused &&
+                   (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
     }
     // The list shows files that follow the event folder's pictures: its "Original" or "Email"
     // sub-folder or a type sub-folder.
