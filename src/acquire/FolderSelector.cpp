@@ -1,5 +1,6 @@
 #include "acquire/FolderSelector.h"
 
+#include "base/EventFolder.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
@@ -56,9 +57,17 @@ void CollectBelow(const wxString& folder, YearFolderScan& scan)
     }
 }
 
-bool IsSubFolderName(const wxString& name)
+// A folder of the year's folder shown under its event folder: every sub-folder of an event
+// folder (the user's own too, opened as a folder of their own), and a follower folder wherever
+// it lies.
+bool IsListedAsSubFolder(const YearFolderRecord& record, const wxString& yearFolder)
 {
-    return IsTypeFolderName(name) || name == "Email" || name == "Original";
+    if (record.name.StartsWith("."))
+        return false;
+    const wxString holder = StripTrailingSeparator(ParentFolder(record.path));
+    const bool ofEventFolder = HasYearPrefix(record.parentName) &&
+                               ParentFolder(holder) == EnsureTrailingSeparator(yearFolder);
+    return ofEventFolder || IsFollowerFolderOnDisk(record.path);
 }
 
 // A node's own folder, kept beside the node: the tree's texts alone cannot tell where a type
@@ -329,11 +338,13 @@ void FolderSelector::Preselect()
             tree->SortChildren(folderItem);
             tree->Expand(folderItem);
             subItem = FindChildByName(folderItem, subFolder);
-            if (!subItem.IsOk() && IsTypeFolderName(subFolder)) {
-                subItem = FindChildByName(folderItem, subFolder.Upper());
-                if (!subItem.IsOk())
-                    subItem = FindChildByName(folderItem, subFolder.Lower());
-            }
+            // The type folder may be spelt otherwise since ("NEF" chosen, "nef" there).
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(folderItem, cookie);
+                 !subItem.IsOk() && child.IsOk(); child = tree->GetNextChild(folderItem, cookie))
+                if (EqualsNoCase(tree->GetItemText(child), subFolder) &&
+                    IsTypeFolderOnDisk(GetItemPath(child)))
+                    subItem = child;
         }
         if (folderItem.IsOk())
             ShowFolderNode(folderItem);
@@ -409,7 +420,7 @@ int FolderSelector::LoadYearFolders(const wxTreeItemId& yearItem)
         ShowMessage("Folder '*' ignored - illegal character in name", MessageTokens().Star(name));
 
     for (const YearFolderRecord& record : scan.records) {
-        if (!IsSubFolderName(record.name)) {
+        if (HasYearPrefix(record.name) || !IsListedAsSubFolder(record, yearFolder)) {
             if (HasYearPrefix(record.name) && !FindChildByName(yearItem, record.name).IsOk())
                 tree->AppendItem(yearItem, record.name, 1, 1, new FolderItemData(record.path));
             continue;

@@ -1,5 +1,6 @@
 #include "base/FileType.h"
 
+#include "base/EventFolder.h"
 #include "platform/Paths.h"
 
 #include <wx/filefn.h>
@@ -81,7 +82,7 @@ wxString DatingFolderOf(const wxString& filePath)
     const wxString leaf = PathLeaf(folder);
     // The untouched copies in "Original" and the copies in "Email" are dated as their
     // pictures are.
-    if (leaf == "Original" || leaf == "Email")
+    if (IsCopiesFolderName(leaf))
         return ParentFolder(folder);
     // A file in a folder named after its own type, the main type's included, is of the day
     // of the event folder above.
@@ -89,21 +90,6 @@ wxString DatingFolderOf(const wxString& filePath)
     if (!type.empty() && PictureExtension(leaf) == type)
         return ParentFolder(folder);
     return folder;
-}
-
-bool IsTypeFolderName(const wxString& folderName)
-{
-    bool upper = false, lower = false;
-    for (const wxUniChar c : folderName) {
-        if (c >= 'A' && c <= 'Z')
-            upper = true;
-        else if (c >= 'a' && c <= 'z')
-            lower = true;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    // A single character is a folder of the user's ("x"), as in a file's name.
-    return folderName.length() >= 2 && upper != lower && PictureExtension(folderName) != MainPictureType;
 }
 
 bool IsOfFolderType(const wxString& folderName, const wxString& fileName)

@@ -50,12 +50,6 @@ bool IsMainTypeFile(const wxString& fileName);
 // in "Original" or in "Email".
 wxString DatingFolderOf(const wxString& filePath);
 
-// A sub-folder name of an event folder that is taken for a type folder: a type of two
-// characters or more ("MOV", "NEF", "HEIC", "M2TS"), ASCII letters and digits with a letter
-// among them, the letters all in upper case as FileTypeOf writes them or all in lower case
-// ("nef"), other than the main type, whose pictures lie in the event folder itself. "Fav",
-// "x" or "2014" is a folder of the user's.
-bool IsTypeFolderName(const wxString& folderName);
 // The file `fileName` is of the type the folder name `folderName` names, in any letter case
 // ("nef" names "NEF"), and that type is not the main one, whose pictures lie in the event folder
 // itself: a file in the type folder of its type.

@@ -1,6 +1,6 @@
 #include "base/SettingsFile.h"
 
-#include "base/FileType.h"
+#include "base/EventFolder.h"
 #include "base/UserMessage.h"
 #include "platform/DataFolders.h"
 #include "platform/FileSystem.h"
@@ -38,17 +38,14 @@ wxString YesNo(bool value)
     return Translate(value ? "Yes" : "No");
 }
 
-// The folder the file names as the one to open: never a type sub-folder ("RAW") or one of
-// the special sub-folders, whose event folder is named instead.
+// The folder the file names as the one to open: never a folder of an event folder's
+// followers (its type folders, "Original", "Email"), whose event folder is named instead. A
+// folder of the user's is named itself.
 wxString LastOpenedFolderText(const wxString& currentFolder)
 {
-    if (currentFolder.empty())
+    if (currentFolder.empty() || !IsFollowerFolderOnDisk(currentFolder))
         return currentFolder;
-    const wxString withoutSeparator = currentFolder.Left(currentFolder.length() - 1);
-    const wxString leaf = PathLeaf(withoutSeparator);
-    if (IsTypeFolderName(leaf) || leaf == "Original" || leaf == "Email")
-        return ParentFolder(withoutSeparator);
-    return currentFolder;
+    return ParentFolder(StripTrailingSeparator(currentFolder));
 }
 
 // "rgb(r, g, b, 255)" for an opaque colour, "rgba(r, g, b, a)" with the alpha over 255 in three

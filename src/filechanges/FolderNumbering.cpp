@@ -728,6 +728,44 @@ bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& 
     }
 }
 
+ListRenamePlan PlanRenumberOwnFiles(const std::vector<wxString>& entries,
+                                    const std::vector<bool>& own, long start, int digits,
+                                    const std::function<bool(const wxString&)>& isPictureName)
+{
+    std::vector<wxString> ownEntries;
+    std::vector<int> listIndex;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < own.size() && own[i]) {
+            ownEntries.push_back(entries[i]);
+            listIndex.push_back(static_cast<int>(i));
+        }
+    }
+    ListRenamePlan ownPlan = PlanRenumber(ownEntries, start, digits);
+    if (!ownPlan.ok)
+        return ownPlan;
+    ListRenamePlan refused;
+    refused.problem = "A file of its own would take the name of a picture or of another file "
+                      "listed: nothing was renumbered";
+    ListRenamePlan plan;
+    plan.finalNames = entries;
+    for (size_t j = 0; j < listIndex.size(); ++j)
+        plan.finalNames[listIndex[j]] = ownPlan.finalNames[j];
+    // The followers keep their names: neither a new name nor a step on the way may be theirs.
+    std::set<wxString> followers;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (i >= own.size() || !own[i])
+            followers.insert(entries[i]);
+    for (NameChange change : ownPlan.changes) {
+        if (followers.count(change.newName) > 0 || followers.count(change.temporaryName) > 0 ||
+            isPictureName(change.newName))
+            return refused;
+        change.index = listIndex[static_cast<size_t>(change.index)];
+        plan.changes.push_back(std::move(change));
+    }
+    plan.ok = true;
+    return plan;
+}
+
 bool FolderHoldsListed(const wxString& folder, const wxString& fileType,
                        std::vector<wxString> listedNames)
 {

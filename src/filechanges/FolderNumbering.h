@@ -4,6 +4,7 @@
 #pragma once
 
 #include "filechanges/ChangeMessages.h"
+#include "filechanges/MovePlan.h"
 
 #include <wx/string.h>
 
@@ -91,6 +92,16 @@ bool KeepNumbering(wxSQLite3Database& db, int folderIndex, const KeptNumbering& 
 // read. False when they differ or the folder cannot be read.
 bool FolderHoldsListed(const wxString& folder, const wxString& fileType,
                        std::vector<wxString> listedNames);
+
+// The renumbering of a type folder's list `entries` (names without extension, in list order)
+// that numbers the files of their own (`own`, by list index) from `start` on, `digits` wide,
+// in list order, and leaves the names of the files that follow their pictures alone.
+// `isPictureName` tells a name a picture of the event folder bears: a file of its own never
+// takes it, since that picture would then take the file. Refused, as PlanRenumber refuses, or
+// when a new name is another listed file's or a picture's.
+ListRenamePlan PlanRenumberOwnFiles(const std::vector<wxString>& entries,
+                                    const std::vector<bool>& own, long start, int digits,
+                                    const std::function<bool(const wxString&)>& isPictureName);
 
 // What the list shows of a read folder; no filter means the folder is only numbered.
 struct FolderListFilter {

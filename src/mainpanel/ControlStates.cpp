@@ -41,6 +41,19 @@ const Ids MoveButtons = {ID_UP_1_BUTTON, ID_UP_10_BUTTON, ID_TARGET_BUTTON, ID_D
                          ID_DOWN_1_BUTTON, ID_ACCEPT_MOVE_BUTTON, ID_CANCEL_MOVE_BUTTON,
                          ID_MOVE_TO_FOLDER_BUTTON, ID_COPY_TO_FOLDER_BUTTON};
 
+} // namespace
+
+const std::vector<int>& ListedFileChangeControls()
+{
+    static const std::vector<int> ids = {
+        ID_RENAME_BUTTON,   ID_RENUMBER_BUTTON,   ID_UP_1_BUTTON,        ID_UP_10_BUTTON,
+        ID_TARGET_BUTTON,   ID_DOWN_10_BUTTON,    ID_DOWN_1_BUTTON,      ID_ACCEPT_MOVE_BUTTON,
+        ID_CANCEL_MOVE_BUTTON, ID_MOVE_TO_FOLDER_BUTTON};
+    return ids;
+}
+
+namespace {
+
 class Planner {
 public:
     Planner(const ControlStateInputs& in) : in_(in) {}
@@ -97,8 +110,9 @@ public:
     }
     void Rename()
     {
-        Enable(ID_RENAME_BUTTON, !FollowerView() && !in_.captionTextRefused &&
-                                     (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
+        Enable(ID_RENAME_BUTTON,
+               (!FollowerView() || OwnFilesSelected()) && !in_.captionTextRefused &&
+                   (!in_.captionEmpty || (!in_.prefixEmpty && !in_.prefixIsHint)));
     }
     // The list shows files that follow the event folder's pictures: its "Original" or "Email"
     // sub-folder or a type sub-folder.
@@ -106,6 +120,26 @@ public:
     {
         return !in_.queryResultsShown &&
                (in_.originalFolderShown || in_.emailFolderShown || in_.shownFileType != in_.mainFileType);
+    }
+    bool TypeView() const
+    {
+        return FollowerView() && !in_.originalFolderShown && !in_.emailFolderShown;
+    }
+    // Files of a type view that have no picture of their name are renamed and renumbered on
+    // their own: no picture's change would carry them.
+    bool OwnFilesSelected() const { return TypeView() && in_.onlyOwnFilesSelected; }
+    bool OwnFilesRenumbered() const { return TypeView() && in_.ownFileListed; }
+    // Whatever a state's branch enabled, a follower view renames and moves no follower.
+    void KeepFollowersInPlace()
+    {
+        if (!FollowerView())
+            return;
+        for (int id : ListedFileChangeControls()) {
+            const bool allowed = (id == ID_RENAME_BUTTON && OwnFilesSelected()) ||
+                                 (id == ID_RENUMBER_BUTTON && OwnFilesRenumbered());
+            if (Enabled(id) && !allowed)
+                Enable(id, false);
+        }
     }
     // Renumbering gives the numbers to the whole list in the order shown, the date order too.
     void Renumber() { Enable(ID_RENUMBER_BUTTON, in_.allSelected); }
@@ -202,7 +236,8 @@ void SelectedWhole(Planner& p, ControlState state)
 }
 
 // The selection states. In the views of an event folder's sub-folders the files follow their
-// pictures: nothing there renames, moves or renumbers one apart from its picture.
+// pictures: nothing there renames, moves or renumbers one apart from its picture (see
+// KeepFollowersInPlace).
 void PlanSelection(Planner& p, ControlState state)
 {
     const ControlStateInputs& in = p.In();
@@ -294,9 +329,10 @@ void PlanSelection(Planner& p, ControlState state)
         p.E({ID_NEW_PICTURES_BUTTON, ID_SELECT_ALL_BUTTON, ID_DIRECT_SLIDE_SHOW_BUTTON,
              ID_PREFIX_FIELD, ID_CAPTION_FIELD, ID_SEARCH_BUTTON, ID_COLLECTION_BUTTON,
              ID_CLOSE_COLLECTION_BUTTON});
-        p.D({ID_RENAME_BUTTON, ID_RENUMBER_BUTTON, ID_SLIDE_SHOW_BUTTON, ID_RESTORE_BUTTON,
-             ID_SHOW_DATE_BUTTON, ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
+        p.D({ID_SLIDE_SHOW_BUTTON, ID_RESTORE_BUTTON, ID_SHOW_DATE_BUTTON,
+             ID_INSERT_DATE_BUTTON, ID_PREPARE_EMAIL_BUTTON});
         p.D(MoveButtons);
+        p.Enable(ID_RENUMBER_BUTTON, in.allSelected);
         p.D(RotateButtons);
         p.Enable(ID_DELETE_BUTTON, state == ControlState::OneSelected);
         p.Enable(ID_EXTERNAL_EDITOR_BUTTON,
@@ -480,6 +516,7 @@ std::map<int, ControlSetting> PlanControlStates(ControlState state, const Contro
         p.E({ID_SELECT_ALL_BUTTON});
     // The first picture view enlarges only a picture the selection or the results show.
     p.Default(ID_FIRST_PICTURE_VIEW, false);
+    p.KeepFollowersInPlace();
     p.EditorShown();
     if (in.masterFolderHeld)
         p.Held();

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 // What the user is doing, as far as the controls go.
 enum class ControlState : int {
@@ -81,7 +82,16 @@ struct ControlStateInputs {
     bool masterFolderHasYears = true;
     // A slide show runs; "Select all" stays usable beside it.
     bool slideShowRunning = false;
+    // In a type view: every selected file has no picture of its name (is a file of its own).
+    bool onlyOwnFilesSelected = false;
+    // In a type view: a listed file has no picture of its name, a file of its own.
+    bool ownFileListed = false;
 };
+
+// The controls that rename or move a listed file. A view of an event folder's follower folders
+// ("Original", "Email", a type folder) keeps every one of them off, but for a type view's files
+// of their own: a selection of those alone is renamed, and the renumbering numbers them alone.
+const std::vector<int>& ListedFileChangeControls();
 
 // One control's new state; what is empty stays as it is.
 struct ControlSetting {

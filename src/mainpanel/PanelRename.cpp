@@ -2,6 +2,7 @@
 #include "mainpanel/Vardelo.h"
 
 #include "base/DatabaseAccess.h"
+#include "base/EventFolder.h"
 #include "base/FolderRecords.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -83,6 +84,29 @@ bool Report(const RenamePlan& plan, RenamePlan::Outcome outcome)
     return false;
 }
 
+// A type view renames its files of their own alone, and never to a name a picture of the
+// event folder bears: that picture would take the file. True when the rename was refused.
+bool RefuseTypeViewRename(const wxString& typeFolder, const std::vector<CaptionTarget>& targets)
+{
+    EventFolder event;
+    event.Read(ParentFolder(StripTrailingSeparator(typeFolder)));
+    for (const CaptionTarget& t : targets) {
+        if (event.HasPicture(t.oldName)) {
+            ShowMessage("'*' follows the picture of its name and is renamed with it, not alone: "
+                        "nothing was renamed",
+                        MessageTokens().Star(t.oldName));
+            return true;
+        }
+        if (event.HasPicture(t.newName)) {
+            ShowMessage("A picture is named '*': a file of its own does not take its name. "
+                        "Nothing was renamed",
+                        MessageTokens().Star(t.newName));
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void Vardelo::OnRenameLeftUp(wxMouseEvent&)
@@ -159,6 +183,8 @@ int Vardelo::RenameSelection(const wxString& caption)
                           folderIndex, {}});
                 shownNames.push_back(plan.Targets().back().newName);
             }
+            if (TypeFolderShown && RefuseTypeViewRename(CurrentFolder, plan.Targets()))
+                return 0;
         }
     } catch (const wxSQLite3Exception& e) {
         ShowTranslatedMessage(DatabaseFailedText(e.GetMessage()));
@@ -273,8 +299,17 @@ void Vardelo::EliminatePrefix(wxMouseEvent&)
     std::vector<std::pair<int, wxString>> renames;
     for (int k : selection) {
         const wxString entry = PictureList->GetString(k);
-        if (entry.Contains(CaptionPartSeparator))
-            renames.emplace_back(k, WithoutPrefix(entry, NumberWidth));
+        if (!entry.Contains(CaptionPartSeparator))
+            continue;
+        // A file of a type view that follows a picture refuses the whole command.
+        if (TypeFolderShown &&
+            RefuseTypeViewRename(CurrentFolder, {{k, CurrentFolder, entry,
+                                                  WithoutPrefix(entry, NumberWidth),
+                                                  CurrentFolderIndex, {}}})) {
+            ResetSelection();
+            return;
+        }
+        renames.emplace_back(k, WithoutPrefix(entry, NumberWidth));
     }
     if (!renames.empty())
         RenameInFilesTree(renames, CurrentFolderIndex, CurrentExtension);

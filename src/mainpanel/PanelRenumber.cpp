@@ -1,6 +1,7 @@
 // Renumbering the pictures of the folder shown.
 #include "mainpanel/Vardelo.h"
 
+#include "base/EventFolder.h"
 #include "base/FileType.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
@@ -32,11 +33,23 @@ void Vardelo::OnRenumber(wxMouseEvent&)
     // The whole list is renumbered: new numbers for part of it would meet the numbers the
     // rest keeps.
     const std::vector<wxString> entries = ListEntries();
-    if (!entries.empty()) {
+    // A type view numbers its files of their own alone: a file that follows its picture
+    // bears the picture's name.
+    EventFolder event;
+    if (TypeFolderShown)
+        event.Read(ParentFolder(StripTrailingSeparator(CurrentFolder)));
+    std::vector<bool> own;
+    std::vector<wxString> numbered;
+    for (const wxString& entry : entries) {
+        own.push_back(TypeFolderShown && !event.HasPicture(entry));
+        if (!TypeFolderShown || own.back())
+            numbered.push_back(entry);
+    }
+    if (!numbered.empty()) {
         RenumberPicturesDTX data;
         data.FirstPosition = 0;
-        data.FirstNumber = entries.front().Left(LeadingDigitCount(entries.front()));
-        data.Count = static_cast<int>(entries.size());
+        data.FirstNumber = numbered.front().Left(LeadingDigitCount(numbered.front()));
+        data.Count = static_cast<int>(numbered.size());
         auto* dialog = new RenumberPictures;
         dialog->Create(this, RenumberPictures::DialogId, Translate("Renumber pictures"),
                        wxDefaultPosition, wxSize(400, 300));
@@ -54,6 +67,13 @@ void Vardelo::OnRenumber(wxMouseEvent&)
                 // The numbering would not outlast the read that shows the folder again.
                 ShowMessage("The folder's pictures changed since they were listed: nothing was "
                             "renumbered. The folder is listed again as it is now");
+            } else if (TypeFolderShown) {
+                // A type folder's read keeps its names: there is no numbering to keep.
+                ApplyListPlan(PlanRenumberOwnFiles(entries, own, start, digits,
+                                                   [&](const wxString& name) {
+                                                       return event.HasPicture(name);
+                                                   }),
+                              CurrentFolder, CurrentFolderIndex, extension);
             } else {
                 // The numbering is recorded with the renames, so that reading the folder
                 // again keeps it while the folder holds the same pictures. Only the pictures

@@ -382,12 +382,13 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
 
     wxString editor;
     wxString type;
-    if (!RawType.empty() && leaf == RawType) {
-        editor = RawEditor;
-        type = RawType;
-    } else if (!IsTypeFolderName(leaf)) {
+    // The view tells the type: a type view only lists a folder that holds files of its type.
+    if (!TypeFolderShown) {
         editor = JpgEditor;
         type = MainFileType;
+    } else if (!RawType.empty() && ShownFileType == RawType) {
+        editor = RawEditor;
+        type = RawType;
     }
     if (editor.empty()) {
         ShowMessage("No editing application defined for this picture type");
@@ -400,7 +401,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
 
     // The unedited picture is kept first; the editor only starts once it is safe.
     wxString pictureFolder = ParentFolder(picture);
-    if (IsTypeFolderName(PathLeaf(pictureFolder)))
+    if (IsTypeFolderOnDisk(pictureFolder))
         pictureFolder = ParentFolder(pictureFolder);
     const wxString originals =
         EnsureTrailingSeparator(JoinPath(pictureFolder, OriginalFolderName));

@@ -2,6 +2,7 @@
 #include "mainpanel/Vardelo.h"
 
 #include "acquire/FolderSelector.h"
+#include "base/EventFolder.h"
 #include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/IgnoredFiles.h"
@@ -153,8 +154,10 @@ void Vardelo::TakeShownFolder(const wxString& folder)
     CurrentFolder = path;
     ShownFileType = MainFileType;
     CurrentExtension = MainExtension;
-    if (IsTypeFolderName(last)) {
-        ShownFileType = last.Upper();
+    // A type view only for a folder that holds files of its type: a folder of the user's
+    // ("best", "SELECTS") lists its pictures as a folder of its own.
+    if (IsTypeFolderOnDisk(path)) {
+        ShownFileType = PictureExtension(last);
         CurrentExtension = "." + ShownFileType;
         TypeFolderShown = true;
     } else if (last == OriginalFolderName) {

@@ -1,8 +1,10 @@
 // The enabled, shown and labelled state of the controls for each UI state.
 #include "mainpanel/Vardelo.h"
 
+#include "base/EventFolder.h"
 #include "base/UserMessage.h"
 #include "mainpanel/ControlStates.h"
+#include "platform/Paths.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -57,6 +59,19 @@ ControlStateInputs Vardelo::ControlInputs() const
     in.selectedCount = ListState.SelectedCount();
     in.masterFolderHasYears = MasterFolderHasYears;
     in.slideShowRunning = SlideShowWindow.get() != nullptr;
+    if (TypeFolderShown && !QueryResultsShown) {
+        // Whose the listed files are, as the event folder holds its pictures now.
+        EventFolder event;
+        event.Read(ParentFolder(StripTrailingSeparator(CurrentFolder)));
+        const auto own = [&](int k) { return !event.HasPicture(PictureList->GetString(k)); };
+        for (int k = 0; k < in.listEntries && !in.ownFileListed; ++k)
+            in.ownFileListed = own(k);
+        wxArrayInt selection;
+        PictureList->GetSelections(selection);
+        in.onlyOwnFilesSelected = !selection.empty();
+        for (int k : selection)
+            in.onlyOwnFilesSelected = in.onlyOwnFilesSelected && own(k);
+    }
     return in;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/PicturePathAbbreviation.h"
 
+#include "base/EventFolder.h"
 #include "base/FileType.h"
 #include "platform/Paths.h"
 
@@ -21,7 +22,9 @@ wxString AbbreviateFolderPath(const wxString& masterFolder, const wxString& path
         wxTOKEN_STRTOK);
     const wxString last = folders.empty() ? wxString() : folders.Last();
     wxString tail = last + separator + name;
-    if ((IsTypeFolderName(last) || last == "Email" || last == "Original") && folders.size() >= 2)
+    // A file in the type folder of its type, or a copy kept beside its picture, is shown with
+    // its event folder; a file in a folder of the user's with that folder alone.
+    if ((IsOfFolderType(last, fileName) || IsCopiesFolderName(last)) && folders.size() >= 2)
         tail = folders[folders.size() - 2] + separator + tail;
 
     if (masterFolder.empty() || !path.StartsWith(masterFolder))

@@ -120,6 +120,7 @@ TEST_F(FolderSelectorTest, YearsAreGroupedUnderTheirDecades)
 TEST_F(FolderSelectorTest, OpeningAYearShowsItsEventFoldersWithTheirSubFolders)
 {
     MakeFolders(dir / "2010s/2013/MOV");
+    ASSERT_TRUE(WriteTextFile(dir / "2010s/2013/MOV/clip.MOV", "movie"));
     MakeFolders(dir / "2010s/2013/2013 09 Bad.");
     MakeFolders(dir / "2010s/2013/2013 08 01 Hills/Odd:");
     auto dialog = Open();
@@ -254,9 +255,41 @@ TEST_F(FolderSelectorTest, AnyLevelHandsBackTheRootADecadeOrAYear)
     }
 }
 
+// Every sub-folder of an event folder is listed under it and leads to itself, whatever it
+// holds: the type folders, and the user's own folders, whose names look like types or not.
+TEST_F(FolderSelectorTest, EverySubFolderOfAnEventFolderIsListedUnderIt)
+{
+    const wxString event = dir / "2010s/2013/2013 09 02 Lake";
+    const std::pair<const char*, const char*> files[] = {
+        {"best", "01  Lake.JPG"}, {"Fav", "02  Lake.JPG"},  {"SELECTS", "03  Lake.JPG"},
+        {"HEIC", "IMG_4.heic"},   {"nef", "05  Lake.NEF"}, {".K~hidden", "06  Lake.JPG"},
+    };
+    for (const auto& [folder, file] : files) {
+        ASSERT_TRUE(MakeFolders(event + "/" + folder));
+        ASSERT_TRUE(WriteTextFile(event + "/" + folder + "/" + file, "bytes"));
+    }
+    // A folder without a year before its name below the year's folder is no event folder.
+    ASSERT_TRUE(MakeFolders(dir / "2010s/2013/Holidays/Fav"));
+    auto dialog = Open();
+    dialog->BuildTree();
+    dialog->Tree()->SelectItem(Node(*dialog, {"2010s", "2013"}));
+    wxTreeCtrl* tree = dialog->Tree();
+    const wxTreeItemId lake = Node(*dialog, {"2010s", "2013", "2013 09 02 Lake"});
+    ASSERT_TRUE(lake.IsOk());
+    EXPECT_THAT(ChildTexts(tree, lake),
+                testing::UnorderedElementsAre("best", "Fav", "SELECTS", "HEIC", "nef"));
+    for (const char* folder : {"best", "Fav", "SELECTS", "HEIC", "nef"}) {
+        const wxTreeItemId item = Node(*dialog, {"2010s", "2013", "2013 09 02 Lake", folder});
+        ASSERT_TRUE(item.IsOk()) << folder;
+        EXPECT_EQ(dialog->GetItemPath(item), event + "/" + folder) << folder;
+    }
+    EXPECT_FALSE(Node(*dialog, {"2010s", "2013", "Holidays"}).IsOk());
+}
+
 TEST_F(FolderSelectorTest, ThePreviousChoiceIsSelectedAgain)
 {
     MakeFolders(dir / "2010s/2013/2013 08 01 Hills/nef");
+    ASSERT_TRUE(WriteTextFile(dir / "2010s/2013/2013 08 01 Hills/nef/01  Hills.NEF", "raw"));
     struct Case {
         wxString chosen;
         wxString preset;

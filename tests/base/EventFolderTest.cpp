@@ -81,6 +81,40 @@ TEST(EventFolderModel, ASubFolderIsATypeFolderByWhatItHolds)
     EXPECT_FALSE(IsFollowerFolderOnDisk(t.event + "Fav"));
 }
 
+// The name of a type folder names a type of any length in any letter case, and the folder
+// holds a file of it that is no folder and not hidden; the main type and the user's names are
+// no types of theirs.
+TEST(EventFolderModel, ATypeFolderIsNamedAfterTheTypeOfAFileItHolds)
+{
+    const auto file = [](const char* name) { return DirectoryEntry{name, false, false}; };
+    const struct {
+        const char* folder;
+        std::vector<DirectoryEntry> entries;
+        bool type;
+    } cases[] = {
+        {"NEF", {file("02  Beach.NEF")}, true},
+        {"nef", {file("02  Beach.NEF")}, true},
+        {"Nef", {file("02  Beach.nef")}, true},
+        {"3GP", {file("clip.3gp")}, true},
+        {"RW2", {file("notes.txt"), file("01  Lake.RW2")}, true},
+        {"TIFF", {file("scan.TIFF")}, true},
+        {"TIF", {file("scan.TIFF")}, false},
+        {"JPG", {file("05--Best.JPG")}, false},
+        {"jpeg", {file("05--Best.jpeg")}, false},
+        {"Fav", {file("05--Best.JPG")}, false},
+        {"2014", {file("05--Best.JPG")}, false},
+        {"Original", {file("05--Best.JPG")}, false},
+        {"Email", {file("05--Best.JPG")}, false},
+        {"NE F", {file("02  Beach.NEF")}, false},
+        {"NEF.", {file("02  Beach.NEF")}, false},
+        {"NEF", {}, false},
+        {"NEF", {file(".02  Beach.NEF")}, false},
+        {"NEF", {DirectoryEntry{"old.NEF", true, false}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.type, IsTypeFolder(c.folder, c.entries)) << c.folder;
+}
+
 TEST(EventFolderModel, AFileIsAPicturesWhenItsPictureIsThereAndTheUsersOtherwise)
 {
     EventFolderTree t;

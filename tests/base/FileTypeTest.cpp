@@ -103,22 +103,10 @@ TEST(FileType, AFileIsDatedByItsEventFolderAboveItsOwnTypeFolder)
         EXPECT_EQ(DatingFolderOf(c.path), c.folder) << c.path;
 }
 
-// A type folder is named after a type, whatever its length, written in one letter case; the
-// user's own folders ("Fav") and the main type are none. Its files are those of its type.
-TEST(FileType, ATypeFolderIsNamedAfterTheTypeOfItsFiles)
+// A file is of its folder's type when the folder's name names its type in any letter case;
+// the user's own folders ("Fav") and the main type name none.
+TEST(FileType, AFileIsOfTheTypeItsFolderNames)
 {
-    struct Case {
-        const char* folder;
-        bool type;
-    } names[] = {
-        {"NEF", true},   {"MOV", true},   {"HEIC", true},   {"TIFF", true},  {"M2TS", true},
-        {"3GP", true},   {"nef", true},   {"Fav", false},   {"JPG", false},  {"jpeg", false},
-        {"2014", false}, {"Original", false}, {"Email", false}, {"", false}, {"NE F", false},
-        {"NEF.", false},  {"x", false},  {"RW2", true},
-    };
-    for (const Case& c : names)
-        EXPECT_EQ(IsTypeFolderName(c.folder), c.type) << c.folder;
-
     struct FileCase {
         const char* folder;
         const char* file;

@@ -304,27 +304,45 @@ TEST(SettingsFile, WrittenFileReadsBackEveryMember)
     ExpectSameSettings(readSecond, second);
 }
 
+// A type folder is told by what it holds, as the folder views tell it; the user's own folders
+// are opened again themselves, whatever their names look like.
 TEST(SettingsFile, LastOpenedFolderNeverNamesASubFolder)
 {
+    TempDir dir;
+    const wxString lake = dir / "2010s/2012/2012 Lake/";
+    const std::pair<const char*, const char*> held[] = {
+        {"NEF", "01  Lake.NEF"}, {"nef", "02  Lake.NEF"},   {"HEIC", "IMG_3.heic"},
+        {"M2TS", "00004.M2TS"},  {"best", "05  Lake.JPG"},  {"Fav", "06  Lake.JPG"},
+        {"SELECTS", "07  Lake.JPG"}, {"MOV", "08  Lake.JPG"},
+    };
+    for (const auto& [folder, file] : held) {
+        ASSERT_TRUE(MakeFolders(lake + folder));
+        ASSERT_TRUE(WriteTextFile(lake + folder + "/" + file, "bytes"));
+    }
+    ASSERT_TRUE(MakeFolders(lake + "Original"));
     struct Case {
-        const char* current;
-        const char* written;
+        wxString current;
+        wxString written;
     } cases[] = {
-        {"/p/2010s/2012/2012 Lake/RAW/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/Original/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/Email/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/HEIC/", "/p/2010s/2012/2012 Lake/"},
-        {"/p/2010s/2012/2012 Lake/M2TS/", "/p/2010s/2012/2012 Lake/"},
-        // The user's own folders are no type folders.
-        {"/p/2010s/2012/2012 Lake/Fav/", "/p/2010s/2012/2012 Lake/Fav/"},
+        {lake + "NEF/", lake},
+        {lake + "nef/", lake},
+        {lake + "HEIC/", lake},
+        {lake + "M2TS/", lake},
+        {lake + "Original/", lake},
+        {lake + "Email/", lake},
+        {lake, lake},
+        // The user's own folders are no type folders, nor a folder of another type's files.
+        {lake + "best/", lake + "best/"},
+        {lake + "Fav/", lake + "Fav/"},
+        {lake + "SELECTS/", lake + "SELECTS/"},
+        {lake + "MOV/", lake + "MOV/"},
         {"", ""},
     };
     for (const auto& c : cases) {
         AppData data = SampleSettings();
         data.CurrentFolder = c.current;
         std::vector<std::string> lines = SampleLines();
-        lines[5] = std::string("Last Opened Folder: ") + c.written;
+        lines[5] = std::string("Last Opened Folder: ") + c.written.utf8_string();
         EXPECT_EQ(AppDataFileText(data), Join(lines)) << c.current;
     }
 }
@@ -508,7 +526,7 @@ TEST(SettingsFile, WhatTheReaderAcceptsReadsBackTheSameWrittenAgain)
         {21, "Superposed Caption Color: #0a141e"},
         {16, " 2000 ms"},
         {3, "Master folder: /old"},
-        {5, "Last Opened Folder: /photos/2010s/x/RAW/"},
+        {5, "Last Opened Folder: /photos/2010s/x/Email/"},
         {6, "Default File Type: ß"},
         {12, "prefix"},
     };
@@ -522,7 +540,7 @@ TEST(SettingsFile, WhatTheReaderAcceptsReadsBackTheSameWrittenAgain)
         ASSERT_TRUE(second.ok) << c.text;
         SCOPED_TRACE(c.text);
         AppData expected = first.data;
-        // The writer names the event folder rather than its type sub-folder.
+        // The writer names the event folder rather than its "Email" sub-folder.
         if (c.line == 5)
             expected.CurrentFolder = "/photos/2010s/x/";
         ExpectSameSettings(second.data, expected);

@@ -1051,3 +1051,48 @@ TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
         }
     }
 }
+
+// A type folder's renumbering numbers its files of their own in list order and leaves the
+// followers' names alone; no new name may be a follower's or a picture's.
+TEST(FolderNumbering, ATypeFolderRenumbersItsOwnFilesAlone)
+{
+    const std::vector<wxString> entries = {"02  Ski trip", "04  Anna", "07  Ski trip", "10  Jump"};
+    const std::vector<bool> own = {false, true, false, true};
+    const auto pictures = [](const wxString& name) {
+        return name == "02  Ski trip" || name == "07  Ski trip" || name == "08  Ski trip";
+    };
+    const ListRenamePlan plan = PlanRenumberOwnFiles(entries, own, 20, 2, pictures);
+    ASSERT_TRUE(plan.ok) << plan.problem;
+    EXPECT_EQ(plan.finalNames,
+              (std::vector<wxString>{"02  Ski trip", "20  Anna", "07  Ski trip", "21  Jump"}));
+    ASSERT_EQ(plan.changes.size(), 2u);
+    EXPECT_EQ(plan.changes[0].index, 1);
+    EXPECT_EQ(plan.changes[0].oldName, "04  Anna");
+    EXPECT_EQ(plan.changes[1].index, 3);
+    EXPECT_EQ(plan.changes[1].newName, "21  Jump");
+
+    const struct {
+        std::vector<wxString> entries;
+        std::vector<bool> own;
+        long start;
+        int digits;
+        const char* refusal; // empty: planned
+    } cases[] = {
+        // An own file would bear a follower's name, or a picture's and become its follower.
+        {{"02  Jump", "05  Jump"}, {false, true}, 2, 2, "A file of its own"},
+        {{"04  Ski trip"}, {true}, 8, 2, "A file of its own"},
+        // The names already right change nothing.
+        {{"01  Anna", "02  Ski trip"}, {true, false}, 1, 2, ""},
+        {{"05  Anna"}, {true}, 1, 1, "Number of digits is between 2 and 6"},
+        {{"05  Anna", "06  Jump"}, {true, true}, 99, 2, "Not enough digits to proceed"},
+    };
+    for (const auto& c : cases) {
+        const ListRenamePlan p = PlanRenumberOwnFiles(c.entries, c.own, c.start, c.digits, pictures);
+        EXPECT_EQ(p.ok, wxString(c.refusal).empty()) << c.entries.front();
+        EXPECT_TRUE(p.problem.StartsWith(c.refusal)) << p.problem;
+        if (p.ok) {
+            EXPECT_EQ(p.finalNames, c.entries);
+            EXPECT_TRUE(p.changes.empty());
+        }
+    }
+}

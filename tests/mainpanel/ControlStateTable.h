@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,8 +90,8 @@ inline const std::vector<SelectionCaseRow>& SelectionCaseTable()
     static const std::vector<SelectionCaseRow> rows = {
         {{ID_NEW_PICTURES_BUTTON}, {"E", "D", "E", "E", "E"}},
         {{ID_SELECT_ALL_BUTTON}, {"E", "E", "D", "D", "E"}},
-        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "D"}},
-        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "D", "D"}},
+        {{ID_RENAME_BUTTON}, {"D", "D", "Rn", "D", "Rn"}},
+        {{ID_RENUMBER_BUTTON}, {"D", "D", "D", "D", "Nu"}},
         {{ID_SLIDE_SHOW_BUTTON}, {"D", "D", "E", "E", "D"}},
         {{ID_DIRECT_SLIDE_SHOW_BUTTON}, {"E", "D", "E", "E", "E"}},
         {{ID_PREFIX_FIELD}, {"D", "D", "D", "D", "E"}},
@@ -154,6 +155,38 @@ inline int SelectionCase(const ControlStateInputs& in)
     return -1;
 }
 
+// The list shows an event folder's "Original", "Email" or a type sub-folder.
+inline bool IsFollowerView(const ControlStateInputs& in)
+{
+    return !in.queryResultsShown &&
+           (in.originalFolderShown || in.emailFolderShown || in.shownFileType != in.mainFileType);
+}
+inline bool IsTypeView(const ControlStateInputs& in)
+{
+    return IsFollowerView(in) && !in.originalFolderShown && !in.emailFolderShown;
+}
+// A type view renames a selection of its own files and renumbers them when it lists one.
+inline bool OwnFilesRenamed(const ControlStateInputs& in)
+{
+    return IsTypeView(in) && in.onlyOwnFilesSelected;
+}
+inline bool OwnFilesRenumbered(const ControlStateInputs& in)
+{
+    return IsTypeView(in) && in.ownFileListed;
+}
+// A control of the plan's group that renames or moves a listed file may be usable in a follower
+// view: only the rename and the renumbering of a type view's own files.
+inline bool MayChangeAListedFile(int id, const ControlStateInputs& in)
+{
+    return !IsFollowerView(in) || (id == ID_RENAME_BUTTON && OwnFilesRenamed(in)) ||
+           (id == ID_RENUMBER_BUTTON && OwnFilesRenumbered(in));
+}
+inline bool IsListedFileChange(int id)
+{
+    const std::vector<int>& group = ListedFileChangeControls();
+    return std::find(group.begin(), group.end(), id) != group.end();
+}
+
 // What one cell asks of control `id` in `state`.
 inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlStateInputs& in)
 {
@@ -189,11 +222,11 @@ inline ExpectedControl ReadCell(wxString cell, int id, int state, const ControlS
         return on(in.captionsEntries > 1);
     if (cell == "Ee")
         return on(!in.emailCountEmpty);
-    // The files of an event folder's sub-folders follow their pictures: no rename there.
-    const bool followerView = !in.queryResultsShown &&
-                              (in.originalFolderShown || in.emailFolderShown || !mainType);
+    // The files of an event folder's sub-folders follow their pictures: no rename there but
+    // of a type view's files of their own.
     if (cell == "Rn")
-        return on(!followerView && (!in.captionEmpty || (!in.prefixEmpty && !in.prefixIsHint)));
+        return on((!IsFollowerView(in) || OwnFilesRenamed(in)) &&
+                  (!in.captionEmpty || (!in.prefixEmpty && !in.prefixIsHint)));
     // The renumbering numbers the whole list as it is shown, by name or by date.
     if (cell == "Nu")
         return on(in.allSelected);
@@ -266,6 +299,8 @@ inline std::optional<ExpectedControl> ExpectedFor(int id, int state, const Contr
     // The search button looks for the text of the search field only.
     if (id == ID_SEARCH_BUTTON && in.searchTextEmpty)
         expected->enabled = false;
+    if (IsListedFileChange(id) && !MayChangeAListedFile(id, in) && expected->enabled.value_or(false))
+        expected->enabled = false;
     if (in.masterFolderHeld) {
         expected->enabled = UsableWhileHeld(id);
         if (id == ID_CANCEL_ACTION_BUTTON)
@@ -308,9 +343,10 @@ inline std::vector<int> TableControlIds()
 
 // A situation as it stands and in every kind of view the list can show (the "Original" and
 // "Email" sub-folders, search results with and without a virtual folder, a RAW type folder and,
-// when asked, a movie type folder).
+// when asked, a movie type folder and type views listing and selecting files of their own).
 inline void AddViewVariants(std::vector<std::pair<const char*, ControlStateInputs>>& out,
-                            const char* name, const ControlStateInputs& in, bool withMovies)
+                            const char* name, const ControlStateInputs& in, bool withMovies,
+                            bool withOwnFiles = false)
 {
     out.push_back({name, in});
     ControlStateInputs original = in;
@@ -335,4 +371,27 @@ inline void AddViewVariants(std::vector<std::pair<const char*, ControlStateInput
         movies.shownFileType = "MOV";
         out.push_back({"movie folder", movies});
     }
+    if (!withOwnFiles)
+        return;
+    // A type view's files of their own: listed beside followers, and selected alone.
+    ControlStateInputs ownListed = raw;
+    ownListed.ownFileListed = true;
+    out.push_back({"raw folder, a file of its own listed", ownListed});
+    ControlStateInputs ownSelected = ownListed;
+    ownSelected.onlyOwnFilesSelected = true;
+    out.push_back({"raw folder, files of their own selected", ownSelected});
+    ControlStateInputs movies = in;
+    movies.shownFileType = "MOV";
+    movies.ownFileListed = true;
+    movies.onlyOwnFilesSelected = true;
+    out.push_back({"movie folder, files of their own selected", movies});
+    // Inputs of a type view mean nothing elsewhere.
+    ControlStateInputs stray = in;
+    stray.ownFileListed = true;
+    stray.onlyOwnFilesSelected = true;
+    out.push_back({"own-file inputs outside a type view", stray});
+    ControlStateInputs strayOriginal = original;
+    strayOriginal.ownFileListed = true;
+    strayOriginal.onlyOwnFilesSelected = true;
+    out.push_back({"own-file inputs in the original folder", strayOriginal});
 }

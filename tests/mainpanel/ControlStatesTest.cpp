@@ -85,11 +85,36 @@ std::vector<std::pair<const char*, ControlStateInputs>> Situations()
 
     std::vector<std::pair<const char*, ControlStateInputs>> cases;
     for (const auto& [name, in] : out)
-        AddViewVariants(cases, name, in, true);
+        AddViewVariants(cases, name, in, true, true);
     return cases;
 }
 
 } // namespace
+
+// Whatever a state's branches enable, a view of follower files leaves every control that
+// renames or moves a listed file off, but the rename of a type view's own files selected alone
+// and the renumbering of a type view that lists one.
+TEST(ControlStates, AFollowerViewRenamesOrMovesNoFollower)
+{
+    for (const auto& [name, in] : Situations()) {
+        if (!IsFollowerView(in))
+            continue;
+        for (int state = -1; state <= 23; ++state) {
+            SCOPED_TRACE(wxString::Format("%s, state %d", name, state).ToStdString());
+            const std::map<int, ControlSetting> plan =
+                PlanControlStates(static_cast<ControlState>(state), in);
+            for (int id : ListedFileChangeControls()) {
+                const auto found = plan.find(id);
+                if (found == plan.end() || !found->second.enabled.value_or(false))
+                    continue;
+                const bool allowed =
+                    IsTypeView(in) && ((id == ID_RENAME_BUTTON && in.onlyOwnFilesSelected) ||
+                                       (id == ID_RENUMBER_BUTTON && in.ownFileListed));
+                EXPECT_TRUE(allowed) << "control " << id << " is usable";
+            }
+        }
+    }
+}
 
 TEST(ControlStates, EveryStateFollowsTheTables)
 {

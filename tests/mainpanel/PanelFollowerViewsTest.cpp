@@ -1,13 +1,18 @@
 // The views of an event folder's sub-folders, opened through the folder choice and worked as a
 // user works them: no control renames, moves or renumbers a file apart from its picture there,
-// and the whole list selected is sorted and copied as in the event folder.
+// a type view's files of their own are captioned and renumbered, and the whole list selected is
+// sorted and copied as in the event folder.
 #include "FolderChoicePanelFixture.h"
 
 #include "mainpanel/ControlIds.h"
+#include "mainpanel/ControlStates.h"
+#include "maintenance/RenumberPictures.h"
 #include "support/JpegBuilder.h"
+#include "support/RebuiltRows.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/textctrl.h>
 
 #include <map>
 
@@ -16,8 +21,10 @@ namespace {
 class PanelFollowerViews : public FolderChoicePanelTest {
 protected:
     // "2026 12 05 Ski trip" with pictures 01 to 09; `kept` of them have a file of their name
-    // in the sub-folder `sub`, dated against their numbers.
-    void SkiTrip(const wxString& sub, const wxString& extension, const std::vector<int>& kept)
+    // in the sub-folder `sub`, dated against their numbers, beside the files of their own
+    // `lone` (names without extension) that no picture bears.
+    void SkiTrip(const wxString& sub, const wxString& extension, const std::vector<int>& kept,
+                 const std::vector<wxString>& lone = {})
     {
         event = AddEventFolder("2026 12 05 Ski trip");
         MakeFolders(event + sub);
@@ -34,13 +41,54 @@ protected:
             ASSERT_TRUE(WriteCameraJpeg(path, follower));
             before[path] = ReadWholeFile(path);
         }
+        for (const wxString& name : lone) {
+            CameraJpeg own;
+            own.dateTimeOriginal = "2026:12:05 08:00:00";
+            ASSERT_TRUE(WriteCameraJpeg(event + sub + "/" + name + extension, own));
+        }
         panel->Answer = event;
         panel->AnswerYear = "2026";
         panel->SelectFolder("2026", wxString());
         ASSERT_EQ(panel->ListEntries().size(), 9u);
         panel->Answer = event + sub + "/";
         panel->SelectFolder("2026", wxString());
-        ASSERT_EQ(panel->ListEntries().size(), kept.size());
+        ASSERT_EQ(panel->ListEntries().size(), kept.size() + lone.size());
+    }
+
+    // The names of the sub-folder's files without their extensions.
+    std::vector<wxString> FilesOf(const wxString& sub)
+    {
+        std::vector<wxString> names;
+        for (const wxString& name : PictureFolderFixture::FileNames(event + sub + "/"))
+            names.push_back(name.BeforeLast('.'));
+        return names;
+    }
+
+    // The renumbering of the list from `start` on, two digits wide, as the user answers it.
+    void Renumber(const wxString& start)
+    {
+        // The dialog of a renumbering before is gone first: it is destroyed when idle.
+        ASSERT_TRUE(RunToolkitUntil([this] {
+            return wxWindow::FindWindowById(RenumberPictures::DialogId, panel) == nullptr;
+        }));
+        PressButton(panel->SelectAllButton);
+        ASSERT_TRUE(panel->RenumberButton->IsEnabled());
+        panel->CallAfter([start, this] {
+            auto* dialog = dynamic_cast<RenumberPictures*>(
+                wxWindow::FindWindowById(RenumberPictures::DialogId, panel));
+            ASSERT_NE(dialog, nullptr);
+            TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::StartId)), start);
+            TypeText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(RenumberPictures::DigitsId)), "2");
+            ClickButton(dialog->FindWindow(wxID_OK));
+        });
+        ReleaseMouse(panel->RenumberButton);
+    }
+
+    // The rows are those a rebuild writes from the disk.
+    void ExpectRowsAsRebuilt(const char* step)
+    {
+        for (const std::string& difference : RowsUnlikeRebuild(folder.Db(), folder.Master()))
+            ADD_FAILURE() << step << ": " << difference;
     }
 
     // Every file of the sub-folder still has its name and its bytes.
@@ -54,9 +102,7 @@ protected:
     void ExpectNoMoveOrRename(const char* step)
     {
         SCOPED_TRACE(step);
-        for (int id : {ID_UP_1_BUTTON, ID_UP_10_BUTTON, ID_TARGET_BUTTON, ID_DOWN_10_BUTTON,
-                       ID_DOWN_1_BUTTON, ID_ACCEPT_MOVE_BUTTON, ID_MOVE_TO_FOLDER_BUTTON,
-                       ID_RENAME_BUTTON, ID_RENUMBER_BUTTON})
+        for (int id : ListedFileChangeControls())
             EXPECT_FALSE(panel->FindWindow(id)->IsEnabled()) << id;
     }
 
@@ -136,4 +182,91 @@ TEST_F(PanelFollowerViews, ATypeViewMovesAndRenamesNothing)
     EXPECT_TRUE(panel->TypeFolderShown);
     EXPECT_EQ(panel->UiState, ControlState::FolderOpened);
     ExpectTheViewMovesNothing();
+}
+
+// A RAW shot without its JPEG is a file of its own: captioned and renumbered in its type view,
+// while the RAWs that follow their pictures keep the names their pictures give them.
+TEST_F(PanelFollowerViews, ALoneRawIsCaptionedAndRenumberedAndTheFollowersStay)
+{
+    SkiTrip("NEF", ".NEF", {2, 3}, {"01  Anna"});
+    ASSERT_EQ(panel->ListEntries(),
+              (std::vector<wxString>{"01  Anna", "02  Ski trip", "03  Ski trip"}));
+    TypeText(panel->CaptionField, "Dunes");
+    Select({1});
+    EXPECT_FALSE(panel->RenameButton->IsEnabled());
+    Select({0, 1});
+    EXPECT_FALSE(panel->RenameButton->IsEnabled());
+    Select({0});
+    ASSERT_TRUE(panel->RenameButton->IsEnabled());
+    ReleaseMouse(panel->RenameButton);
+    EXPECT_EQ(FilesOf("NEF"), (std::vector<wxString>{"01  Dunes", "02  Ski trip", "03  Ski trip"}));
+    EXPECT_EQ(panel->ListEntries(),
+              (std::vector<wxString>{"01  Dunes", "02  Ski trip", "03  Ski trip"}));
+    ExpectRowsAsRebuilt("captioned");
+
+    // A follower asked to take a caption anyway is refused, and nothing changes.
+    Select({1});
+    EXPECT_EQ(panel->RenameSelection("Dunes"), 0);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].Find("02  Ski trip"), wxNOT_FOUND);
+    EXPECT_EQ(FilesOf("NEF"), (std::vector<wxString>{"01  Dunes", "02  Ski trip", "03  Ski trip"}));
+
+    Renumber("5");
+    EXPECT_EQ(FilesOf("NEF"), (std::vector<wxString>{"02  Ski trip", "03  Ski trip", "05  Dunes"}));
+    EXPECT_EQ(panel->ListEntries(),
+              (std::vector<wxString>{"02  Ski trip", "03  Ski trip", "05  Dunes"}));
+    EXPECT_TRUE(panel->TypeFolderShown);
+    ExpectRowsAsRebuilt("renumbered");
+    ExpectFollowersAsBefore();
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// A video is captioned and renumbered in its view, and neither takes a name a picture bears:
+// the picture would then take the video as its own.
+TEST_F(PanelFollowerViews, AVideoIsCaptionedAndRenumberedButNeverToAPicturesName)
+{
+    SkiTrip("MOV", ".MOV", {3}, {"07  Jump", "12  Ski trip"});
+    ASSERT_EQ(panel->ListEntries(),
+              (std::vector<wxString>{"03  Ski trip", "07  Jump", "12  Ski trip"}));
+    TypeText(panel->CaptionField, "Ski trip");
+    Select({1});
+    ASSERT_TRUE(panel->RenameButton->IsEnabled());
+    ReleaseMouse(panel->RenameButton);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].Find("07  Ski trip"), wxNOT_FOUND);
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "07  Jump", "12  Ski trip"}));
+
+    TypeText(panel->CaptionField, "Big jump");
+    Select({1});
+    ReleaseMouse(panel->RenameButton);
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "07  Big jump", "12  Ski trip"}));
+    ExpectRowsAsRebuilt("captioned");
+
+    // From 1 on, "12  Ski trip" would become the second picture's name: nothing is renumbered.
+    Renumber("1");
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "07  Big jump", "12  Ski trip"}));
+
+    Renumber("20");
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "20  Big jump", "21  Ski trip"}));
+    EXPECT_EQ(panel->ListEntries(),
+              (std::vector<wxString>{"03  Ski trip", "20  Big jump", "21  Ski trip"}));
+    ExpectRowsAsRebuilt("renumbered");
+    ExpectFollowersAsBefore();
+    EXPECT_EQ(messages.Texts().size(), 2u);
+}
+
+// Taking the prefix off a video's name would give it a picture's name: it keeps its own.
+TEST_F(PanelFollowerViews, APrefixRemovalNeverGivesAFileOfItsOwnAPicturesName)
+{
+    SkiTrip("MOV", ".MOV", {3}, {"05  Anna -- Ski trip"});
+    ASSERT_EQ(panel->ListEntries(), (std::vector<wxString>{"03  Ski trip", "05  Anna -- Ski trip"}));
+    TypeText(panel->CaptionField, "Dunes");
+    Select({1});
+    ASSERT_TRUE(panel->RenameButton->IsEnabled());
+    ReleaseMouse(panel->RenameButton, true);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].Find("05  Ski trip"), wxNOT_FOUND);
+    EXPECT_EQ(FilesOf("MOV"), (std::vector<wxString>{"03  Ski trip", "05  Anna -- Ski trip"}));
+    ExpectFollowersAsBefore();
 }

@@ -695,7 +695,10 @@ TEST_F(PanelRotateEmail, TheEditorIsOnlyOfferedWhereOneIsSet)
         Edit();
         EXPECT_TRUE(messages.Texts().empty()) << sub;
     }
+    // A type view of videos: no editor is set for them.
     panel->FolderField->ChangeValue(folder.EventFolderName() + "/MOV");
+    panel->TypeFolderShown = true;
+    panel->ShownFileType = "MOV";
     Select({0});
     messages.Clear();
     Edit();

@@ -452,6 +452,51 @@ TEST_F(PanelSelectFolderTest, SubFolderViewsAndTheWayBack)
     EXPECT_EQ(panel->UiState, ControlState::EmailFolder);
 }
 
+// A type view lists a folder that holds files of its type, whatever the case of its name; a
+// folder of the user's, whatever its name looks like, is listed as a folder of its own.
+TEST_F(PanelSelectFolderTest, OnlyAFolderHoldingItsTypeOpensAsATypeView)
+{
+    const wxString event = folder.EventFolder();
+    for (const char* sub : {"best", "Fav", "SELECTS", "HEIC", "nef"})
+        ASSERT_TRUE(MakeFolders(event + sub));
+    folder.AddFile(event + "best/", "01  Best.JPG", wxString());
+    folder.AddFile(event + "Fav/", "02  Fav.JPG", wxString());
+    folder.AddFile(event + "SELECTS/", "03  Selected.JPG", wxString());
+    folder.AddFile(event + "HEIC/", "IMG_0004.heic", wxString());
+    folder.AddFile(event + "nef/", "05  Dunes.NEF", wxString());
+    folder.AddFile(event + "nef/", "06  Sea.NEF", wxString());
+    const struct {
+        const char* sub;
+        bool typeView;
+        const char* type;
+        std::vector<wxString> entries;
+    } cases[] = {
+        {"best", false, "JPG", {"01  Best"}},
+        {"Fav", false, "JPG", {"02  Fav"}},
+        {"SELECTS", false, "JPG", {"03  Selected"}},
+        {"HEIC", true, "HEIC", {"IMG_0004"}},
+        {"nef", true, "NEF", {"05  Dunes", "06  Sea"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sub);
+        panel->Answer = event + c.sub + "/";
+        panel->SelectFolder("2013", wxString());
+        EXPECT_EQ(panel->TypeFolderShown, c.typeView);
+        EXPECT_EQ(panel->ShownFileType, c.type);
+        EXPECT_EQ(panel->CurrentFolder, event + c.sub + "/");
+        EXPECT_EQ(panel->ListEntries(), c.entries);
+        // The files keep their names.
+        EXPECT_EQ(PictureFolderFixture::FileNames(event + c.sub + "/").size(), c.entries.size());
+        if (c.typeView) {
+            // Back to the event folder, as from every type view.
+            panel->Answer.clear();
+            panel->SelectFolder("2013", wxString());
+            EXPECT_EQ(panel->CurrentFolder, event);
+        }
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(PanelSelectFolderTest, ACancelledSelectorKeepsTheFolderAndState)
 {
     panel->YearButton->SetLabel("2013");

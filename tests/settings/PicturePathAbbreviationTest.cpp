@@ -20,6 +20,16 @@ TEST(AbbreviateFolderPath, ShortFormsOfPicturePaths)
          "2015 07 14 Lake/Email/012--Anna"},
         {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/Original/012--Anna.jpg",
          "2015 07 14 Lake/Original/012--Anna"},
+        // A type folder spelt in lower case or named by a longer type is one.
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/nef/012--Anna.NEF",
+         "2015 07 14 Lake/nef/012--Anna"},
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/HEIC/IMG_0012.heic",
+         "2015 07 14 Lake/HEIC/IMG_0012"},
+        // The user's own folders are no type folders, whatever their names.
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/best/012--Anna.JPG", "best/012--Anna"},
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/SELECTS/012--Anna.JPG", "SELECTS/012--Anna"},
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/Fav/012--Anna.JPG", "Fav/012--Anna"},
+        {"/photos/", "/photos/2010s/2015/2015 07 14 Lake/MOV/012--Anna.JPG", "MOV/012--Anna"},
         {"/photos/", "/photos/Holland/2010s/2015/Dunes/003--Sea.JPG", "Holland...Dunes/003--Sea"},
         // A remote master folder elsewhere: no place in front, only "...".
         {"/photos/", "/mnt/nas/photos/2010s/2015/Dunes/003--Sea.JPG", "...Dunes/003--Sea"},
