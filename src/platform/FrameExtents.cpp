@@ -195,18 +195,23 @@ FrameBorders FrameBordersOf(wxTopLevelWindow* window)
     }
 }
 
-void WidenForTitle(wxTopLevelWindow* window)
+int TitleBarWidth(wxTopLevelWindow* window)
 {
     // The icon and the buttons beside the title.
     constexpr int TitleBarControls = 100;
-    if (!window)
-        return;
     const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
     int title = 0;
     window->GetTextExtent(window->GetTitle(), &title, nullptr, nullptr, nullptr, &bold);
     const int display = wxDisplay::GetFromWindow(window);
     const int screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().width;
-    const int needed = std::min(title + TitleBarControls, screen);
+    return std::min(title + TitleBarControls, screen);
+}
+
+void WidenForTitle(wxTopLevelWindow* window)
+{
+    if (!window)
+        return;
+    const int needed = TitleBarWidth(window);
     const wxSize size = window->GetSize();
     if (size.x >= needed)
         return;

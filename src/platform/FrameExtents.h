@@ -29,6 +29,8 @@ struct FrameBorders {
 // nothing in that time.
 FrameBorders FrameBordersOf(wxTopLevelWindow* window);
 
-// Widens the window, within its screen, to what its title bar needs to show the whole title:
-// the title in the bold font title bars write it in, beside the window's icon and buttons.
+// The width, within the window's screen, that its title bar needs to show the whole title: the
+// title in the bold font title bars write it in, beside the window's icon and buttons.
+int TitleBarWidth(wxTopLevelWindow* window);
+// Widens the window to its TitleBarWidth.
 void WidenForTitle(wxTopLevelWindow* window);

@@ -60,13 +60,16 @@ bool HowToDisplayer::TransferDataToWindow()
     const wxSize text = StepsWindow->GetSizer()->GetMinSize();
     const int room = screen.height * 3 / 4 - DoneButton->GetBestSize().y - 40;
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, StepsWindow);
-    StepsWindow->SetMinSize(wxSize(text.x + scrollBar, std::min(text.y, std::max(room, 100))));
+    // Wide enough for the whole title from the first layout on: widened afterwards, the
+    // toolkit lays the scroll bar out at a size it cannot have.
+    const int titleWidth = TitleBarWidth(this) - 10;
+    StepsWindow->SetMinSize(wxSize(std::max(text.x + scrollBar, titleWidth),
+                                   std::min(text.y, std::max(room, 100))));
     StepsWindow->SetScrollRate(0, 10);
     StepsWindow->FitInside();
     Layout();
     GetSizer()->SetSizeHints(this);
     Fit();
-    WidenForTitle(this);
     Centre(wxBOTH);
     return wxDialog::TransferDataToWindow();
 }
