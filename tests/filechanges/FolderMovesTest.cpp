@@ -394,10 +394,10 @@ TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
         // The rows of the event folder's pictures: three went with them.
         EXPECT_EQ(f.RowCount(), all ? rows - 3 : rows);
         EXPECT_EQ(f.RowCount(t.nef), all ? 0 : 1);
-        if (c.fault == Fault::FolderRefused) {
-            EXPECT_NE(databaseError.Find("The folder '" + t.trip), wxNOT_FOUND) << databaseError;
-            EXPECT_NE(databaseError.Find("injected failure"), wxNOT_FOUND) << databaseError;
-        }
+        // The folder and the database's reason, told once.
+        if (c.fault == Fault::FolderRefused)
+            EXPECT_EQ(t.messages.Texts(), std::vector<wxString>{"The folder '" + t.trip + "NEF/' could not be "
+                                                                "recorded in the database (injected failure)"});
         EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.name);
     }
