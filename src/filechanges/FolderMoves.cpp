@@ -2,15 +2,11 @@
 
 #include "base/DatabaseAccess.h"
 #include "base/EventFolder.h"
-#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
-#include "base/UserMessage.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/FileSystem.h"
-#include "platform/Folders.h"
-#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
@@ -268,9 +264,9 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
                 stale.ExecuteUpdate();
                 stale.Reset();
                 if (files[k].rowIds.empty()) {
-                    const wxString date = GetPictureDateText(m.to);
-                    batch.Told().Add(DropYearText(m.to, date));
-                    if (!InsertFileRecord(db, year, name, FileTypeOf(name), date, m.toFolder))
+                    const FileRow row = RowOfFile(masterFolder, m.to);
+                    batch.Told().Add(DropYearText(m.to, row.date));
+                    if (!InsertFileRecord(db, row.year, row.name, row.type, row.date, m.toFolder))
                         return false;
                     continue;
                 }

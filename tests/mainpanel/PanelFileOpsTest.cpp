@@ -1024,3 +1024,36 @@ TEST_F(PanelFileOpsTest, ACopyWhoseCommitFailsIsTakenBackAndNotCounted)
                                      "1 file processed"}));
     EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(folder.Db()), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
 }
+
+// A RAW original restored joins the event folder's RAW folder, whatever the case of its name,
+// with the row a rebuild writes.
+TEST_F(PanelFileOpsTest, ARestoredRawJoinsTheRawFolderWhateverTheCaseOfItsName)
+{
+    const int index = folder.AddSubFolder("Original");
+    const wxString original = folder.EventFolder() + "Original/";
+    folder.AddFile(original, "07--Beach.NEF", "2013:07:14 10:00:07", index, "the RAW");
+    const wxString nef = folder.EventFolder() + "nef/";
+    MakeFolders(nef);
+    WriteTextFile(nef + "01  Anna.NEF", "01  Anna.NEF");
+    panel->RawType = "NEF";
+    panel->OriginalFolderShown = true;
+    panel->CurrentFolder = original;
+    panel->ShownFileType = "Original";
+    panel->CurrentExtension.clear();
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
+    ShowEntries({"07--Beach"});
+    Select({0});
+    messages.Clear();
+    wxCommandEvent click;
+    panel->OnRestorePictures(click);
+
+    EXPECT_FALSE(wxFileName::DirExists(folder.EventFolder() + "NEF"));
+    EXPECT_EQ(PictureFolderFixture::FileNames(nef), (std::vector<wxString>{"01  Anna.NEF", "07--Beach - Original.NEF"}));
+    EXPECT_EQ(ReadWholeFile(nef + "07--Beach - Original.NEF"), "the RAW");
+    const auto recorded = RecordedFileRows(folder.Db(), folder.Master());
+    const wxString restored = nef.Mid(folder.Master().length()) + "07--Beach - Original.NEF";
+    ASSERT_EQ(recorded.count(restored), 1u);
+    EXPECT_EQ(recorded.at(restored), RebuiltFileRows(folder.Master()).at(restored));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"1 picture processed: 1 restored, 0 already in place.\n\nThe "
+                                                      "originals were not deleted"});
+}
