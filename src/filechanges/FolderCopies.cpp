@@ -141,7 +141,14 @@ Step CopyOne(wxSQLite3Database& db, const wxString& masterFolder, const FolderCo
         told.Add(batch.Told());
         return Step::Stop;
     }
-    if (outcome == BatchOutcome::RenameFailed)
+    if (outcome == BatchOutcome::RenameFailed && batch.FailedFrom() != hidden)
+        told.Add(MessageTokens()
+                     .Star(c.from)
+                     .X(batch.FailedFrom())
+                     .Y(SystemReasonText(batch.FailedError()))
+                     .Apply(Translate("Copy of file '*' failed: 'x?', a file that bears its name "
+                                      "and goes with no picture, could not be set aside (y?).")));
+    else if (outcome == BatchOutcome::RenameFailed)
         told.Add(CopyFailedText(c.from, batch.FailedError()));
     else
         told.Add(RowRefusedText(c, DatabaseReasonText(databaseError), takenAway));

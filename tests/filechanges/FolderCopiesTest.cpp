@@ -12,6 +12,7 @@
 #include "support/QuestionRecorder.h"
 #include "support/RebuiltRows.h"
 #include "support/ShownChange.h"
+#include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryNames.h"
 
@@ -247,4 +248,25 @@ TEST(FolderCopies, AKillAtAnyMomentLeavesACopyWithItsRowOrNone)
         EXPECT_EQ(PictureFolderFixture::FileNames(t.trip), names) << when;
         t.ExpectRowsAsRebuilt(when);
     }
+}
+
+// The RAW of the user's own cannot be set aside: the copy that would take its name is not made,
+// the user is told which file and why, and the next copy is made.
+TEST(FolderCopies, ACopyWhoseLoneFileCannotBeSetAsideIsNotMade)
+{
+    CopiedPictures t;
+    const wxString raw = t.trip + "NEF/03  Anna -- Beach.NEF";
+    SetPathErrorHook([raw](const char* site, const char* from) {
+        return std::string(site) == "rename" && wxString::FromUTF8(from) == raw ? EIO : 0;
+    });
+    const CopiesOutcome outcome = t.Copy(t.f.Db(), NoQuestions());
+    SetPathErrorHook({});
+    EXPECT_EQ(outcome.copied, (std::vector<bool>{false, true}));
+    EXPECT_EQ(PictureFolderFixture::FileNames(t.trip), std::vector<wxString>{"02  Beach.JPG"});
+    EXPECT_EQ(ReadWholeFile(raw), "the user's RAW");
+    EXPECT_EQ(t.messages.Texts(),
+              std::vector<wxString>{"Copy of file '" + t.f.EventFolder() + "03  Anna -- Beach.JPG' failed: '" + raw +
+                                    "', a file that bears its name and goes with no picture, could not be set "
+                                    "aside (Input/output error)."});
+    t.ExpectRowsAsRebuilt("the RAW not set aside");
 }
