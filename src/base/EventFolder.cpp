@@ -108,6 +108,7 @@ FolderReceipt ReceiveFolder(wxSQLite3Database& db, const wxString& masterFolder,
     index = InsertFolderRecord(db, masterFolder, path, &writeError, &words);
     if (index == -1) {
         receipt.error = writeError;
+        receipt.rowRefused = true;
         const wxString full = DiskFullText(writeError, DatabasePathOf(masterFolder));
         receipt.reason = !full.empty()
                              ? full

@@ -58,6 +58,8 @@ struct FolderReceipt {
                         // disk that refused its row
     wxString reason;    // why it could not be had, translated and in plain words, once:
                         // which folder and the system's or the database's own words
+    bool rowRefused = false; // the folder stands but the database refused its row: the
+                             // caller's transaction has been rolled back
     bool Received() const { return index >= 0; }
 };
 

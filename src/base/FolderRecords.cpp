@@ -2,6 +2,7 @@
 
 #include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
+#include "base/EventFolder.h"
 #include "base/FileType.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
@@ -124,14 +125,13 @@ void RecordFileAsOnDisk(wxSQLite3Database& db, const wxString& masterFolder,
                         const wxString& filePath)
 {
     const wxString folder = ParentFolder(filePath);
-    int folderIndex = GetFolderIndexInside(db, folder, masterFolder);
+    const FolderReceipt receipt = ReceiveFolder(db, masterFolder, folder, false);
+    if (!receipt.Received())
+        throw wxSQLite3Exception(receipt.error == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
+                                 receipt.reason);
+    const int folderIndex = receipt.index;
     int writeError = 0;
     wxString reason;
-    if (folderIndex < 0)
-        folderIndex = InsertFolderRecord(db, masterFolder, folder, &writeError);
-    if (folderIndex < 0)
-        throw wxSQLite3Exception(writeError == ENOSPC ? SQLITE_FULL : WXSQLITE_ERROR,
-                                 "InsertFolderRecord " + folder);
     const wxString year = YearOfFolderPath(masterFolder, folder);
     const wxString name = PathLeaf(filePath);
     const wxString type = FileTypeOf(filePath);

@@ -1,19 +1,18 @@
 #include "filechanges/FolderMoves.h"
 
 #include "base/DatabaseAccess.h"
-#include "base/FileType.h"
+#include "base/EventFolder.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
-#include "base/UserMessage.h"
+#include "filechanges/ChangeJournal.h"
 #include "filechanges/PictureFollowers.h"
 #include "platform/FileSystem.h"
-#include "platform/Folders.h"
-#include "platform/PathStatus.h"
 #include "platform/Paths.h"
 
 #include <wx/wxsqlite3.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -38,44 +37,41 @@ std::vector<long long> IdsOf(const std::vector<wxString>& ids)
     return numbers;
 }
 
-// The folder `folder` inside the master folder and its Folders row, made when missing (the
-// folders made go to `made`, outermost first): -1 when either cannot be had, with errno in
-// `error`; a row that cannot be written throws.
-int ReceivingFolder(wxSQLite3Database& db, const wxString& masterFolder, const wxString& folder,
-                    int& error, std::vector<wxString>& made)
-{
-    error = 0;
-    if (!IsFolderOrLinkToOne(folder)) {
-        std::vector<wxString> missing;
-        for (wxString level = StripTrailingSeparator(folder);
-             IsPathInside(level, masterFolder) && !PathExists(level);
-             level = StripTrailingSeparator(ParentFolder(level)))
-            missing.push_back(level);
-        const bool madeAll = MakeFolderPath(folder, &error);
-        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-            if (IsFolderOrLinkToOne(*it))
-                made.push_back(*it);
-        if (!madeAll)
-            return -1;
+// The type folders of the event folders that receive followers, each read once for the move.
+class ReceivingEventFolders {
+public:
+    // The place below `toFolder` of a follower that lies in `subFolder` (ending with a
+    // separator, as "nef/") below its picture's folder: a type folder of its type that
+    // `toFolder` already has, whatever the case of its name, else the same place.
+    wxString PlaceOf(const wxString& toFolder, const wxString& subFolder)
+    {
+        const wxString first = subFolder.BeforeFirst('/');
+        if (IsCopiesFolderName(first))
+            return subFolder;
+        auto known = folders_.find(toFolder);
+        if (known == folders_.end()) {
+            known = folders_.emplace(toFolder, EventFolder()).first;
+            known->second.Read(toFolder);
+        }
+        return known->second.TypeFolderNameFor(first) + subFolder.Mid(first.length());
     }
-    int index = GetFolderIndexInside(db, folder, masterFolder);
+
+private:
+    std::map<wxString, EventFolder> folders_;
+};
+
+// Why a move stops as a whole: a receiving folder whose row the database refused.
+struct RefusedFolder {
     wxString reason;
-    if (index == -1)
-        index = InsertFolderRecord(db, masterFolder, folder, nullptr, &reason);
-    // The whole move stops: the row's failure has rolled its transaction back.
-    if (index == -1)
-        throw wxSQLite3Exception(WXSQLITE_ERROR, MessageTokens().Star(folder).X(reason).Apply(
-            Translate("The folder '*' could not be recorded in the database (x?)")));
-    return index;
-}
+};
 
 // The followers of the picture of `m`, each with the move that takes it into the same
 // sub-folder of the picture's new folder under the picture's new name. False when one of
 // them cannot be given a place there: the picture then stays with them.
 bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedRenames& planned,
-                   const FolderMove& m, const std::set<wxString>& movedItself,
-                   std::vector<MovingFile>& followers, StayedPicture& stay,
-                   std::vector<wxString>& madeFolders)
+                   ReceivingEventFolders& receiving, const FolderMove& m,
+                   const std::set<wxString>& movedItself, std::vector<MovingFile>& followers,
+                   StayedPicture& stay, std::vector<wxString>& madeFolders)
 {
     const std::vector<wxString> paths = planned.FollowersOf(m.from);
     if (paths.empty())
@@ -89,18 +85,22 @@ bool PlanFollowers(wxSQLite3Database& db, const wxString& masterFolder, PlannedR
         if (movedItself.count(path) > 0)
             continue;
         // The follower's place below the picture's folder, as "NEF/".
-        const wxString subFolder = ParentFolder(path).Mid(fromFolder.length());
+        const wxString subFolder =
+            receiving.PlaceOf(toFolder, ParentFolder(path).Mid(fromFolder.length()));
         const wxString to = toFolder + subFolder + newStem + PathLeaf(path).Mid(stem.length());
-        int error = 0;
         // Noted before they are made: the next start takes away what a kill leaves empty.
         NoteFoldersToBeMade(db, masterFolder, ParentFolder(to));
-        const int toIndex = ReceivingFolder(db, masterFolder, ParentFolder(to), error, madeFolders);
-        if (toIndex == -1) {
-            stay = {m.from, path, error};
+        const FolderReceipt receipt =
+            ReceiveFolder(db, masterFolder, ParentFolder(to), true, &madeFolders);
+        // The row's failure has rolled the move's transaction back: the whole move stops.
+        if (receipt.rowRefused)
+            throw RefusedFolder{receipt.reason};
+        if (!receipt.Received()) {
+            stay = {m.from, path, receipt.error};
             return false;
         }
         const int fromIndex = GetFolderIndexInside(db, ParentFolder(path), masterFolder);
-        followers.push_back({{path, to, fromIndex, toIndex},
+        followers.push_back({{path, to, fromIndex, receipt.index},
                              IdsOf(planned.RowIdsOf(fromIndex, PathLeaf(path))), 0});
     }
     return true;
@@ -176,6 +176,7 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
         databaseError->clear();
     std::vector<StayedPicture> keptHome;
     PlannedRenames planned(db, masterFolder);
+    ReceivingEventFolders receiving;
     // The pictures first, one per move, then the files that follow them.
     std::vector<MovingFile> files;
     files.reserve(moves.size());
@@ -192,17 +193,35 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
     };
     try {
         for (size_t i = 0; i < moves.size(); ++i) {
-            const FolderMove& m = moves[i];
+            FolderMove m = moves[i];
+            if (m.toFolder < 0) {
+                NoteFoldersToBeMade(db, masterFolder, ParentFolder(m.to));
+                const FolderReceipt receipt =
+                    ReceiveFolder(db, masterFolder, ParentFolder(m.to), true, &madeFolders);
+                if (receipt.rowRefused)
+                    throw RefusedFolder{receipt.reason};
+                if (!receipt.Received()) {
+                    files.push_back({m, {}, 0});
+                    tried[i] = false;
+                    keptHome.push_back({m.from, m.from, receipt.error});
+                    continue;
+                }
+                m.toFolder = receipt.index;
+            }
             files.push_back({m, IdsOf(planned.RowIdsOf(m.fromFolder, PathLeaf(m.from))), 0});
             if (m.from == m.to || ParentFolder(m.from) == ParentFolder(m.to))
                 continue;
             StayedPicture stay;
-            if (!PlanFollowers(db, masterFolder, planned, m, movedItself, followers[i], stay,
-                               madeFolders)) {
+            if (!PlanFollowers(db, masterFolder, planned, receiving, m, movedItself, followers[i],
+                               stay, madeFolders)) {
                 tried[i] = false;
                 keptHome.push_back(stay);
             }
         }
+    } catch (const RefusedFolder& refused) {
+        removeEmptyMade();
+        told.Add(refused.reason);
+        return BatchOutcome::DatabaseFailed;
     } catch (const wxSQLite3Exception& e) {
         RollbackIfOpen(db);
         removeEmptyMade();
@@ -249,9 +268,9 @@ BatchOutcome MoveFilesWithRowsInTransaction(wxSQLite3Database& db, const wxStrin
                 stale.ExecuteUpdate();
                 stale.Reset();
                 if (files[k].rowIds.empty()) {
-                    const wxString date = GetPictureDateText(m.to);
-                    batch.Told().Add(DropYearText(m.to, date));
-                    if (!InsertFileRecord(db, year, name, FileTypeOf(name), date, m.toFolder))
+                    const FileRow row = RowOfFile(masterFolder, m.to);
+                    batch.Told().Add(DropYearText(m.to, row.date));
+                    if (!InsertFileRecord(db, row.year, row.name, row.type, row.date, m.toFolder))
                         return false;
                     continue;
                 }

@@ -350,7 +350,10 @@ BatchOutcome PlannedRenames::RunWith(FileRenameBatch& batch, const Runner& run)
         for (size_t i : setAside_)
             if (reached_[i])
                 setAside.emplace_back(files_[i].file.from, files_[i].file.to);
-        batch.Told().Add(SetAsideText(setAside));
+        if (gatheredSetAside_)
+            gatheredSetAside_->insert(gatheredSetAside_->end(), setAside.begin(), setAside.end());
+        else
+            batch.Told().Add(SetAsideText(setAside));
     } else {
         stayed_.clear();
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class UserQuestions;
@@ -105,6 +106,9 @@ public:
     // The indexes of the files set aside (SetAsideBefore), in the order added. After a run
     // that was Done, the batch's Told names those that were (SetAsideText).
     const std::vector<size_t>& SetAside() const { return setAside_; }
+    // The files set aside by a run that was Done go to `into` (before and after) instead of
+    // the batch's Told, for a change of several units that tells them once.
+    void GatherSetAside(std::vector<std::pair<wxString, wxString>>* into) { gatheredSetAside_ = into; }
     // After Run: every planned file, in index order, moved out of the plan (which then holds
     // none).
     std::vector<FileWithRows> TakeFiles() { return std::move(files_); }
@@ -142,6 +146,7 @@ private:
     std::vector<bool> reached_;
     std::vector<StayedPicture> stayed_;
     std::vector<size_t> setAside_;
+    std::vector<std::pair<wxString, wxString>>* gatheredSetAside_ = nullptr;
     // While the plan runs: its batch, where its files start there, and each one's place
     // (none for a rename not tried).
     const FileRenameBatch* running_ = nullptr;

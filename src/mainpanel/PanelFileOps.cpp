@@ -1,17 +1,17 @@
 // Copying and moving pictures to another folder, deleting and restoring them.
 #include "mainpanel/Vardelo.h"
 
-#include "base/CopyMoveThread.h"
 #include "base/DatabaseAccess.h"
 #include "base/DiskFull.h"
+#include "base/EventFolder.h"
 #include "base/FileOperations.h"
-#include "base/FileType.h"
 #include "base/FolderRecords.h"
 #include "base/PictureDatabase.h"
 #include "base/PictureNames.h"
 #include "base/UserMessage.h"
 #include "base/UserQuestions.h"
 #include "filechanges/EmptiedFolder.h"
+#include "filechanges/FolderCopies.h"
 #include "filechanges/FolderRemoval.h"
 #include "filechanges/FolderMoves.h"
 #include "filechanges/PictureDeletion.h"
@@ -105,46 +105,113 @@ void Vardelo::CopyMoveSelection(bool move)
     if (RunFolderSelector(Translate("Picture folder selector")) != wxID_OK)
         return;
 
-    wxSQLite3Database& db = Master.Database();
-    AskInMessageBoxes questions;
-    // A change cut short before is put right first. A database another program holds is asked
-    // about before any folder is made or any file moved or copied, and given up nothing
-    // changed; from then on the receiving folders' rows and the files' rows are written in the
-    // transaction begun here.
-    if (const wxString recovered = RecoverEarlierChange(db); !recovered.empty())
-        ShowTranslatedMessage(recovered);
-    try {
-        if (!BeginChangeOrAsk(db, questions))
-            return;
-    } catch (const wxSQLite3Exception& failure) {
-        TellDatabaseFailure(failure);
-        return;
-    }
-    // A folder's row that cannot be written stops the change: its transaction is rolled back.
-    const auto recordFolder = [&](const wxString& folder) {
-        int index = GetFolderIndexInside(db, folder, Master.Current());
-        wxString reason;
-        if (index == -1)
-            index = InsertFolderRecord(db, Master.Current(), folder, nullptr, &reason);
-        if (index == -1)
-            throw wxSQLite3Exception(WXSQLITE_ERROR, MessageTokens().Star(folder).X(reason).Apply(
-                Translate("The folder '*' could not be recorded in the database (x?)")));
-        return index;
-    };
     const wxString target = EnsureTrailingSeparator(FolderSelectorData->ChosenPath);
+    // The levels of the target the selector's new folder leaves to be made, innermost last:
+    // they go again when nothing comes into them.
+    std::vector<wxString> madeLevels;
+    for (wxString level = StripTrailingSeparator(target);
+         IsPathInside(level, Master.Current()) && !PathExists(level);
+         level = StripTrailingSeparator(ParentFolder(level)))
+        madeLevels.insert(madeLevels.begin(), level);
     if (!IsPathInside(target, Master.Current())
         || (!IsFolderOrLinkToOne(target) && !CreateNewFolder(target))) {
-        RollbackIfOpen(db);
         ShowMessage("Could not create the destination folder.\nFile(s) not Copied/Moved.\n\nAbandon");
         return;
     }
-    try {
-        if (!QueryResultsShown)
-            recordFolder(target);
-    } catch (const wxSQLite3Exception& failure) {
-        TellDatabaseFailure(failure);
-        return;
+
+    // Where each entry goes: an entry of a type sub-folder into the target's type folder of its
+    // type, whatever the case of that folder's name, an entry of another sub-folder into one
+    // of the same name; decided for each entry, as search results may mix event folders and
+    // sub-folders. The folders are made and recorded by the change itself.
+    EventFolder receiving;
+    receiving.Read(target);
+    std::vector<wxString> sources(static_cast<size_t>(n)), targets(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const size_t at = static_cast<size_t>(k);
+        sources[at] = EntryPathAt(selection[at]);
+        const wxString entryFolder = ParentFolder(sources[at]);
+        const wxString entryFolderName = PathLeaf(entryFolder);
+        wxString entryTarget = target;
+        if (!HasYearPrefix(entryFolderName) && IsSafePathComponent(entryFolderName)) {
+            const wxString name = IsTypeFolderOnDisk(entryFolder)
+                                      ? receiving.TypeFolderNameFor(entryFolderName)
+                                      : entryFolderName;
+            entryTarget = target + name + PathSeparator();
+        }
+        targets[at] = entryTarget + PathLeaf(sources[at]);
     }
+
+    // A change cut short before is put right first, and a database another program holds is
+    // asked about before any folder is made or any file moved or copied: given up, nothing
+    // changed and nothing more is said.
+    wxSQLite3Database& db = Master.Database();
+    AskInMessageBoxes questions;
+    std::vector<bool> done(static_cast<size_t>(n), false);
+    // The change as a whole was stopped and told: no picture is told of on its own.
+    bool stoppedWhole = false;
+    // Pictures kept at home with their followers because one of those could not move: told
+    // with the reason after the others.
+    std::vector<StayedPicture> stayed;
+    std::set<wxString> stayedPaths;
+    bool givenUp = false;
+    if (move) {
+        // A move is one unit: every file goes with its rows in one transaction, or none.
+        std::vector<FolderMove> moves;
+        std::vector<size_t> moveOf;
+        try {
+            for (size_t at = 0; at < sources.size(); ++at) {
+                if (sources[at].empty())
+                    continue;
+                moves.push_back({sources[at], targets[at],
+                                 GetFolderIndexInside(db, ParentFolder(sources[at]), Master.Current()),
+                                 -1});
+                moveOf.push_back(at);
+            }
+        } catch (const wxSQLite3Exception& failure) {
+            TellDatabaseFailure(failure);
+            return;
+        }
+        std::vector<bool> moved;
+        wxString databaseError;
+        ChangeMessages told;
+        const BatchOutcome outcome =
+            MoveFilesWithRows(db, questions, Master.Current(), moves, moved, told, &databaseError, &stayed);
+        givenUp = outcome == BatchOutcome::JournalFailed && told.texts.empty();
+        for (const wxString& text : told.texts)
+            ShowTranslatedMessage(text);
+        if (outcome == BatchOutcome::DatabaseFailed && !databaseError.empty())
+            ShowMessage("Database error: *", MessageTokens().Star(DatabaseReasonText(databaseError)));
+        stoppedWhole = outcome != BatchOutcome::Done;
+        for (size_t j = 0; j < moved.size(); ++j)
+            done[moveOf[j]] = moved[j];
+        for (const StayedPicture& s : stayed)
+            stayedPaths.insert(s.picture);
+    } else {
+        // Each copy is a unit with its row: a copy that fails takes back itself only. The last
+        // of the selection is copied first.
+        std::vector<FolderCopy> copies;
+        std::vector<size_t> copyOf;
+        for (size_t at = sources.size(); at-- > 0;) {
+            if (sources[at].empty())
+                continue;
+            copies.push_back({sources[at], targets[at]});
+            copyOf.push_back(at);
+        }
+        const CopiesOutcome copied = CopyFilesWithRows(db, questions, Master.Current(), copies);
+        givenUp = copied.outcome != BatchOutcome::Done && copied.told.texts.empty();
+        for (const wxString& text : copied.told.texts)
+            ShowTranslatedMessage(text);
+        for (size_t j = 0; j < copied.copied.size(); ++j)
+            done[copyOf[j]] = copied.copied[j];
+    }
+    const bool anyDone = std::find(done.begin(), done.end(), true) != done.end();
+    if (anyDone)
+        Master.NoteChange();
+    else
+        for (auto it = madeLevels.rbegin(); it != madeLevels.rend(); ++it)
+            RemoveEmptyFolder(*it);
+    if (givenUp)
+        return;
 
     LastPictureView->Hide();
     LastCaptionText->Clear();
@@ -153,90 +220,6 @@ void Vardelo::CopyMoveSelection(bool move)
     LastDateText->Hide();
     LastBox->Show();
 
-    // The receiving folder of each entry: a type sub-folder ("NEF") goes into the same
-    // sub-folder of the target, decided for each entry, as search results may mix event
-    // folders and type sub-folders. -1 when it cannot be had.
-    std::vector<wxString> sources(static_cast<size_t>(n)), targets(static_cast<size_t>(n));
-    std::vector<int> targetIndexes(static_cast<size_t>(n), -1);
-    for (int k = 0; k < n; ++k) {
-        const size_t at = static_cast<size_t>(k);
-        sources[at] = EntryPathAt(selection[at]);
-        const wxString entryFolderName = PathLeaf(ParentFolder(sources[at]));
-        wxString entryTarget = target;
-        if (!HasYearPrefix(entryFolderName) && IsSafePathComponent(entryFolderName)) {
-            entryTarget = target + entryFolderName + PathSeparator();
-            MakeFolder(entryTarget);
-        }
-        targets[at] = entryTarget + PathLeaf(sources[at]);
-        if (sources[at].empty() || !IsFolderOrLinkToOne(entryTarget))
-            continue;
-        try {
-            targetIndexes[at] = recordFolder(entryTarget);
-        } catch (const wxSQLite3Exception& failure) {
-            TellDatabaseFailure(failure);
-            return;
-        }
-    }
-
-    // A move is one unit: every file goes with its rows in one transaction, or none.
-    std::vector<bool> done(static_cast<size_t>(n), false);
-    bool told = false;
-    // Pictures kept at home with their followers because one of those could not move: told
-    // with the reason after the others.
-    std::vector<StayedPicture> stayed;
-    std::set<wxString> stayedPaths;
-    if (move) {
-        std::vector<FolderMove> moves;
-        std::vector<size_t> moveOf;
-        try {
-            for (size_t at = 0; at < sources.size(); ++at) {
-                if (targetIndexes[at] == -1)
-                    continue;
-                moves.push_back({sources[at], targets[at],
-                                 GetFolderIndexInside(Master.Database(), ParentFolder(sources[at]),
-                                                      Master.Current()),
-                                 targetIndexes[at]});
-                moveOf.push_back(at);
-            }
-        } catch (const wxSQLite3Exception& failure) {
-            TellDatabaseFailure(failure);
-            moves.clear();
-            told = true;
-        }
-        std::vector<bool> moved;
-        wxString databaseError;
-        ChangeMessages movesTold;
-        const BatchOutcome outcome =
-            moves.empty() ? BatchOutcome::Done
-                          : MoveFilesWithRowsInTransaction(db, Master.Current(), moves,
-                                                           moved, movesTold, &databaseError, &stayed);
-        for (const wxString& text : movesTold.texts)
-            ShowTranslatedMessage(text);
-        if (outcome == BatchOutcome::DatabaseFailed)
-            TellDatabaseFailure(wxSQLite3Exception(WXSQLITE_ERROR, databaseError));
-        if (outcome != BatchOutcome::Done)
-            told = true;
-        for (size_t j = 0; j < moved.size(); ++j)
-            done[moveOf[j]] = moved[j];
-        for (const StayedPicture& s : stayed)
-            stayedPaths.insert(s.picture);
-        if (std::find(done.begin(), done.end(), true) != done.end())
-            Master.NoteChange();
-    }
-
-    // Each copy is committed with its row, so that a row refused takes back its own copy only;
-    // the transaction is begun again at once, before the next file is copied.
-    bool givenUp = false;
-    const auto nextCopy = [&] {
-        try {
-            if (!db.GetAutoCommit())
-                db.Commit();
-            givenUp = !BeginChangeOrAsk(db, questions);
-        } catch (const wxSQLite3Exception& failure) {
-            TellDatabaseFailure(failure);
-            givenUp = true;
-        }
-    };
     std::vector<int> remaining(selection.begin(), selection.end());
     // The count told at the end: the files that were moved or copied, not those selected.
     int processed = 0;
@@ -249,56 +232,7 @@ void Vardelo::CopyMoveSelection(bool move)
         CopySource = sources[at];
         CopyTarget = targets[at];
         remaining.pop_back();
-        const wxString fullName = PathLeaf(CopySource);
-        LastResult = move ? (done[at] ? 1 : 2) : givenUp ? 0 : 3;
-        int copyError = 0;
-        if (!move && !givenUp && targetIndexes[at] != -1 && !PathExists(CopyTarget)) {
-            try {
-                CopyIsMove = false;
-                LastResult = CopyOrMoveFile(CopySource, CopyTarget, false, nullptr, &copyError);
-                if (LastResult == CopyMoveSizeDiffers)
-                    RemoveFile(CopyTarget);
-                wxString reason;
-                bool recorded = true;
-                if (LastResult == CopyMoveDone) {
-                    // The copy is of the folder it lies in: its year, and a date that folder's
-                    // name gives.
-                    const wxString date = GetPictureDateText(CopyTarget);
-                    if (const wxString told = DropYearText(CopyTarget, date); !told.empty())
-                        ShowTranslatedMessage(told);
-                    recorded = InsertFileRecord(Master.Database(),
-                                                YearOfFolderPath(Master.Current(),
-                                                             ParentFolder(CopyTarget)),
-                                                fullName, FileTypeOf(fullName), date,
-                                                targetIndexes[at], nullptr, &reason);
-                }
-                if (!recorded) {
-                    // A copy without its row would be unknown to the search: it goes again.
-                    const bool removed = RemoveFile(CopyTarget);
-                    ShowMessage(removed ? "'*' was not copied to 'x?': the database did not take "
-                                          "its row (y?).\n\nThe copy was taken away again; the "
-                                          "picture is unchanged in 'z?'."
-                                        : "'*' was not copied to 'x?': the database did not take "
-                                          "its row (y?).\n\nThe copy could not be taken away "
-                                          "again and stays there without its row; the picture is "
-                                          "unchanged in 'z?'.",
-                                MessageTokens()
-                                    .Star(fullName)
-                                    .X(ParentFolder(CopyTarget))
-                                    .Y(reason)
-                                    .Z(ParentFolder(CopySource)));
-                    LastResult = 0;
-                }
-                if (LastResult == 1)
-                    Master.NoteChange();
-            } catch (const wxSQLite3Exception& failure) {
-                TellDatabaseFailure(failure);
-                LastResult = 0;
-            }
-            nextCopy();
-        }
-
-        if (LastResult == 1) {
+        if (done[at]) {
             ++processed;
             if (move) {
                 if (QueryResultsShown)
@@ -309,41 +243,16 @@ void Vardelo::CopyMoveSelection(bool move)
                 PictureList->Deselect(index);
             }
             Refresh();
-        } else if (move) {
-            // A unit stopped as a whole has been told once.
-            if (!told && stayedPaths.count(CopySource) == 0)
-                ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
-        } else if (LastResult == CopyMoveFailed && IsDiskFull(copyError)) {
-            // Told once: the copies after it would meet the same full disk, and are not tried.
-            ShowTranslatedMessage(DiskFullText(copyError, ParentFolder(CopyTarget)) + "\n\n" +
-                                  Translate("The copies stopped there: the pictures not copied "
-                                            "are unchanged where they were."));
-            givenUp = true;
-        } else if (LastResult == CopyMoveFailed && copyError != 0) {
-            ShowMessage("Copy of file '*' failed: x?.",
-                        MessageTokens().Star(CopySource).X(SystemReasonText(copyError)));
-        } else if (LastResult == CopyMoveFailed) {
-            ShowTranslatedMessage(
-                Translate("Copy of file '*' failed.\n\nFile already exists at detination").BeforeFirst('\n'),
-                MessageTokens().Star(CopySource));
-        } else if (LastResult == CopyMoveSizeDiffers) {
-            ShowMessage("Copy of '*' failed.\n\nOriginal file left in place",
-                        MessageTokens().Star(CopySource));
+        } else if (move && !stoppedWhole && !CopySource.empty() && stayedPaths.count(CopySource) == 0) {
+            ShowMessage("File '*' was not moved", MessageTokens().Star(CopySource));
         }
-        if (!remaining.empty() && top > remaining.front()) {
+        // Only a move takes entries out of the list above its top.
+        if (move && !remaining.empty() && top > remaining.front()) {
             --top;
             PictureList->SetFirstItem(top);
         }
     }
 
-    try {
-        // What is left of the transaction: the receiving folders' rows when nothing moved, or
-        // the one begun after the last copy.
-        if (!db.GetAutoCommit())
-            db.Commit();
-    } catch (const wxSQLite3Exception& failure) {
-        TellDatabaseFailure(failure);
-    }
     if (!stayed.empty())
         ShowTranslatedMessage(StayedPicturesText(stayed, true));
 
@@ -519,44 +428,41 @@ void Vardelo::OnRestorePictures(wxCommandEvent&)
         // The event folder is the one that holds this "Original" folder.
         const wxString eventFolder = ParentFolder(ParentFolder(source));
         wxString receiving = eventFolder;
-        if (!RawType.empty() && ext == RawType)
-            receiving += RawType + PathSeparator();
+        // A RAW joins the event folder's type folder of its type, whatever the case of its name.
+        if (!RawType.empty() && ext == RawType) {
+            EventFolder event;
+            event.Read(eventFolder);
+            receiving += event.TypeFolderNameFor(RawType) + PathSeparator();
+        }
         const wxString target = receiving + newName + "." + ext;
         if (PathExists(target)) {
             ++inPlace;
             continue;
         }
-        MakeFolder(receiving);
+        const FolderReceipt receipt = ReceiveFolder(Master.Database(), Master.Current(), receiving);
+        if (!receipt.Received()) {
+            ShowTranslatedMessage(receipt.reason);
+            continue;
+        }
         if (!CopyNoReplace(source, target))
             continue;
         try {
-            int folderIndex = GetFolderIndexInside(Master.Database(), receiving, Master.Current());
-            if (folderIndex == -1)
-                folderIndex = InsertFolderRecord(Master.Database(), Master.Current(), receiving);
-            if (folderIndex == -1)
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "InsertFolderRecord " + receiving);
-            wxString reason;
-            if (!InsertFileRecord(Master.Database(), YearOfFolderPath(Master.Current(), receiving),
-                                  newName + "." + ext, FileTypeOf(target), pictureDate,
-                                  folderIndex, nullptr, &reason)) {
-                const bool removed = RemoveFile(target);
-                ShowMessage(removed ? "'*' was not restored: the database did not take the row "
-                                      "of its copy (y?).\n\nThe copy was taken away again; the "
-                                      "original is unchanged in 'x?'."
-                                    : "'*' was not restored: the database did not take the row "
-                                      "of its copy (y?).\n\nThe copy could not be taken away "
-                                      "again and stays there without its row; the original is "
-                                      "unchanged in 'x?'.",
-                            MessageTokens().Star(target).X(ParentFolder(source)).Y(reason));
-                continue;
-            }
-            ++restored;
-            Master.NoteChange();
+            RecordFileAsOnDisk(Master.Database(), Master.Current(), target);
         } catch (const wxSQLite3Exception& failure) {
             // A copy without its row would be unknown to the search: it goes again.
-            RemoveFile(target);
-            TellDatabaseFailure(failure);
+            const bool removed = RemoveFile(target);
+            ShowMessage(removed ? "'*' was not restored: the database did not take the row "
+                                  "of its copy (y?).\n\nThe copy was taken away again; the "
+                                  "original is unchanged in 'x?'."
+                                : "'*' was not restored: the database did not take the row "
+                                  "of its copy (y?).\n\nThe copy could not be taken away "
+                                  "again and stays there without its row; the original is "
+                                  "unchanged in 'x?'.",
+                        MessageTokens().Star(target).X(ParentFolder(source)).Y(DatabaseReasonText(failure)));
+            continue;
         }
+        ++restored;
+        Master.NoteChange();
     }
     wxString summary = Translate(
         " picture* processed: $ restored, % already in place.\n\nThe originals were not deleted");

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 
+#include "base/DatabaseAccess.h"
 #include "base/EventFolder.h"
 #include "base/FolderRecords.h"
 
@@ -184,4 +185,27 @@ TEST(EventFolderModel, AReceivingFolderIsMadeAndRecordedOnceOrSaysWhyNot)
     EXPECT_FALSE(refused.reason.Contains("WXSQLITE")) << refused.reason;
     EXPECT_FALSE(refused.reason.Contains("[")) << refused.reason;
     EXPECT_TRUE(refused.reason.Contains(t.event + "Original/")) << refused.reason;
+    EXPECT_TRUE(refused.rowRefused);
+    EXPECT_FALSE(blocked.rowRefused);
+}
+
+// A kept original whose folder's row the database refuses: the failure carries which folder
+// and the database's own words, and no row is left.
+TEST(EventFolderModel, AFileWhoseFolderRowIsRefusedIsNotRecordedAndSaysWhy)
+{
+    EventFolderTree t;
+    t.File("Original/01  Market.JPG");
+    t.db.ExecuteUpdate("CREATE TRIGGER refuse BEFORE INSERT ON Folders "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    t.db.Begin();
+    try {
+        RecordFileAsOnDisk(t.db, t.dir.Path(), t.event + "Original/01  Market.JPG");
+        ADD_FAILURE() << "recorded";
+    } catch (const wxSQLite3Exception& e) {
+        EXPECT_EQ("The folder '" + t.event + "Original/' could not be recorded in the database "
+                  "(injected failure)",
+                  DatabaseReasonText(e));
+    }
+    EXPECT_TRUE(t.db.GetAutoCommit());
+    EXPECT_EQ(0, t.db.ExecuteScalar("SELECT COUNT(*) FROM Files"));
 }

@@ -275,6 +275,32 @@ TEST(FamilyMoves, APictureTakesItsFollowersIntoTheSameSubFoldersThere)
     t.ExpectFamiliesWholeAndRowsEqualFiles("after the move");
 }
 
+// Trip keeps its RAW files in "nef": the RAW that follows a picture there joins that folder,
+// with its row, instead of a second folder "NEF". A move that is not given the receiving
+// folder's index receives that folder itself.
+TEST(FamilyMoves, AFollowerJoinsTheTypeFolderOfItsTypeThereWhateverTheCaseOfItsName)
+{
+    MovedFamilies t;
+    PictureFolderFixture& f = t.f;
+    const wxString tripNef = t.trip + "nef/";
+    MakeFolders(tripNef);
+    WriteTextFile(tripNef + "01  Hills.NEF", "01  Hills.NEF");
+    std::vector<FolderMove> moves = t.Moves(f.Db());
+    for (FolderMove& m : moves)
+        m.toFolder = -1;
+    std::vector<bool> moved;
+    ASSERT_EQ(MoveShown(f.Db(), NoQuestions(), f.Master(), moves, moved), BatchOutcome::Done);
+    EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(wxDirExists(t.trip + "NEF"));
+    EXPECT_EQ(PictureFolderFixture::FileNames(tripNef),
+              (std::vector<wxString>{"01  Hills.NEF", "02  Beach.NEF"}));
+    const int nefIndex = GetFolderIndexInside(f.Db(), tripNef, f.Master());
+    ASSERT_NE(nefIndex, -1);
+    EXPECT_EQ(f.Rows(nefIndex), (std::map<wxString, wxString>{{"02  Beach.NEF", "2013:07:14 10:00:02"}}));
+    EXPECT_EQ(f.RowCount(t.tripIndex), 3);
+    EXPECT_TRUE(t.messages.Texts().empty());
+}
+
 // A follower that cannot reach its place keeps its picture at home with all its files and
 // rows, and says why; the other pictures go with their followers.
 TEST(FamilyMoves, AFollowerThatCannotGoKeepsItsPictureAtHome)
@@ -396,10 +422,10 @@ TEST(FamilyMoves, AHeldDatabaseOrAFolderThatCannotBeRecordedMovesAllOrNothing)
         // The rows of the event folder's pictures: three went with them.
         EXPECT_EQ(f.RowCount(), all ? rows - 3 : rows);
         EXPECT_EQ(f.RowCount(t.nef), all ? 0 : 1);
-        if (c.fault == Fault::FolderRefused) {
-            EXPECT_NE(databaseError.Find("The folder '" + t.trip), wxNOT_FOUND) << databaseError;
-            EXPECT_NE(databaseError.Find("injected failure"), wxNOT_FOUND) << databaseError;
-        }
+        // The folder and the database's reason, told once.
+        if (c.fault == Fault::FolderRefused)
+            EXPECT_EQ(t.messages.Texts(), std::vector<wxString>{"The folder '" + t.trip + "NEF/' could not be "
+                                                                "recorded in the database (injected failure)"});
         EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(f.Db())));
         t.ExpectFamiliesWholeAndRowsEqualFiles(c.name);
     }

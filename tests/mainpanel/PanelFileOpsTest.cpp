@@ -1,11 +1,14 @@
 #include "FolderChoicePanelFixture.h"
 
+#include "filechanges/ChangeJournal.h"
+#include "filechanges/PictureDeletion.h"
 #include "maintenance/RenumberPictures.h"
 #include "platform/FaultPoint.h"
 #include "platform/Paths.h"
 #include "platform/ToolkitStyle.h"
 #include "support/KillChild.h"
 #include "support/OtherWriter.h"
+#include "support/RebuiltRows.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/filename.h>
@@ -957,4 +960,194 @@ TEST_F(PanelFileOpsTest, ACopyThatTheSystemRefusesNamesTheCause)
         EXPECT_EQ(ReadWholeFile(folder.EventFolder() + "02  Boat.JPG"), "02  Boat.JPG");
         EXPECT_EQ(messages.Texts(), c.texts(folder.EventFolder() + "02  Boat.JPG"));
     }
+}
+
+namespace {
+
+// The rows of the files below `folder` (a folder of the master folder), by their paths below
+// the master folder: as recorded, or as a rebuild writes them.
+std::map<wxString, DiskRow> RowsBelow(const std::map<wxString, DiskRow>& rows, const wxString& master,
+                                      const wxString& folder)
+{
+    const wxString below = folder.Mid(EnsureTrailingSeparator(master).length());
+    std::map<wxString, DiskRow> kept;
+    for (const auto& [path, row] : rows)
+        if (path.StartsWith(below))
+            kept.emplace(path, row);
+    return kept;
+}
+
+class LoneFileThereTest : public PanelFamilyMoveTest, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// "Trip/NEF/03  Anna -- Beach.NEF" is a RAW of the user's own: Trip holds no picture of its
+// name. A copy of "03  Anna -- Beach" into Trip sets it aside first, as a move does, in the
+// same unit with its row, told once: the picture that comes in does not take it, and deleting
+// the picture there later leaves it.
+TEST_P(LoneFileThereTest, ARawOfTheNameIsSetAsideBeforeTheCopyOrMoveGivesItAPicture)
+{
+    const bool move = GetParam();
+    const wxString tripNef = trip + "NEF/";
+    MakeFolders(tripNef);
+    WriteTextFile(tripNef + "03  Anna -- Beach.NEF", "the user's RAW");
+    folder.Db().Begin();
+    RecordFileAsOnDisk(folder.Db(), folder.Master(), tripNef + "03  Anna -- Beach.NEF");
+    folder.Db().Commit();
+
+    Select({2});
+    messages.Clear();
+    panel->CopyMoveSelection(move);
+
+    EXPECT_EQ(Files(trip), std::vector<wxString>{"03  Anna -- Beach.JPG"});
+    EXPECT_EQ(Files(tripNef), std::vector<wxString>{"03  Anna -- Beach.set-aside.NEF"});
+    EXPECT_EQ(ReadWholeFile(tripNef + "03  Anna -- Beach.set-aside.NEF"), "the user's RAW");
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"These files had no picture of their name; they were set aside under new "
+                                     "names, so that the pictures given their names do not take them:\n" +
+                                         tripNef + "03  Anna -- Beach.NEF  ->  03  Anna -- Beach.set-aside.NEF",
+                                     "1 file processed"}));
+    // The copy's rows are those a rebuild writes; the moved picture keeps its own.
+    const auto recorded = RecordedFileRows(folder.Db(), folder.Master());
+    const auto rebuilt = RebuiltFileRows(folder.Master());
+    EXPECT_EQ(RowsBelow(recorded, folder.Master(), tripNef), RowsBelow(rebuilt, folder.Master(), tripNef));
+    if (!move)
+        EXPECT_EQ(RowsBelow(recorded, folder.Master(), trip), RowsBelow(rebuilt, folder.Master(), trip));
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(folder.Db()), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+
+    // What a deletion of the picture in Trip would take: its own followers only.
+    const PictureDeletion deletion(&folder.Db(), folder.Master(), trip + "03  Anna -- Beach.JPG");
+    EXPECT_EQ(deletion.Followers(),
+              move ? std::vector<wxString>{trip + "Original/03  Anna -- Beach.JPG"} : std::vector<wxString>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyAndMove, LoneFileThereTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Move" : "Copy");
+                         });
+
+// Trip keeps its RAW files in "nef": a RAW that follows its picture there, and one copied from
+// a RAW view, join that folder instead of making a second one named "NEF".
+TEST_F(PanelFamilyMoveTest, ARawJoinsTheTargetsTypeFolderWhateverTheCaseOfItsName)
+{
+    const wxString tripNef = trip + "nef/";
+    MakeFolders(tripNef);
+    WriteTextFile(tripNef + "01  Hills.NEF", "01  Hills.NEF");
+    WriteTextFile(trip + "01  Hills.JPG", "01  Hills.JPG");
+    folder.Db().Begin();
+    RecordFileAsOnDisk(folder.Db(), folder.Master(), tripNef + "01  Hills.NEF");
+    RecordFileAsOnDisk(folder.Db(), folder.Master(), trip + "01  Hills.JPG");
+    folder.Db().Commit();
+
+    Select({1});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"1 file processed"});
+    EXPECT_FALSE(wxFileName::DirExists(trip + "NEF"));
+    EXPECT_EQ(Files(tripNef), (std::vector<wxString>{"01  Hills.NEF", "02  Beach.NEF"}));
+    EXPECT_EQ(RowNames(tripNef), Files(tripNef));
+
+    // A RAW of the user's own, copied from the RAW view of its folder.
+    const wxString nef = folder.EventFolder() + "NEF/";
+    WriteTextFile(nef + "07  Beach.NEF", "07  Beach.NEF");
+    folder.Db().Begin();
+    RecordFileAsOnDisk(folder.Db(), folder.Master(), nef + "07  Beach.NEF");
+    folder.Db().Commit();
+    panel->TypeFolderShown = true;
+    panel->CurrentFolder = nef;
+    panel->CurrentFolderIndex = subIndex["NEF"];
+    panel->ShownFileType = "NEF";
+    panel->CurrentExtension = ".NEF";
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/NEF");
+    ShowEntries({"07  Beach"});
+    Select({0});
+    messages.Clear();
+    panel->CopyMoveSelection(false);
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"1 file processed"});
+    EXPECT_FALSE(wxFileName::DirExists(trip + "NEF"));
+    EXPECT_EQ(Files(tripNef), (std::vector<wxString>{"01  Hills.NEF", "02  Beach.NEF", "07  Beach.NEF"}));
+    EXPECT_EQ(RowNames(tripNef), Files(tripNef));
+    EXPECT_EQ(ReadWholeFile(nef + "07  Beach.NEF"), "07  Beach.NEF");
+}
+
+// The database refuses the row of the folder that is to receive a picture's e-mail copy: the
+// user is told once which folder and the database's reason, and nothing moved.
+TEST_F(PanelFamilyMoveTest, AMoveIntoAFolderWhoseRowIsRefusedSaysWhyOnce)
+{
+    folder.Db().ExecuteUpdate("CREATE TRIGGER RefuseFolder BEFORE INSERT ON Folders WHEN NEW.FolderName "
+                              "LIKE '%Trip/Email/' BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    const auto before = TreeContent(folder.Master());
+    Select({1, 4});
+    messages.Clear();
+    panel->CopyMoveSelection(true);
+
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"The folder '" + trip + "Email/' could not be recorded in the database "
+                                     "(injected failure)",
+                                     "0 files processed"}));
+    EXPECT_EQ(TreeContent(folder.Master()), before);
+    EXPECT_TRUE(RowNames(trip).empty());
+    EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
+}
+
+// The commit of a copy's row fails: the copy is taken back, the user is told why in words once,
+// and the count is of the copies that stand with their rows.
+TEST_F(PanelFileOpsTest, ACopyWhoseCommitFailsIsTakenBackAndNotCounted)
+{
+    // A row of "02  Boat.JPG" breaks a deferred rule: its commit is refused.
+    folder.Db().ExecuteUpdate("CREATE TABLE Guarded (id INTEGER PRIMARY KEY)");
+    folder.Db().ExecuteUpdate("CREATE TABLE Guard (ref INTEGER REFERENCES Guarded(id) DEFERRABLE INITIALLY "
+                              "DEFERRED)");
+    folder.Db().ExecuteUpdate("CREATE TRIGGER BreakCommit AFTER INSERT ON Files WHEN NEW.FileName = "
+                              "'02  Boat.JPG' BEGIN INSERT INTO Guard VALUES (7); END");
+    panel->Master.Database().ExecuteUpdate("PRAGMA foreign_keys = ON");
+    Select({0, 1});
+    messages.Clear();
+    panel->CopyMoveSelection(false);
+
+    EXPECT_EQ(PictureFolderFixture::FileNames(target), std::vector<wxString>{"01  Anna.JPG"});
+    EXPECT_EQ(ReadWholeFile(target + "01  Anna.JPG"), "01  Anna.JPG");
+    const std::map<wxString, wxString> rows = folder.Rows(IndexOf(target));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->first, "01  Anna.JPG");
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<wxString>{"'02  Boat.JPG' was not copied to '" + target +
+                                         "': the database did not take its row (FOREIGN KEY constraint "
+                                         "failed).\n\nThe copy was taken away again; the picture is "
+                                         "unchanged in '" + folder.EventFolder() + "'.",
+                                     "1 file processed"}));
+    EXPECT_FALSE(wxFileName::Exists(ChangeJournalPath(folder.Db()), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+}
+
+// A RAW original restored joins the event folder's RAW folder, whatever the case of its name,
+// with the row a rebuild writes.
+TEST_F(PanelFileOpsTest, ARestoredRawJoinsTheRawFolderWhateverTheCaseOfItsName)
+{
+    const int index = folder.AddSubFolder("Original");
+    const wxString original = folder.EventFolder() + "Original/";
+    folder.AddFile(original, "07--Beach.NEF", "2013:07:14 10:00:07", index, "the RAW");
+    const wxString nef = folder.EventFolder() + "nef/";
+    MakeFolders(nef);
+    WriteTextFile(nef + "01  Anna.NEF", "01  Anna.NEF");
+    panel->RawType = "NEF";
+    panel->OriginalFolderShown = true;
+    panel->CurrentFolder = original;
+    panel->ShownFileType = "Original";
+    panel->CurrentExtension.clear();
+    panel->FolderField->ChangeValue(folder.EventFolderName() + "/Original");
+    ShowEntries({"07--Beach"});
+    Select({0});
+    messages.Clear();
+    wxCommandEvent click;
+    panel->OnRestorePictures(click);
+
+    EXPECT_FALSE(wxFileName::DirExists(folder.EventFolder() + "NEF"));
+    EXPECT_EQ(PictureFolderFixture::FileNames(nef), (std::vector<wxString>{"01  Anna.NEF", "07--Beach - Original.NEF"}));
+    EXPECT_EQ(ReadWholeFile(nef + "07--Beach - Original.NEF"), "the RAW");
+    const auto recorded = RecordedFileRows(folder.Db(), folder.Master());
+    const wxString restored = nef.Mid(folder.Master().length()) + "07--Beach - Original.NEF";
+    ASSERT_EQ(recorded.count(restored), 1u);
+    EXPECT_EQ(recorded.at(restored), RebuiltFileRows(folder.Master()).at(restored));
+    EXPECT_EQ(messages.Texts(), std::vector<wxString>{"1 picture processed: 1 restored, 0 already in place.\n\nThe "
+                                                      "originals were not deleted"});
 }
