@@ -107,7 +107,8 @@ wxString DatabaseFailureText(const wxSQLite3Exception& failure, const wxString& 
         return MessageTokens().Star(path).Apply(
             Translate("Another program holds the database '*' and keeps it from being changed. "
                       "Nothing was changed.\n\nClose that program and try again."));
-    return MessageTokens().Star(failure.GetMessage()).Apply(Translate("Database error: *"));
+    // The database's own words, without the wrapper's code.
+    return MessageTokens().Star(DatabaseReasonText(failure)).Apply(Translate("Database error: *"));
 }
 
 wxString DatabaseReasonText(const wxSQLite3Exception& failure)

@@ -201,7 +201,10 @@ TEST(DatabaseAccess, AFailureOfAHeldDatabaseSaysSo)
     }
     const wxSQLite3Exception other2(SQLITE_ERROR, "no such table: Folder");
     EXPECT_FALSE(IsDatabaseHeld(other2));
-    EXPECT_TRUE(DatabaseFailureText(other2, path).StartsWith("Database error: "));
+    // The database's words once, without the wrapper's code.
+    EXPECT_EQ(DatabaseFailureText(other2, path), "Database error: no such table: Folder");
+    const wxSQLite3Exception io(SQLITE_IOERR, "disk I/O error");
+    EXPECT_EQ(DatabaseFailureText(io, path), "Database error: disk I/O error");
 }
 
 // A further master folder's database: a damaged one is kept aside and replaced with one
