@@ -17,6 +17,7 @@
 #include "base/TurnedPicture.h"
 #include "base/UserMessage.h"
 #include "base/UserQuestions.h"
+#include "filechanges/ChangeJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/PathStatus.h"
@@ -79,13 +80,6 @@ wxString GonePicturesText(const std::vector<wxString>& gone, size_t copied)
     return text + " " + Translate("Open the folder again to see what it holds now.");
 }
 
-// The folder's Folders index, recorded first when it has none; -1 after a failure.
-int RecordedFolderIndex(wxSQLite3Database& db, const wxString& masterFolder,
-                        const wxString& folder)
-{
-    const int index = GetFolderIndexInside(db, folder, masterFolder);
-    return index >= 0 ? index : InsertFolderRecord(db, masterFolder, folder);
-}
 
 } // namespace
 
@@ -158,24 +152,22 @@ void Vardelo::PrepareEmailPictures(wxCommandEvent&)
             const wxString folder = ParentFolder(path);
             const wxString emailFolder =
                 EnsureTrailingSeparator(JoinPath(folder, EmailFolderName));
-            const bool folderThere = IsFolderOrLinkToOne(emailFolder);
-            if (!MakeFolder(emailFolder)) {
-                ShowMessage("The folder '*' could not be created: no e-mail copy was made",
-                            MessageTokens().Star(emailFolder));
-                break;
-            }
-            if (!folderThere)
-                madeFolders.push_back(emailFolder);
             auto known = emailFolders.find(emailFolder);
             if (known == emailFolders.end()) {
-                const int index = RecordedFolderIndex(Master.Database(), Master.Current(), emailFolder);
-                if (index < 0) {
-                    ShowMessage("The folder '*' could not be recorded in the database",
-                                MessageTokens().Star(emailFolder));
-                    failed = true;
+                // Noted before it is made, so that a start after a kill takes it away again.
+                NoteFoldersToBeMade(Master.Database(), Master.Current(), emailFolder);
+                std::vector<wxString> made;
+                const FolderReceipt receipt = ReceiveFolder(Master.Database(), Master.Current(),
+                                                            emailFolder, true, &made);
+                madeFolders.insert(madeFolders.end(), made.begin(), made.end());
+                if (!receipt.Received()) {
+                    ShowTranslatedMessage(receipt.reason + "\n\n" +
+                                          Translate("No e-mail copy was made of this picture or the ones after it."));
+                    // A refused row has taken the unit's transaction with it.
+                    failed = IsFolderOrLinkToOne(emailFolder);
                     break;
                 }
-                known = emailFolders.emplace(emailFolder, index).first;
+                known = emailFolders.emplace(emailFolder, receipt.index).first;
             }
             PhotoTools.EmailFolderIndex = known->second;
 
@@ -409,6 +401,7 @@ void Vardelo::OnExternalEditor(wxCommandEvent&)
     const wxString kept = originals + fileName;
     const wxString notOpened = Translate("The picture is not opened for editing.");
     try {
+        NoteFoldersToBeMade(Master.Database(), Master.Current(), originals);
         const FolderReceipt receipt = ReceiveFolder(Master.Database(), Master.Current(), originals);
         if (!receipt.Received()) {
             ShowTranslatedMessage(receipt.reason + "\n\n" + notOpened);

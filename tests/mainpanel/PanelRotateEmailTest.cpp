@@ -350,6 +350,31 @@ TEST_F(PanelRotateEmail, TheCopyFromOneScaledDecodingIsTheCopyFromTheWholePictur
     }
 }
 
+// The "Email" folder's row is refused: the database's words, once, and no copy, folder or row
+// is left.
+TEST_F(PanelRotateEmail, ARefusedEmailFolderRowIsToldWithItsCauseAndLeavesNothing)
+{
+    const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
+    ShowFolder(names, 2);
+    folder.Db().ExecuteUpdate(
+        "CREATE TRIGGER RefuseFolders BEFORE INSERT ON Folders "
+        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+
+    Select({0, 1});
+    Prepare();
+
+    EXPECT_EQ(EmailFolderIndex(), -1);
+    EXPECT_EQ(folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"), 2);
+    EXPECT_TRUE(panel->Master.Database().GetAutoCommit());
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Texts()[0].StartsWith("The folder '" + Email() +
+                                               "' could not be recorded in the database (injected failure)"))
+        << messages.Texts()[0];
+    EXPECT_FALSE(messages.Texts()[0].Contains("WXSQLITE")) << messages.Texts()[0];
+    EXPECT_FALSE(wxFileName::DirExists(Email()));
+    EXPECT_EQ(panel->EmailPictureCount, 0);
+}
+
 TEST_F(PanelRotateEmail, AFailedInsertRecordsNoCopyAndSaysSo)
 {
     const std::vector<wxString> names = AddPictures(2, 2, "  Beach", true);
