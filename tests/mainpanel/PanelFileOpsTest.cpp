@@ -1085,7 +1085,10 @@ TEST_F(PanelFamilyMoveTest, AMoveIntoAFolderWhoseRowIsRefusedSaysWhyOnce)
               (std::vector<wxString>{"The folder '" + trip + "Email/' could not be recorded in the database "
                                      "(injected failure)",
                                      "0 files processed"}));
-    EXPECT_EQ(TreeContent(folder.Master()), before);
+    // The note of the folders the move was about to make is for the next start only.
+    auto after = TreeContent(folder.Master());
+    after.erase(".Vardelo5.db-made");
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(RowNames(trip).empty());
     EXPECT_EQ(RowNames(folder.EventFolder()), Files(folder.EventFolder()));
 }
