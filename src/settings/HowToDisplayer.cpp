@@ -65,6 +65,10 @@ bool HowToDisplayer::TransferDataToWindow()
     const int titleWidth = TitleBarWidth(this) - 10;
     StepsWindow->SetMinSize(wxSize(std::max(text.x + scrollBar, titleWidth),
                                    std::min(text.y, std::max(room, 100))));
+    // A page that fits has no scroll bar: one shown beside a few lines, while the toolkit tries
+    // widths, would be given less height than it can be drawn in.
+    const bool scrolls = text.y > std::max(room, 100);
+    StepsWindow->ShowScrollbars(wxSHOW_SB_NEVER, scrolls ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
     StepsWindow->SetScrollRate(0, 10);
     StepsWindow->FitInside();
     Layout();
