@@ -376,8 +376,10 @@ TEST_F(SlideShowTest, DeleteAsksAndRemovesFileRowAndEntry)
     EXPECT_EQ(folder.Rows().count("02  Caption 2.JPG"), 0u);
     EXPECT_EQ(folder.Rows().size(), 2u);
     EXPECT_EQ(show->DeletedIndices, std::vector<int>{1});
-    // The picture that followed is shown in its place.
-    ASSERT_TRUE(WaitPainted(1));
+    // The picture that followed is shown in its place: the first picture's paint before it does
+    // not count.
+    RunUntil([&] { return show->IsClosed() || show->GetTitle().Contains(" 2/2   "); });
+    ASSERT_FALSE(show->IsClosed());
     EXPECT_TRUE(show->GetTitle().Contains(" 2/2   ")) << show->GetTitle();
     EXPECT_TRUE(show->GetTitle().EndsWith("03  Caption 3")) << show->GetTitle();
     EXPECT_FALSE(show->Data.AllDeleted);
