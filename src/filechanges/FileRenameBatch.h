@@ -163,7 +163,7 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
 
 // The message that the renamed files of a change could not be flushed to the disk that holds
 // the database at `journalPath`, with the system's reason for `error`, translated; it says
-// that nothing was changed when `allPutBack`.
+// that the renames were undone when `allPutBack` (else the files left renamed are told after).
 wxString FilesNotFlushedText(int error, const wxString& journalPath, bool allPutBack);
 
 // The message that the journal of a change could not be written at `journalPath`, translated.
