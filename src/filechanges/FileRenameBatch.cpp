@@ -376,6 +376,16 @@ bool RunBatchWhile(FileRenameBatch& batch, const std::function<bool()>& meanwhil
 
 } // namespace
 
+wxString FilesNotFlushedText(int error, const wxString& journalPath, bool allPutBack)
+{
+    wxString text = MessageTokens().Star(ParentFolder(journalPath)).Apply(
+                        Translate("The renamed files could not be put on the disk that holds '*'.")) +
+                    " " + MessageTokens().Star(SystemReasonText(error)).Apply(Translate("The system says: *."));
+    if (allPutBack)
+        text += "\n\n" + Translate("The renames were undone: every file and row keeps its name.");
+    return text;
+}
+
 wxString JournalNotWrittenText(const wxString& journalPath)
 {
     return MessageTokens().Star(journalPath).Apply(
@@ -432,8 +442,12 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
         return stop(BatchOutcome::RenameFailed);
     try {
         if (rowsWritten && updateRows()) {
-            if (!journal.SyncFolders())
-                throw wxSQLite3Exception(WXSQLITE_ERROR, "The renamed files could not be flushed to disk");
+            // The rows may only be committed once the files' new names are on the disk.
+            if (!journal.SyncFolders(&failure.flushError)) {
+                if (failure.flushError == 0)
+                    failure.flushError = EIO;
+                return stop(BatchOutcome::DatabaseFailed);
+            }
             FaultPoint("renames.before-commit");
             db.Commit();
             FaultPoint("renames.committed");
@@ -455,7 +469,7 @@ std::function<void(const BatchFailure&)> TellBatchFailure(FileRenameBatch& batch
                                                          wxString* databaseError, bool& toldFull)
 {
     toldFull = false;
-    // A failure stopped by a full disk is told as such and counts as nothing changed.
+    // A failure stopped by a full or failing disk is told as such and counts as nothing changed.
     return [&batch, databaseError, &toldFull](const BatchFailure& failure) {
         switch (failure.outcome) {
         case BatchOutcome::JournalFailed:
@@ -467,6 +481,15 @@ std::function<void(const BatchFailure&)> TellBatchFailure(FileRenameBatch& batch
                        TellDiskFull(batch.Told(), batch.FailedError(), batch.FailedTo());
             break;
         case BatchOutcome::DatabaseFailed:
+            if (failure.flushError != 0) {
+                // The batch's Told carries the whole story, the files not put back with it.
+                toldFull = true;
+                if (!TellDiskFull(batch.Told(), batch.NotPutBack().empty() ? failure.flushError : 0,
+                                  failure.journalPath))
+                    batch.Told().Add(FilesNotFlushedText(failure.flushError, failure.journalPath,
+                                                         batch.NotPutBack().empty()));
+                break;
+            }
             if (databaseError)
                 *databaseError = failure.databaseError;
             toldFull = batch.NotPutBack().empty() &&

@@ -161,6 +161,11 @@ BatchOutcome RunBatchWithRows(wxSQLite3Database& db, UserQuestions& questions,
                               wxString* databaseError = nullptr,
                               const std::function<bool()>& rowsWhileRenaming = {});
 
+// The message that the renamed files of a change could not be flushed to the disk that holds
+// the database at `journalPath`, with the system's reason for `error`, translated; it says
+// that the renames were undone when `allPutBack` (else the files left renamed are told after).
+wxString FilesNotFlushedText(int error, const wxString& journalPath, bool allPutBack);
+
 // The message that the journal of a change could not be written at `journalPath`, translated.
 wxString JournalNotWrittenText(const wxString& journalPath);
 
@@ -183,6 +188,9 @@ struct BatchFailure {
     int databaseWriteError = 0;
     // DatabaseFailed: SQLite's result code, 0 when the failure was none of SQLite's.
     int databaseCode = 0;
+    // DatabaseFailed before the commit because the renamed files' folders could not be
+    // flushed: the errno (the disk failed, the database did not); 0 otherwise.
+    int flushError = 0;
 };
 
 // The work of RunBatchWithRows in a transaction of `db` its caller began: the journal, the
@@ -198,8 +206,9 @@ BatchOutcome RunBatchInTransaction(wxSQLite3Database& db, FileRenameBatch& batch
 
 // The words RunBatchWithRows gives a failure, as the `tell` of RunBatchInTransaction for a
 // caller that began the transaction itself: they go to the batch's Told, the database's text
-// to `databaseError`. `toldFull` is set when a full disk stopped the change: the caller then
-// counts it as JournalFailed. `batch` and `toldFull` must outlive the function returned.
+// to `databaseError`. `toldFull` is set when a full or failing disk stopped the change and
+// Told says all of it: the caller then counts it as JournalFailed. `batch` and `toldFull`
+// must outlive the function returned.
 std::function<void(const BatchFailure&)> TellBatchFailure(FileRenameBatch& batch,
                                                          wxString* databaseError, bool& toldFull);
 

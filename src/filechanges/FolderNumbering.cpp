@@ -628,6 +628,13 @@ FolderReadResult ReadAndNumberFolder(wxSQLite3Database& db, const wxString& mast
                 Translate("Error in renaming file '*'")));
             break;
         case BatchOutcome::DatabaseFailed: {
+            if (failure.flushError != 0) {
+                batch.Told().Add(MessageTokens().X(folder).Apply(Translate(
+                                     "The pictures in 'x?' were not numbered.")) +
+                                 " " + FilesNotFlushedText(failure.flushError, failure.journalPath,
+                                                           batch.NotPutBack().empty()));
+                break;
+            }
             const wxString full = DiskFullText(
                 failure.databaseWriteError != 0 ? failure.databaseWriteError : writeError, folder);
             if (!full.empty()) {

@@ -238,6 +238,9 @@ void Vardelo::OnPreviewLoaded(const std::shared_ptr<LoadedPicture>& picture)
             // A picture renamed or deleted by another program is not a damaged one.
             if (!wxFileName::Exists(picture->Path))
                 ShowTranslatedMessage(FileGoneText(picture->Path));
+            // Nor is a sound one refused for what decoding it would cost.
+            else if (!picture->Reason.empty())
+                ShowTranslatedMessage(picture->Reason);
             else
                 ShowMessage("Could not load picture: '*' \n\nFile does not conform to JPG standard",
                             MessageTokens().Star(picture->Path));

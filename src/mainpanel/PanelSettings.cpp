@@ -324,5 +324,11 @@ void Vardelo::EditSettings(bool settings)
 
 void Vardelo::OnSettingsLeftUp(wxMouseEvent&)
 {
+    // Under GTK a tool tip showing when a modal dialog opens stays over the dialog: the
+    // button's goes while the dialog is open. A new master folder may have set it again.
+    const wxString tip = SettingsButton->GetToolTipText();
+    SettingsButton->UnsetToolTip();
     EditSettings(true);
+    if (!tip.empty() && !SettingsButton->GetToolTip())
+        SettingsButton->SetToolTip(tip);
 }

@@ -6,6 +6,7 @@
 #include "filechanges/ChangeJournal.h"
 #include "filechanges/NamedLeftovers.h"
 #include "platform/FaultPoint.h"
+#include "platform/Paths.h"
 #include "support/ShownChange.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
@@ -975,7 +976,7 @@ TEST(FolderNumbering, APictureDatedByADropYearFolderIsToldWithItsPath)
 
 TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
 {
-    enum class Fault { None, JournalBlocked, RenameFails, RowsRefused, NoExtension, EarlierChange, Leftover };
+    enum class Fault { None, JournalBlocked, RenameFails, RowsRefused, NotFlushed, NoExtension, EarlierChange, Leftover };
     struct Case {
         const char* name;
         Fault fault;
@@ -999,6 +1000,14 @@ TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
          [](NumberingFolder& f) {
              return std::vector<wxString>{NotNumberedText(f.folder) +
                                           "\n\nDatabase error: refused"};
+         }},
+        {"the renamed files cannot be flushed", Fault::NotFlushed, true,
+         [](NumberingFolder& f) {
+             return std::vector<wxString>{"The pictures in '" + f.folder + "' were not numbered. "
+                                          "The renamed files could not be put on the disk that holds '" +
+                                          ParentFolder(ChangeJournalPath(f.db)) +
+                                          "'. The system says: Input/output error.\n\nThe renames "
+                                          "were undone: every file and row keeps its name."};
          }},
         {"a file without extension", Fault::NoExtension, false,
          [](NumberingFolder&) {
@@ -1025,6 +1034,15 @@ TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
         if (c.fault == Fault::RowsRefused)
             f.db.ExecuteUpdate("CREATE TRIGGER Refuse BEFORE INSERT ON Files "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        if (c.fault == Fault::NotFlushed) {
+            const std::string folder = wxFileName(f.folder, "").GetPath().utf8_string();
+            SetPathErrorHook([folder](const char* site, const char* path) {
+                return std::string(site) == "fsync-folder" &&
+                               wxFileName(wxString::FromUTF8(path), "").GetPath().utf8_string() == folder
+                           ? EIO
+                           : 0;
+            });
+        }
         if (c.fault == Fault::NoExtension)
             f.Put(f.folder + "c", "c");
         if (c.fault == Fault::EarlierChange) {
@@ -1040,7 +1058,12 @@ TEST(FolderNumbering, EachEndOfAReadReturnsItsTexts)
         MessageRecorder messages;
         const FolderReadResult read = ReadAndNumberFolder(f.db, f.Master(), f.folder, nullptr, &named);
         SetErrorHook({});
+        SetPathErrorHook({});
         EXPECT_EQ(read.databaseFailed, c.failed);
+        if (c.fault == Fault::NotFlushed) {
+            EXPECT_TRUE(wxFileName::FileExists(f.folder + "a.jpg"));
+            EXPECT_TRUE(wxFileName::FileExists(f.folder + "b.jpg"));
+        }
         EXPECT_EQ(Joined(read.told.texts), Joined(c.texts(f)));
         EXPECT_TRUE(messages.Texts().empty());
         // Read again: the window's memory names a leftover once; without it, every time.

@@ -1,4 +1,5 @@
 #include "mainpanel/ControlIds.h"
+#include "support/JpegBuilder.h"
 #include "support/PanelFixture.h"
 #include "support/WindowDriver.h"
 
@@ -181,6 +182,23 @@ TEST_F(PanelSelection, APictureThatDoesNotLoadLeavesTheViewAsItWas)
     // The tools work on the picture the view shows.
     ClickButton(panel->RotateClockwiseButton);
     EXPECT_EQ(panel->Rotations, std::vector<int>{90});
+}
+
+// A sound picture refused for its cost is told as such, not as damaged; the view stays empty.
+TEST_F(PanelSelection, APictureRefusedForItsCostIsToldWithItsCost)
+{
+    uint64_t blocks = 0;
+    ASSERT_TRUE(WriteBytes(folder.EventFolder() + "03  Beach.JPG", OverTheScanBoundJpeg(100, &blocks)));
+    panel->ClearPreviews(true);
+    Select({2});
+    WaitForPreviews();
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{wxString::Format(
+                  "Picture '03  Beach.JPG' is too large for the program to show: 100 scans of "
+                  "%llu blocks",
+                  static_cast<unsigned long long>(blocks))});
+    EXPECT_FALSE(panel->FirstPictureView->IsShown());
+    EXPECT_TRUE(panel->FirstCaptionText->IsEmpty());
 }
 
 TEST_F(PanelSelection, APictureDeletedOutsideTheProgramIsToldAsGone)

@@ -15,12 +15,67 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <functional>
 
+// The few calls of the toolkit used here, declared as its C interface defines them.
+extern "C" {
+typedef struct _GdkScreen GdkScreen;
+typedef struct _GdkWindow GdkWindow;
+typedef struct _GList {
+    void* data;
+    struct _GList* next;
+    struct _GList* prev;
+} GList;
+GdkScreen* gdk_screen_get_default(void);
+GList* gdk_screen_get_toplevel_windows(GdkScreen* screen);
+int gdk_window_get_type_hint(GdkWindow* window);
+int gdk_window_is_visible(GdkWindow* window);
+void g_list_free(GList* list);
+}
+
 namespace {
+
+// A tool tip window of the toolkit is on the screen (wxTopLevelWindows does not list them).
+bool ToolTipShown()
+{
+    constexpr int tooltipHint = 10; // GDK_WINDOW_TYPE_HINT_TOOLTIP
+    GList* windows = gdk_screen_get_toplevel_windows(gdk_screen_get_default());
+    bool shown = false;
+    for (GList* w = windows; w; w = w->next) {
+        auto* window = static_cast<GdkWindow*>(w->data);
+        shown = shown || (gdk_window_get_type_hint(window) == tooltipHint && gdk_window_is_visible(window));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// Sees whether a tool tip comes over each modal dialog while it is up, then closes it.
+class ToolTipOverDialogs : public wxModalDialogHook {
+public:
+    ToolTipOverDialogs() { Register(); }
+    ~ToolTipOverDialogs() override { Unregister(); }
+    int dialogs = 0;
+    int withToolTip = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++dialogs;
+        dialog->CallAfter([this, dialog] {
+            // Past the toolkit's delay before a tool tip shows.
+            if (RunToolkitUntil(ToolTipShown, 2500))
+                ++withToolTip;
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 wxArrayString Texts(std::initializer_list<const char*> texts)
 {
@@ -192,6 +247,31 @@ TEST_F(PanelSettings, MasterFolderWhoseDatabaseCannotBeMadeKeepsTheOldOne)
     ASSERT_EQ(messages_.Texts().size(), 1u);
     EXPECT_TRUE(messages_.Texts()[0].StartsWith("The master folder '" + other.Path()));
     EXPECT_EQ(ReadSettings().BaseMasterFolder, Master());
+}
+
+// A click on the Settings button before its tool tip had time to show opens the dialog: the
+// tool tip does not come over it (nothing would take it away while the dialog is up), and the
+// button has its tool tip again once the dialog is closed.
+TEST_F(PanelSettings, NoToolTipComesOverTheSettingsDialog)
+{
+    OpenPanelOn(Master());
+    wxWindow* button = panel_->SettingsButton;
+    button->Show();
+    button->Enable();
+    ASSERT_TRUE(RunToolkitUntil([button] { return button->IsShownOnScreen(); }));
+    const wxString tip = button->GetToolTipText();
+    ASSERT_FALSE(tip.empty());
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(button->GetScreenRect().GetLeftTop() + wxPoint(4, 4));
+    ProcessPending();
+    pointer.MouseMove(button->GetScreenRect().GetLeftTop() + button->GetSize() / 2);
+    ProcessPending();
+    ToolTipOverDialogs dialogs;
+    pointer.MouseClick();
+    ASSERT_TRUE(RunToolkitUntil([&dialogs] { return dialogs.dialogs > 0; }, 5000));
+    ProcessPending();
+    EXPECT_EQ(dialogs.withToolTip, 0);
+    EXPECT_EQ(button->GetToolTipText(), tip);
 }
 
 TEST_F(PanelSettings, TheDialogIsFilledFromThePanelAndCancelKeepsEverythingButWritesTheFile)

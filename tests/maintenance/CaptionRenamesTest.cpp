@@ -5,6 +5,7 @@
 #include "base/PictureDatabase.h"
 #include "filechanges/ChangeJournal.h"
 #include "platform/FaultPoint.h"
+#include "platform/Paths.h"
 
 #include "support/MessageRecorder.h"
 #include "support/NoQuestions.h"
@@ -54,6 +55,20 @@ protected:
         return RenameCaptionFiles(
             folder.Db(), NoQuestions(), folder.Master(),
             PlanCaptionReplacement(ReadFileNameRows(folder.Db()), find, replacement));
+    }
+
+    // The event folder cannot be flushed (the journal's folder, the master folder, can).
+    void FailFlushOfTheEventFolder()
+    {
+        const auto bare = [](std::string path) {
+            while (path.size() > 1 && path.back() == '/')
+                path.pop_back();
+            return path;
+        };
+        const std::string event = bare(folder.EventFolder().utf8_string());
+        SetPathErrorHook([event, bare](const char* site, const char* path) {
+            return std::string(site) == "fsync-folder" && bare(path) == event ? EIO : 0;
+        });
     }
 
     PictureFolderFixture folder;
@@ -272,6 +287,45 @@ TEST_F(CaptionRenamesTest, SwitchFileNameTellsADatabaseFailureAndPutsTheFileBack
     EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Switch failed\n\nThe database could not be "
                                                        "changed: injected failure. Every file and row "
                                                        "keeps its name."}));
+}
+
+// The renamed files' folders cannot be flushed before the commit: the disk is blamed in the
+// system's words, never the database, and every file and row keeps its name.
+TEST_F(CaptionRenamesTest, AFolderThatCannotBeFlushedIsToldAsTheDisksFailure)
+{
+    folder.AddPicture("0012  Paris -- Louvre.JPG", "2013:07:14 10:00:01");
+    FailFlushOfTheEventFolder();
+    SwitchPrefixAndPostfix switcher;
+    switcher.Data.MasterFolder = folder.Master();
+    EXPECT_FALSE(switcher.SwitchFileName(&folder.Db(), -1, "0012  Paris -- Louvre.JPG",
+                                         wxString::Format("%d", folder.FolderIndex()), " -- "));
+    SetPathErrorHook({});
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              std::vector<wxString>{"0012  Paris -- Louvre.JPG"});
+    EXPECT_EQ(Content("0012  Paris -- Louvre.JPG"), "0012  Paris -- Louvre.JPG");
+    EXPECT_EQ(RowIds().size(), 1u);
+    EXPECT_TRUE(RowIds().count("0012  Paris -- Louvre.JPG"));
+    EXPECT_TRUE(folder.Db().GetAutoCommit());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<wxString>{"The renamed files could not be put on the disk that holds '" +
+                                    ParentFolder(DatabasePathOf(folder.Master())) +
+                                    "'. The system says: Input/output error.\n\nThe renames were "
+                                    "undone: every file and row keeps its name."});
+
+    // A replacement over several pictures says the same once, in the outcome the window shows.
+    folder.AddPicture("0013  Paris -- Orsay.JPG", "2013:07:14 10:00:02");
+    FailFlushOfTheEventFolder();
+    const CaptionRenameOutcome outcome = Replace("Paris", "Lyon");
+    SetPathErrorHook({});
+    EXPECT_NE(outcome.outcome, BatchOutcome::Done);
+    EXPECT_EQ(outcome.renamed, 0);
+    EXPECT_EQ(CaptionRenameFailureText("Replace failed", outcome), wxString());
+    ASSERT_EQ(outcome.told.texts.size(), 1u);
+    EXPECT_EQ(outcome.told.texts[0], messages.Texts()[0]);
+    EXPECT_EQ(PictureFolderFixture::FileNames(folder.EventFolder()),
+              (std::vector<wxString>{"0012  Paris -- Louvre.JPG", "0013  Paris -- Orsay.JPG"}));
+    EXPECT_EQ(RowIds().size(), 2u);
+    EXPECT_TRUE(RowIds().count("0013  Paris -- Orsay.JPG"));
 }
 
 // A rename the system refuses names the file and the system's words; nothing is switched.
