@@ -30,11 +30,6 @@ wxString StemOf(const wxString& leaf)
 
 } // namespace
 
-bool IsCopiesFolderName(const wxString& name)
-{
-    return name == OriginalFolderLeaf || name == EmailFolderLeaf;
-}
-
 bool IsTypeFolder(const wxString& name, const std::vector<DirectoryEntry>& entries)
 {
     if (IsCopiesFolderName(name))

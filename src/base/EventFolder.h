@@ -12,6 +12,7 @@
 // such a picture is a file of its own (a video, a RAW shot alone, a file whose picture went).
 #pragma once
 
+#include "base/FileType.h"
 #include "platform/DirectoryListing.h"
 
 #include <wx/string.h>
@@ -21,12 +22,6 @@
 #include <vector>
 
 class wxSQLite3Database;
-
-inline const wxString OriginalFolderLeaf = "Original";
-inline const wxString EmailFolderLeaf = "Email";
-
-// "Original" or "Email": the sub-folders of copies the program keeps of each picture.
-bool IsCopiesFolderName(const wxString& name);
 
 // The sub-folder `name` of an event folder, whose own entries are `entries`, is a type folder:
 // it holds a file (not hidden) of the type its name names.

@@ -1,6 +1,5 @@
 #include "base/FileType.h"
 
-#include "base/EventFolder.h"
 #include "platform/Paths.h"
 
 #include <wx/filefn.h>
@@ -90,6 +89,11 @@ wxString DatingFolderOf(const wxString& filePath)
     if (!type.empty() && PictureExtension(leaf) == type)
         return ParentFolder(folder);
     return folder;
+}
+
+bool IsCopiesFolderName(const wxString& name)
+{
+    return name == OriginalFolderLeaf || name == EmailFolderLeaf;
 }
 
 bool IsOfFolderType(const wxString& folderName, const wxString& fileName)

@@ -50,6 +50,12 @@ bool IsMainTypeFile(const wxString& fileName);
 // in "Original" or in "Email".
 wxString DatingFolderOf(const wxString& filePath);
 
+inline const wxString OriginalFolderLeaf = "Original";
+inline const wxString EmailFolderLeaf = "Email";
+
+// "Original" or "Email": the sub-folders of copies the program keeps of each picture.
+bool IsCopiesFolderName(const wxString& name);
+
 // The file `fileName` is of the type the folder name `folderName` names, in any letter case
 // ("nef" names "NEF"), and that type is not the main one, whose pictures lie in the event folder
 // itself: a file in the type folder of its type.
