@@ -279,9 +279,7 @@ TEST_F(PanelNewPicturesTest, AHeldDatabaseIsAskedAboutBeforeAnyFolderIsMade)
         other.LetGo();
 
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts[0], "Another program holds the database '" + database +
-                                "' and keeps Vardelo from changing it.\n\nClose that program, then "
-                                "press Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(texts[0], HeldDatabaseQuestion(database));
         EXPECT_EQ(treeWhileAsked, treeBefore);
         EXPECT_EQ(stayed, !tryAgain);
         if (!tryAgain) {

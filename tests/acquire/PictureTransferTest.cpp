@@ -727,9 +727,7 @@ TEST_F(TransferTest, AHeldDatabaseIsAskedAboutBeforeAnythingIsWritten)
         ASSERT_EQ(questions.Asked().size(), 1u);
         EXPECT_EQ(questions.Asked()[0].Kind, QuestionKind::YesNo);
         EXPECT_EQ(questions.Asked()[0].Text,
-                  "Another program holds the database '" + database +
-                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
-                      "Yes to try again, or No to give up: nothing was changed.");
+                  HeldDatabaseQuestion(database));
         EXPECT_EQ(whileAsked, before);
         EXPECT_FALSE(outcome.failed);
         EXPECT_EQ(outcome.givenUp, !tryAgain);

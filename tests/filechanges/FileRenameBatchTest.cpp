@@ -283,9 +283,7 @@ TEST(FileRenameBatch, TheHeldDatabaseIsAskedThroughTheCallersAnswerer)
         ASSERT_EQ(questions.Asked().size(), 1u);
         EXPECT_EQ(questions.Asked()[0].Kind, QuestionKind::YesNo);
         EXPECT_EQ(questions.Asked()[0].Text,
-                  "Another program holds the database '" + database +
-                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
-                      "Yes to try again, or No to give up: nothing was changed.");
+                  HeldDatabaseQuestion(database));
         EXPECT_EQ(namesWhileAsked, before);
         EXPECT_TRUE(messages.Texts().empty());
         EXPECT_EQ(outcome, c.outcome);

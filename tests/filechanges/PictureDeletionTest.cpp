@@ -587,9 +587,7 @@ TEST(PictureDeletion, AHeldDatabaseIsAskedAboutBeforeAnyFileMovesAndTheDeletionI
         ASSERT_EQ(questions.Asked().size(), 2u);
         EXPECT_EQ(questions.Asked()[1].Kind, QuestionKind::YesNo);
         EXPECT_EQ(questions.Asked()[1].Text,
-                  "Another program holds the database '" + database +
-                      "' and keeps Vardelo from changing it.\n\nClose that program, then press "
-                      "Yes to try again, or No to give up: nothing was changed.");
+                  HeldDatabaseQuestion(database));
         EXPECT_EQ(whileAsked, before);
         EXPECT_TRUE(outcome.told.texts.empty()) << Joined(outcome.told.texts);
         EXPECT_TRUE(messages.Texts().empty());

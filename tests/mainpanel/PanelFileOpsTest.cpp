@@ -412,9 +412,7 @@ TEST_F(PanelFileOpsTest, ADeletionOnAHeldDatabaseAsksBeforeAnyFileGoes)
     folder.AddFile(event + "NEF/", "05  Sea.NEF", date, raw, "raw of 5");
     ShowEntries({"01  Anna", "02  Boat", "03  Sea", "04  Sea", "05  Sea"});
     const wxString database = folder.Db().GetDatabaseFilename("main");
-    const wxString held = "Another program holds the database '" + database +
-                          "' and keeps Vardelo from changing it.\n\nClose that program, then "
-                          "press Yes to try again, or No to give up: nothing was changed.";
+    const wxString held = HeldDatabaseQuestion(database);
     const auto allRows = [&] { return folder.Db().ExecuteScalar("SELECT COUNT(*) FROM Files"); };
     for (const bool tryAgain : {false, true}) {
         SCOPED_TRACE(tryAgain ? "answered Yes once the other program let go" : "answered No");
@@ -831,9 +829,7 @@ TEST_P(HeldDatabaseMoveTest, IsAskedAboutBeforeAnyFileMovesAndTheChangeCompletes
         other.LetGo();
 
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts[0], "Another program holds the database '" + database +
-                                "' and keeps Vardelo from changing it.\n\nClose that program, then "
-                                "press Yes to try again, or No to give up: nothing was changed.");
+        EXPECT_EQ(texts[0], HeldDatabaseQuestion(database));
         EXPECT_EQ(treeWhileAsked, treeBefore);
         if (!c.tryAgain) {
             EXPECT_EQ(texts.size(), 1u);

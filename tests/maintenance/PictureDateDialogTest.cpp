@@ -7,6 +7,7 @@
 #include "support/JpegBuilder.h"
 #include "support/KillChild.h"
 #include "support/MessageRecorder.h"
+#include "support/OtherWriter.h"
 #include "support/RebuiltRows.h"
 #include "support/PictureFolderFixture.h"
 #include "support/WindowDriver.h"
@@ -469,9 +470,7 @@ TEST_F(PictureDateDialogTest, ADatabaseHeldByAnotherProgramIsAskedAboutAndNothin
                                               {"03  P.JPG", "old"}};
     EXPECT_EQ(old, folder.Rows());
     const wxString question =
-        "Another program holds the database '" + database +
-        "' and keeps Vardelo from changing it.\n\nClose that program, then press Yes to try "
-        "again, or No to give up: nothing was changed.";
+        HeldDatabaseQuestion(database);
     EXPECT_EQ((std::vector<wxString>{question, question,
                                      "The dating stopped at picture '01  P': it was left as it "
                                      "was, with the pictures after it."}),
